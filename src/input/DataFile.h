@@ -1,0 +1,47 @@
+#pragma once
+
+#include "input/Problem.h"
+#include "input/ProgramState.h"
+
+#include <string>
+
+namespace zovek {
+
+// The three layouts the reader accepts; the writer always writes the current one.
+enum class FileVersion { Oldest, Numbered, Current };
+
+inline constexpr const char *DataFileReadError =
+    "You cancelled the dialog box because of a mistake in your data file.";
+
+struct ReadResult {
+    int error = 0;              // 0, or the run-time error number of the failure
+    std::string message;        // empty, or the message the input screen shows
+    FileVersion version = FileVersion::Current;
+    bool relDefaultsDue = false; // PROB was 0: the reliability table wants its defaults again
+    bool ok() const { return error == 0; }
+};
+
+// Writes the data file's lines (1) to (92) into bytes. Returns 0, or the error number of the
+// first refused access (a count beyond an array's capacity, a text where a count is needed);
+// bytes then hold the lines before it and must not be saved.
+int writeDataFile(const Problem &p, std::string &bytes);
+
+// ".DAT" appended unless the name already ends so (compared without regard to case).
+std::string withDatExtension(const std::string &fileName);
+
+// Save: appends ".DAT" to fileName when needed, then replaces the file in one step. A failed
+// save leaves any old file whole. Returns 0 or the error number for ErrorText.
+int saveDataFile(const Problem &p, std::string &fileName);
+
+// The values that older files lack, set by Old before it reads.
+void applyOldDefaults(Problem &p);
+
+// Old's reading: the defaults above, then the file's items into p. On a mistake in the file,
+// the result carries DataFileReadError and what was read before the mistake stays in p.
+ReadResult readDataFile(const std::string &bytes, Problem &p);
+
+// Old from DataLoaded on: sets DataLoaded = 1, reads the file at path (a file that cannot be
+// opened is a mistake too) and sets RelDefaultsDue when PROB was 0.
+ReadResult openDataFile(const std::string &path, Problem &p, ProgramState &state);
+
+} // namespace zovek

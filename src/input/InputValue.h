@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <string>
+#include <variant>
+
+namespace zovek {
+
+// A value of the input data model. It keeps the kind of what was stored last, because the
+// data file prints each kind differently (a 32-bit float with 7 digits, a 64-bit float with 15).
+class InputValue {
+public:
+    enum class Kind { Empty, Int16, Int32, Float32, Float64, Text };
+
+    InputValue() = default;
+
+    static InputValue int16(std::int16_t v) { return InputValue(Storage(std::in_place_index<1>, v)); }
+    static InputValue int32(std::int32_t v) { return InputValue(Storage(std::in_place_index<2>, v)); }
+    static InputValue float32(float v) { return InputValue(Storage(std::in_place_index<3>, v)); }
+    static InputValue float64(double v) { return InputValue(Storage(std::in_place_index<4>, v)); }
+    static InputValue text(std::string v) { return InputValue(Storage(std::in_place_index<5>, std::move(v))); }
+
+    Kind kind() const { return Kind(store.index()); }
+    bool isEmpty() const { return kind() == Kind::Empty; }
+    bool isText() const { return kind() == Kind::Text; }
+    bool isNumeric() const { return !isEmpty() && !isText(); }
+    const std::string &textValue() const;
+
+    // The value in comparisons and calculations: empty counts as 0, a text as the number it
+    // spells; a text that spells no number (the empty text included) has none.
+    std::optional<double> number() const;
+
+    // Numeric comparison; a text that spells no number is equal to no number.
+    bool equals(double v) const;
+
+    // Same kind and same value: what makes two models print the same file.
+    bool operator==(const InputValue &) const = default;
+
+private:
+    using Storage = std::variant<std::monostate, std::int16_t, std::int32_t, float, double, std::string>;
+    explicit InputValue(Storage s) : store(std::move(s)) {}
+    Storage store;
+};
+
+// Parses a whole text as a number (blanks around it allowed): an optional sign, digits with
+// an optional decimal point and an optional exponent. Returns nothing when the text is not one.
+std::optional<double> parseWholeNumber(std::string_view text);
+
+// Rounds to the nearest whole number, halves to the even one.
+double roundHalfEven(double v);
+
+} // namespace zovek

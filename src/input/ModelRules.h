@@ -1,0 +1,19 @@
+#pragma once
+
+#include "input/InputValue.h"
+
+namespace zovek {
+
+// A value used as a count or an index: the number it holds or spells, rounded to a whole
+// number (halves to the even one) as a 16-bit loop counter takes it. A text that spells no
+// number is refused with 13, a number beyond 16 bits with 6.
+int countOf(const InputValue &v);
+
+// "v > 0" where the value decides whether a group follows; a text that spells no number
+// cannot take part and is refused with 13.
+bool isPositive(const InputValue &v);
+
+// NSOIL = NBL - 1, keeping an integer kind where NBL has one.
+InputValue minusOne(const InputValue &v);
+
+} // namespace zovek

@@ -1,0 +1,123 @@
+#include "input/NewProblem.h"
+
+namespace zovek {
+
+void newProblem(Problem &p, ProgramState &state)
+{
+    using V = InputValue;
+    const V zero = V::int16(0);
+    const V emptyText = V::text("");
+
+    state.DataFileName = V::text("Untitled");
+    state.DataLoaded = V::int16(1);
+    state.SavedFlag = 1;
+
+    for (int i = 1; i <= 20; ++i) {
+        p.RDEC(i) = zero;
+        p.NCIR(i) = V::int16(5);
+        p.NOL(i) = zero;
+        p.NPNS(i) = zero;
+        for (int j = 1; j <= 15; ++j) {
+            p.LINO(i, j) = zero;
+            p.NBP(i, j) = 0;
+            p.NEP(i, j) = zero;
+        }
+        for (int j = 1; j <= 50; ++j) {
+            p.XNS(i, j) = zero;
+            p.YNS(i, j) = zero;
+        }
+    }
+    for (int i = 1; i <= 50; ++i) {
+        p.NPWTS(i) = emptyText;
+        p.NPBL(i) = zero;
+        p.LNDL(i) = zero;
+        p.HLDL(i) = zero;
+        for (int j = 1; j <= 50; ++j) {
+            p.XWT(i, j) = 0;
+            p.YWT(i, j) = zero;
+            p.XBL(i, j) = zero;
+            p.YBL(i, j) = zero;
+        }
+    }
+    for (int i = 1; i <= 49; ++i) {
+        p.RU(i) = zero;
+        p.SNDW(i) = zero;
+        p.SNDP(i) = 0;
+        p.SNSL(i) = zero;
+        p.ELEV(i) = zero;
+        p.G(i) = zero;
+        p.C(i) = zero;
+        p.PHID(i) = 0;
+        p.C1(i) = zero;
+        p.ELEV1(i) = zero;
+        p.PHIDo(i) = zero;
+        p.C2(i) = zero;
+        p.ELEV2(i) = zero;
+        p.DPHID(i) = zero;
+        p.HLSL(i) = zero;
+        p.TSSE(i) = V::int16(1);
+        p.TSS(i) = 1;
+    }
+    for (int i = 1; i <= 10; ++i) {
+        p.BRU(i) = zero;
+        p.ERU(i) = zero;
+        p.LNRU(i) = zero;
+    }
+    for (int i = 1; i <= 5; ++i) {
+        p.XC(i) = zero;
+        p.YC(i) = zero;
+        p.XINC(i) = zero;
+        p.YINC(i) = zero;
+        p.SEIC(i) = zero;
+    }
+    for (int i = 1; i <= 3; ++i) {
+        p.X(i) = zero;
+        p.Y(i) = zero;
+    }
+    for (int i = 1; i <= 100; ++i)
+        for (int j = 1; j <= 6; ++j)
+            p.FORCE(i, j) = 0;
+
+    p.NCASE = V::int16(1);
+    p.NPRT = zero;
+    p.NSLI = V::int16(10);
+    p.NSUB = V::int16(1);
+    p.NAC = V::int16(3);
+    p.DMIN = zero;
+    p.NRCZ = V::int16(1);
+    p.NSPG = zero;
+    p.NSRCH = zero;
+    p.MTHD = V::int16(2);
+    p.NFO = zero;
+    p.SSN = zero;
+    p.NNS = zero;
+    p.THREED = zero;
+    p.PROB = zero;
+    p.NSDW = zero;
+    p.NSDP = zero;
+    p.NLRU = zero;
+    p.SNPWT = V::int16(1);
+    p.ND12 = V::int16(5);
+    p.ND23 = V::int16(4);
+    p.NCOL = V::int16(10);
+    p.HLLL = V::int32(100000);
+    p.HLFM = zero;
+    p.LHR = V::float64(0.5);
+    p.NPRT3D1 = zero;
+    p.NSL = zero;
+    p.NLDL = zero;
+    p.UNIT = 0;
+    p.CVSP = zero;
+
+    for (V *v : {&p.NBL, &p.NPWT, &p.XCS, &p.YCS, &p.R, &p.HCL, &p.HEL, &p.HTW, &p.PNTW, &p.SLEP, &p.ANEP, &p.SSEP})
+        *v = emptyText;
+    p.RU(50) = emptyText;
+    p.TITLE.clear();
+
+    p.NOL(1) = V::int16(1);
+    p.LINO(1, 1) = V::int16(1);
+    p.NBP(1, 1) = 1;
+    p.NEP(1, 1) = V::int16(2);
+}
+
+} // namespace zovek

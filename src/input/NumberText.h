@@ -1,0 +1,34 @@
+#pragma once
+
+#include "input/InputValue.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace zovek {
+
+// The digits of a magnitude as the data file prints them: rounded to `significant` digits,
+// trailing zeros and a bare point dropped, no 0 before the point below 1, exponent form for
+// very large or very small magnitudes (1E-05, 1.234568E+07).
+std::string numberDigits(double magnitude, int significant);
+
+inline constexpr int Float32Digits = 7;
+inline constexpr int Float64Digits = 15;
+
+// One item of a data-file line: a number as its sign position (blank or "-"), its digits and
+// one blank; a text unchanged; an empty value as nothing.
+std::string printItem(const InputValue &v);
+std::string printItem(std::int16_t v);
+std::string printItem(float v);
+
+// What a dialog box shows for a value: a number in its shortest form with a 0 before the
+// point of a fraction and no leading blank, a text as itself, an empty value as nothing.
+std::string boxText(const InputValue &v);
+
+// Reads a dialog number box: blanks are skipped anywhere, then an optional sign, digits, one
+// decimal point and an optional exponent, up to the first character that cannot continue the
+// number. A box without a number gives 0.
+double numberAtStart(std::string_view text);
+
+} // namespace zovek

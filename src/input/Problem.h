@@ -1,0 +1,94 @@
+#pragma once
+
+#include "input/InputValue.h"
+#include "input/ModelArray.h"
+
+#include <cstdint>
+#include <string>
+
+namespace zovek {
+
+// One slope problem: every parameter and table of the input data file under the file's own
+// names, each array at its capacity (index 0 unused). It is large (about 1.5 MB), so keep it
+// on the heap. At construction every InputValue is empty, every number 0, every text empty.
+struct Problem {
+    using V = InputValue;
+
+    // General information
+    std::string TITLE;
+    V NCASE, NNS, THREED, PROB, NBL, NSOIL, DMIN, NRCZ;
+    std::int16_t UNIT = 0;
+    V NSPG, NSRCH, NSLI, NAC, MTHD, NFO, SSN, NPRT, NSUB;
+    V GAMW; // set only by the General information dialog
+
+    // Seismic coefficients, per case
+    ModelArray<V, 5> SEIC;
+
+    // Boundary lines
+    ModelArray<V, 50> NPBL;
+    ModelArray2<V, 50, 200> XBL, YBL;
+
+    // Radius control zones
+    ModelArray<V, 20> RDEC, NCIR, NOL;
+    ModelArray2<V, 20, 15> LINO;
+    ModelArray2<std::int16_t, 20, 15> NBP;
+    ModelArray2<V, 20, 15> NEP;
+
+    // Soils
+    ModelArray<V, 49> TSSE, C;
+    ModelArray<float, 49> PHID;
+    ModelArray<V, 49> G, PHIDo, DPHID, C1, C2, ELEV1, ELEV2;
+
+    // Water tables; table 50 is the main one, table s the additional one of soil s
+    V NPWT;
+    ModelArray2<float, 50, 50> XWT;
+    ModelArray2<V, 50, 50> YWT;
+    V NSDW;
+    ModelArray<V, 49> SNDW;
+    ModelArray<V, 50> NPWTS;
+    V SNPWT;
+
+    // Pore pressure ratios; RU(50) is the main ratio
+    V NSDP;
+    ModelArray<std::int16_t, 49> SNDP;
+    ModelArray<V, 50> RU;
+    ModelArray<V, 49> ELEV;
+    V NLRU;
+    ModelArray<V, 10> LNRU, BRU, ERU;
+
+    // Grid search; XINC(1), YINC(1) are shared with the trial centres
+    ModelArray<V, 3> X, Y;
+    ModelArray<V, 5> XINC, YINC;
+    V ND12, ND23;
+
+    // Trial centres
+    ModelArray<V, 5> XC, YC;
+    V NCENTER;
+
+    // Single circle (the file's label calls XCS and YCS XC and YC)
+    V XCS, YCS, R;
+
+    // Forces: columns MFO, XFO, YFO, AFO, ANC, SAI
+    ModelArray2<float, 100, 6> FORCE;
+
+    // Noncircular failure surfaces
+    ModelArray<V, 20> NPNS;
+    ModelArray2<V, 20, 50> XNS, YNS;
+
+    // Three-dimensional parameters
+    V HTW, PNTW, SLEP, ANEP, SSEP;
+    V HCL, HEL, HLFM, LHR, NPRT3D1;
+    V NCOL, HLLL, NSL, NLDL;
+    ModelArray<V, 49> SNSL, HLSL;
+    ModelArray<V, 50> LNDL;
+    ModelArray<V, 50> HLDL; // indexed by the load number LNDL(j), not by j
+
+    // Reliability, per soil
+    ModelArray<float, 49> TSS;
+    ModelArray<V, 49> CVC, CVPHID, CVG, CC;
+    V CVSP, CVFS;
+
+    bool operator==(const Problem &) const = default;
+};
+
+} // namespace zovek
