@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+namespace zovek {
+
+class Prompts;
+
+// What the application hands to its windows: the prompts, where it lives, and how it ends.
+struct AppContext
+{
+    Prompts &prompts;
+    // The folder the executable lives in (no trailing separator).
+    QString appFolder;
+    // Full name of the remembered-folders file.
+    QString dataPathFile;
+    // Ends the program at once, without any window's own closing steps.
+    std::function<void()> quit;
+};
+
+// The remembered-folders file: beside the executable when that folder is writable, otherwise in
+// the user's configuration folder, so an installed copy still remembers folders.
+QString defaultDataPathFile(const QString &appFolder);
+
+} // namespace zovek

@@ -1,0 +1,36 @@
+#include "FillFileList.h"
+
+#include "platform/Chooser.h"
+#include "platform/Paths.h"
+
+#include <algorithm>
+
+namespace zovek {
+
+short FillFileList(const QString &folder, const QString &pattern, Chooser &box, int *error)
+{
+    if (error)
+        *error = 0;
+    const std::string dir = folder.toStdString();
+    if (!endsWithSep(dir))
+        return 0;
+    box.clearAll();
+    std::vector<std::string> names;
+    if (const int err = listFiles(dir, pattern.toStdString(), names)) {
+        if (error)
+            *error = err;
+        return 0;
+    }
+    for (const std::string &n : names)
+        box.addItem(QString::fromStdString(n));
+    if (!names.empty())
+        box.setListIndex(0);
+    return short(std::min<std::size_t>(names.size(), 32767));
+}
+
+QString GetComboText(const Chooser &box)
+{
+    return box.text();
+}
+
+} // namespace zovek

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "app/FolderHistory.h"
+
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+
+namespace zovek {
+
+class Chooser;
+struct AppContext;
+
+// The main screen: remembers the data folders, lists the data files of the current one, and
+// starts everything else from the folder and file chosen here.
+class frmZOVEK : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit frmZOVEK(AppContext &ctx, QWidget *parent = nullptr);
+    ~frmZOVEK() override;
+
+    // Start-up: the disclaimer, then the remembered folders and the file list.
+    void Form_Load();
+
+    // Run by the buttons that open a window on the chosen folder; false stops the button.
+    bool updateFolderHistory();
+
+    QString AppDir;
+    QString MainDataPath;
+    const QString PlotNote;
+    FolderHistory history;
+
+    QLabel *Label1, *Label2, *Label3, *Label4, *Label5, *Label6;
+    Chooser *cmbDataPath;
+    Chooser *cmbFileName;
+    QPushButton *cmdManual, *cmdVuruzavu, *cmdANALYSIS, *cmdEdit, *cmdGraph, *cmdContour, *cmdDIZI3V, *cmdExit;
+
+public slots:
+    void cmbDataPath_Change();
+    void cmbDataPath_Click();
+    void cmdExit_Click();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void startUpFallback();
+    void listDataFiles(bool reportFailure);
+
+    AppContext &m_ctx;
+};
+
+} // namespace zovek

@@ -1,0 +1,76 @@
+#include "Chooser.h"
+
+#include <QLineEdit>
+#include <QSignalBlocker>
+
+namespace zovek {
+
+Chooser::Chooser(QWidget *parent) : QComboBox(parent)
+{
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    connect(this, &QComboBox::editTextChanged, this, [this] {
+        if (!m_quiet)
+            emit change();
+    });
+    connect(this, qOverload<int>(&QComboBox::activated), this, [this](int) { emit click(); });
+}
+
+void Chooser::setText(const QString &text)
+{
+    if (text == currentText())
+        return;
+    setEditText(text);
+}
+
+void Chooser::addItem(const QString &item, int index)
+{
+    // QComboBox would make the first entry of an empty list the text; the text must stay.
+    const QString keep = currentText();
+    m_quiet = true;
+    {
+        QSignalBlocker block(this);
+        insertItem(index < 0 ? count() : index, item);
+        setCurrentIndex(-1);
+        setEditText(keep);
+    }
+    m_quiet = false;
+}
+
+void Chooser::removeItem(int index)
+{
+    const QString keep = currentText();
+    m_quiet = true;
+    {
+        QSignalBlocker block(this);
+        QComboBox::removeItem(index);
+        setCurrentIndex(-1);
+        setEditText(keep);
+    }
+    m_quiet = false;
+}
+
+void Chooser::clearAll()
+{
+    {
+        QSignalBlocker block(this);
+        clear();
+    }
+    setEditText(QString());
+}
+
+void Chooser::setListIndex(int index)
+{
+    setCurrentIndex(index);
+    setEditText(itemText(index));
+}
+
+QStringList Chooser::items() const
+{
+    QStringList out;
+    for (int i = 0; i < count(); ++i)
+        out << itemText(i);
+    return out;
+}
+
+} // namespace zovek

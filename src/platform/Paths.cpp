@@ -1,0 +1,122 @@
+#include "Paths.h"
+
+#include "RunError.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zovek {
+
+bool endsWithSep(const std::string &s)
+{
+    return !s.empty() && s.back() == kSep;
+}
+
+std::string withTrailingSep(const std::string &folder)
+{
+    return endsWithSep(folder) ? folder : folder + kSep;
+}
+
+bool isAbsolutePath(const std::string &path)
+{
+    return !path.empty() && path.front() == kSep;
+}
+
+bool folderExists(const std::string &folder)
+{
+    struct stat st{};
+    return !folder.empty() && ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+int createFolder(const std::string &folder)
+{
+    std::string f = folder;
+    while (f.size() > 1 && endsWithSep(f))
+        f.pop_back();
+    if (::mkdir(f.c_str(), 0777) != 0)
+        return runErrorFromErrno(errno);
+    return NoError;
+}
+
+int changeFolder(const std::string &folder)
+{
+    if (folder.empty())
+        return PathNotFound;
+    if (::chdir(folder.c_str()) != 0) {
+        const int code = runErrorFromErrno(errno);
+        return code == FileNotFound ? PathNotFound : code;
+    }
+    return NoError;
+}
+
+std::string currentFolder()
+{
+    std::string buf(4096, '\0');
+    if (!::getcwd(buf.data(), buf.size()))
+        return {};
+    buf.resize(std::char_traits<char>::length(buf.c_str()));
+    return buf;
+}
+
+static char fold(char c)
+{
+    return char(std::tolower(static_cast<unsigned char>(c)));
+}
+
+bool matchesPattern(const std::string &name, const std::string &pattern)
+{
+    // Iterative glob with one backtrack point: linear enough for file names.
+    size_t n = 0, p = 0, starP = std::string::npos, starN = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && (pattern[p] == '?' || fold(pattern[p]) == fold(name[n]))) {
+            ++n;
+            ++p;
+        } else if (p < pattern.size() && pattern[p] == '*') {
+            starP = p++;
+            starN = n;
+        } else if (starP != std::string::npos) {
+            p = starP + 1;
+            n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*')
+        ++p;
+    return p == pattern.size();
+}
+
+int listFiles(const std::string &folder, const std::string &pattern, std::vector<std::string> &names)
+{
+    names.clear();
+    DIR *dir = ::opendir(folder.c_str());
+    if (!dir) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return NoError;
+        return runErrorFromErrno(errno);
+    }
+    const std::string base = withTrailingSep(folder);
+    while (dirent *e = ::readdir(dir)) {
+        std::string name = e->d_name;
+        if (name.empty() || name[0] == '.')
+            continue;
+        if (!matchesPattern(name, pattern))
+            continue;
+        struct stat st{};
+        if (::stat((base + name).c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        names.push_back(name);
+    }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end(), [](const std::string &a, const std::string &b) {
+        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                            [](char x, char y) { return fold(x) < fold(y); });
+    });
+    return NoError;
+}
+
+} // namespace zovek

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace zovek {
+
+// The host's folder separator; stands wherever the Windows program used a backslash.
+inline constexpr char kSep = '/';
+
+// Characters at the start of a full name that form its drive part ("C:\" on Windows, "/" here).
+inline constexpr std::size_t kDrivePartLength = 1;
+
+bool endsWithSep(const std::string &s);
+// The folder followed by exactly one separator (a root is not doubled).
+std::string withTrailingSep(const std::string &folder);
+bool isAbsolutePath(const std::string &path);
+bool folderExists(const std::string &folder);
+// Creates one folder level; returns 0 or a RunError number.
+int createFolder(const std::string &folder);
+// Makes folder the process's current folder; returns 0 or a RunError number.
+int changeFolder(const std::string &folder);
+std::string currentFolder();
+
+// Case-insensitive wildcard match of '*' and '?', as Windows matches file patterns.
+bool matchesPattern(const std::string &name, const std::string &pattern);
+
+// Names of the ordinary, non-hidden files of folder matching pattern, in a stable order.
+// A folder that does not exist lists nothing; an unreadable one returns its error number.
+int listFiles(const std::string &folder, const std::string &pattern, std::vector<std::string> &names);
+
+} // namespace zovek

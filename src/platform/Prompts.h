@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+class QWidget;
+
+namespace zovek {
+
+// Every question the system asks the user goes through here, so tests can answer from a script.
+class Prompts
+{
+public:
+    enum class Buttons { Ok, YesNo, YesNoCancel };
+    enum class Answer { Ok, Yes, No, Cancel };
+
+    static inline const QString kTitle = QStringLiteral("ZOVEK");
+
+    virtual ~Prompts() = default;
+
+    // A message box with the text alone, no icon.
+    virtual Answer message(const QString &text, Buttons buttons = Buttons::Ok, const QString &title = kTitle) = 0;
+    // An input box; nullopt when cancelled.
+    virtual std::optional<QString> input(const QString &prompt, const QString &title, const QString &preset) = 0;
+    // The common file dialog. filter is in Qt's form ("Data files (*.dat)"); the preset name
+    // may carry a folder. Returns the full chosen name, or nullopt when cancelled.
+    virtual std::optional<QString> openFile(const QString &title, const QString &filter, const QString &preset) = 0;
+    virtual std::optional<QString> saveFile(const QString &title, const QString &filter, const QString &preset) = 0;
+};
+
+// The real dialogs.
+class QtPrompts : public Prompts
+{
+public:
+    explicit QtPrompts(QWidget *parent = nullptr) : m_parent(parent) {}
+
+    Answer message(const QString &text, Buttons buttons, const QString &title) override;
+    std::optional<QString> input(const QString &prompt, const QString &title, const QString &preset) override;
+    std::optional<QString> openFile(const QString &title, const QString &filter, const QString &preset) override;
+    std::optional<QString> saveFile(const QString &title, const QString &filter, const QString &preset) override;
+
+private:
+    QWidget *m_parent;
+};
+
+} // namespace zovek

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "Prompts.h"
+
+#include <QList>
+#include <QStringList>
+
+#include <deque>
+#include <functional>
+
+namespace zovek {
+
+// Answers prompts from a queue, for tests. Every question is recorded with its exact text;
+// a question with no scripted answer, or one whose text differs from what was expected,
+// fails the running test.
+class ScriptedPrompts : public Prompts
+{
+public:
+    enum class Kind { Message, Input, OpenFile, SaveFile };
+
+    struct Asked
+    {
+        Kind kind;
+        QString text;  // message or prompt text; for file dialogs the preset
+        QString title;
+        Buttons buttons = Buttons::Ok;
+    };
+
+    // Expect a message box; an empty expected text accepts any text.
+    ScriptedPrompts &expectMessage(const QString &text, Answer answer = Answer::Ok);
+    ScriptedPrompts &expectInput(const QString &prompt, std::optional<QString> answer);
+    ScriptedPrompts &expectOpenFile(std::optional<QString> answer);
+    ScriptedPrompts &expectSaveFile(std::optional<QString> answer);
+    // Runs while the prompt is up, before it answers (for work a person would do meanwhile).
+    ScriptedPrompts &then(std::function<void()> action);
+
+    Answer message(const QString &text, Buttons buttons, const QString &title) override;
+    std::optional<QString> input(const QString &prompt, const QString &title, const QString &preset) override;
+    std::optional<QString> openFile(const QString &title, const QString &filter, const QString &preset) override;
+    std::optional<QString> saveFile(const QString &title, const QString &filter, const QString &preset) override;
+
+    const QList<Asked> &asked() const { return m_asked; }
+    QStringList messages() const;
+    bool allAnswered() const { return m_queue.empty(); }
+    // Problems met so far: unexpected or mismatched prompts.
+    const QStringList &failures() const { return m_failures; }
+
+private:
+    struct Expected
+    {
+        Kind kind;
+        QString text;
+        Answer answer = Answer::Ok;
+        std::optional<QString> reply;
+        std::function<void()> action;
+    };
+    const Expected *take(Kind kind, const QString &text);
+    void fail(const QString &why);
+
+    std::deque<Expected> m_queue;
+    Expected m_current;
+    QList<Asked> m_asked;
+    QStringList m_failures;
+};
+
+} // namespace zovek

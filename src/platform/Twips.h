@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QRect>
+
+class QWidget;
+
+namespace zovek {
+
+// 1440 twips to the inch: 15 to a pixel at 96 dots per inch.
+inline constexpr int kTwipsPerPixel = 15;
+
+inline int twips(int tw)
+{
+    return (tw + (tw >= 0 ? kTwipsPerPixel / 2 : -kTwipsPerPixel / 2)) / kTwipsPerPixel;
+}
+inline QRect twipsRect(int left, int top, int width, int height)
+{
+    return QRect(twips(left), twips(top), twips(width), twips(height));
+}
+
+// Puts a control at a place given in twips.
+void placeTw(QWidget *w, int left, int top, int width, int height);
+
+// Sizes a window in twips and centres it horizontally, offsetTw twips below (or, negative,
+// above) the vertical centre of the screen it is on.
+void centreWindowTw(QWidget *w, int widthTw, int heightTw, int offsetTw = 0);
+
+} // namespace zovek

@@ -1,0 +1,274 @@
+#include "AppFixture.h"
+
+#include "app/frmZOVEK.h"
+#include "platform/Chooser.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace zovek;
+
+class TestMainScreen : public QObject
+{
+    Q_OBJECT
+private slots:
+    void startsWithFirstRememberedFolder();
+    void keepsEightOfTwelveFolders();
+    void emptyDataPath();
+    void missingDataPath();
+    void missingDefaultFolder();
+    void typedFolderWithoutSeparator();
+    void rememberedFolderMovesToTop();
+    void folderDifferingOnlyInCase();
+    void newFolderCreatedOrRefused();
+    void exitReportsUnwritableDataPath();
+    void layout();
+};
+
+static QStringList items(const Chooser *c)
+{
+    return c->items();
+}
+
+void TestMainScreen::startsWithFirstRememberedFolder()
+{
+    AppFixture fx;
+    const QString a = fx.makeFolder(QStringLiteral("A"));
+    const QString b = fx.makeFolder(QStringLiteral("B"));
+    AppFixture::touch(a, {"EX2.DAT", "ex1.dat", "notes.txt"});
+    // The second line differs from the first only in case, the fourth repeats it exactly.
+    fx.writeDataPath({a, a.toLower() == a ? a.toUpper() : a.toLower(), b, a});
+
+    frmZOVEK *m = fx.start();
+    QVERIFY(fx.disclaimerSeenBeforeMain);
+    QVERIFY(m->isVisible());
+    QCOMPARE(m->windowTitle(), QStringLiteral("Main Screen"));
+    QCOMPARE(m->cmbDataPath->text(), a);
+    QCOMPARE(m->MainDataPath, a);
+    QCOMPARE(items(m->cmbDataPath), (QStringList{a, b}));
+    QCOMPARE(items(m->cmbFileName), (QStringList{"ex1.dat", "EX2.DAT"}));
+    QCOMPARE(m->cmbFileName->text(), QStringLiteral("ex1.dat"));
+    QCOMPARE(QDir::currentPath() + QLatin1Char('/'), a);
+    QCOMPARE(m->PlotNote, QString());
+
+    QCOMPARE(m->cmdExit->shortcut(), QKeySequence(QStringLiteral("Alt+X")));
+    m->cmdExit->click();
+    QCOMPARE(fx.quitCalls, 1);
+    QCOMPARE(fx.readDataPath(), (a + "\r\n" + b + "\r\n").toUtf8());
+    QVERIFY(fx.promptsDone());
+}
+
+void TestMainScreen::keepsEightOfTwelveFolders()
+{
+    AppFixture fx;
+    QStringList folders;
+    for (int i = 1; i <= 12; ++i)
+        folders << fx.makeFolder(QStringLiteral("F%1").arg(i));
+    fx.writeDataPath(folders);
+    frmZOVEK *m = fx.start();
+    QCOMPARE(m->history.PathCount, short(8));
+    QCOMPARE(items(m->cmbDataPath), folders.mid(0, 8));
+    m->cmdExit->click();
+    QCOMPARE(fx.readDataPath(), (folders.mid(0, 8).join(QStringLiteral("\r\n")) + "\r\n").toUtf8());
+    QVERIFY(fx.promptsDone());
+}
+
+void TestMainScreen::emptyDataPath()
+{
+    AppFixture fx;
+    AppFixture::touch(fx.appFolder(), {"S.DAT"});
+    fx.writeDataPath({});
+    frmZOVEK *m = fx.start();
+    QCOMPARE(m->MainDataPath, fx.appFolder() + QLatin1Char('/'));
+    QCOMPARE(m->cmbDataPath->listCount(), 0);
+    QCOMPARE(m->cmbFileName->text(), QStringLiteral("S.DAT"));
+    m->cmdExit->click();
+    QCOMPARE(fx.readDataPath(), QByteArray());
+    QVERIFY(fx.promptsDone());
+}
+
+void TestMainScreen::missingDataPath()
+{
+    AppFixture fx;
+    AppFixture::touch(fx.appFolder(), {"S.DAT"});
+    frmZOVEK *m = fx.start();
+    // Created with the application folder; the list stays empty.
+    QCOMPARE(fx.readDataPath(), (fx.appFolder() + "/\r\n").toUtf8());
+    QCOMPARE(m->MainDataPath, fx.appFolder() + QLatin1Char('/'));
+    QCOMPARE(m->cmbDataPath->text(), fx.appFolder() + QLatin1Char('/'));
+    QCOMPARE(m->cmbDataPath->listCount(), 0);
+    QCOMPARE(m->cmbFileName->text(), QStringLiteral("S.DAT"));
+    QCOMPARE(QDir::currentPath(), fx.appFolder());
+    m->cmdExit->click();
+    QCOMPARE(fx.readDataPath(), QByteArray());
+    QVERIFY(fx.promptsDone());
+}
+
+void TestMainScreen::missingDefaultFolder()
+{
+    AppFixture fx;
+    const QString gone = fx.root() + QStringLiteral("/gone/");
+    fx.writeDataPath({gone});
+    fx.prompts.expectMessage(QStringLiteral("The default data path does not exist, please type in the correct data path "
+                                            "in the Data Path box"));
+    frmZOVEK *m = fx.start();
+    QCOMPARE(m->MainDataPath, gone);
+    QCOMPARE(items(m->cmbDataPath), QStringList{gone});
+    QVERIFY(fx.promptsDone());
+}
+
+void TestMainScreen::typedFolderWithoutSeparator()
+{
+    AppFixture fx;
+    const QString a = fx.makeFolder(QStringLiteral("A"));
+    const QString work = fx.makeFolder(QStringLiteral("A2"));
+    AppFixture::touch(a, {"A1.DAT"});
+    AppFixture::touch(work, {"W1.DAT"});
+    fx.writeDataPath({a});
+    frmZOVEK *m = fx.start();
+
+    QLineEdit *edit = m->cmbDataPath->lineEdit();
+    edit->setFocus();
+    edit->end(false);
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClicks(edit, QStringLiteral("2"));
+    const QString typed = work.chopped(1);
+    QCOMPARE(m->cmbDataPath->text(), typed);
+    QCOMPARE(m->MainDataPath, typed);
+    // The file text empties at every keystroke; the list still shows the last complete folder.
+    QCOMPARE(m->cmbFileName->text(), QString());
+    QCOMPARE(items(m->cmbFileName), QStringList{"A1.DAT"});
+
+    fx.prompts.expectMessage(QStringLiteral("ERROR: Please add a '/' at the end of ") + typed);
+    QVERIFY(!m->updateFolderHistory());
+    QCOMPARE(m->history.PathCount, short(1));
+
+    QTest::keyClicks(edit, QStringLiteral("/"));
+    QCOMPARE(items(m->cmbFileName), QStringList{"W1.DAT"});
+    QCOMPARE(m->cmbFileName->text(), QStringLiteral("W1.DAT"));
+    QVERIFY(m->updateFolderHistory());
+    QCOMPARE(items(m->cmbDataPath), (QStringList{work, a}));
+    QCOMPARE(m->cmbFileName->text(), QStringLiteral("W1.DAT"));
+    QVERIFY(fx.promptsDone());
+}
+
+void TestMainScreen::rememberedFolderMovesToTop()
+{
+    AppFixture fx;
+    const QString a = fx.makeFolder(QStringLiteral("A"));
+    const QString b = fx.makeFolder(QStringLiteral("B"));
+    const QString c = fx.makeFolder(QStringLiteral("C"));
+    AppFixture::touch(c, {"C1.DAT"});
+    fx.writeDataPath({a, b, c});
+    frmZOVEK *m = fx.start();
+
+    m->cmbDataPath->setListIndex(2);
+    emit m->cmbDataPath->click();
+    QCOMPARE(m->MainDataPath, c);
+    QCOMPARE(m->cmbFileName->text(), QStringLiteral("C1.DAT"));
+    QVERIFY(m->updateFolderHistory());
+    QCOMPARE(m->history.PathCount, short(3));
+    QCOMPARE(items(m->cmbDataPath), (QStringList{c, a, b}));
+    QCOMPARE(m->cmbFileName->text(), QStringLiteral("C1.DAT"));
+    m->cmdExit->click();
+    QCOMPARE(fx.readDataPath(), (c + "\r\n" + a + "\r\n" + b + "\r\n").toUtf8());
+    QVERIFY(fx.promptsDone());
+}
+
+void TestMainScreen::folderDifferingOnlyInCase()
+{
+    AppFixture fx;
+    const QString a = fx.makeFolder(QStringLiteral("Aa"));
+    fx.writeDataPath({a});
+    frmZOVEK *m = fx.start();
+    m->cmbDataPath->setText(a.toUpper());
+    QVERIFY(m->updateFolderHistory());
+    QCOMPARE(items(m->cmbDataPath), QStringList{a});
+    QCOMPARE(m->history.PathCount, short(1));
+    QVERIFY(fx.promptsDone());
+}
+
+void TestMainScreen::newFolderCreatedOrRefused()
+{
+    AppFixture fx;
+    const QString a = fx.makeFolder(QStringLiteral("A"));
+    fx.writeDataPath({a});
+    frmZOVEK *m = fx.start();
+
+    const QString fresh = fx.root() + QStringLiteral("/fresh/");
+    const QString question = QStringLiteral("A folder with the name of ") + fresh +
+                             QStringLiteral(" does not exist.  Do you want to create it?");
+    m->cmbDataPath->setText(fresh);
+    fx.prompts.expectMessage(question, Prompts::Answer::No);
+    QVERIFY(!m->updateFolderHistory());
+    QVERIFY(!QDir(fresh).exists());
+    QCOMPARE(m->history.PathCount, short(1));
+
+    fx.prompts.expectMessage(question, Prompts::Answer::Yes);
+    QVERIFY(m->updateFolderHistory());
+    QVERIFY(QDir(fresh).exists());
+    QCOMPARE(items(m->cmbDataPath), (QStringList{fresh, a}));
+
+    // A folder whose parent is missing cannot be made: the user is told, nothing is remembered.
+    const QString deep = fx.root() + QStringLiteral("/no/such/");
+    m->cmbDataPath->setText(deep);
+    fx.prompts.expectMessage(QStringLiteral("A folder with the name of ") + deep +
+                                 QStringLiteral(" does not exist.  Do you want to create it?"),
+                             Prompts::Answer::Yes);
+    fx.prompts.expectMessage(QString());
+    QVERIFY(!m->updateFolderHistory());
+    QVERIFY(fx.prompts.messages().last().startsWith(QStringLiteral("The folder ") + deep + " could not be created."));
+    QCOMPARE(m->history.PathCount, short(2));
+    QVERIFY(fx.promptsDone());
+}
+
+void TestMainScreen::exitReportsUnwritableDataPath()
+{
+    AppFixture fx;
+    const QString a = fx.makeFolder(QStringLiteral("A"));
+    fx.writeDataPath({a});
+    frmZOVEK *m = fx.start();
+    // A folder in the file's place makes the rename fail.
+    QFile::remove(fx.dataPathFile());
+    QVERIFY(QDir().mkdir(fx.dataPathFile()));
+    fx.prompts.expectMessage(QString());
+    m->cmdExit->click();
+    QVERIFY(fx.prompts.messages().last().startsWith(QStringLiteral("The list of data folders could not be saved in ")));
+    QCOMPARE(fx.quitCalls, 1);
+    QVERIFY(fx.promptsDone());
+}
+
+void TestMainScreen::layout()
+{
+    AppFixture fx;
+    fx.writeDataPath({fx.makeFolder(QStringLiteral("A"))});
+    frmZOVEK *m = fx.start();
+    QCOMPARE(m->size(), QSize(643, 453));
+    const QList<QPushButton *> row{m->cmdManual, m->cmdVuruzavu, m->cmdANALYSIS, m->cmdEdit,
+                                   m->cmdGraph,  m->cmdContour,  m->cmdDIZI3V,   m->cmdExit};
+    const QStringList captions{" &MANUAL", " ZOVEK&INP", "&ZOVEK", "&EDITOR", "&SECTION", "&CONTOUR", "&DIZI3V", "E&XIT"};
+    for (int i = 0; i < row.size(); ++i) {
+        QCOMPARE(row[i]->text(), captions[i]);
+        QCOMPARE(row[i]->y(), 344);
+        if (i > 0)
+            QVERIFY(row[i]->x() > row[i - 1]->x());
+    }
+    // Tab order: the choosers, then the buttons from " ZOVEK&INP" on, " &MANUAL" last.
+    QWidget *w = m->cmbFileName;
+    const QList<QWidget *> order{m->cmdVuruzavu, m->cmdANALYSIS, m->cmdEdit, m->cmdGraph,
+                                 m->cmdContour,  m->cmdDIZI3V,   m->cmdExit, m->cmdManual};
+    for (QWidget *next : order) {
+        QWidget *n = w->nextInFocusChain();
+        while (n && (n->parentWidget() != m || n->focusPolicy() == Qt::NoFocus))
+            n = n->nextInFocusChain();
+        QCOMPARE(n, next);
+        w = next;
+    }
+    QVERIFY(fx.promptsDone());
+}
+
+QTEST_MAIN(TestMainScreen)
+#include "tst_mainscreen.moc"
