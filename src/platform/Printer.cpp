@@ -1,0 +1,112 @@
+#include "platform/Printer.h"
+
+#include "draw/CanvasPainter.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+namespace zovek {
+
+struct HostPrinter::Job
+{
+    std::unique_ptr<QPrinter> printer;
+    QPainter painter;
+    double y = 0;  // top of the next text line, device pixels
+    std::string where;
+};
+
+HostPrinter::HostPrinter(std::function<std::string()> folder, std::function<void(const std::string &)> where)
+    : m_folder(std::move(folder)), m_where(std::move(where))
+{}
+
+HostPrinter::~HostPrinter()
+{
+    endDoc();
+}
+
+void HostPrinter::setFontName(const std::string &name) { m_fontName = name; }
+void HostPrinter::setFontSize(double points) { m_fontSize = points; }
+void HostPrinter::setFontBold(bool bold) { m_bold = bold; }
+
+void HostPrinter::beginJob()
+{
+    if (m_job)
+        return;
+    auto job = std::make_unique<Job>();
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (!info.isNull()) {
+        job->printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+        job->where = "printer " + info.printerName().toStdString();
+    } else {
+        job->printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        job->printer->setOutputFormat(QPrinter::PdfFormat);
+        // One file per job: the first free number, so a job never overwrites another.
+        const QDir dir(QString::fromStdString(m_folder ? m_folder() : std::string()));
+        QString path;
+        for (int n = 1;; ++n) {
+            path = dir.absoluteFilePath(QStringLiteral("ZOVEK-print-%1.pdf").arg(n));
+            if (!QFileInfo::exists(path))
+                break;
+        }
+        job->printer->setOutputFileName(path);
+        job->where = path.toStdString();
+    }
+    job->painter.begin(job->printer.get());
+    m_job = std::move(job);
+}
+
+void HostPrinter::printLine(const std::string &text, int column)
+{
+    beginJob();
+    QFont font(QString::fromStdString(m_fontName));
+    font.setStyleHint(QFont::TypeWriter);
+    font.setPointSizeF(m_fontSize);
+    font.setBold(m_bold);
+    QPainter &p = m_job->painter;
+    p.setFont(font);
+    const QFontMetricsF fm(font, m_job->printer.get());
+    const QRectF page = m_job->printer->pageLayout().paintRectPixels(m_job->printer->resolution());
+    if (m_job->y + fm.height() > page.height()) {
+        m_job->printer->newPage();
+        m_job->y = 0;
+    }
+    const double x = column * fm.horizontalAdvance(QLatin1Char('0'));
+    p.drawText(QPointF(x, m_job->y + fm.ascent()), QString::fromStdString(text));
+    m_job->y += fm.height();
+}
+
+void HostPrinter::newPage()
+{
+    beginJob();
+    m_job->printer->newPage();
+    m_job->y = 0;
+}
+
+void HostPrinter::endDoc()
+{
+    if (!m_job)
+        return;
+    m_job->painter.end();
+    m_lastJob = m_job->where;
+    m_job.reset();
+    if (m_where)
+        m_where(m_lastJob);
+}
+
+void HostPrinter::printImage(const Canvas &image)
+{
+    endDoc();
+    beginJob();
+    const QRectF page = m_job->printer->pageLayout().paintRectPixels(m_job->printer->resolution());
+    // The whole drawing, as large as the page's width or height allows.
+    const double scale = std::min(page.width() / std::max(1.0, image.width()),
+                                  page.height() / std::max(1.0, image.height()));
+    paintCanvas(m_job->painter, image, scale);
+    endDoc();
+}
+
+} // namespace zovek

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "draw/Canvas.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace zovek {
+
+// The printer as the windows use it: a font, text lines at a print column, page and
+// document ends, and a window's image. Text and pages make one job, ended by endDoc.
+class Printer
+{
+public:
+    virtual ~Printer() = default;
+
+    virtual void setFontName(const std::string &name) = 0;
+    virtual void setFontSize(double points) = 0;
+    virtual void setFontBold(bool bold) = 0;
+    // One line of text starting at a print column (0 is the left margin; a column is the
+    // width of one character of the current font).
+    virtual void printLine(const std::string &text, int column = 0) = 0;
+    virtual void newPage() = 0;
+    virtual void endDoc() = 0;
+    // A window's image as a job of its own: the whole drawing on one page.
+    virtual void printImage(const Canvas &image) = 0;
+};
+
+// Prints on the system's default printer when there is one; otherwise writes each job as a
+// PDF file in the folder `folder()` names at the moment the job starts, with a name no earlier
+// job used, and tells `where` the file went once the job is done.
+class HostPrinter : public Printer
+{
+public:
+    HostPrinter(std::function<std::string()> folder, std::function<void(const std::string &)> where);
+    ~HostPrinter() override;
+
+    void setFontName(const std::string &name) override;
+    void setFontSize(double points) override;
+    void setFontBold(bool bold) override;
+    void printLine(const std::string &text, int column = 0) override;
+    void newPage() override;
+    void endDoc() override;
+    void printImage(const Canvas &image) override;
+
+    // Where the last finished job went: a PDF file's path or the printer's name.
+    const std::string &lastJob() const { return m_lastJob; }
+
+private:
+    struct Job;
+    void beginJob();
+
+    std::function<std::string()> m_folder;
+    std::function<void(const std::string &)> m_where;
+    std::unique_ptr<Job> m_job;
+    std::string m_fontName = "Courier New";
+    double m_fontSize = 10;
+    bool m_bold = false;
+    std::string m_lastJob;
+};
+
+} // namespace zovek

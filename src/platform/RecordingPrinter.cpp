@@ -1,0 +1,42 @@
+#include "platform/RecordingPrinter.h"
+
+namespace zovek {
+
+RecordingPrinter::Page &RecordingPrinter::page()
+{
+    if (!m_open) {
+        m_current = Job{};
+        m_current.pages.emplace_back();
+        m_open = true;
+    }
+    return m_current.pages.back();
+}
+
+void RecordingPrinter::printLine(const std::string &text, int column)
+{
+    page().lines.push_back(Line{text, column, m_fontName, m_fontSize, m_bold});
+}
+
+void RecordingPrinter::newPage()
+{
+    page();
+    m_current.pages.emplace_back();
+}
+
+void RecordingPrinter::endDoc()
+{
+    if (!m_open)
+        return;
+    m_jobs.push_back(std::move(m_current));
+    m_current = Job{};
+    m_open = false;
+}
+
+void RecordingPrinter::printImage(const Canvas &image)
+{
+    endDoc();
+    page().images.push_back(image);
+    endDoc();
+}
+
+} // namespace zovek

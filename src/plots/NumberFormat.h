@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+namespace zovek {
+
+// Formats a value by a digit pattern: "0" a digit always shown, "#" a digit shown only when
+// significant, "." the decimal point. Rounds half away from zero on the value's 15-digit
+// decimal form; no separators, no fill; "-" in front of a negative value that does not
+// round to zero. "##.000" gives .987 for 0.987, "##" gives an empty text for 0.
+std::string formatDigits(double value, const std::string &pattern);
+
+// The number at the start of a text (blanks skipped, decimal or exponent notation), 0 when
+// the text starts with no number: how number boxes are read.
+double leadingNumber(const std::string &text);
+
+// The ordinary decimal text of a number, with up to the given significant digits and
+// trailing zeros dropped (15 for 64-bit values, 7 for 32-bit ones).
+std::string plainNumberText(double value, int significantDigits);
+
+} // namespace zovek

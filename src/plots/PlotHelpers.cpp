@@ -1,0 +1,89 @@
+#include "plots/PlotHelpers.h"
+
+#include "platform/RunError.h"
+#include "plots/NumberFormat.h"
+#include "plots/RunFault.h"
+
+#include <cfenv>
+#include <cmath>
+
+namespace zovek {
+
+double roundHalfEven(double v)
+{
+    // nearbyint follows the current rounding mode, which is to-nearest-even unless changed.
+    return std::nearbyint(v);
+}
+
+namespace {
+
+std::optional<double> mapOffset(double value, double lo, double hi, double length)
+{
+    const double span = hi - lo;
+    if (span == 0 || !std::isfinite(span) || !std::isfinite(value))
+        return std::nullopt;
+    const double off = roundHalfEven((value - lo) * length / span);
+    if (!(off >= -32768.0 && off <= 32767.0))
+        return std::nullopt;
+    return off;
+}
+
+int pitch(double outer, int cells)
+{
+    const double p = roundHalfEven(outer / cells);
+    if (!(p >= -32768.0 && p <= 32767.0))
+        throw RunFault{Overflow};
+    return static_cast<int>(p);
+}
+
+int product16(int a, int b)
+{
+    const long long p = static_cast<long long>(a) * b;
+    if (p < -32768 || p > 32767)
+        throw RunFault{Overflow};
+    return static_cast<int>(p);
+}
+
+} // namespace
+
+std::optional<double> FNSX(const PlotFrame &f, double x)
+{
+    const auto off = mapOffset(x, f.XMIN, f.XMAX, f.PXL);
+    if (!off)
+        return std::nullopt;
+    return f.PX1 + *off;
+}
+
+std::optional<double> FNSY(const PlotFrame &f, double y)
+{
+    const auto off = mapOffset(y, f.YMIN, f.YMAX, f.PYL);
+    if (!off)
+        return std::nullopt;
+    return f.PY2 - *off;
+}
+
+void LOCATE(Canvas &c, const PlotFrame &f, int ROW, int COL)
+{
+    const int rowPitch = pitch(f.outerHeight, 25);
+    const int colPitch = pitch(f.outerWidth, 81);
+    const double y = f.TOY + product16(ROW - 1, rowPitch);
+    const double x = f.TOX + product16(COL - 1, colPitch);
+    c.setCurrent(x, y);
+}
+
+void PRN(Canvas &c, const std::string &Msg, const std::string &fM, double &V)
+{
+    c.print(Msg, false);
+    const std::string text = formatDigits(V, fM);
+    V = leadingNumber(text);
+    c.print(text, false);
+}
+
+void SHOWnum(Canvas &c, const PlotFrame &f, int ROW, int COL, const std::string &Msg,
+             const std::string &fM, double &V)
+{
+    LOCATE(c, f, ROW, COL);
+    PRN(c, Msg, fM, V);
+}
+
+} // namespace zovek

@@ -1,0 +1,276 @@
+#include "plots/SectionFile.h"
+
+#include "platform/RunError.h"
+#include "platform/TextFile.h"
+#include "plots/RunFault.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+namespace zovek {
+
+long long loopCount(double n)
+{
+    if (!(n >= 1))
+        return 0;
+    if (n > 1e15)
+        return 1000000000000000LL;
+    return static_cast<long long>(std::floor(n));
+}
+
+int checkedCount(double n, int capacity)
+{
+    const long long c = loopCount(n);
+    if (c > capacity)
+        throw RunFault{SubscriptOutOfRange};
+    return static_cast<int>(c);
+}
+
+int subscript(double v, int capacity)
+{
+    if (!(v > -1.0 && v < capacity + 1.0))
+        throw RunFault{SubscriptOutOfRange};
+    const double r = std::nearbyint(v);
+    if (r < 0 || r > capacity)
+        throw RunFault{SubscriptOutOfRange};
+    return static_cast<int>(r);
+}
+
+std::string sectionFileName(const std::string &dataFile)
+{
+    std::string base = dataFile;
+    if (base.size() >= 4) {
+        std::string tail = base.substr(base.size() - 4);
+        for (char &c : tail)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (tail == ".DAT")
+            base.resize(base.size() - 4);
+    }
+    return base + ".sec";
+}
+
+int SectionReader::open(const std::string &path)
+{
+    m_pos = 0;
+    return readWholeFile(path, m_bytes);
+}
+
+void SectionReader::openBytes(std::string bytes)
+{
+    m_bytes = std::move(bytes);
+    m_pos = 0;
+}
+
+namespace {
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
+} // namespace
+
+// Skips blanks and line ends before an item; false at the end of the file.
+bool SectionReader::skipToItem()
+{
+    while (m_pos < m_bytes.size() && (isBlank(m_bytes[m_pos]) || isLineEnd(m_bytes[m_pos])))
+        ++m_pos;
+    return m_pos < m_bytes.size();
+}
+
+// After an item: blanks, then one comma or one line end separating it from the next.
+void SectionReader::endItem()
+{
+    while (m_pos < m_bytes.size() && isBlank(m_bytes[m_pos]))
+        ++m_pos;
+    if (m_pos >= m_bytes.size())
+        return;
+    if (m_bytes[m_pos] == ',') {
+        ++m_pos;
+    } else if (m_bytes[m_pos] == '\r') {
+        ++m_pos;
+        if (m_pos < m_bytes.size() && m_bytes[m_pos] == '\n')
+            ++m_pos;
+    } else if (m_bytes[m_pos] == '\n') {
+        ++m_pos;
+    }
+}
+
+double SectionReader::number()
+{
+    if (!skipToItem())
+        throw RunFault{InputPastEndOfFile};
+    const size_t start = m_pos;
+    while (m_pos < m_bytes.size() && m_bytes[m_pos] != ',' && !isBlank(m_bytes[m_pos])
+           && !isLineEnd(m_bytes[m_pos]))
+        ++m_pos;
+    std::string item = m_bytes.substr(start, m_pos - start);
+    endItem();
+    if (item.empty())
+        return 0;  // two commas in a row: an empty item reads as 0
+
+    // Plain decimal or exponent notation only (D is an old exponent letter).
+    size_t i = 0;
+    if (item[i] == '+' || item[i] == '-')
+        ++i;
+    size_t digits = 0;
+    while (i < item.size() && std::isdigit(static_cast<unsigned char>(item[i])))
+        ++i, ++digits;
+    if (i < item.size() && item[i] == '.') {
+        ++i;
+        while (i < item.size() && std::isdigit(static_cast<unsigned char>(item[i])))
+            ++i, ++digits;
+    }
+    if (digits > 0 && i < item.size()
+        && (item[i] == 'e' || item[i] == 'E' || item[i] == 'd' || item[i] == 'D')) {
+        item[i] = 'e';
+        ++i;
+        if (i < item.size() && (item[i] == '+' || item[i] == '-'))
+            ++i;
+        size_t expDigits = 0;
+        while (i < item.size() && std::isdigit(static_cast<unsigned char>(item[i])))
+            ++i, ++expDigits;
+        if (expDigits == 0)
+            digits = 0;
+    }
+    if (digits == 0 || i != item.size())
+        throw RunFault{13};  // type mismatch: ErrorText gives its text for other errors
+    const double v = std::strtod(item.c_str(), nullptr);
+    if (std::isinf(v))
+        throw RunFault{Overflow};
+    return v;
+}
+
+std::string SectionReader::text()
+{
+    if (!skipToItem())
+        throw RunFault{InputPastEndOfFile};
+    std::string out;
+    if (m_bytes[m_pos] == '"') {
+        ++m_pos;
+        while (m_pos < m_bytes.size() && m_bytes[m_pos] != '"')
+            out += m_bytes[m_pos++];
+        if (m_pos < m_bytes.size())
+            ++m_pos;
+        // Anything after the closing quote up to the separator is not part of the title.
+        while (m_pos < m_bytes.size() && m_bytes[m_pos] != ',' && !isLineEnd(m_bytes[m_pos]))
+            ++m_pos;
+    } else {
+        while (m_pos < m_bytes.size() && m_bytes[m_pos] != ',' && !isLineEnd(m_bytes[m_pos]))
+            out += m_bytes[m_pos++];
+        while (!out.empty() && isBlank(out.back()))
+            out.pop_back();
+    }
+    endItem();
+    return out;
+}
+
+void SectionReader::readHeader(SectionData &d)
+{
+    d.TITLE = text();
+    d.NCASE = number();
+    d.NNS = number();
+    d.THREED = number();
+}
+
+void SectionReader::readSeic(SectionData &d, int k)
+{
+    if (k < 0 || k > SectionData::kCases)
+        throw RunFault{SubscriptOutOfRange};
+    d.SEIC[static_cast<size_t>(k)] = number();
+}
+
+void SectionReader::readGeometry(SectionData &d)
+{
+    d.NBL = number();
+    const int lines = checkedCount(d.NBL, SectionData::kLines);
+    for (int i = 1; i <= lines; ++i) {
+        const double n = number();
+        const int points = checkedCount(n, SectionData::kLinePoints);
+        d.NPBL[static_cast<size_t>(i)] = n;
+        for (int j = 1; j <= points; ++j) {
+            d.XB[static_cast<size_t>(j)][static_cast<size_t>(i)] = number();
+            d.YB[static_cast<size_t>(j)][static_cast<size_t>(i)] = number();
+        }
+    }
+    d.NSPG = number();
+    d.UNIT = number();
+    d.NSRCH = number();
+    d.NFO = number();
+    d.MTHD = number();
+    d.SSN = number();
+}
+
+void SectionReader::readWaterTable(SectionData &d)
+{
+    const double n = number();
+    const int points = checkedCount(n, SectionData::kWaterPoints);
+    d.NPWT = n;
+    for (int j = 1; j <= points; ++j) {
+        d.XW[static_cast<size_t>(j)] = number();
+        d.YW[static_cast<size_t>(j)] = number();
+    }
+}
+
+void SectionReader::readRu(SectionData &d) { d.RU = number(); }
+
+void SectionReader::readNcirc(SectionData &d) { d.NCIRC = number(); }
+
+void SectionReader::readForces(SectionData &d)
+{
+    const int n = checkedCount(d.NFO, SectionData::kForces);
+    for (int j = 1; j <= n; ++j) {
+        d.XF1[static_cast<size_t>(j)] = number();
+        d.YF1[static_cast<size_t>(j)] = number();
+    }
+    for (int j = 1; j <= n; ++j) {
+        d.XF2[static_cast<size_t>(j)] = number();
+        d.YF2[static_cast<size_t>(j)] = number();
+    }
+}
+
+void SectionReader::readCircle(SectionData &d)
+{
+    d.XC = number();
+    d.YC = number();
+    d.R = number();
+    d.FS = number();
+    d.XL = number();
+    d.XR = number();
+    d.XSS1 = number();
+    d.XSS2 = number();
+    d.HEL = number();
+    if (d.NFO != 0) {
+        const int n = checkedCount(d.NFO, SectionData::kForces);
+        for (int j = 1; j <= n; ++j)
+            d.LEMB[static_cast<size_t>(j)] = number();
+    }
+    d.MTHD = number();
+    d.TCK1 = number();
+    d.TCK2 = number();
+    number();
+    number();
+}
+
+void SectionReader::readNoncircular(SectionData &d)
+{
+    d.XMC = number();
+    d.YMC = number();
+    const int surfaces = checkedCount(d.NNS, SectionData::kSurfaces);
+    for (int i = 1; i <= surfaces; ++i) {
+        const double n = number();
+        const int points = checkedCount(n, SectionData::kSurfacePoints);
+        d.NPNS[static_cast<size_t>(i)] = n;
+        for (int j = 1; j <= points; ++j) {
+            d.XS[static_cast<size_t>(j)][static_cast<size_t>(i)] = number();
+            d.YS[static_cast<size_t>(j)][static_cast<size_t>(i)] = number();
+        }
+    }
+    d.NSN = number();
+    d.FS = number();
+    d.MTHD = number();
+    d.TCK1 = number();
+    d.TCK2 = number();
+    number();
+    number();
+}
+
+} // namespace zovek

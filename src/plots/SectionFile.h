@@ -1,0 +1,47 @@
+#pragma once
+
+#include "plots/SectionData.h"
+
+#include <string>
+
+namespace zovek {
+
+// The section file of a data file: ".DAT" (in any case) at the end is replaced by ".sec",
+// any other name gets ".sec" appended.
+std::string sectionFileName(const std::string &dataFile);
+
+// Reads a section file front to back, one group of fields at a time, so the viewer can ask
+// for the axis ranges and draw each record between the groups. Every read throws RunFault:
+// 62 when the file ends before a field, 9 when a count passes its capacity (checked before
+// any of its elements is read; the count is then not kept), 6 for a number too large,
+// 13 for an item that is not a number.
+class SectionReader
+{
+public:
+    // Reads the whole file; 0 or the RunError number of the failure (53 when missing).
+    int open(const std::string &path);
+    void openBytes(std::string bytes);
+
+    void readHeader(SectionData &d);               // TITLE, NCASE, NNS, THREED
+    void readSeic(SectionData &d, int k);          // SEIC(k); 9 for a sixth case
+    void readGeometry(SectionData &d);             // NBL and the lines, NSPG .. SSN
+    void readWaterTable(SectionData &d);           // NPWT and its points
+    void readRu(SectionData &d);
+    void readNcirc(SectionData &d);
+    void readForces(SectionData &d);               // both ends of NFO force lines
+    void readCircle(SectionData &d);               // one circle record
+    void readNoncircular(SectionData &d);          // one noncircular record
+
+    // The next item as a number or as text (the title's rule).
+    double number();
+    std::string text();
+
+private:
+    bool skipToItem();
+    void endItem();
+
+    std::string m_bytes;
+    size_t m_pos = 0;
+};
+
+} // namespace zovek

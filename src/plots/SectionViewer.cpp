@@ -1,0 +1,159 @@
+#include "plots/SectionViewer.h"
+
+#include "plots/AxisRanges.h"
+#include "plots/RunFault.h"
+#include "plots/SectionFile.h"
+
+#include <cmath>
+
+namespace zovek {
+
+SectionViewer::SectionViewer(Canvas &canvas, SectionViewerHost &host)
+    : m_canvas(canvas), m_host(host), m_data(std::make_unique<SectionData>())
+{}
+
+int SectionViewer::run(const std::string &dataFile, const std::string &plotNote)
+{
+    SectionReader reader;
+    const int err = reader.open(sectionFileName(dataFile));
+    return runReader(reader, err, plotNote);
+}
+
+int SectionViewer::runBytes(std::string bytes, const std::string &plotNote)
+{
+    SectionReader reader;
+    reader.openBytes(std::move(bytes));
+    return runReader(reader, 0, plotNote);
+}
+
+void SectionViewer::drawPlot()
+{
+    m_host.showViewer();
+    m_frame = sectionFrame(m_axes);
+    PlotSection(m_canvas, *m_data, m_axes, m_frame, m_ctx);
+}
+
+void SectionViewer::labelsAndTitle(int xLabelOffset)
+{
+    Canvas &c = m_canvas;
+    const int xl = static_cast<int>(m_xlabel.size());
+    LOCATE(c, m_frame, 18, static_cast<int>(std::floor((60 - xl) / 2.0)) + xLabelOffset);
+    c.print(m_xlabel, true);
+    const int yl = static_cast<int>(m_ylabel.size());
+    const int firstRow = static_cast<int>(std::floor((24 - yl) / 2.0)) - 1;
+    for (int i = 1; i <= yl; ++i) {
+        LOCATE(c, m_frame, firstRow + i - 1, 5);
+        c.print(std::string(1, m_ylabel[static_cast<size_t>(i - 1)]), true);
+    }
+    c.setFontSize(12);
+    const std::string &title = m_data->TITLE;
+    const long long tl = static_cast<long long>(title.size());
+    const long long col = tl < 48 ? static_cast<long long>(std::floor((48 - tl) / 2.0)) + 14
+                                  : std::max<long long>(1, 61 - tl);
+    LOCATE(c, m_frame, 1, static_cast<int>(col));
+    c.print(title, false);
+    c.setFontSize(10);
+}
+
+int SectionViewer::runReader(SectionReader &reader, int openError, const std::string &plotNote)
+{
+    // Every opening starts afresh.
+    m_data = std::make_unique<SectionData>();
+    SectionData &d = *m_data;
+    d.NCIRC = 1;
+    d.RU = 0;
+    m_axes = AxisState{};
+    m_frame = sectionFrame(m_axes);
+    m_ctx = PlotContext{};
+    m_ctx.PlotNote = plotNote;
+    m_plots = 0;
+    m_xlabel.clear();
+    m_ylabel.clear();
+    m_canvas.setSize(kWidth, kHeight);
+    m_canvas.clear();
+    m_canvas.setFontName("Courier New");
+    m_canvas.setFontBold(true);
+    m_canvas.setFontSize(9.6);
+    m_canvas.setForeColour(0);
+    m_canvas.setFillColour(0);
+    m_canvas.setFillSolid(false);
+    m_canvas.setDrawStyle(PenStyle::Solid);
+    m_canvas.setDrawWidth(1);
+
+    try {
+        if (openError != 0)
+            throw RunFault{openError};
+        reader.readHeader(d);
+        const long long cases = loopCount(d.NCASE);
+        for (long long K = 1; K <= cases; ++K) {
+            if (K > SectionData::kCases)
+                throw RunFault{9};
+            m_ctx.K = static_cast<int>(K);
+            reader.readSeic(d, m_ctx.K);
+            if (K == 1) {
+                reader.readGeometry(d);
+                SectionExtents e = sectionExtents(d);
+                m_host.askXRange(e.XLO, e.XHI, firstAdvice(e));
+                const AxisState p = proposeAxes(e);
+                float v[6] = {static_cast<float>(p.XMIN), static_cast<float>(p.XMAX),
+                              static_cast<float>(p.YMIN), static_cast<float>(p.YMAX),
+                              static_cast<float>(p.XDIV), static_cast<float>(p.YDIV)};
+                m_host.askAxes(v[0], v[1], v[2], v[3], v[4], v[5], secondAdvice(e));
+                m_axes = AxisState{v[0], v[1], v[2], v[3], v[4], v[5]};
+                m_frame = sectionFrame(m_axes);
+                const int lines = static_cast<int>(std::min<long long>(loopCount(d.NBL), SectionData::kLines));
+                for (int i = 1; i <= lines; ++i)
+                    clipPolyline(d.XB, d.YB, static_cast<size_t>(i),
+                                 static_cast<int>(loopCount(d.NPBL[static_cast<size_t>(i)])), m_axes.XMIN, m_axes.XMAX);
+                m_xlabel = d.UNIT == 0 ? "DISTANCE IN FEET" : "DISTANCE IN METER";
+                m_ylabel = d.UNIT == 0 ? "ELEVATION IN FEET" : " ELEVATION IN METER";
+                if (d.NSPG == 1) {
+                    reader.readWaterTable(d);
+                    clipLine(d.XW.data(), d.YW.data(),
+                             static_cast<int>(std::min<long long>(loopCount(d.NPWT), SectionData::kWaterPoints)),
+                             m_axes.XMIN, m_axes.XMAX);
+                }
+                if (d.NSPG == 2)
+                    reader.readRu(d);
+                if (d.NSRCH > 0)
+                    reader.readNcirc(d);
+                if (d.NFO != 0) {
+                    reader.readForces(d);
+                    clipForces(d, m_axes.XMIN, m_axes.XMAX);
+                }
+            }
+            if (d.NNS == 0) {
+                const long long circles = loopCount(d.NCIRC);
+                for (long long ic = 1; ic <= circles; ++ic) {
+                    m_canvas.clear();
+                    reader.readCircle(d);
+                    labelsAndTitle(10);
+                    drawPlot();
+                    ++m_plots;
+                    m_host.plotDone();
+                }
+            } else {
+                m_canvas.clear();
+                reader.readNoncircular(d);
+                const int nsn = subscript(d.NSN, SectionData::kSurfaces);
+                clipPolyline(d.XS, d.YS, static_cast<size_t>(nsn),
+                             static_cast<int>(loopCount(d.NPNS[static_cast<size_t>(nsn)])), m_axes.XMIN, m_axes.XMAX);
+                labelsAndTitle(13);
+                drawPlot();
+                ++m_plots;
+                m_host.plotDone();
+            }
+        }
+    } catch (const RunFault &fault) {
+        // The error path draws what was read, without clearing; a failure while drawing it
+        // ends that drawing, and the first error is the one reported.
+        try {
+            drawPlot();
+        } catch (const RunFault &) {
+        }
+        return fault.number;
+    }
+    return 0;
+}
+
+} // namespace zovek
