@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AppContext.h"
+#include "input/ProgramState.h"
 #include "platform/Prompts.h"
 
 #include <memory>
@@ -8,8 +9,11 @@
 namespace zovek {
 
 class frmZOVEK;
+struct Problem;
+struct ApplicationForms;
 
-// Owns the shared state and the main screen for one run of the program.
+// Owns the shared state, the main screen and the single instances of the other windows for one
+// run of the program.
 class Application
 {
 public:
@@ -22,11 +26,19 @@ public:
 
     AppContext &context() { return m_ctx; }
     frmZOVEK *mainScreen() const { return m_main.get(); }
+    Problem &problem() { return *m_problem; }
+    ProgramState &state() { return m_state; }
+    ApplicationForms &forms() { return *m_forms; }
 
 private:
-    void wireButtons();
+    // Each button's wiring lives beside the window it opens.
+    void wireInputScreen();
+    void wireEngine();
 
     AppContext m_ctx;
+    std::unique_ptr<Problem> m_problem;
+    ProgramState m_state;
+    std::unique_ptr<ApplicationForms> m_forms;
     std::unique_ptr<frmZOVEK> m_main;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/FolderHistory.h"
+#include "app/MainScreenPort.h"
 
 #include <QWidget>
 
@@ -14,7 +15,7 @@ struct AppContext;
 
 // The main screen: remembers the data folders, lists the data files of the current one, and
 // starts everything else from the folder and file chosen here.
-class frmZOVEK : public QWidget
+class frmZOVEK : public QWidget, public MainScreenPort
 {
     Q_OBJECT
 public:
@@ -25,7 +26,13 @@ public:
     void Form_Load();
 
     // Run by the buttons that open a window on the chosen folder; false stops the button.
-    bool updateFolderHistory();
+    bool updateFolderHistory() override;
+
+    QString mainDataPath() const override { return MainDataPath; }
+    QString plotNote() const override { return PlotNote; }
+    Chooser &folderChooser() override { return *cmbDataPath; }
+    Chooser &fileChooser() override { return *cmbFileName; }
+    QString firstRememberedFolder() const override { return QString::fromStdString(history.DataPathList[1]); }
 
     QString AppDir;
     QString MainDataPath;

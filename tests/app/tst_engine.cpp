@@ -1,0 +1,92 @@
+#include "AppFixture.h"
+
+#include "app/EngineLauncher.h"
+#include "app/frmZOVEK.h"
+#include "platform/Chooser.h"
+
+#include <QFile>
+#include <QPushButton>
+#include <QTest>
+
+using namespace zovek;
+
+class TestEngine : public QObject
+{
+    Q_OBJECT
+private slots:
+    void request_data();
+    void request();
+    void startsEngineWithOneArgument_data();
+    void startsEngineWithOneArgument();
+    void missingEngineIsReported();
+};
+
+void TestEngine::request_data()
+{
+    QTest::addColumn<QString>("chooser");
+    QTest::addColumn<QString>("base");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("no extension gets one") << "EX1" << "EX1" << "EX1.DAT";
+    QTest::newRow("lower-case extension kept") << "ex1.dat" << "ex1" << "ex1.dat";
+    QTest::newRow("empty chooser") << "" << "" << ".DAT";
+    QTest::newRow("other extension is part of the name") << "ex1.txt" << "ex1.txt" << "ex1.txt.DAT";
+}
+
+void TestEngine::request()
+{
+    QFETCH(QString, chooser);
+    QFETCH(QString, base);
+    QFETCH(QString, after);
+    const EngineRequest r = engineRequest(chooser);
+    QCOMPARE(r.baseName, base);
+    QCOMPARE(r.chooserText, after);
+}
+
+void TestEngine::startsEngineWithOneArgument_data()
+{
+    QTest::addColumn<QString>("folderName");
+    QTest::addColumn<QString>("fileName");
+    QTest::newRow("plain") << "SLOPES" << "EX1.DAT";
+    QTest::newRow("blanks") << "my slopes" << "dam one.DAT";
+    QTest::newRow("shell characters") << "a;b $(touch x) 'q'" << "\"x\"`y`.DAT";
+}
+
+void TestEngine::startsEngineWithOneArgument()
+{
+    QFETCH(QString, folderName);
+    QFETCH(QString, fileName);
+    AppFixture fx;
+    const QString engine = fx.appFolder() + QStringLiteral("/VIVERODE.exe");
+    QVERIFY(QFile::copy(QStringLiteral(FAKE_ENGINE), engine));
+    QFile(engine).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QString folder = fx.makeFolder(folderName);
+    AppFixture::touch(folder, {fileName});
+    fx.writeDataPath({folder});
+    frmZOVEK *m = fx.start();
+    QCOMPARE(m->cmbFileName->text(), fileName);
+
+    m->cmdANALYSIS->click();
+    const QString record = fx.appFolder() + QStringLiteral("/engine-args.txt");
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(record), 10000);
+    QFile f(record);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(f.readAll()), QStringLiteral("1\n") + folder + fileName.chopped(4) + "\n");
+    QVERIFY(!QFile::exists(folder + QStringLiteral("x")));
+    QVERIFY(fx.promptsDone());
+}
+
+void TestEngine::missingEngineIsReported()
+{
+    AppFixture fx;
+    const QString folder = fx.makeFolder(QStringLiteral("S"));
+    AppFixture::touch(folder, {"EX1.DAT"});
+    fx.writeDataPath({folder});
+    frmZOVEK *m = fx.start();
+    fx.prompts.expectMessage(QStringLiteral("The analysis program ") + m->AppDir +
+                             QStringLiteral("VIVERODE.exe was not found.  Please put VIVERODE.exe in the folder of ZOVEK."));
+    m->cmdANALYSIS->click();
+    QVERIFY(fx.promptsDone());
+}
+
+QTEST_MAIN(TestEngine)
+#include "tst_engine.moc"
