@@ -1,0 +1,731 @@
+#include "input/DataFile.h"
+#include "input/ModelError.h"
+#include "input/ModelRules.h"
+#include "input/NewProblem.h"
+#include "input/NumberText.h"
+#include "input/SectionStatus.h"
+
+#include "platform/TextFile.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+#include <optional>
+
+using namespace zovek;
+using V = InputValue;
+
+Q_DECLARE_METATYPE(zovek::InputValue)
+Q_DECLARE_METATYPE(std::string)
+
+namespace {
+
+std::vector<std::string> splitLines(const std::string &bytes)
+{
+    std::vector<std::string> out;
+    size_t start = 0;
+    for (size_t at; (at = bytes.find("\r\n", start)) != std::string::npos; start = at + 2)
+        out.push_back(bytes.substr(start, at - start));
+    if (start < bytes.size())
+        out.push_back(bytes.substr(start));
+    return out;
+}
+
+std::string firstLineWith(const std::string &bytes, const std::string &label)
+{
+    for (const std::string &l : splitLines(bytes))
+        if (l.find(label) != std::string::npos)
+            return l;
+    return {};
+}
+
+std::string replaceLine(const std::string &bytes, const std::string &label, const std::string &line)
+{
+    std::string out;
+    bool replaced = false;
+    for (const std::string &l : splitLines(bytes)) {
+        const bool hit = !replaced && l.find(label) != std::string::npos;
+        replaced = replaced || hit;
+        out += (hit ? line : l) + "\r\n";
+    }
+    return out;
+}
+
+std::unique_ptr<Problem> freshNew()
+{
+    auto p = std::make_unique<Problem>();
+    ProgramState s;
+    newProblem(*p, s);
+    return p;
+}
+
+// New, then the few values General information must give before a save can succeed.
+std::unique_ptr<Problem> smallProblem()
+{
+    auto p = freshNew();
+    p->TITLE = "small";
+    p->NBL = V::int16(2);
+    p->NSOIL = V::int16(1);
+    p->NPBL(1) = V::int16(2);
+    p->NPBL(2) = V::int16(2);
+    p->XBL(1, 2) = V::int16(100);
+    p->XBL(2, 2) = V::int16(100);
+    p->YBL(2, 1) = V::int16(10);
+    p->YBL(2, 2) = V::int16(10);
+    return p;
+}
+
+std::string bytesOf(const Problem &p)
+{
+    std::string bytes;
+    const int err = writeDataFile(p, bytes);
+    if (err)
+        qWarning("write failed with %d", err);
+    return bytes;
+}
+
+std::string fixture(const char *relative)
+{
+    std::string bytes;
+    readWholeFile(std::string(ZOVEK_TEST_DATA) + "/" + relative, bytes);
+    return bytes;
+}
+
+} // namespace
+
+class InputCore : public QObject {
+    Q_OBJECT
+
+private slots:
+    // --- number and text layout ---
+    void numberDigits_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("significant");
+        QTest::addColumn<QString>("digits");
+        QTest::newRow("zero") << 0.0 << 15 << "0";
+        QTest::newRow("half has no 0 before the point") << 0.5 << 15 << ".5";
+        QTest::newRow("62.4") << 62.4 << 15 << "62.4";
+        QTest::newRow("100000 stays whole") << 100000.0 << 15 << "100000";
+        QTest::newRow("small magnitude in exponent form") << 1e-5 << 15 << "1E-05";
+        QTest::newRow("1E-04 still fixed") << 1e-4 << 15 << ".0001";
+        QTest::newRow("large float in exponent form") << 12345678.0 << 7 << "1.234568E+07";
+        QTest::newRow("float third rounded to 7") << double(1.0f / 3.0f) << 7 << ".3333333";
+        QTest::newRow("double third rounded to 15") << 1.0 / 3.0 << 15 << ".333333333333333";
+        QTest::newRow("15 digits fixed") << 123456789012345.0 << 15 << "123456789012345";
+        QTest::newRow("1E+15 in exponent form") << 1e15 << 15 << "1E+15";
+        QTest::newRow("three exponent digits") << 1e100 << 15 << "1E+100";
+        QTest::newRow("rounding carries into a new digit") << 0.99999999 << 7 << "1";
+        QTest::newRow("trailing zeros dropped") << 2.50 << 7 << "2.5";
+        QTest::newRow("mantissa with fraction") << 1.5e-7 << 15 << "1.5E-07";
+    }
+    void numberDigits()
+    {
+        QFETCH(double, value);
+        QFETCH(int, significant);
+        QFETCH(QString, digits);
+        QCOMPARE(QString::fromStdString(zovek::numberDigits(value, significant)), digits);
+    }
+
+    void printItemByKind_data()
+    {
+        QTest::addColumn<V>("value");
+        QTest::addColumn<QString>("item");
+        QTest::newRow("empty prints nothing") << V() << "";
+        QTest::newRow("empty text prints nothing") << V::text("") << "";
+        QTest::newRow("text unchanged") << V::text(" a b ") << " a b ";
+        QTest::newRow("int16") << V::int16(7) << " 7 ";
+        QTest::newRow("negative int32") << V::int32(-100000) << "-100000 ";
+        QTest::newRow("dialog's 0.5") << V::float64(0.5) << " .5 ";
+        QTest::newRow("negative fraction") << V::float64(-0.25) << "-.25 ";
+        QTest::newRow("float keeps 7 digits") << V::float32(1.23456789f) << " 1.234568 ";
+        QTest::newRow("double keeps 15 digits") << V::float64(1.23456789) << " 1.23456789 ";
+        QTest::newRow("negative zero has a blank sign") << V::float64(-0.0) << " 0 ";
+    }
+    void printItemByKind()
+    {
+        QFETCH(V, value);
+        QFETCH(QString, item);
+        QCOMPARE(QString::fromStdString(printItem(value)), item);
+    }
+
+    void workedLines_data()
+    {
+        QTest::addColumn<int>("example");
+        QTest::addColumn<std::string>("label");
+        QTest::addColumn<std::string>("line");
+        QTest::newRow("NCASE 1") << 0 << std::string("(2) NCASE") << std::string(" 1            (2) NCASE");
+        QTest::newRow("three zeros") << 0 << std::string("(5)") << std::string(" 0   0   0    (5) NNS THREED PROB");
+        QTest::newRow("two zero coordinates") << 1 << std::string("(8)") << std::string(" 0   0        (8) XBL YBL");
+        QTest::newRow("line 28 defaults") << 1 << std::string("(28)")
+                                          << std::string(" 0   10   3   2   0   0     (28) NSRCH NSLI NAC MTHD NFO SSN");
+        QTest::newRow("empty NBL") << 0 << std::string("(6)") << std::string("              (6) NBL");
+        QTest::newRow("values fill one zone") << 2 << std::string("(66)") << std::string(" 20   290   0               (66) XC YC R");
+        QTest::newRow("group header") << 3 << std::string("( LINE 3 )") << std::string(" 0            (7) NPBL  ( LINE 3 )");
+        QTest::newRow("dialog value 0.5") << 4 << std::string("(3)") << std::string(" .5           (3) SEIC");
+        QTest::newRow("title alone") << 5 << std::string("Slope A") << std::string("Slope A");
+    }
+    void workedLines()
+    {
+        QFETCH(int, example);
+        QFETCH(std::string, label);
+        QFETCH(std::string, line);
+        auto p = example == 0 ? freshNew() : smallProblem();
+        switch (example) {
+        case 1:
+            p->XBL(1, 1) = V::int16(0);
+            break;
+        case 2:
+            p->NSRCH = V::int16(-1);
+            p->XCS = V::int16(20);
+            p->YCS = V::int16(290);
+            p->R = V::int16(0);
+            break;
+        case 3:
+            p->NBL = V::int16(3);
+            break;
+        case 4:
+            p->SEIC(1) = V::float64(0.5);
+            break;
+        case 5:
+            p->TITLE = "Slope A";
+            break;
+        }
+        std::string bytes;
+        writeDataFile(*p, bytes);
+        QCOMPARE(firstLineWith(bytes, label), line);
+    }
+
+    void fileEndsEveryLineWithCrLf()
+    {
+        const std::string bytes = bytesOf(*smallProblem());
+        QVERIFY(bytes.size() > 2);
+        QCOMPARE(bytes.substr(bytes.size() - 2), std::string("\r\n"));
+        QCOMPARE(bytes.find('\n'), bytes.find("\r\n") + 1);
+        QVERIFY(bytes.find("\n\n") == std::string::npos);
+    }
+
+    // --- values in comparisons and as counts ---
+    void valueAsNumberAndCount_data()
+    {
+        QTest::addColumn<V>("value");
+        QTest::addColumn<bool>("equalsZero");
+        QTest::addColumn<int>("count"); // -1000 - error number when refused
+        QTest::newRow("empty counts as 0") << V() << true << 0;
+        QTest::newRow("empty text is no number") << V::text("") << false << -1000 - TypeMismatch;
+        QTest::newRow("text spelling a number") << V::text(" 3 ") << false << 3;
+        QTest::newRow("text zero equals 0") << V::text("0") << true << 0;
+        QTest::newRow("letters are no count") << V::text("abc") << false << -1000 - TypeMismatch;
+        QTest::newRow("half rounds to even, down") << V::float64(2.5) << false << 2;
+        QTest::newRow("half rounds to even, up") << V::float64(3.5) << false << 4;
+        QTest::newRow("beyond 16 bits") << V::int32(40000) << false << -1000 - int(Overflow);
+    }
+    void valueAsNumberAndCount()
+    {
+        QFETCH(V, value);
+        QFETCH(bool, equalsZero);
+        QFETCH(int, count);
+        QCOMPARE(value.equals(0), equalsZero);
+        int got;
+        try {
+            got = countOf(value);
+        } catch (const ModelError &e) {
+            got = -1000 - e.number;
+        }
+        QCOMPARE(got, count);
+    }
+
+    void textComparesAsItsNumber()
+    {
+        QVERIFY(V::text("9.81").equals(9.81));
+        QVERIFY(V::text("1E1").equals(10));
+        QVERIFY(!V::text("12abc").equals(12));
+        QVERIFY(V::float32(0.5f).equals(0.5));
+        QVERIFY(!V::float32(0.1f).equals(0.1)); // the float keeps its own precision
+    }
+
+    // --- dialog boxes ---
+    void numberAtStart_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("number");
+        QTest::newRow("digits then letters") << "12abc" << 12.0;
+        QTest::newRow("blank inside the number") << "1 2" << 12.0;
+        QTest::newRow("letters only") << "abc" << 0.0;
+        QTest::newRow("empty box") << "" << 0.0;
+        QTest::newRow("point then 5") << ".5" << 0.5;
+        QTest::newRow("sign and exponent") << " -3.5e2x" << -350.0;
+        QTest::newRow("exponent letter without digits") << "1e" << 1.0;
+        QTest::newRow("second point ends it") << "1.2.3" << 1.2;
+        QTest::newRow("blank after the sign") << "- 4" << -4.0;
+        QTest::newRow("comma ends it") << "3,5" << 3.0;
+    }
+    void numberAtStart()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, number);
+        QCOMPARE(zovek::numberAtStart(text.toStdString()), number);
+    }
+
+    void boxText_data()
+    {
+        QTest::addColumn<V>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("fraction gets its 0") << V::float64(0.5) << "0.5";
+        QTest::newRow("negative fraction") << V::float64(-0.25) << "-0.25";
+        QTest::newRow("62.4") << V::float64(62.4) << "62.4";
+        QTest::newRow("whole number") << V::int16(10) << "10";
+        QTest::newRow("empty") << V() << "";
+        QTest::newRow("text") << V::text("abc") << "abc";
+    }
+    void boxText()
+    {
+        QFETCH(V, value);
+        QFETCH(QString, text);
+        QCOMPARE(QString::fromStdString(zovek::boxText(value)), text);
+    }
+
+    // --- New ---
+    void newSetsDefaultsAndLeavesTheRest()
+    {
+        auto p = std::make_unique<Problem>();
+        ProgramState s;
+        p->CVC(3) = V::float64(0.2);
+        p->NSOIL = V::int16(7);
+        p->GAMW = V::float64(9.81);
+        p->XBL(1, 51) = V::int16(5);
+        p->XBL(1, 0) = V::int16(6);
+        s.RelDefaultsDue = 1;
+        s.DataFile = "/d/A.DAT";
+        newProblem(*p, s);
+
+        QCOMPARE(s.DataFileName, V::text("Untitled"));
+        QCOMPARE(s.DataLoaded, V::int16(1));
+        QCOMPARE(s.SavedFlag, std::int16_t(1));
+        QCOMPARE(p->NCIR(20), V::int16(5));
+        QCOMPARE(p->NPWTS(50), V::text(""));
+        QCOMPARE(p->TSSE(49), V::int16(1));
+        QCOMPARE(p->TSS(49), 1.0f);
+        QCOMPARE(p->HLLL, V::int32(100000));
+        QCOMPARE(p->LHR, V::float64(0.5));
+        QCOMPARE(p->NBL, V::text(""));
+        QCOMPARE(p->RU(50), V::text(""));
+        QCOMPARE(p->RU(49), V::int16(0));
+        QCOMPARE(p->NOL(1), V::int16(1));
+        QCOMPARE(p->NBP(1, 1), std::int16_t(1));
+        QCOMPARE(p->NEP(1, 1), V::int16(2));
+        QCOMPARE(p->NOL(2), V::int16(0));
+        // left as they were
+        QCOMPARE(p->CVC(3), V::float64(0.2));
+        QCOMPARE(p->NSOIL, V::int16(7));
+        QCOMPARE(p->GAMW, V::float64(9.81));
+        QCOMPARE(p->XBL(1, 51), V::int16(5));
+        QCOMPARE(p->XBL(1, 0), V::int16(6));
+        QCOMPARE(s.RelDefaultsDue, std::int16_t(1));
+        QCOMPARE(s.DataFile, std::string("/d/A.DAT"));
+
+        auto twice = std::make_unique<Problem>(*p);
+        ProgramState s2 = s;
+        newProblem(*twice, s2);
+        QVERIFY(*twice == *p);
+    }
+
+    void saveRightAfterNewStopsAfterLineSix()
+    {
+        auto p = freshNew();
+        std::string bytes;
+        QCOMPARE(writeDataFile(*p, bytes), TypeMismatch);
+        const auto lines = splitLines(bytes);
+        QCOMPARE(lines.size(), size_t(5)); // (1), (2), (3), (5), (6)
+        QCOMPARE(lines.back(), std::string("              (6) NBL"));
+    }
+
+    // --- status words ---
+    void statusAfterNewAndOld()
+    {
+        const auto afterNew = statusAfterNew();
+        QCOMPARE(afterNew.size(), size_t(11));
+        QCOMPARE(afterNew.at(InputGroup::General), (SectionStatus{"input", 0xFF}));
+        QCOMPARE(afterNew.at(InputGroup::Reliability), (SectionStatus{"default", 0xFF0000}));
+        QCOMPARE(afterNew.at(InputGroup::Seismic), defaultStatus());
+
+        auto p = freshNew();
+        QVERIFY(statusAfterOld(*p) == afterNew);
+        p->NCASE = V::int16(2);
+        p->NSPG = V::text("abc"); // a text that spells no number is not 0
+        p->PROB = V::float64(1);
+        const auto afterOld = statusAfterOld(*p);
+        QCOMPARE(afterOld.at(InputGroup::Seismic), inputStatus());
+        QCOMPARE(afterOld.at(InputGroup::Water), inputStatus());
+        QCOMPARE(afterOld.at(InputGroup::Reliability), inputStatus());
+        QCOMPARE(afterOld.at(InputGroup::Force), defaultStatus());
+        QCOMPARE(afterOld.at(InputGroup::Search), inputStatus());
+        QCOMPARE(QString(statusLabelName(InputGroup::ThreeD)), QString("lbl3D"));
+    }
+
+    void dependentStatusRule_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<uint>("colour");
+        QTest::addColumn<bool>("needed");
+        QTest::addColumn<QString>("newCaption");
+        QTest::addColumn<uint>("newColour");
+        QTest::newRow("done stays done but turns red") << "done" << 0xFF0000u << true << "done" << 0xFFu;
+        QTest::newRow("done becomes default") << "done" << 0xFFu << false << "default" << 0xFF0000u;
+        QTest::newRow("default becomes input") << "default" << 0xFF0000u << true << "input" << 0xFFu;
+        QTest::newRow("input stays input") << "input" << 0xFFu << true << "input" << 0xFFu;
+    }
+    void dependentStatusRule()
+    {
+        QFETCH(QString, caption);
+        QFETCH(uint, colour);
+        QFETCH(bool, needed);
+        QFETCH(QString, newCaption);
+        QFETCH(uint, newColour);
+        const SectionStatus s = dependentStatus(needed, {caption.toStdString(), colour});
+        QCOMPARE(QString::fromStdString(s.caption), newCaption);
+        QCOMPARE(uint(s.colour), newColour);
+        QCOMPARE(doneStatus({"input", 0xFF}), (SectionStatus{"done", 0xFF}));
+    }
+
+    // --- reading ---
+    void olderVersionsReadLikeTheirCurrentEquivalents_data()
+    {
+        QTest::addColumn<QString>("older");
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<int>("version");
+        QTest::newRow("oldest") << "input-old/OLDEST.DAT" << "input-old/OLDEST_NOW.DAT" << int(FileVersion::Oldest);
+        QTest::newRow("numbered") << "input-old/NUMBERED.DAT" << "input-old/NUMBERED_NOW.DAT" << int(FileVersion::Numbered);
+    }
+    void olderVersionsReadLikeTheirCurrentEquivalents()
+    {
+        QFETCH(QString, older);
+        QFETCH(QString, current);
+        QFETCH(int, version);
+        auto a = std::make_unique<Problem>();
+        auto b = std::make_unique<Problem>();
+        const ReadResult ra = readDataFile(fixture(older.toLatin1().constData()), *a);
+        const ReadResult rb = readDataFile(fixture(current.toLatin1().constData()), *b);
+        QVERIFY2(ra.ok(), qPrintable(QString::number(ra.error)));
+        QVERIFY2(rb.ok(), qPrintable(QString::number(rb.error)));
+        QCOMPARE(int(ra.version), version);
+        QCOMPARE(int(rb.version), int(FileVersion::Current));
+        QCOMPARE(ra.relDefaultsDue, rb.relDefaultsDue);
+        if (!(*a == *b))
+            QCOMPARE(QString::fromStdString(bytesOf(*a)), QString::fromStdString(bytesOf(*b)));
+        QVERIFY(*a == *b);
+    }
+
+    void oldestFileDetails()
+    {
+        auto p = std::make_unique<Problem>();
+        QVERIFY(readDataFile(fixture("input-old/OLDEST.DAT"), *p).ok());
+        QCOMPARE(p->UNIT, std::int16_t(0)); // 62.4 on the unit line
+        QCOMPARE(p->NPRT, V::int16(0));     // read between the first and the second centre
+        QCOMPARE(p->XC(3), V::int16(60));
+        QCOMPARE(p->YINC(3), V::float64(0.5));
+        QCOMPARE(p->FORCE(2, 1), -50.0f);
+        QCOMPARE(p->HLDL(5), V::int16(20));
+        QCOMPARE(p->TSSE(1), V::int16(1));
+
+        auto n = std::make_unique<Problem>();
+        QVERIFY(readDataFile(fixture("input-old/NUMBERED.DAT"), *n).ok());
+        QCOMPARE(n->UNIT, std::int16_t(1)); // 9.81 on the unit line
+        QCOMPARE(n->SSEP, V::int16(1));
+        QCOMPARE(n->NCOL, V::int16(12));
+        QCOMPARE(n->ANEP, V::int16(25));
+    }
+
+    void unitLineRemap_data()
+    {
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("62.4 is English") << "62.4" << 0;
+        QTest::newRow("9.81 is SI") << "9.81" << 1;
+        QTest::newRow("0 stays") << "0" << 0;
+        QTest::newRow("1 stays") << "1" << 1;
+        QTest::newRow("2 stays") << "2" << 2;
+        QTest::newRow("3 is SI") << "3" << 1;
+        QTest::newRow("11 is SI") << "11" << 1;
+        QTest::newRow("12 is English") << "12" << 0;
+        QTest::newRow("2.5 rounds to even") << "2.5" << 2;
+    }
+    void unitLineRemap()
+    {
+        QFETCH(QString, unit);
+        QFETCH(int, expected);
+        const std::string bytes = replaceLine(bytesOf(*smallProblem()), "(18)", " " + unit.toStdString() + "      (18) UNIT");
+        auto p = std::make_unique<Problem>();
+        QVERIFY(readDataFile(bytes, *p).ok());
+        QCOMPARE(int(p->UNIT), expected);
+    }
+
+    void line76Forms_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<V>("HLFM");
+        QTest::addColumn<V>("LHR");
+        QTest::addColumn<V>("NPRT3D1");
+        QTest::newRow("two values") << " 20   40      (76) HCL HEL" << V::int16(0) << V::float64(0.5) << V::int16(0);
+        QTest::newRow("three values, long HLFM") << " 20   40   1234.5      (76) HCL HEL HLFM" << V::float64(1234.5)
+                                                 << V::float64(0.5) << V::int16(0);
+        QTest::newRow("five values") << " 20   40   30   .75   1        (76) HCL HEL HLFM LHR NPRT3D1" << V::int16(30)
+                                     << V::float64(0.75) << V::int16(1);
+    }
+    void line76Forms()
+    {
+        QFETCH(QString, line);
+        QFETCH(V, HLFM);
+        QFETCH(V, LHR);
+        QFETCH(V, NPRT3D1);
+        auto src = smallProblem();
+        src->THREED = V::int16(1);
+        src->HCL = V::int16(20);
+        src->HEL = V::int16(40);
+        src->NCOL = V::int16(15);
+        const std::string bytes = replaceLine(bytesOf(*src), "(76)", line.toStdString());
+        auto p = std::make_unique<Problem>();
+        p->LHR = V::float64(3); // Old's defaults replace what an earlier problem left
+        p->HLFM = V::float64(9);
+        const ReadResult r = readDataFile(bytes, *p);
+        QVERIFY2(r.ok(), qPrintable(QString::number(r.error)));
+        QCOMPARE(p->HCL, V::int16(20));
+        QCOMPARE(p->HEL, V::int16(40));
+        QCOMPARE(p->HLFM, HLFM);
+        QCOMPARE(p->LHR, LHR);
+        QCOMPARE(p->NPRT3D1, NPRT3D1);
+        QCOMPARE(p->NCOL, V::int16(15)); // line (77) follows normally
+    }
+
+    void line90WithoutTss_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<float>("TSS");
+        QTest::addColumn<V>("CVC");
+        QTest::addColumn<V>("CVPHID");
+        QTest::newRow("with TSS") << " 2   .2   .1   .05   0        (90) CVC CVPHID CVG CC" << 2.0f << V::float64(0.2)
+                                  << V::float64(0.1);
+        QTest::newRow("without TSS, friction varies") << " .2   .1   .05   0   (90) CVC CVPHID CVG CC" << 1.0f
+                                                      << V::float32(0.2f) << V::float64(0.1);
+        QTest::newRow("without TSS, no friction") << " .3   0   .08   0    (90) CVC CVPHID CVG CC" << 2.0f
+                                                  << V::float32(0.3f) << V::int16(0);
+    }
+    void line90WithoutTss()
+    {
+        QFETCH(QString, line);
+        QFETCH(float, TSS);
+        QFETCH(V, CVC);
+        QFETCH(V, CVPHID);
+        auto src = smallProblem();
+        src->PROB = V::int16(1);
+        src->CVFS = V::int16(0);
+        const std::string bytes = replaceLine(bytesOf(*src), "(90)", line.toStdString());
+        auto p = std::make_unique<Problem>();
+        const ReadResult r = readDataFile(bytes, *p);
+        QVERIFY2(r.ok(), qPrintable(QString::number(r.error)));
+        QCOMPARE(p->TSS(1), TSS);
+        QCOMPARE(p->CVC(1), CVC);
+        QCOMPARE(p->CVPHID(1), CVPHID);
+        QCOMPARE(p->CVSP, V::int16(0));
+    }
+
+    void lineLoadsAreKeptByLoadNumber()
+    {
+        auto p = std::make_unique<Problem>();
+        QVERIFY(readDataFile(fixture("datafiles/PIEZO3D1.DAT"), *p).ok());
+        QCOMPARE(p->LNDL(1), V::int16(7));
+        QCOMPARE(p->HLDL(7), V::float64(12.5));
+        QCOMPARE(p->LNDL(2), V::int16(3));
+        QCOMPARE(p->HLDL(3), V::float64(1e-5));
+        QCOMPARE(p->HLDL(1), V());
+    }
+
+    void mistakesCancelTheRead_data()
+    {
+        QTest::addColumn<int>("mistake");
+        QTest::addColumn<int>("error");
+        QTest::newRow("file ends inside a read") << 0 << int(InputPastEndOfFile);
+        QTest::newRow("51 boundary lines") << 1 << int(SubscriptOutOfRange);
+        QTest::newRow("PROB showing a 5 is taken for a numbered file") << 2 << int(TypeMismatch);
+        QTest::newRow("UNIT beyond 16 bits") << 3 << int(Overflow);
+        QTest::newRow("letters in a float item") << 4 << int(TypeMismatch);
+        QTest::newRow("negative PROB is written without its lines") << 5 << int(InputPastEndOfFile);
+        QTest::newRow("line load number beyond 50") << 6 << int(SubscriptOutOfRange);
+        QTest::newRow("a count that is a text") << 7 << int(TypeMismatch);
+        QTest::newRow("empty file") << 8 << int(InputPastEndOfFile);
+    }
+    void mistakesCancelTheRead()
+    {
+        QFETCH(int, mistake);
+        QFETCH(int, error);
+        auto src = smallProblem();
+        std::string bytes;
+        switch (mistake) {
+        case 0:
+            bytes = bytesOf(*src);
+            bytes.resize(bytes.size() / 2);
+            break;
+        case 1: {
+            bytes = bytesOf(*src);
+            std::string lines;
+            for (int i = 1; i <= 51; ++i)
+                lines += " 0            (7) NPBL  ( LINE " + std::to_string(i) + " )\r\n";
+            const size_t at = bytes.find(" 2            (7)");
+            bytes = bytes.substr(0, at) + lines + bytes.substr(bytes.find("(11)") - 16);
+            bytes = replaceLine(bytes, "(6)", " 51           (6) NBL");
+            break;
+        }
+        case 2:
+            src->PROB = V::int16(5);
+            bytes = bytesOf(*src);
+            break;
+        case 3:
+            bytes = replaceLine(bytesOf(*src), "(18)", " 40000        (18) UNIT");
+            break;
+        case 4:
+            src->NSOIL = V::int16(1);
+            bytes = replaceLine(bytesOf(*src), "(21)", " 1   0   abc   120    (21) TSSE C PHID G  ( SOIL 1 )");
+            break;
+        case 5:
+            src->PROB = V::int16(-1);
+            bytes = bytesOf(*src);
+            break;
+        case 6:
+            src->THREED = V::int16(2);
+            for (V *v : {&src->HTW, &src->PNTW, &src->SLEP, &src->ANEP, &src->SSEP})
+                *v = V::int16(1);
+            src->NLDL = V::int16(1);
+            src->LNDL(1) = V::int16(7);
+            bytes = replaceLine(bytesOf(*src), "(82)", " 51   12.5    (82) LNDL HLDL");
+            break;
+        case 7:
+            bytes = replaceLine(bytesOf(*src), "(7) NPBL  ( LINE 1", " many         (7) NPBL  ( LINE 1 )");
+            break;
+        case 8:
+            break;
+        }
+        auto p = std::make_unique<Problem>();
+        p->HLLL = V::int16(7);
+        const ReadResult r = readDataFile(bytes, *p);
+        QVERIFY(!r.ok());
+        QCOMPARE(r.error, error);
+        QCOMPARE(r.message, std::string("You cancelled the dialog box because of a mistake in your data file."));
+        QCOMPARE(p->HLLL, V::int32(100000)); // Old's defaults stay
+        if (mistake == 1) {
+            QCOMPARE(p->TITLE, std::string("small")); // what was read before the mistake stays
+            QCOMPARE(p->NBL, V::int16(51));
+            QCOMPARE(p->NPBL(50), V::int16(0));
+        }
+        if (mistake == 2)
+            QCOMPARE(p->PROB, V::int16(0));
+    }
+
+    void openDataFileSetsStateAndReportsAMissingFile()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        auto p = std::make_unique<Problem>();
+        ProgramState s;
+        ReadResult r = openDataFile(dir.filePath("NONE.DAT").toStdString(), *p, s);
+        QCOMPARE(r.error, int(FileNotFound));
+        QCOMPARE(r.message, std::string(DataFileReadError));
+        QCOMPARE(s.DataLoaded, V::int16(1));
+        QCOMPARE(p->NCOL, V::int16(10));
+        QCOMPARE(s.RelDefaultsDue, std::int16_t(0));
+
+        const std::string path = dir.filePath("A.DAT").toStdString();
+        QCOMPARE(writeFileAtomically(path, bytesOf(*smallProblem())), 0);
+        r = openDataFile(path, *p, s);
+        QVERIFY(r.ok());
+        QCOMPARE(s.RelDefaultsDue, std::int16_t(1)); // PROB was 0
+    }
+
+    // --- writing ---
+    void writerStopsAtTheCapacity_data()
+    {
+        QTest::addColumn<int>("change");
+        QTest::addColumn<int>("error");
+        QTest::addColumn<std::string>("lastLine");
+        QTest::newRow("51 boundary lines") << 0 << int(SubscriptOutOfRange) << std::string("(7) NPBL  ( LINE 50 )");
+        QTest::newRow("201 points") << 1 << int(SubscriptOutOfRange) << std::string("(8) XBL YBL");
+        QTest::newRow("6 cases") << 2 << int(SubscriptOutOfRange) << std::string("(3) SEIC");
+        QTest::newRow("101 forces") << 3 << int(SubscriptOutOfRange) << std::string("(70) MFO XFO YFO AFO ANC SAI");
+        QTest::newRow("soil 50 has no ELEV") << 4 << int(SubscriptOutOfRange) << std::string("(41) NSDP");
+        QTest::newRow("6 trial centres") << 5 << int(SubscriptOutOfRange) << std::string("(58) XINC YINC");
+        QTest::newRow("16 bottom lines") << 6 << int(SubscriptOutOfRange) << std::string("(15) LINO NBP NEP");
+        QTest::newRow("NSDW that is a text") << 7 << int(TypeMismatch) << std::string("(34) NSDW");
+    }
+    void writerStopsAtTheCapacity()
+    {
+        QFETCH(int, change);
+        QFETCH(int, error);
+        QFETCH(std::string, lastLine);
+        auto p = smallProblem();
+        switch (change) {
+        case 0:
+            p->NBL = V::int16(51);
+            break;
+        case 1:
+            p->NPBL(1) = V::int16(201);
+            break;
+        case 2:
+            p->NCASE = V::int16(6);
+            break;
+        case 3:
+            p->NFO = V::int16(101);
+            break;
+        case 4:
+            p->NSPG = V::int16(1);
+            p->NPWT = V::int16(0);
+            p->NSDP = V::int16(1);
+            p->SNDP(1) = 50;
+            break;
+        case 5:
+            p->NSRCH = V::int16(6);
+            break;
+        case 6:
+            p->NOL(1) = V::int16(16);
+            break;
+        case 7:
+            p->NSPG = V::int16(1);
+            p->NPWT = V::int16(0);
+            p->NSDW = V::text("x");
+            break;
+        }
+        std::string bytes;
+        QCOMPARE(writeDataFile(*p, bytes), error);
+        const auto lines = splitLines(bytes);
+        QVERIFY(!lines.empty());
+        QVERIFY2(lines.back().find(lastLine) != std::string::npos, lines.back().c_str());
+    }
+
+    void saveIsAtomicAndAppendsDat()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        std::string name = dir.filePath("SLOPE").toStdString();
+        QCOMPARE(saveDataFile(*smallProblem(), name), 0);
+        QCOMPARE(name, dir.filePath("SLOPE.DAT").toStdString());
+        std::string saved;
+        QCOMPARE(readWholeFile(name, saved), 0);
+        QCOMPARE(saved, bytesOf(*smallProblem()));
+
+        // A save that fails leaves the old file whole and reports why.
+        std::string same = dir.filePath("SLOPE.dat").toStdString();
+        std::string lower = same;
+        QCOMPARE(withDatExtension(lower), same);
+        QCOMPARE(saveDataFile(*freshNew(), name), TypeMismatch);
+        std::string after;
+        QCOMPARE(readWholeFile(name, after), 0);
+        QCOMPARE(after, saved);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 1); // no temporary left behind
+
+        std::string nowhere = dir.filePath("missing/SLOPE.DAT").toStdString();
+        QVERIFY(saveDataFile(*smallProblem(), nowhere) != 0);
+    }
+};
+
+QTEST_APPLESS_MAIN(InputCore)
+#include "tst_InputCore.moc"
