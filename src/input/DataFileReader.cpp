@@ -22,9 +22,22 @@ public:
 
     // Up to the next comma or line end, without the blanks before it; a text that begins with
     // a double quote ends at the next one.
-    std::string text()
+    std::string text() { return textFrom(true); }
+
+    // Line (1): the title may be empty, so the read stays on the first line.
+    std::string title() { return textFrom(false); }
+
+private:
+    std::string textFrom(bool skipLineEnds)
     {
-        skip();
+        if (skipLineEnds) {
+            skip();
+        } else {
+            while (pos < s.size() && s[pos] == ' ')
+                ++pos;
+            if (pos >= s.size())
+                throw ModelError(InputPastEndOfFile);
+        }
         std::string out;
         if (s[pos] == '"') {
             const size_t close = s.find('"', pos + 1);
@@ -42,6 +55,7 @@ public:
         return out;
     }
 
+public:
     void label() { text(); }
 
     double number()
@@ -138,7 +152,7 @@ void takeRestOf76(const std::string &rest, Problem &p)
 
 void readItems(Items &in, Problem &p, ReadResult &result)
 {
-    p.TITLE = in.text();
+    p.TITLE = in.title();
     p.NCASE = in.value();
     const bool oldest = in.text().rfind("(2)", 0) != 0;
     for (int k = 1, n = countOf(p.NCASE); k <= n; ++k) {

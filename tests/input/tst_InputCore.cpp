@@ -531,6 +531,34 @@ private slots:
         QCOMPARE(p->CVSP, V::int16(0));
     }
 
+    void titleReadBack_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("readsWhole");
+        QTest::addColumn<QString>("titleRead");
+        QTest::newRow("plain") << "Dam  section 2" << true << "Dam  section 2";
+        QTest::newRow("empty title stays on line 1") << "" << true << "";
+        QTest::newRow("quoted title loses its quotes") << "\"A; B\"" << true << "A; B";
+        QTest::newRow("comma derails the read") << "Dam, section 2" << false << "Dam";
+    }
+    void titleReadBack()
+    {
+        QFETCH(QString, title);
+        QFETCH(bool, readsWhole);
+        QFETCH(QString, titleRead);
+        auto src = smallProblem();
+        src->TITLE = title.toStdString();
+        auto p = std::make_unique<Problem>();
+        const ReadResult r = readDataFile(bytesOf(*src), *p);
+        QCOMPARE(QString::fromStdString(p->TITLE), titleRead);
+        if (readsWhole) {
+            QVERIFY(r.ok());
+            QCOMPARE(p->NBL, V::int16(2));
+        } else {
+            QVERIFY(!(r.ok() && p->NBL == V::int16(2)));
+        }
+    }
+
     void lineLoadsAreKeptByLoadNumber()
     {
         auto p = std::make_unique<Problem>();
