@@ -1,0 +1,192 @@
+#include "plots/AxisRangeDialog.h"
+
+#include "platform/Twips.h"
+#include "plots/NumberFormat.h"
+
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace zovek {
+
+namespace {
+
+QFont sansBold(double points)
+{
+    QFont f(QStringLiteral("MS Sans Serif"));
+    f.setStyleHint(QFont::SansSerif);
+    f.setPointSizeF(points);
+    f.setBold(true);
+    return f;
+}
+
+double boxNumber(const QLineEdit *box)
+{
+    return leadingNumber(box->text().toStdString());
+}
+
+QString text64(double v) { return QString::fromStdString(plainNumberText(v, 15)); }
+QString text32(float v) { return QString::fromStdString(plainNumberText(v, 7)); }
+
+} // namespace
+
+AxisRangeDialog::AxisRangeDialog(QWidget *parent) : QWidget(parent, Qt::Window) {}
+
+AxisRangeDialog::~AxisRangeDialog()
+{
+    if (m_loop)
+        m_loop->quit();
+}
+
+void AxisRangeDialog::showAndWait(int innerWidthTw, int innerHeightTw)
+{
+    show();
+    centreWindowTw(this, innerWidthTw, innerHeightTw, -400);
+    Drawn = 0;
+    QEventLoop loop;
+    m_loop = &loop;
+    if (!Drawn)
+        loop.exec();
+    m_loop = nullptr;
+}
+
+void AxisRangeDialog::setDrawn()
+{
+    Drawn = -1;
+    if (m_loop)
+        m_loop->quit();
+}
+
+void AxisRangeDialog::closeEvent(QCloseEvent *event)
+{
+    // The close box ends the wait as OK would, so the viewer never hangs in it.
+    setDrawn();
+    event->accept();
+}
+
+bool AxisRangeDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress) {
+        if (auto *box = qobject_cast<QLineEdit *>(watched))
+            box->clear();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+QLineEdit *AxisRangeDialog::valueBox(int left, int top, int width, int height)
+{
+    auto *box = new QLineEdit(this);
+    box->setFont(sansBold(7.8));
+    placeTw(box, left, top, width, height);
+    box->installEventFilter(this);
+    return box;
+}
+
+QLabel *AxisRangeDialog::label(const QString &text, int left, int top, int width, int height, bool rightAligned)
+{
+    auto *l = new QLabel(text, this);
+    l->setFont(sansBold(7.8));
+    l->setStyleSheet(QStringLiteral("color: #ff0000;"));
+    l->setWordWrap(!rightAligned);
+    if (rightAligned)
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    placeTw(l, left, top, width, height);
+    return l;
+}
+
+frmGinp1::frmGinp1(QWidget *parent) : AxisRangeDialog(parent)
+{
+    setWindowTitle(QStringLiteral("SECTION INPUT BOX 1"));
+    txtPost1 = new QPlainTextEdit(this);
+    txtPost1->setReadOnly(true);
+    txtPost1->setFont(sansBold(7.8));
+    txtPost1->setStyleSheet(QStringLiteral("color: #0000ff;"));
+    placeTw(txtPost1, 120, 120, 5415, 495);
+    Label1 = label(QStringLiteral("Ignore this input box and simply click the 'OK' button unless you want to change Xmin or Xmax"),
+                   120, 720, 5415, 495, false);
+    Label1->setFont(sansBold(9.6));
+    lblxmi = label(QStringLiteral("Xmin"), 120, 1320, 615, 375, true);
+    txtxmi = valueBox(840, 1320, 1215, 375);
+    lblxma = label(QStringLiteral("Xmax"), 2520, 1320, 615, 375, true);
+    txtxma = valueBox(3240, 1320, 1215, 375);
+    cmdOK = new QPushButton(QStringLiteral("&OK"), this);
+    cmdOK->setFont(sansBold(7.8));
+    placeTw(cmdOK, 4680, 1320, 855, 375);
+    connect(cmdOK, &QPushButton::clicked, this, &frmGinp1::cmdOK_Click);
+    setTabOrder(txtxmi, txtxma);
+    setTabOrder(txtxma, txtPost1);
+    setTabOrder(txtPost1, cmdOK);
+}
+
+void frmGinp1::cmdOK_Click() { setDrawn(); }
+
+void frmGinp1::Form_Load()
+{
+    txtxmi->setText(text64(xmi));
+    txtxma->setText(text64(xma));
+    txtPost1->setPlainText(Post);
+    txtxmi->setFocus();
+    showAndWait(5736, 1788);
+    xmi = boxNumber(txtxmi);
+    xma = boxNumber(txtxma);
+    hide();
+}
+
+frmGinp2::frmGinp2(QWidget *parent) : AxisRangeDialog(parent)
+{
+    setWindowTitle(QStringLiteral("SECTION  INPUT BOX 2"));
+    txtPost2 = new QPlainTextEdit(this);
+    txtPost2->setReadOnly(true);
+    txtPost2->setFont(sansBold(7.8));
+    txtPost2->setStyleSheet(QStringLiteral("color: #0000ff;"));
+    placeTw(txtPost2, 120, 120, 6615, 735);
+    Label2 = label(QStringLiteral("Ignore this input box and simply click the 'OK' button unless you want to change Ymin, Ymax, X-Div or Y-Div"),
+                   120, 960, 6495, 615, false);
+    Label2->setFont(sansBold(9.6));
+    lblXmin = label(QStringLiteral("Xmin"), 120, 1680, 480, 255, true);
+    txtXmin = valueBox(840, 1560, 855, 375);
+    lblXmax = label(QStringLiteral("Xmax"), 1800, 1560, 615, 375, true);
+    txtXmax = valueBox(2520, 1560, 855, 375);
+    Label1 = label(QStringLiteral("Ymin"), 3480, 1560, 615, 375, true);
+    txtYmin = valueBox(4200, 1560, 855, 375);
+    lblYmax = label(QStringLiteral("Ymax"), 5160, 1560, 615, 375, true);
+    txtYmax = valueBox(5880, 1560, 855, 375);
+    lblXdiv = label(QStringLiteral("X-Div"), 120, 2040, 615, 315, true);
+    txtXdiv = valueBox(840, 2040, 855, 315);
+    lblYdiv = label(QStringLiteral("Y-Div"), 1800, 2040, 615, 315, true);
+    txtYdiv = valueBox(2520, 2040, 855, 315);
+    cmdDraw = new QPushButton(QStringLiteral("&OK"), this);
+    cmdDraw->setFont(sansBold(7.8));
+    placeTw(cmdDraw, 3720, 2040, 2655, 375);
+    connect(cmdDraw, &QPushButton::clicked, this, &frmGinp2::cmdDraw_Click);
+    QWidget *order[] = {txtXmin, txtXmax, txtYmin, txtYmax, txtXdiv, txtYdiv, cmdDraw, txtPost2};
+    for (size_t i = 0; i + 1 < std::size(order); ++i)
+        setTabOrder(order[i], order[i + 1]);
+}
+
+void frmGinp2::cmdDraw_Click() { setDrawn(); }
+
+void frmGinp2::Form_Load()
+{
+    txtXmin->setText(text32(Xmin));
+    txtXmax->setText(text32(Xmax));
+    txtYmin->setText(text32(Ymin));
+    txtYmax->setText(text32(Ymax));
+    txtXdiv->setText(text32(Xdiv));
+    txtYdiv->setText(text32(Ydiv));
+    txtPost2->setPlainText(Post);
+    txtXmin->setFocus();
+    showAndWait(6852, 2604);
+    Xmin = static_cast<float>(boxNumber(txtXmin));
+    Xmax = static_cast<float>(boxNumber(txtXmax));
+    Ymin = static_cast<float>(boxNumber(txtYmin));
+    Ymax = static_cast<float>(boxNumber(txtYmax));
+    Xdiv = static_cast<float>(boxNumber(txtXdiv));
+    Ydiv = static_cast<float>(boxNumber(txtYdiv));
+    hide();
+}
+
+} // namespace zovek

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QLineEdit>
+#include <QWidget>
+
+class QEventLoop;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace zovek {
+
+// The protocol of the axis-range dialogs: the caller sets the public values, calls Form_Load
+// (which shows the window and waits in a local event loop, other windows staying usable,
+// until OK or the close box ends the wait, then reads the boxes back and hides), reads the
+// values and deletes the dialog.
+class AxisRangeDialog : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit AxisRangeDialog(QWidget *parent = nullptr);
+    ~AxisRangeDialog() override;
+
+    virtual void Form_Load() = 0;
+    bool isWaiting() const { return m_loop != nullptr; }
+
+protected:
+    // Shows and places the window, then waits until Drawn is set.
+    void showAndWait(int innerWidthTw, int innerHeightTw);
+    void setDrawn();
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    // A value box that a mouse click empties (Tab keeps its text).
+    QLineEdit *valueBox(int left, int top, int width, int height);
+    QLabel *label(const QString &text, int left, int top, int width, int height, bool rightAligned);
+
+    short Drawn = 0;
+
+private:
+    QEventLoop *m_loop = nullptr;
+};
+
+// "SECTION INPUT BOX 1": the x range.
+class frmGinp1 : public AxisRangeDialog
+{
+    Q_OBJECT
+public:
+    explicit frmGinp1(QWidget *parent = nullptr);
+    void Form_Load() override;
+
+    double xmi = 0;
+    double xma = 0;
+    QString Post;
+
+    QLineEdit *txtxmi, *txtxma;
+    QPlainTextEdit *txtPost1;
+    QLabel *Label1, *lblxmi, *lblxma;
+    QPushButton *cmdOK;
+
+public slots:
+    void cmdOK_Click();
+};
+
+// "SECTION  INPUT BOX 2": both ranges and the division counts, as 32-bit floats.
+class frmGinp2 : public AxisRangeDialog
+{
+    Q_OBJECT
+public:
+    explicit frmGinp2(QWidget *parent = nullptr);
+    void Form_Load() override;
+
+    float Xmin = 0, Xmax = 0, Ymin = 0, Ymax = 0, Xdiv = 0, Ydiv = 0;
+    QString Post;
+
+    QLineEdit *txtXmin, *txtXmax, *txtYmin, *txtYmax, *txtXdiv, *txtYdiv;
+    QPlainTextEdit *txtPost2;
+    QLabel *Label2, *lblXmin, *lblXmax, *Label1, *lblYmax, *lblXdiv, *lblYdiv;
+    QPushButton *cmdDraw;
+
+public slots:
+    void cmdDraw_Click();
+};
+
+} // namespace zovek

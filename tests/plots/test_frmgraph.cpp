@@ -1,0 +1,148 @@
+#include "CanvasQuery.h"
+#include "draw/CanvasPainter.h"
+#include "platform/RecordingPrinter.h"
+#include "platform/ScriptedPrompts.h"
+#include "plots/AxisRangeDialog.h"
+#include "plots/frmGraph.h"
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+using namespace zovek;
+using namespace zovek::testing;
+
+namespace {
+
+const QString kPrintQuestion =
+    QStringLiteral("Want to print on the printer?\r\nIf view is blocked, drag to another postion.");
+
+std::string fakeErrorText(int n) { return "text for " + std::to_string(n); }
+
+// A data folder holding one section file, copied from the fixtures under the name EX1.sec.
+struct Folder
+{
+    QTemporaryDir dir;
+    std::string dataFile;
+    explicit Folder(const char *fixture)
+    {
+        if (fixture)
+            QFile::copy(QStringLiteral(ZOVEK_TEST_DATA "/sections/") + fixture, dir.filePath("EX1.sec"));
+        dataFile = dir.filePath("EX1").toStdString();  // as the chooser holds it: no extension
+    }
+};
+
+} // namespace
+
+class TestFrmGraph : public QObject
+{
+    Q_OBJECT
+private slots:
+    void sectionRunAnswersAndPrints();
+    void closeBoxEndsTheWait();
+    void failuresShowTheirMessage_data();
+    void failuresShowTheirMessage();
+};
+
+void TestFrmGraph::sectionRunAnswersAndPrints()
+{
+    Folder folder("two_circles.sec");
+    ScriptedPrompts prompts;
+    prompts.expectMessage(kPrintQuestion, Prompts::Answer::Yes).expectMessage(kPrintQuestion, Prompts::Answer::No);
+    RecordingPrinter printer;
+    frmGraph graph;
+    const GraphContext ctx{&prompts, &printer, folder.dataFile, QStringLiteral("EX1"), {}, fakeErrorText};
+
+    QStringList posts;
+    bool secondIgnored = false, visibleDuringDialogs = true;
+    connect(&graph, &frmGraph::dialogShown, this, [&](QWidget *w) {
+        QTimer::singleShot(0, w, [&, w] {
+            visibleDuringDialogs = visibleDuringDialogs && graph.isVisible();
+            if (auto *d1 = qobject_cast<frmGinp1 *>(w)) {
+                posts << d1->txtPost1->toPlainText();
+                QCOMPARE(d1->txtxmi->text(), QStringLiteral("200"));
+                // A second SECTION while this run waits is ignored.
+                secondIgnored = !runSectionViewer(graph, ctx);
+                QTest::mouseClick(d1->cmdOK, Qt::LeftButton);
+            } else if (auto *d2 = qobject_cast<frmGinp2 *>(w)) {
+                posts << d2->txtPost2->toPlainText();
+                QCOMPARE(d2->txtXdiv->text(), QStringLiteral("7"));
+                QTest::mouseClick(d2->txtXdiv, Qt::LeftButton);  // a click empties the box
+                QVERIFY(d2->txtXdiv->text().isEmpty());
+                QTest::keyClicks(d2->txtXdiv, "4");
+                QTest::mouseClick(d2->cmdDraw, Qt::LeftButton);
+            }
+        });
+    });
+
+    QVERIFY(runSectionViewer(graph, ctx));
+    QVERIFY(secondIgnored);
+    QVERIFY(visibleDuringDialogs == false);  // the window stays hidden until the first plot
+    QCOMPARE(posts.size(), 2);
+    QVERIFY(posts[0].startsWith("The minimum and maximum x coordinates are:    Xmin= 200     Xmax= 700"));
+    QVERIFY(prompts.failures().isEmpty());
+    QVERIFY(prompts.allAnswered());
+    QCOMPARE(graph.windowTitle(), QStringLiteral("EX1"));
+    QVERIFY(!graph.isVisible());  // closed after the last answer
+
+    // Yes printed the first plot's whole image; No printed nothing.
+    QCOMPARE(printer.jobs().size(), size_t(1));
+    QCOMPARE(printer.jobs()[0].pages.size(), size_t(1));
+    const Canvas &printed = printer.jobs()[0].pages[0].images.at(0);
+    QCOMPARE(textIn(printed, 2274, 1812), std::string("CENTER AT(450.0,250.0) RADIUS= 160.000 S.C.= 0.10 P.R.= 0.25"));
+    int xLabels = 0;
+    for (const CanvasItem &it : printed.items())
+        xLabels += it.kind == CanvasItem::Kind::Text && it.y1 == 6000;
+    QCOMPARE(xLabels, 5);  // the 4 divisions typed into the dialog
+    QDir().mkpath(QStringLiteral(ZOVEK_TEST_OUT "/sections"));
+    QVERIFY(graph.grab().save(QStringLiteral(ZOVEK_TEST_OUT "/sections/frmGraph-window.png")));
+}
+
+void TestFrmGraph::closeBoxEndsTheWait()
+{
+    Folder folder("noncircular.sec");
+    ScriptedPrompts prompts;
+    prompts.expectMessage(kPrintQuestion, Prompts::Answer::No).expectMessage(kPrintQuestion, Prompts::Answer::No);
+    RecordingPrinter printer;
+    frmGraph graph;
+    connect(&graph, &frmGraph::dialogShown, this, [](QWidget *w) { QTimer::singleShot(0, w, [w] { w->close(); }); });
+    QVERIFY(runSectionViewer(graph, {&prompts, &printer, folder.dataFile, QStringLiteral("EX1"), {}, fakeErrorText}));
+    QVERIFY(prompts.failures().isEmpty());
+    QVERIFY(prompts.allAnswered());
+    QVERIFY(printer.jobs().empty());
+    QVERIFY(!graph.isRunning());
+}
+
+void TestFrmGraph::failuresShowTheirMessage_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no section file") << QString() << "ERROR MESSAGE: text for 53";
+    QTest::newRow("malformed file") << "bad_number.sec" << "ERROR MESSAGE: text for 13";
+}
+
+void TestFrmGraph::failuresShowTheirMessage()
+{
+    QFETCH(QString, fixture);
+    QFETCH(QString, message);
+    const QByteArray name = fixture.toUtf8();
+    Folder folder(fixture.isEmpty() ? nullptr : name.constData());
+    ScriptedPrompts prompts;
+    prompts.expectMessage(message, Prompts::Answer::Ok);
+    RecordingPrinter printer;
+    frmGraph graph;
+    connect(&graph, &frmGraph::dialogShown, this, [](QWidget *w) { QTimer::singleShot(0, w, [w] { w->close(); }); });
+    bool visibleAtMessage = false;
+    prompts.then([&] { visibleAtMessage = graph.isVisible(); });
+    QVERIFY(runSectionViewer(graph, {&prompts, &printer, folder.dataFile, QStringLiteral("EX1"), {}, fakeErrorText}));
+    QVERIFY2(prompts.failures().isEmpty(), qPrintable(prompts.failures().join("; ")));
+    QVERIFY(prompts.allAnswered());
+    QVERIFY(visibleAtMessage);  // the error path drew a plot first
+    QVERIFY(!graph.canvas().items().empty());
+    QVERIFY(printer.jobs().empty());
+}
+
+QTEST_MAIN(TestFrmGraph)
+#include "test_frmgraph.moc"
