@@ -9,7 +9,7 @@
 namespace zovek {
 
 // One slope problem: every parameter and table of the input data file under the file's own
-// names, each array at its capacity (index 0 unused). It is large (about 1.5 MB), so keep it
+// names, each array at its capacity (index 0 unused). It is large (about 1.1 MB), so keep it
 // on the heap. At construction every InputValue is empty, every number 0, every text empty.
 struct Problem {
     using V = InputValue;

@@ -729,6 +729,22 @@ private slots:
         QVERIFY2(lines.back().find(lastLine) != std::string::npos, lines.back().c_str());
     }
 
+    void threedOutsideOneAndTwoWritesOnlyTheLoads()
+    {
+        auto p = smallProblem();
+        p->THREED = V::int16(3);
+        p->NSL = V::int16(1);
+        p->SNSL(1) = V::int16(1);
+        p->HLSL(1) = V::int16(40);
+        const std::string bytes = bytesOf(*p);
+        QVERIFY(bytes.find("(74)") == std::string::npos);
+        QVERIFY(bytes.find("(76)") == std::string::npos);
+        QVERIFY(bytes.find("(77)") == std::string::npos);
+        QCOMPARE(firstLineWith(bytes, "(79)"), std::string(" 1   40       (79) SNSL HLSL"));
+        p->THREED = V::int16(-1);
+        QVERIFY(bytesOf(*p).find("(79)") == std::string::npos);
+    }
+
     void saveIsAtomicAndAppendsDat()
     {
         QTemporaryDir dir;
