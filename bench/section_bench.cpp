@@ -1,0 +1,158 @@
+// Reading and drawing 1,000 failure surfaces through the Canvas and painting each plot on a
+// 1600 x 1000 image, beside a baseline that paints the same drawing straight with QPainter.
+#include "draw/CanvasPainter.h"
+#include "plots/SectionViewer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+constexpr int kSurfaces = 1000;
+
+std::string sectionWithCircles(int n)
+{
+    std::string s = "\"BENCHMARK SECTION\"\n1 0 0\n0.1\n2\n"
+                    "3  0 80  300 80  700 80\n"
+                    "4  0 100  400 100  500 150  700 150\n"
+                    "2 0 1 0 2 0\n0.25\n" + std::to_string(n) + "\n";
+    char line[256];
+    for (int i = 0; i < n; ++i) {
+        const double xc = 430 + (i % 40), yc = 240 + (i % 25), r = 150 + (i % 30);
+        std::snprintf(line, sizeof line, "%g %g %g %g %g %g 0 0 0 2 %d 0 0 0\n", xc, yc, r,
+                      1 + i / 1000.0, xc - r * 0.4, xc + r * 0.8, i % 2);
+        s += line;
+    }
+    return s;
+}
+
+QImage &image()
+{
+    static QImage img(1600, 1000, QImage::Format_RGB32);
+    return img;
+}
+
+// Paints every finished plot on the image, as the window and the printer would.
+struct PaintingHost : zovek::SectionViewerHost
+{
+    const zovek::Canvas *canvas = nullptr;
+    std::vector<zovek::Canvas> *keep = nullptr;
+    void askXRange(double &, double &, const std::string &) override {}
+    void askAxes(float &, float &, float &, float &, float &, float &, const std::string &) override {}
+    void showViewer() override {}
+    void plotDone() override
+    {
+        if (keep) {
+            keep->push_back(*canvas);
+            return;
+        }
+        QImage &img = image();
+        img.fill(Qt::white);
+        QPainter p(&img);
+        zovek::paintCanvas(p, *canvas, std::min(1600.0 / canvas->width(), 1000.0 / canvas->height()));
+    }
+};
+
+void BM_SectionThroughCanvas(benchmark::State &state)
+{
+    const std::string bytes = sectionWithCircles(kSurfaces);
+    for (auto _ : state) {
+        zovek::Canvas canvas;
+        PaintingHost host;
+        host.canvas = &canvas;
+        zovek::SectionViewer viewer(canvas, host);
+        if (viewer.runBytes(bytes) != 0 || viewer.plotCount() != kSurfaces)
+            state.SkipWithError("section run failed");
+    }
+    state.SetItemsProcessed(state.iterations() * kSurfaces);
+}
+
+// The same plots as plain geometry, computed once; the baseline paints it straight.
+struct PlainPlot
+{
+    struct Line { QLineF line; QColor colour; double width; Qt::PenStyle style; };
+    struct Text { QPointF at; QString text; QFont font; QColor colour; };
+    std::vector<Line> lines;
+    std::vector<Text> texts;
+};
+
+std::vector<PlainPlot> plainPlots()
+{
+    std::vector<zovek::Canvas> plots;
+    zovek::Canvas canvas;
+    PaintingHost host;
+    host.canvas = &canvas;
+    host.keep = &plots;
+    zovek::SectionViewer viewer(canvas, host);
+    viewer.runBytes(sectionWithCircles(kSurfaces));
+    std::vector<PlainPlot> out;
+    const double s = std::min(1600.0 / zovek::SectionViewer::kWidth, 1000.0 / zovek::SectionViewer::kHeight);
+    for (const zovek::Canvas &c : plots) {
+        PlainPlot p;
+        for (const zovek::CanvasItem &it : c.items()) {
+            if (it.kind == zovek::CanvasItem::Kind::Line || it.kind == zovek::CanvasItem::Kind::Point) {
+                const QPointF a(it.x1 * s, it.y1 * s);
+                const QPointF b = it.kind == zovek::CanvasItem::Kind::Line ? QPointF(it.x2 * s, it.y2 * s) : a;
+                p.lines.push_back({QLineF(a, b), zovek::consoleColour(it.colour), it.width * 15.0 * s,
+                                   it.style == zovek::PenStyle::Solid ? Qt::SolidLine
+                                   : it.style == zovek::PenStyle::Dash ? Qt::DashLine : Qt::DotLine});
+            } else if (it.kind == zovek::CanvasItem::Kind::Text) {
+                QFont f(QString::fromStdString(it.fontName));
+                f.setBold(it.bold);
+                f.setPixelSize(std::max(1, int(it.fontSize * 20 * s + 0.5)));
+                p.texts.push_back({QPointF(it.x1 * s, it.y1 * s + QFontMetricsF(f).ascent()),
+                                   QString::fromStdString(it.text), f, zovek::consoleColour(it.colour)});
+            }
+        }
+        out.push_back(std::move(p));
+    }
+    return out;
+}
+
+void BM_BaselineQPainter(benchmark::State &state)
+{
+    const std::vector<PlainPlot> plots = plainPlots();
+    for (auto _ : state) {
+        for (const PlainPlot &pp : plots) {
+            QImage &img = image();
+            img.fill(Qt::white);
+            QPainter p(&img);
+            p.setRenderHint(QPainter::Antialiasing, true);
+            for (const auto &l : pp.lines) {
+                QPen pen(l.colour, l.width, l.style, Qt::RoundCap);
+                p.setPen(pen);
+                p.drawLine(l.line);
+            }
+            for (const auto &t : pp.texts) {
+                p.setFont(t.font);
+                p.setPen(t.colour);
+                p.drawText(t.at, t.text);
+            }
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kSurfaces);
+}
+
+} // namespace
+
+BENCHMARK(BM_SectionThroughCanvas)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BaselineQPainter)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);  // fonts for the text
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,85 @@
+#include "draw/Canvas.h"
+#include "draw/CanvasPainter.h"
+
+#include <QtTest>
+
+using namespace zovek;
+
+class TestCanvas : public QObject
+{
+    Q_OBJECT
+private slots:
+    void recordsFromTheCurrentPoint();
+    void textRunsAndLineEnds();
+    void paintsTheRecord();
+};
+
+void TestCanvas::recordsFromTheCurrentPoint()
+{
+    Canvas c(1500, 1500);
+    c.setDrawWidth(2);
+    c.pset(100, 200);
+    c.lineTo(300, 200, 12);
+    c.lineTo(300, 400, 12);
+    c.setDrawStyle(PenStyle::Dot);
+    c.setFillSolid(true);
+    c.circle(50, 60, 30);
+    const auto &it = c.items();
+    QCOMPARE(it.size(), size_t(4));
+    QCOMPARE(it[0].kind, CanvasItem::Kind::Point);
+    QCOMPARE(it[0].colour, 0);  // the fore colour
+    QCOMPARE(it[2].x1, 300.0);  // each line starts where the last one ended
+    QCOMPARE(it[2].y1, 200.0);
+    QCOMPARE(it[2].width, 2);
+    QCOMPARE(it[3].kind, CanvasItem::Kind::Circle);
+    QVERIFY(it[3].filled);
+    QCOMPARE(it[3].style, PenStyle::Dot);
+    QCOMPARE(c.currentX(), 50.0);
+    c.clear();
+    QVERIFY(c.items().empty());
+    QCOMPARE(c.currentX(), 0.0);
+    QCOMPARE(c.currentY(), 0.0);
+}
+
+void TestCanvas::textRunsAndLineEnds()
+{
+    Canvas c;
+    c.setFontSize(10);
+    c.setCurrent(2274, 1812);
+    c.print("CENTER AT(", false);
+    c.print("120.5", false);
+    c.print("", true);
+    QCOMPARE(c.items().size(), size_t(1));
+    QCOMPARE(c.items()[0].text, std::string("CENTER AT(120.5"));
+    QCOMPARE(c.items()[0].fontSize, 10.0);
+    QCOMPARE(c.currentX(), 0.0);  // a line end goes back to the left edge
+    QVERIFY(c.currentY() > 1812);
+    // A colour change or a move starts a new text.
+    c.print("A", false);
+    c.setForeColour(9);
+    c.print("B", false);
+    c.setCurrent(10, 10);
+    c.print("C", false);
+    QCOMPARE(c.items().size(), size_t(4));
+    QCOMPARE(c.items()[2].colour, 9);
+}
+
+void TestCanvas::paintsTheRecord()
+{
+    Canvas c(1500, 1500);  // 100 x 100 pixels
+    c.setDrawWidth(3);
+    c.line(150, 750, 1350, 750, 12);
+    c.setDrawWidth(1);
+    c.setFillSolid(true);
+    c.circle(750, 300, 150);
+    const QImage img = renderCanvas(c);
+    QCOMPARE(img.size(), QSize(100, 100));
+    QCOMPARE(QColor(img.pixel(50, 50)), QColor(255, 0, 0));  // light red
+    QCOMPARE(QColor(img.pixel(50, 20)), QColor(0, 0, 0));    // inside the filled circle
+    QCOMPARE(QColor(img.pixel(50, 80)), QColor(255, 255, 255));
+    QCOMPARE(consoleColour(7), QColor(192, 192, 192));
+    QCOMPARE(consoleColour(13), QColor(255, 0, 255));
+}
+
+QTEST_MAIN(TestCanvas)
+#include "test_canvas.moc"
