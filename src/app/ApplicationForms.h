@@ -2,14 +2,22 @@
 
 #include "platform/FormSlot.h"
 
+#include <memory>
+
 namespace zovek {
 
 class frmVuruzavu;
+class InputProgram;
 
 // The single instances of the windows the main screen opens.
 struct ApplicationForms
 {
     FormSlot<frmVuruzavu> input;
+    // The input program's own windows; declared last so it goes first.
+    std::unique_ptr<InputProgram> inputProgram;
+
+    ApplicationForms();
+    ~ApplicationForms();
 };
 
 } // namespace zovek

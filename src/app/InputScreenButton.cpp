@@ -1,10 +1,32 @@
 #include "app/Application.h"
+#include "app/ApplicationForms.h"
+#include "app/FillFileList.h"
+#include "app/frmZOVEK.h"
+#include "input/Problem.h"
+#include "input/forms/InputProgram.h"
+#include "input/forms/frmVuruzavu.h"
+#include "platform/Chooser.h"
+
+#include <QPushButton>
 
 namespace zovek {
 
-// " ZOVEK&INP" opens the input screen; wired once the input screen exists.
+ApplicationForms::ApplicationForms() = default;
+ApplicationForms::~ApplicationForms() = default;
+
+// " ZOVEK&INP" opens the input screen on the folder and file chosen on the main screen.
 void Application::wireInputScreen()
 {
+    frmZOVEK *m = m_main.get();
+    m_forms->inputProgram = std::make_unique<InputProgram>(m_ctx, *m_problem, m_state, *m, m_forms->input);
+    m->cmdVuruzavu->setEnabled(true);
+    QObject::connect(m->cmdVuruzavu, &QPushButton::clicked, m, [this, m] {
+        m_state.DataFile = (m->MainDataPath + GetComboText(*m->cmbFileName)).toStdString();
+        if (!m->updateFolderHistory())
+            return;
+        m->cmbDataPath->setText(m->MainDataPath);
+        m_forms->inputProgram->openInputScreen();
+    });
 }
 
 } // namespace zovek

@@ -1,0 +1,68 @@
+#include "InputProgram.h"
+
+#include "frmGeneral.h"
+#include "frmVuruzavu.h"
+
+namespace zovek {
+
+InputProgram::InputProgram(AppContext &ctx, Problem &problem, ProgramState &state, MainScreenPort &main,
+                           FormSlot<frmVuruzavu> &inputSlot)
+    : m_ctx(ctx), m_problem(problem), m_state(state), m_main(main), m_input(inputSlot)
+{
+    m_input.setFactory([this] { return makeInputScreen(); });
+    general.setFactory([this] { return new frmGeneral(m_ctx, m_problem, m_state, *this); });
+}
+
+InputProgram::~InputProgram()
+{
+    // Dialogs write into the input screen, so they go first.
+    general.unload();
+    m_input.unload();
+}
+
+frmVuruzavu *InputProgram::makeInputScreen()
+{
+    auto *f = new frmVuruzavu(m_ctx, m_problem, m_state, m_main);
+    f->attach(*this);
+    return f;
+}
+
+frmVuruzavu *InputProgram::openInputScreen()
+{
+    const bool fresh = !m_input.isLoaded();
+    frmVuruzavu *f = m_input.load();
+    if (fresh)
+        f->Form_Load();
+    f->show();
+    return f;
+}
+
+frmVuruzavu &InputProgram::inputScreen()
+{
+    if (m_input.isLoaded())
+        return *m_input.form();
+    return *openInputScreen();
+}
+
+bool InputProgram::openWindow(InputWindow w)
+{
+    switch (w) {
+    case InputWindow::General:
+        if (!general.isLoaded())
+            general.load()->Form_Load();
+        return true;
+    // The grid editors and the other dialogs join here as they are built.
+    case InputWindow::Spread1:
+    case InputWindow::Spread2:
+    case InputWindow::Spread3:
+    case InputWindow::Water:
+    case InputWindow::Pressure:
+    case InputWindow::Gridsrch:
+    case InputWindow::Single:
+    case InputWindow::ThreeD:
+        return false;
+    }
+    return false;
+}
+
+} // namespace zovek

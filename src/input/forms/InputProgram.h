@@ -1,0 +1,55 @@
+#pragma once
+
+#include "platform/FormSlot.h"
+
+#include <string>
+
+namespace zovek {
+
+struct AppContext;
+struct Problem;
+struct ProgramState;
+class MainScreenPort;
+class frmVuruzavu;
+class frmGeneral;
+
+// What the input screen keeps while it is closed and opened again.
+struct InputScreenMemory {
+    std::string FileName;   // what Save writes: a bare name after New and Save As, the full name after Old
+    std::string FileBase;   // the name Old read, without folder and extension
+    std::string FileFolder; // where a bare FileName is written: the folder New, Old or Save As worked in
+};
+
+// The windows the input program opens from its menus.
+enum class InputWindow { General, Spread1, Spread2, Spread3, Water, Pressure, Gridsrch, Single, ThreeD };
+
+// The input program's windows, one instance each for the run, and how they reach each other.
+class InputProgram
+{
+public:
+    InputProgram(AppContext &ctx, Problem &problem, ProgramState &state, MainScreenPort &main,
+                 FormSlot<frmVuruzavu> &inputSlot);
+    ~InputProgram();
+
+    // The main screen's button: load the input screen unless it is open, then show it.
+    frmVuruzavu *openInputScreen();
+    // For a dialog writing a status word: the input screen, built again and shown if it was closed.
+    frmVuruzavu &inputScreen();
+    // Opens a menu's window; one already open is left as it is. Returns false for a window not
+    // yet part of the program.
+    bool openWindow(InputWindow w);
+
+    FormSlot<frmGeneral> general;
+    InputScreenMemory memory;
+
+private:
+    frmVuruzavu *makeInputScreen();
+
+    AppContext &m_ctx;
+    Problem &m_problem;
+    ProgramState &m_state;
+    MainScreenPort &m_main;
+    FormSlot<frmVuruzavu> &m_input;
+};
+
+} // namespace zovek

@@ -1,0 +1,73 @@
+#include "InputWidgets.h"
+
+#include "input/NumberText.h"
+
+#include <QMouseEvent>
+
+namespace zovek {
+
+namespace {
+const char *kColourProperty = "statusColour";
+}
+
+void StatusLabel::mouseReleaseEvent(QMouseEvent *event)
+{
+    QLabel::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit clicked();
+}
+
+QColor statusColour(std::uint32_t bgr)
+{
+    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
+}
+
+void setStatus(QLabel *label, const SectionStatus &status)
+{
+    label->setText(QString::fromStdString(status.caption));
+    label->setProperty(kColourProperty, QVariant::fromValue<quint32>(status.colour));
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, statusColour(status.colour));
+    label->setPalette(pal);
+}
+
+SectionStatus statusOf(const QLabel *label)
+{
+    return {label->text().toStdString(), label->property(kColourProperty).value<quint32>()};
+}
+
+void setDone(QLabel *label)
+{
+    setStatus(label, doneStatus(statusOf(label)));
+}
+
+void setByCount(QLabel *label, const InputValue &count)
+{
+    setStatus(label, count.equals(0) ? defaultStatus() : inputStatus());
+}
+
+void setDependent(QLabel *label, bool needed)
+{
+    setStatus(label, dependentStatus(needed, statusOf(label)));
+}
+
+void NumberBox::fill(const InputValue &v)
+{
+    setText(QString::fromStdString(boxText(v)));
+}
+
+double NumberBox::number() const
+{
+    return numberAtStart(text().toStdString());
+}
+
+void NumberBox::mousePressEvent(QMouseEvent *event)
+{
+    QLineEdit::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton) {
+        clear();
+        emit clicked();
+    }
+}
+
+} // namespace zovek

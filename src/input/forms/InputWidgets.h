@@ -1,0 +1,53 @@
+#pragma once
+
+#include "input/InputValue.h"
+#include "input/SectionStatus.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+namespace zovek {
+
+// A label that shows a data group's status word and runs its group's menu when clicked.
+class StatusLabel : public QLabel
+{
+    Q_OBJECT
+public:
+    explicit StatusLabel(QWidget *parent = nullptr) : QLabel(parent) {}
+
+signals:
+    void clicked();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override;
+};
+
+// The label holds the status; there is no other copy. Colours are &H00BBGGRR values.
+void setStatus(QLabel *label, const SectionStatus &status);
+SectionStatus statusOf(const QLabel *label);
+QColor statusColour(std::uint32_t bgr);
+// "done" keeps whatever colour the label had.
+void setDone(QLabel *label);
+// A count or switch of 0 (held, or spelled by a text) means the group may keep its defaults.
+void setByCount(QLabel *label, const InputValue &count);
+// A dialog's OK on a group that one of its values governs.
+void setDependent(QLabel *label, bool needed);
+
+// A dialog's number box: a click empties it, and it reads as the number at the start of its text.
+class NumberBox : public QLineEdit
+{
+    Q_OBJECT
+public:
+    explicit NumberBox(QWidget *parent = nullptr) : QLineEdit(parent) {}
+
+    void fill(const InputValue &v);
+    double number() const;
+
+signals:
+    void clicked();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+};
+
+} // namespace zovek

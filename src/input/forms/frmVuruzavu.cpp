@@ -1,0 +1,485 @@
+#include "frmVuruzavu.h"
+
+#include "InputWidgets.h"
+#include "app/AppContext.h"
+#include "app/ErrorText.h"
+#include "app/FillFileList.h"
+#include "app/MainScreenPort.h"
+#include "app/SplitFolder.h"
+#include "input/DataFile.h"
+#include "input/ModelError.h"
+#include "input/ModelRules.h"
+#include "input/NewProblem.h"
+#include "input/NumberText.h"
+#include "input/Problem.h"
+#include "input/ProgramState.h"
+#include "platform/Chooser.h"
+#include "platform/Paths.h"
+#include "platform/Prompts.h"
+#include "platform/Twips.h"
+
+#include <QFileInfo>
+#include <QMenuBar>
+#include <QPushButton>
+
+namespace zovek {
+
+namespace {
+
+const char *kNoData = "No data file has been loaded.";
+const char *kNoNbl = "The number of boundary lines (NBL) in GENERAL INFORMATION was not specified.";
+const QString kDataFilter = QStringLiteral("Data Files (*.dat)");
+
+QString q(const std::string &s)
+{
+    return QString::fromStdString(s);
+}
+
+// A grid hand-over cell takes the count or value as a number; a text that spells none is refused.
+float cell(const InputValue &v)
+{
+    const auto n = v.number();
+    if (!n)
+        throw ModelError(TypeMismatch);
+    return float(*n);
+}
+
+struct LabelSpec {
+    InputGroup group;
+    const char *name;
+    const char *tip;
+    int left, width, height;
+};
+
+const LabelSpec kLabels[] = {
+    {InputGroup::General, "lblGeneral", "General information requires input of NBL", 1060, 375, 255},
+    {InputGroup::Lines, "lblLines", "No. of points and coordinates on each boundary line", 1700, 375, 255},
+    {InputGroup::Seismic, "lblSeismic", "Default if seismic coefficient is 0", 2300, 495, 255},
+    {InputGroup::Radius, "lblRadius", "Radius control zones", 2995, 480, 255},
+    {InputGroup::Soil, "lblSoil", "Soil parameters", 3600, 375, 255},
+    {InputGroup::Water, "lblWater", "Default if no seepage", 4150, 495, 255},
+    {InputGroup::Search, "lblSearch", "Grid and search, grid only or a single circle", 5000, 375, 255},
+    {InputGroup::Force, "lblForce", "Default if no external and internal forces", 5580, 492, 252},
+    {InputGroup::Noncircular, "lblNoncircular", "Default if slip surface is circular or composite", 6360, 492, 252},
+    {InputGroup::ThreeD, "lbl3D", "Default if analysis is two-dimensional ", 7080, 492, 252},
+    {InputGroup::Reliability, "lblReliability", "Default if PROB = 0", 7680, 612, 252},
+};
+
+} // namespace
+
+frmVuruzavu::frmVuruzavu(AppContext &ctx, Problem &problem, ProgramState &state, MainScreenPort &main, QWidget *parent)
+    : QMainWindow(parent), m_ctx(ctx), m_problem(problem), m_state(state), m_main(main)
+{
+    setObjectName(QStringLiteral("frmVuruzavu"));
+    setWindowTitle(QStringLiteral(" 1.4  VURUZAVU Screen"));
+    auto *body = new QWidget(this);
+    setCentralWidget(body);
+
+    lblFile = new QLabel(body);
+    lblFile->setObjectName(QStringLiteral("lblFile"));
+    lblFile->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    lblFile->setWordWrap(true);
+    lblFile->setToolTip(QStringLiteral("Untitled is temporary filename"));
+    placeTw(lblFile, 120, 120, 975, 855);
+
+    const auto words = statusAfterNew();
+    for (const LabelSpec &s : kLabels) {
+        auto *l = new StatusLabel(body);
+        l->setObjectName(QLatin1String(s.name));
+        l->setToolTip(QLatin1String(s.tip));
+        placeTw(l, s.left, 120, s.width, s.height);
+        m_labels[s.group] = l;
+        connect(l, &StatusLabel::clicked, this, [this, g = s.group] { runGroup(g); });
+    }
+    lblGeneral = m_labels[InputGroup::General];
+    lblLines = m_labels[InputGroup::Lines];
+    lblSeismic = m_labels[InputGroup::Seismic];
+    lblRadius = m_labels[InputGroup::Radius];
+    lblSoil = m_labels[InputGroup::Soil];
+    lblWater = m_labels[InputGroup::Water];
+    lblSearch = m_labels[InputGroup::Search];
+    lblForce = m_labels[InputGroup::Force];
+    lblNoncircular = m_labels[InputGroup::Noncircular];
+    lbl3D = m_labels[InputGroup::ThreeD];
+    lblReliability = m_labels[InputGroup::Reliability];
+    // The design captions are those New gives, lblFile included.
+    setStatus(lblFile, inputStatus());
+    showStatusWords(words);
+
+    auto button = [body](const char *name, const char *caption, int left) {
+        auto *b = new QPushButton(QLatin1String(caption), body);
+        b->setObjectName(QLatin1String(name));
+        placeTw(b, left, 4440, 975, 495);
+        return b;
+    };
+    cmdSave = button("cmdSave", "&Save", 1080);
+    cmdSaveAs = button("cmdSaveAs", "Save &As", 4080);
+    cmdExit = button("cmdExit", " E&xit", 6720);
+
+    auto note = [body](const char *name, const char *text, int left, int width) {
+        auto *l = new QLabel(QLatin1String(text), body);
+        l->setObjectName(QLatin1String(name));
+        l->setWordWrap(true);
+        l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        QPalette pal = l->palette();
+        pal.setColor(QPalette::WindowText, statusColour(0x8000));
+        l->setPalette(pal);
+        placeTw(l, left, 5040, width, 615);
+        return l;
+    };
+    Label1 = note("Label1", "Use 'Save' for an existing file with no change of filename", 360, 2655);
+    Label2 = note("Label2", "Use 'Save As' for a new or an existing file requiring a change of filename", 3360, 2295);
+    Label3 = note("Label3", "Click 'Save' or 'Save As' before clicking Exit", 6360, 2175);
+
+    QMenuBar *bar = menuBar();
+    mnuFile = bar->addMenu(QStringLiteral("          &File"));
+    mnuFile->setObjectName(QStringLiteral("mnuFile"));
+    mnuNew = mnuFile->addAction(QStringLiteral("   &New"));
+    mnuOpen = mnuFile->addAction(QStringLiteral("   &Old"));
+    auto direct = [bar](const char *name, const char *caption) {
+        QAction *a = bar->addAction(QLatin1String(caption));
+        a->setObjectName(QLatin1String(name));
+        return a;
+    };
+    mnuGeneral = direct("mnuGeneral", "&General");
+    mnuLines = direct("mnuLines", "&Lines");
+    mnuSeismic = direct("mnuSeismic", "&Seismic");
+    mnuRadius = direct("mnuRadius", "&Radius");
+    mnuSoil = direct("mnuSoil", "S&oil");
+    mnuWater = direct("mnuWater", "See&page");
+    mnuSearch = direct("mnuSearch", "S&earch");
+    mnuForce = direct("mnuForce", "For&ce");
+    mnuNoncircular = direct("mnuNoncircular", "&Noncircular");
+    mnu3D = direct("mnu3D", "3&D");
+    mnuReliability = direct("mnuReliability", "Reli&ability");
+    // The input help window comes with the help system; until then the menu does nothing.
+    mnuHelp = direct("mnuHelp", "&Help");
+    mnuNew->setObjectName(QStringLiteral("mnuNew"));
+    mnuOpen->setObjectName(QStringLiteral("mnuOpen"));
+
+    connect(mnuNew, &QAction::triggered, this, &frmVuruzavu::mnuNew_Click);
+    connect(mnuOpen, &QAction::triggered, this, &frmVuruzavu::mnuOpen_Click);
+    connect(mnuGeneral, &QAction::triggered, this, &frmVuruzavu::mnuGeneral_Click);
+    connect(mnuLines, &QAction::triggered, this, &frmVuruzavu::mnuLines_Click);
+    connect(mnuSeismic, &QAction::triggered, this, &frmVuruzavu::mnuSeismic_Click);
+    connect(mnuRadius, &QAction::triggered, this, &frmVuruzavu::mnuRadius_Click);
+    connect(mnuSoil, &QAction::triggered, this, &frmVuruzavu::mnuSoil_Click);
+    connect(mnuWater, &QAction::triggered, this, &frmVuruzavu::mnuWater_Click);
+    connect(mnuSearch, &QAction::triggered, this, &frmVuruzavu::mnuSearch_Click);
+    connect(mnuForce, &QAction::triggered, this, &frmVuruzavu::mnuForce_Click);
+    connect(mnuNoncircular, &QAction::triggered, this, &frmVuruzavu::mnuNoncircular_Click);
+    connect(mnu3D, &QAction::triggered, this, &frmVuruzavu::mnu3D_Click);
+    connect(mnuReliability, &QAction::triggered, this, &frmVuruzavu::mnuReliability_Click);
+    connect(cmdSave, &QPushButton::clicked, this, &frmVuruzavu::cmdSave_Click);
+    connect(cmdSaveAs, &QPushButton::clicked, this, &frmVuruzavu::cmdSaveAs_Click);
+    connect(cmdExit, &QPushButton::clicked, this, &frmVuruzavu::cmdExit_Click);
+}
+
+frmVuruzavu::~frmVuruzavu() = default;
+
+void frmVuruzavu::attach(InputProgram &program)
+{
+    m_program = &program;
+    m_memory = &program.memory;
+}
+
+QLabel *frmVuruzavu::statusLabel(InputGroup g) const
+{
+    return m_labels.at(g);
+}
+
+void frmVuruzavu::showStatusWords(const std::map<InputGroup, SectionStatus> &words)
+{
+    for (const auto &[g, s] : words)
+        setStatus(m_labels.at(g), s);
+}
+
+void frmVuruzavu::Form_Load()
+{
+    centreWindowTw(this, 9615, 6450, -600);
+    const QString mainPath = m_main.mainDataPath();
+    m_state.DataFile = withDatExtension(m_state.DataFile);
+    m_state.DataFileName = InputValue::text(q(m_state.DataFile).mid(mainPath.size()).toStdString());
+    m_state.DataFolder = mainPath.toStdString();
+    // Nothing here relies on the current folder (Save names its folder), so a vanished one is no fault.
+    std::string folder = m_state.DataFolder;
+    if (folder.size() > 1 && endsWithSep(folder))
+        folder.pop_back();
+    changeFolder(folder);
+}
+
+// ---- File menu
+
+void frmVuruzavu::mnuNew_Click()
+{
+    newProblem(m_problem, m_state);
+    m_memory->FileName = "Untitled";
+    m_memory->FileFolder = m_state.DataFolder;
+    lblFile->setText(QStringLiteral("Untitled"));
+    showStatusWords(statusAfterNew());
+}
+
+void frmVuruzavu::mnuOpen_Click()
+{
+    QString preset;
+    if (!(m_state.DataFileName.isText() && m_state.DataFileName.textValue().empty()))
+        preset = q(m_state.DataFile);
+    // A cancelled dialog ends Old with nothing changed.
+    const auto chosen = m_ctx.prompts.openFile(QString(), kDataFilter, preset);
+    if (!chosen)
+        return;
+    const std::string name = chosen->toStdString();
+    if (!isAbsolutePath(name))
+        return;
+    m_memory->FileName = name;
+
+    SplitFolder(name, m_state.DataFolder);
+    m_memory->FileFolder = m_state.DataFolder;
+    m_main.folderChooser().setText(q(m_state.DataFolder));
+    m_memory->FileBase = name.substr(m_state.DataFolder.size());
+    m_main.fileChooser().setText(q(m_memory->FileBase));
+    m_memory->FileBase = m_memory->FileBase.substr(0, m_memory->FileBase.size() >= 4 ? m_memory->FileBase.size() - 4 : 0);
+
+    const ReadResult r = openDataFile(name, m_problem, m_state);
+    if (!r.ok()) {
+        m_ctx.prompts.message(q(r.message));
+        return;
+    }
+    showStatusWords(statusAfterOld(m_problem));
+    m_state.SavedFlag = 1;
+    lblFile->setText(q(m_memory->FileBase));
+}
+
+// ---- Data-group menus
+
+void frmVuruzavu::refuse(const char *text)
+{
+    m_ctx.prompts.message(QLatin1String(text));
+}
+
+void frmVuruzavu::open(InputWindow w)
+{
+    if (m_program)
+        m_program->openWindow(w);
+}
+
+void frmVuruzavu::runGroup(InputGroup g)
+{
+    m_state.SavedFlag = 1;
+    if (g != InputGroup::ThreeD && m_state.DataLoaded.equals(0)) {
+        refuse(kNoData);
+        return;
+    }
+    try {
+        groupSteps(g);
+    } catch (const ModelError &e) {
+        // A count beyond what the grids hold, or a text where a count is needed.
+        m_ctx.prompts.message(QStringLiteral("ERROR MESSAGE: ") + q(errorText(e.number)));
+    }
+}
+
+void frmVuruzavu::groupSteps(InputGroup g)
+{
+    Problem &p = m_problem;
+    ProgramState &s = m_state;
+    const InputValue zero = InputValue::int16(0);
+    auto listOf = [&](std::int16_t code, std::int16_t cols, const InputValue &rows) {
+        s.InputScreenCode = code;
+        s.ListCols = InputValue::int16(cols);
+        s.ListRows = rows;
+    };
+    auto listDone = [&] {
+        s.ListCurRow = zero;
+        s.ListTopRow = 1;
+    };
+    auto tableOf = [&](std::int16_t code, std::int16_t cols, const InputValue &rows) {
+        if (code)
+            s.InputScreenCode = code;
+        s.TableCols = cols;
+        s.TableRows = rows;
+    };
+
+    switch (g) {
+    case InputGroup::General:
+        open(InputWindow::General);
+        return;
+    case InputGroup::Lines:
+        if (p.NBL.equals(0) || (p.NBL.isText() && p.NBL.textValue().empty()))
+            return refuse(kNoNbl);
+        listOf(3, 2, p.NBL);
+        for (int i = 1, n = countOf(p.NBL); i <= n; ++i)
+            s.ListBuf(1, i) = cell(p.NPBL(i));
+        listDone();
+        open(InputWindow::Spread1);
+        return;
+    case InputGroup::Seismic:
+        tableOf(5, 2, p.NCASE);
+        open(InputWindow::Spread2);
+        return;
+    case InputGroup::Radius:
+        if (!p.NNS.equals(0))
+            return refuse("No radius control zones are needed because the failure surface are noncircular, or NNS <> 0.");
+        if (p.NRCZ.equals(1) && p.NOL(1).equals(1))
+            p.NEP(1, 1) = p.NPBL(1);
+        listOf(6, 4, p.NRCZ);
+        for (int i = 1, n = countOf(p.NRCZ); i <= n; ++i) {
+            s.ListBuf(1, i) = cell(p.RDEC(i));
+            s.ListBuf(2, i) = cell(p.NCIR(i));
+            s.ListBuf(3, i) = cell(p.NOL(i));
+        }
+        listDone();
+        open(InputWindow::Spread1);
+        return;
+    case InputGroup::Soil:
+        if (p.NBL.equals(0))
+            return refuse(kNoNbl);
+        tableOf(8, 8, p.NSOIL);
+        open(InputWindow::Spread2);
+        return;
+    case InputGroup::Water:
+        if (p.NSPG.equals(0))
+            return refuse("No input of data is needed for NSPG = 0");
+        // The seepage window sets its own labels by NSDW, NSDP and NLRU, the pore-pressure one by NSDP.
+        if (p.NSPG.equals(1)) {
+            s.InputScreenCode = 9;
+            open(InputWindow::Water);
+        } else {
+            s.InputScreenCode = 16;
+            open(InputWindow::Pressure);
+        }
+        return;
+    case InputGroup::Search:
+        if (p.NSRCH.equals(0)) {
+            open(InputWindow::Gridsrch);
+        } else if (p.NSRCH.equals(-1)) {
+            open(InputWindow::Single);
+        } else {
+            tableOf(22, 5, p.NSRCH);
+            open(InputWindow::Spread2);
+        }
+        return;
+    case InputGroup::Force:
+        if (p.NFO.equals(0))
+            return refuse("There are no forces with NFO = 0");
+        tableOf(24, 7, p.NFO);
+        open(InputWindow::Spread2);
+        return;
+    case InputGroup::Noncircular:
+        if (p.NNS.equals(0))
+            return refuse("There are no noncircular failure surfaces because NNS = 0.");
+        listOf(25, 2, p.NNS);
+        for (int i = 1, n = countOf(p.NNS); i <= n; ++i)
+            s.ListBuf(1, i) = cell(p.NPNS(i));
+        listDone();
+        open(InputWindow::Spread1);
+        return;
+    case InputGroup::ThreeD:
+        if (p.THREED.equals(0))
+            return refuse("You don't have to enter this screen because the analysis is two-dimensional");
+        // The three-dimensional window sets its labels by NSL and NLDL.
+        s.InputScreenCode = 28;
+        open(InputWindow::ThreeD);
+        return;
+    case InputGroup::Reliability:
+        if (p.PROB.equals(0))
+            return refuse("Reliability analysis will be performed only when PROB is not 0.");
+        if (p.NBL.equals(0))
+            return refuse(kNoNbl);
+        tableOf(0, 6, p.NSOIL);
+        open(InputWindow::Spread3);
+        return;
+    }
+}
+
+// ---- Saving
+
+std::string frmVuruzavu::saveFolder() const
+{
+    return m_memory->FileFolder.empty() ? m_state.DataFolder : m_memory->FileFolder;
+}
+
+bool frmVuruzavu::writeDataFile()
+{
+    m_memory->FileName = withDatExtension(m_memory->FileName);
+    const std::string name = m_memory->FileName;
+    std::string path = isAbsolutePath(name) ? name : withTrailingSep(saveFolder()) + name;
+    if (const int err = saveDataFile(m_problem, path)) {
+        m_ctx.prompts.message(QStringLiteral("ERROR MESSAGE: ") + q(errorText(err)));
+        return false;
+    }
+    FillFileList(m_main.mainDataPath(), QStringLiteral("*.dat"), m_main.fileChooser());
+    m_main.fileChooser().setText(q(name));
+    return true;
+}
+
+void frmVuruzavu::cmdSave_Click()
+{
+    // A full name from Old is written in its own folder under its bare name.
+    std::string &name = m_memory->FileName;
+    if (isAbsolutePath(name)) {
+        std::string folder;
+        SplitFolder(name, folder);
+        m_memory->FileFolder = folder;
+        name = name.substr(folder.size());
+    }
+    if (!writeDataFile())
+        return;
+    m_state.SavedFlag = 2;
+    m_ctx.prompts.message(QStringLiteral("File with a filename of ") + q(name) + QStringLiteral(" has been saved"));
+}
+
+void frmVuruzavu::cmdSaveAs_Click()
+{
+    const QString preset = q(boxText(m_state.DataFileName));
+    // A cancelled dialog ends Save As with nothing saved.
+    const auto chosen = m_ctx.prompts.saveFile(QString(), kDataFilter, preset);
+    if (!chosen)
+        return;
+    const std::string full = chosen->toStdString();
+    SplitFolder(full, m_state.DataFolder);
+    if (!isAbsolutePath(m_state.DataFolder))
+        return;
+    const QString folder = q(m_state.DataFolder);
+    m_main.folderChooser().setText(folder);
+    if (m_main.folderChooser().text().toUpper() != m_main.firstRememberedFolder().toUpper())
+        m_main.folderChooser().addItem(folder, 0);
+    m_memory->FileName = full.substr(m_state.DataFolder.size());
+    m_memory->FileFolder = m_state.DataFolder;
+
+    // The question names the file that will really be written.
+    m_memory->FileName = withDatExtension(m_memory->FileName);
+    const std::string &name = m_memory->FileName;
+    if (QFileInfo::exists(q(withTrailingSep(saveFolder()) + name))) {
+        const auto answer = m_ctx.prompts.message(QStringLiteral("File ") + q(name) +
+                                                      QStringLiteral(" already exits.  Do you want to override it?"),
+                                                  Prompts::Buttons::YesNo);
+        if (answer != Prompts::Answer::Yes)
+            return;
+    }
+    if (!writeDataFile())
+        return;
+    m_state.SavedFlag = 2;
+    m_ctx.prompts.message(QStringLiteral("File with a filename of ") + q(name) + QStringLiteral(" has been saved"));
+    lblFile->setText(q(name).chopped(4));
+    m_state.DataFileName = InputValue::text(name);
+}
+
+void frmVuruzavu::cmdExit_Click()
+{
+    if (m_state.SavedFlag != 2) {
+        const auto answer = m_ctx.prompts.message(
+            QStringLiteral("You have not save the file.  Do you want to save the file?"), Prompts::Buttons::YesNoCancel);
+        if (answer == Prompts::Answer::Cancel)
+            return;
+        if (answer == Prompts::Answer::Yes) {
+            if (!writeDataFile())
+                return;
+            m_ctx.prompts.message(QStringLiteral("File with a filename of ") + q(m_memory->FileName) +
+                                  QStringLiteral(" has been saved"));
+        }
+    }
+    m_state.DataLoaded = InputValue::int16(0);
+    close();
+}
+
+} // namespace zovek

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "input/SectionStatus.h"
+#include "InputProgram.h"
+
+#include <QMainWindow>
+
+#include <map>
+#include <string>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QPushButton;
+
+namespace zovek {
+
+struct AppContext;
+struct Problem;
+struct ProgramState;
+class MainScreenPort;
+class StatusLabel;
+
+// The input screen: the hub of the input program. Its menus open the data groups' windows after
+// checking that the group applies; its labels show each group's status word; its buttons save.
+class frmVuruzavu : public QMainWindow
+{
+    Q_OBJECT
+public:
+    frmVuruzavu(AppContext &ctx, Problem &problem, ProgramState &state, MainScreenPort &main, QWidget *parent = nullptr);
+    ~frmVuruzavu() override;
+
+    // Joins the input program, which keeps this screen's values and opens its windows.
+    void attach(InputProgram &program);
+
+    void Form_Load();
+
+    // The status label of a data group.
+    QLabel *statusLabel(InputGroup g) const;
+
+    QLabel *lblFile;
+    StatusLabel *lblGeneral, *lblLines, *lblSeismic, *lblRadius, *lblSoil, *lblWater, *lblSearch, *lblForce,
+        *lblNoncircular, *lbl3D, *lblReliability;
+    QLabel *Label1, *Label2, *Label3;
+    QPushButton *cmdSave, *cmdSaveAs, *cmdExit;
+    QMenu *mnuFile;
+    QAction *mnuNew, *mnuOpen;
+    QAction *mnuGeneral, *mnuLines, *mnuSeismic, *mnuRadius, *mnuSoil, *mnuWater, *mnuSearch, *mnuForce,
+        *mnuNoncircular, *mnu3D, *mnuReliability, *mnuHelp;
+
+    const InputScreenMemory &memory() const { return *m_memory; }
+
+public slots:
+    void mnuNew_Click();
+    void mnuOpen_Click();
+    void mnuGeneral_Click() { runGroup(InputGroup::General); }
+    void mnuLines_Click() { runGroup(InputGroup::Lines); }
+    void mnuSeismic_Click() { runGroup(InputGroup::Seismic); }
+    void mnuRadius_Click() { runGroup(InputGroup::Radius); }
+    void mnuSoil_Click() { runGroup(InputGroup::Soil); }
+    void mnuWater_Click() { runGroup(InputGroup::Water); }
+    void mnuSearch_Click() { runGroup(InputGroup::Search); }
+    void mnuForce_Click() { runGroup(InputGroup::Force); }
+    void mnuNoncircular_Click() { runGroup(InputGroup::Noncircular); }
+    void mnu3D_Click() { runGroup(InputGroup::ThreeD); }
+    void mnuReliability_Click() { runGroup(InputGroup::Reliability); }
+    void cmdSave_Click();
+    void cmdSaveAs_Click();
+    void cmdExit_Click();
+
+private:
+    void runGroup(InputGroup g);
+    void groupSteps(InputGroup g);
+    void open(InputWindow w);
+    void refuse(const char *text);
+    void showStatusWords(const std::map<InputGroup, SectionStatus> &words);
+    // Writes the problem under FileName; reports a failure and returns false.
+    bool writeDataFile();
+    std::string saveFolder() const;
+
+    AppContext &m_ctx;
+    Problem &m_problem;
+    ProgramState &m_state;
+    MainScreenPort &m_main;
+    InputProgram *m_program = nullptr;
+    InputScreenMemory m_ownMemory;
+    InputScreenMemory *m_memory = &m_ownMemory;
+    std::map<InputGroup, StatusLabel *> m_labels;
+};
+
+} // namespace zovek

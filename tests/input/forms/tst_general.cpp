@@ -1,0 +1,200 @@
+#include "InputScreenSession.h"
+
+#include "input/forms/InputWidgets.h"
+#include "input/forms/frmGeneral.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+using namespace zovek;
+
+namespace {
+
+frmGeneral *openGeneral(InputScreenSession &s)
+{
+    s.screen()->mnuGeneral->trigger();
+    return s.program().general.form();
+}
+
+NumberBox *box(frmGeneral *g, const QString &name)
+{
+    return g->findChild<NumberBox *>(name);
+}
+
+// "name=value": a data-model value, a label's word, or the unit caption.
+QString actual(InputScreenSession &s, const QString &name)
+{
+    const Problem &p = s.problem();
+    auto show = [](const InputValue &v) {
+        if (v.isEmpty())
+            return QStringLiteral("empty");
+        if (v.isText())
+            return QStringLiteral("text:") + QString::fromStdString(v.textValue());
+        const QString n = QString::number(*v.number());
+        return v.kind() == InputValue::Kind::Int16 ? QStringLiteral("int16:") + n : n;
+    };
+    const std::map<QString, const InputValue *> values = {
+        {"NBL", &p.NBL}, {"NSOIL", &p.NSOIL}, {"NCASE", &p.NCASE}, {"GAMW", &p.GAMW}, {"NSRCH", &p.NSRCH}, {"NNS", &p.NNS}};
+    if (auto it = values.find(name); it != values.end())
+        return show(*it->second);
+    if (name == QLatin1String("UNIT"))
+        return QString::number(p.UNIT);
+    if (name == QLatin1String("TITLE"))
+        return QString::fromStdString(p.TITLE);
+    if (QLabel *l = s.screen()->findChild<QLabel *>(name)) {
+        const SectionStatus st = statusOf(l);
+        return QString::fromStdString(st.caption) + (st.colour == StatusRed ? " red" : st.colour == StatusBlue ? " blue" : " ?");
+    }
+    return QStringLiteral("<unknown %1>").arg(name);
+}
+
+} // namespace
+
+class TestGeneral : public QObject
+{
+    Q_OBJECT
+private slots:
+    void opensWithNewDefaults();
+    void ok_data();
+    void ok();
+    void openAgainWhileOpenKeepsBoxes();
+    void okRebuildsClosedInputScreen();
+};
+
+void TestGeneral::opensWithNewDefaults()
+{
+    InputScreenSession s;
+    s.screen()->mnuNew->trigger();
+    s.state().RelDefaultsDue = 0;
+    const auto before = std::make_unique<Problem>(s.problem());
+    frmGeneral *g = openGeneral(s);
+    QVERIFY(g && g->isVisible());
+    QCOMPARE(g->windowTitle(), QStringLiteral("1.5  General Information"));
+    QCOMPARE(s.state().InputScreenCode, std::int16_t(2));
+    const QStringList expected = {"", "1", "0", "10", "1", "3", "0", "0", "1", "0", "0", "2", "0", "0", "0", "0", "0"};
+    const QStringList names = {"txtNbl", "txtNcase", "txtNprt", "txtNsli", "txtNsub", "txtNac", "txtUnit", "txtDmin", "txtNrcz",
+                               "txtNspg", "txtNsrch", "txtMthd", "txtNfo", "txtSsn", "txtNNS", "txtThreed", "txtProb"};
+    for (int i = 0; i < names.size(); ++i)
+        QCOMPARE(box(g, names[i])->text(), expected[i]);
+    QCOMPARE(g->txtTitle->text(), QString());
+    QCOMPARE(g->txtTitle->maxLength(), 60);
+    QCOMPARE(g->Label2->text(), QStringLiteral("ft"));
+    QCOMPARE(actual(s, "lblGeneral"), QStringLiteral("done red"));
+    QCOMPARE(s.state().RelDefaultsDue, std::int16_t(1));
+
+    // The title box keeps its text when clicked; number boxes empty.
+    QTest::mouseClick(g->txtTitle, Qt::LeftButton);
+    QTest::mouseClick(g->txtNsli, Qt::LeftButton);
+    QCOMPARE(g->txtNsli->text(), QString());
+
+    // The close box stores nothing.
+    g->close();
+    QTRY_VERIFY(!s.program().general.isLoaded());
+    QVERIFY(*before == s.problem());
+    QCOMPARE(actual(s, "lblGeneral"), QStringLiteral("done red"));
+    QVERIFY(s.fx.promptsDone());
+}
+
+void TestGeneral::ok_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QStringList>("typed");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("NBL box left empty")
+        << "Dam" << QStringList{"txtNbl="} << "NBL should not be left blank" << QStringList{"TITLE=Dam", "NBL=text:"};
+    QTest::newRow("NBL box with a blank only")
+        << "Dam" << QStringList{"txtNbl= "} << "" << QStringList{"NBL=0", "NSOIL=-1", "GAMW=62.4", "lblRadius=input red"};
+    QTest::newRow("comma in the title")
+        << "Dam, left bank" << QStringList{"txtNbl=2", "txtNfo=3"} << "Comma cannot use in TITLE.  Use semicolon instead."
+        << QStringList{"TITLE=Dam, left bank", "NBL=2", "NSOIL=1", "GAMW=empty", "lblForce=default blue"};
+    QTest::newRow("noncircular surfaces force a single circle")
+        << "" << QStringList{"txtNbl=2", "txtNNS=3", "txtNsrch=0"} << ""
+        << QStringList{"NSRCH=int16:-1", "lblNoncircular=input red", "lblRadius=default blue"};
+    QTest::newRow("SI units") << "" << QStringList{"txtNbl=2", "txtUnit=1"} << ""
+                              << QStringList{"UNIT=1", "GAMW=9.81"};
+    QTest::newRow("UNIT 2 is English") << "" << QStringList{"txtNbl=2", "txtUnit=2"} << ""
+                                       << QStringList{"UNIT=2", "GAMW=62.4"};
+    QTest::newRow("UNIT 0.5 rounds to 0") << "" << QStringList{"txtNbl=2", "txtUnit=0.5"} << "" << QStringList{"UNIT=0"};
+    QTest::newRow("UNIT 1.5 rounds to 2") << "" << QStringList{"txtNbl=2", "txtUnit=1.5"} << "" << QStringList{"UNIT=2"};
+    QTest::newRow("NCASE 0 needs seismic input")
+        << "" << QStringList{"txtNbl=2", "txtNcase=0"} << "" << QStringList{"lblSeismic=input red"};
+    QTest::newRow("all groups switched on")
+        << "" << QStringList{"txtNbl=2", "txtNspg=1", "txtNfo=1", "txtThreed=1", "txtProb=2", "txtNcase=2"} << ""
+        << QStringList{"lblWater=input red", "lblForce=input red", "lbl3D=input red", "lblReliability=input red",
+                       "lblSeismic=input red", "lblGeneral=done red"};
+    QTest::newRow("UNIT beyond a 16-bit number")
+        << "" << QStringList{"txtNbl=2", "txtUnit=40000"} << "UNIT should be 0 for English units or 1 for SI units"
+        << QStringList{"UNIT=0", "NBL=text:"};
+    QTest::newRow("NBL beyond the 50 lines") << "" << QStringList{"txtNbl=51"} << "NBL should not be more than 50"
+                                             << QStringList{"NBL=text:"};
+    QTest::newRow("NCASE beyond the 5 cases") << "" << QStringList{"txtNbl=2", "txtNcase=6"}
+                                              << "NCASE should not be more than 5" << QStringList{"NCASE=int16:1"};
+    QTest::newRow("NNS beyond the 20 surfaces") << "" << QStringList{"txtNbl=2", "txtNNS=1e9"}
+                                                << "NNS should not be more than 20" << QStringList{"NNS=int16:0"};
+}
+
+void TestGeneral::ok()
+{
+    QFETCH(QString, title);
+    QFETCH(QStringList, typed);
+    QFETCH(QString, message);
+    QFETCH(QStringList, expected);
+    InputScreenSession s;
+    s.screen()->mnuNew->trigger();
+    frmGeneral *g = openGeneral(s);
+    QTest::keyClicks(g->txtTitle, title);
+    for (const QString &t : typed) {
+        const QString name = t.section('=', 0, 0);
+        NumberBox *b = box(g, name);
+        QVERIFY2(b, qPrintable(name));
+        QTest::mouseClick(b, Qt::LeftButton);
+        QTest::keyClicks(b, t.section('=', 1));
+    }
+    if (!message.isEmpty())
+        s.fx.prompts.expectMessage(message);
+    g->cmdOK->click();
+    QVERIFY(s.fx.promptsDone());
+    if (message.isEmpty())
+        QTRY_VERIFY(!s.program().general.isLoaded());
+    else
+        QVERIFY(g->isVisible());
+    for (const QString &e : expected)
+        QCOMPARE(e.section('=', 0, 0) + "=" + actual(s, e.section('=', 0, 0)), e);
+}
+
+void TestGeneral::openAgainWhileOpenKeepsBoxes()
+{
+    InputScreenSession s;
+    s.screen()->mnuNew->trigger();
+    frmGeneral *g = openGeneral(s);
+    s.problem().NBL = InputValue::int16(4);
+    s.state().InputScreenCode = 8;
+    QCOMPARE(openGeneral(s), g);
+    QCOMPARE(g->txtNbl->text(), QString());
+    QCOMPARE(s.state().InputScreenCode, std::int16_t(8));
+}
+
+void TestGeneral::okRebuildsClosedInputScreen()
+{
+    InputScreenSession s;
+    s.screen()->mnuNew->trigger();
+    frmGeneral *g = openGeneral(s);
+    // The close box of the input screen runs none of its steps.
+    s.screen()->close();
+    QTRY_VERIFY(!s.fx.app().forms().input.isLoaded());
+    QCOMPARE(s.state().DataLoaded, InputValue::int16(1));
+    QTest::mouseClick(g->txtNbl, Qt::LeftButton);
+    QTest::keyClicks(g->txtNbl, QStringLiteral("3"));
+    QTest::mouseClick(g->txtNfo, Qt::LeftButton);
+    QTest::keyClicks(g->txtNfo, QStringLiteral("2"));
+    g->cmdOK->click();
+    frmVuruzavu *in = s.screen();
+    QVERIFY(in && in->isVisible());
+    QCOMPARE(actual(s, "lblGeneral"), QStringLiteral("input red"));
+    QCOMPARE(actual(s, "lblForce"), QStringLiteral("input red"));
+    QCOMPARE(s.problem().NBL, InputValue::float64(3));
+}
+
+QTEST_MAIN(TestGeneral)
+#include "tst_general.moc"

@@ -1,0 +1,508 @@
+#include "InputScreenSession.h"
+
+#include "app/ErrorText.h"
+#include "input/forms/InputWidgets.h"
+#include "input/forms/frmGeneral.h"
+#include "platform/Chooser.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace zovek;
+
+namespace {
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray("<missing>");
+    return f.readAll();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// New, then General information with a title and NBL given, the rest left as New set them.
+void newWithTwoLines(InputScreenSession &s)
+{
+    s.screen()->mnuNew->trigger();
+    s.screen()->mnuGeneral->trigger();
+    frmGeneral *g = s.program().general.form();
+    QVERIFY(g);
+    QTest::keyClicks(g->txtTitle, QStringLiteral("Two lines"));
+    QTest::mouseClick(g->txtNbl, Qt::LeftButton);
+    QTest::keyClicks(g->txtNbl, QStringLiteral("2"));
+    g->cmdOK->click();
+}
+
+} // namespace
+
+class TestInputScreen : public QObject
+{
+    Q_OBJECT
+private slots:
+    void newUserWritesFirstFileAndRunsEngine();
+    void screenAsBuilt();
+    void fileChooserNameGetsExtension_data();
+    void fileChooserNameGetsExtension();
+    void menusRefuseBeforeAnyFile();
+    void menuRefusals_data();
+    void menuRefusals();
+    void handOverValues();
+    void statusWordsAndLabels();
+    void exitQuestion_data();
+    void exitQuestion();
+    void saveAsOntoExistingFileAnsweredNo();
+    void saveAsFailureKeepsOldFileAndScreen();
+    void saveAsWithoutFullFolderEndsSilently();
+    void saveWritesWhereOldFoundTheFile();
+    void numberBoxReading_data();
+    void numberBoxReading();
+};
+
+void TestInputScreen::newUserWritesFirstFileAndRunsEngine()
+{
+    AppFixture fx;
+    const QString engine = fx.appFolder() + QStringLiteral("/VIVERODE.exe");
+    QVERIFY(QFile::copy(QStringLiteral(FAKE_ENGINE), engine));
+    QFile(engine).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    frmZOVEK *m = fx.start();
+    QVERIFY(fx.promptsDone());
+
+    // A folder the program has never seen, typed as a user would.
+    const QString folder = fx.root() + QStringLiteral("/my slopes; $(touch x)/");
+    m->cmbDataPath->lineEdit()->selectAll();
+    QTest::keyClicks(m->cmbDataPath->lineEdit(), folder);
+    fx.prompts.expectMessage(QStringLiteral("A folder with the name of ") + folder +
+                                 QStringLiteral(" does not exist.  Do you want to create it?"),
+                             Prompts::Answer::Yes);
+    m->cmdVuruzavu->click();
+    QVERIFY(fx.promptsDone());
+    frmVuruzavu *in = fx.app().forms().input.form();
+    QVERIFY(in && in->isVisible());
+    QVERIFY(QDir(folder).exists());
+
+    in->mnuNew->trigger();
+    QCOMPARE(in->lblFile->text(), QStringLiteral("Untitled"));
+    in->mnuGeneral->trigger();
+    frmGeneral *g = fx.app().forms().inputProgram->general.form();
+    QVERIFY(g && g->isVisible());
+    QTest::keyClicks(g->txtTitle, QStringLiteral("First slope; two lines"));
+    QTest::mouseClick(g->txtNbl, Qt::LeftButton);
+    QTest::keyClicks(g->txtNbl, QStringLiteral("2"));
+    g->cmdOK->click();
+    QTRY_VERIFY(!fx.app().forms().inputProgram->general.isLoaded());
+
+    fx.prompts.expectSaveFile(folder + QStringLiteral("T1"));
+    fx.prompts.expectMessage(QStringLiteral("File with a filename of T1.DAT has been saved"));
+    in->cmdSaveAs->click();
+    QVERIFY(fx.promptsDone());
+    QCOMPARE(fx.prompts.asked().at(fx.prompts.asked().size() - 2).text, QStringLiteral("Untitled")); // the preset
+    QCOMPARE(in->lblFile->text(), QStringLiteral("T1"));
+    QCOMPARE(m->cmbFileName->items(), QStringList{QStringLiteral("T1.DAT")});
+    QCOMPARE(m->cmbFileName->text(), QStringLiteral("T1.DAT"));
+    QCOMPARE(readFile(folder + QStringLiteral("T1.DAT")),
+             readFile(QStringLiteral(ZOVEK_TEST_DATA "/input-screen/T1.DAT")));
+
+    in->cmdExit->click();
+    QTRY_VERIFY(!fx.app().forms().input.isLoaded());
+    QCOMPARE(fx.app().state().DataLoaded, InputValue::int16(0));
+
+    m->cmdANALYSIS->click();
+    const QString record = fx.appFolder() + QStringLiteral("/engine-args.txt");
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(record), 10000);
+    QCOMPARE(QString::fromUtf8(readFile(record)), QStringLiteral("1\n") + folder + QStringLiteral("T1\n"));
+    QVERIFY(!QFile::exists(fx.root() + QStringLiteral("/x")));
+
+    m->cmdExit->click();
+    QCOMPARE(fx.quitCalls, 1);
+    QVERIFY(fx.readDataPath().startsWith((folder + QStringLiteral("\r\n")).toUtf8()));
+    QVERIFY(fx.promptsDone());
+}
+
+void TestInputScreen::screenAsBuilt()
+{
+    InputScreenSession s;
+    frmVuruzavu *in = s.screen();
+    QCOMPARE(in->windowTitle(), QStringLiteral(" 1.4  VURUZAVU Screen"));
+    QCOMPARE(in->size(), QSize(641, 430));
+    QCOMPARE(statusOf(in->lblFile), (SectionStatus{"input", StatusRed}));
+    QCOMPARE(in->lblFile->toolTip(), QStringLiteral("Untitled is temporary filename"));
+    QCOMPARE(in->lbl3D->toolTip(), QStringLiteral("Default if analysis is two-dimensional "));
+    QCOMPARE(in->lblFile->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    QCOMPARE(in->lblSeismic->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+    for (InputGroup g : {InputGroup::General, InputGroup::Lines, InputGroup::Radius, InputGroup::Soil, InputGroup::Search})
+        QCOMPARE(statusOf(in->statusLabel(g)), inputStatus());
+    for (InputGroup g : {InputGroup::Seismic, InputGroup::Water, InputGroup::Force, InputGroup::Noncircular,
+                         InputGroup::ThreeD, InputGroup::Reliability})
+        QCOMPARE(statusOf(in->statusLabel(g)), defaultStatus());
+    QCOMPARE(in->mnuFile->title(), QStringLiteral("          &File"));
+    QCOMPARE(in->mnuNew->text(), QStringLiteral("   &New"));
+    QCOMPARE(in->mnuOpen->text(), QStringLiteral("   &Old"));
+    QCOMPARE(in->mnuWater->text(), QStringLiteral("See&page"));
+    QCOMPARE(in->cmdExit->text(), QStringLiteral(" E&xit"));
+    QCOMPARE(in->Label3->text(), QStringLiteral("Click 'Save' or 'Save As' before clicking Exit"));
+    QCOMPARE(QDir::currentPath() + QLatin1Char('/'), s.folder);
+    QCOMPARE(s.state().DataFolder, s.folder.toStdString());
+}
+
+void TestInputScreen::fileChooserNameGetsExtension_data()
+{
+    QTest::addColumn<QString>("chooser");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("no extension") << "SP1" << "SP1.DAT";
+    QTest::newRow("lower-case extension kept") << "sp1.dat" << "sp1.dat";
+}
+
+void TestInputScreen::fileChooserNameGetsExtension()
+{
+    QFETCH(QString, chooser);
+    QFETCH(QString, name);
+    AppFixture fx;
+    const QString folder = fx.makeFolder(QStringLiteral("D"));
+    fx.writeDataPath({folder});
+    frmZOVEK *m = fx.start();
+    m->cmbFileName->setText(chooser);
+    m->cmdVuruzavu->click();
+    QCOMPARE(QString::fromStdString(fx.app().state().DataFile), folder + name);
+    QCOMPARE(fx.app().state().DataFileName, InputValue::text(name.toStdString()));
+}
+
+void TestInputScreen::menusRefuseBeforeAnyFile()
+{
+    InputScreenSession s;
+    frmVuruzavu *in = s.screen();
+    const QList<QAction *> menus = {in->mnuGeneral, in->mnuLines, in->mnuSeismic, in->mnuRadius, in->mnuSoil,
+                                    in->mnuWater, in->mnuSearch, in->mnuForce, in->mnuNoncircular, in->mnuReliability};
+    for (QAction *a : menus) {
+        s.state().SavedFlag = 0;
+        s.fx.prompts.expectMessage(QStringLiteral("No data file has been loaded."));
+        a->trigger();
+        QVERIFY2(s.fx.promptsDone(), qPrintable(a->text()));
+        QCOMPARE(s.state().SavedFlag, std::int16_t(1));
+    }
+    // A click on a status label runs its menu.
+    s.fx.prompts.expectMessage(QStringLiteral("No data file has been loaded."));
+    QTest::mouseClick(in->lblSoil, Qt::LeftButton);
+    // 3D looks at THREED alone.
+    s.fx.prompts.expectMessage(QStringLiteral("You don't have to enter this screen because the analysis is two-dimensional"));
+    in->mnu3D->trigger();
+    QVERIFY(s.fx.promptsDone());
+    QVERIFY(!s.program().general.isLoaded());
+}
+
+void TestInputScreen::menuRefusals_data()
+{
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("message");
+    const QString nbl = QStringLiteral("The number of boundary lines (NBL) in GENERAL INFORMATION was not specified.");
+    // A NaN value leaves what New gave.
+    const double asNew = qQNaN();
+    QTest::newRow("lines after New: NBL empty text") << "mnuLines" << "" << asNew << nbl;
+    QTest::newRow("lines with NBL 0") << "mnuLines" << "NBL" << 0.0 << nbl;
+    QTest::newRow("soil after New: empty text is no 0") << "mnuSoil" << "" << asNew << "";
+    QTest::newRow("soil with NBL 0") << "mnuSoil" << "NBL" << 0.0 << nbl;
+    QTest::newRow("radius with NNS 2")
+        << "mnuRadius" << "NNS" << 2.0
+        << "No radius control zones are needed because the failure surface are noncircular, or NNS <> 0.";
+    QTest::newRow("seepage after New") << "mnuWater" << "" << asNew << "No input of data is needed for NSPG = 0";
+    QTest::newRow("force after New") << "mnuForce" << "" << asNew << "There are no forces with NFO = 0";
+    QTest::newRow("noncircular after New")
+        << "mnuNoncircular" << "" << asNew << "There are no noncircular failure surfaces because NNS = 0.";
+    QTest::newRow("3D after New")
+        << "mnu3D" << "" << asNew << "You don't have to enter this screen because the analysis is two-dimensional";
+    QTest::newRow("reliability after New")
+        << "mnuReliability" << "" << asNew << "Reliability analysis will be performed only when PROB is not 0.";
+    QTest::newRow("reliability with NBL 0") << "mnuReliability" << "NBL" << 0.0 << nbl;
+    QTest::newRow("lines beyond the grid's 50") << "mnuLines" << "NBL" << 51.0
+                                                << QStringLiteral("ERROR MESSAGE: ") + QString::fromStdString(errorText(9));
+}
+
+void TestInputScreen::menuRefusals()
+{
+    QFETCH(QString, menu);
+    QFETCH(QString, name);
+    QFETCH(double, value);
+    QFETCH(QString, message);
+    InputScreenSession s;
+    frmVuruzavu *in = s.screen();
+    in->mnuNew->trigger();
+    Problem &p = s.problem();
+    if (QString(QTest::currentDataTag()).startsWith(QLatin1String("reliability with")))
+        p.PROB = InputValue::int16(1);
+    if (name == QLatin1String("NBL"))
+        p.NBL = InputValue::float64(value);
+    else if (name == QLatin1String("NNS"))
+        p.NNS = InputValue::float64(value);
+    s.state().InputScreenCode = 1;
+    s.state().SavedFlag = 2;
+    if (!message.isEmpty())
+        s.fx.prompts.expectMessage(message);
+    in->findChild<QAction *>(menu)->trigger();
+    QVERIFY(s.fx.promptsDone());
+    QCOMPARE(s.state().SavedFlag, std::int16_t(1));
+    if (message.isEmpty())
+        QCOMPARE(s.state().InputScreenCode, std::int16_t(8));
+    else if (!message.startsWith(QLatin1String("ERROR")))
+        QCOMPARE(s.state().InputScreenCode, std::int16_t(1));
+}
+
+void TestInputScreen::handOverValues()
+{
+    InputScreenSession s;
+    frmVuruzavu *in = s.screen();
+    in->mnuNew->trigger();
+    Problem &p = s.problem();
+    ProgramState &st = s.state();
+    p.NBL = InputValue::float64(2);
+    p.NPBL(1) = InputValue::int16(4);
+    p.NPBL(2) = InputValue::text("7");
+    in->mnuLines->trigger();
+    QCOMPARE(st.InputScreenCode, std::int16_t(3));
+    QCOMPARE(st.ListCols, InputValue::int16(2));
+    QCOMPARE(st.ListRows, p.NBL);
+    QCOMPARE(st.ListBuf(1, 1), 4.0f);
+    QCOMPARE(st.ListBuf(1, 2), 7.0f);
+    QCOMPARE(st.ListCurRow, InputValue::int16(0));
+    QCOMPARE(st.ListTopRow, std::int16_t(1));
+
+    // One zone with one bottom line ends at the last point of boundary line 1.
+    st.ListTopRow = 0;
+    p.NRCZ = InputValue::int16(1);
+    p.RDEC(1) = InputValue::float64(2.5);
+    in->mnuRadius->trigger();
+    QCOMPARE(p.NEP(1, 1), InputValue::int16(4));
+    QCOMPARE(st.InputScreenCode, std::int16_t(6));
+    QCOMPARE(st.ListCols, InputValue::int16(4));
+    QCOMPARE(st.ListBuf(1, 1), 2.5f);
+    QCOMPARE(st.ListBuf(2, 1), 5.0f);
+    QCOMPARE(st.ListBuf(3, 1), 1.0f);
+    QCOMPARE(st.ListTopRow, std::int16_t(1));
+
+    in->mnuSeismic->trigger();
+    QCOMPARE(st.InputScreenCode, std::int16_t(5));
+    QCOMPARE(st.TableCols, std::int16_t(2));
+    QCOMPARE(st.TableRows, p.NCASE);
+
+    p.NSRCH = InputValue::int16(3);
+    in->mnuSearch->trigger();
+    QCOMPARE(st.InputScreenCode, std::int16_t(22));
+    QCOMPARE(st.TableRows, InputValue::int16(3));
+
+    p.NSPG = InputValue::int16(2);
+    in->mnuWater->trigger();
+    QCOMPARE(st.InputScreenCode, std::int16_t(16));
+
+    // Reliability hands over without a code of its own.
+    p.PROB = InputValue::int16(2);
+    p.NSOIL = InputValue::float64(1);
+    in->mnuReliability->trigger();
+    QCOMPARE(st.InputScreenCode, std::int16_t(16));
+    QCOMPARE(st.TableCols, std::int16_t(6));
+    QCOMPARE(st.TableRows, p.NSOIL);
+    QVERIFY(s.fx.promptsDone());
+}
+
+void TestInputScreen::statusWordsAndLabels()
+{
+    InputScreenSession s;
+    frmVuruzavu *in = s.screen();
+    in->mnuNew->trigger();
+    setDone(in->lblForce);
+    QCOMPARE(statusOf(in->lblForce), (SectionStatus{"done", StatusBlue}));
+    setDependent(in->lblForce, true);
+    QCOMPARE(statusOf(in->lblForce), (SectionStatus{"done", StatusRed}));
+    QCOMPARE(in->lblForce->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    setDependent(in->lblForce, false);
+    QCOMPARE(statusOf(in->lblForce), defaultStatus());
+    setByCount(in->lblForce, InputValue::text("3"));
+    QCOMPARE(statusOf(in->lblForce), inputStatus());
+
+    // New puts every word back, also a "done".
+    setDone(in->lblLines);
+    in->mnuNew->trigger();
+    QCOMPARE(statusOf(in->lblLines), inputStatus());
+    QCOMPARE(statusOf(in->lblForce), defaultStatus());
+}
+
+void TestInputScreen::exitQuestion_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<bool>("writes");
+    QTest::newRow("yes saves and closes") << int(Prompts::Answer::Yes) << true << true;
+    QTest::newRow("no closes without saving") << int(Prompts::Answer::No) << true << false;
+    QTest::newRow("cancel stays") << int(Prompts::Answer::Cancel) << false << false;
+}
+
+void TestInputScreen::exitQuestion()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, closes);
+    QFETCH(bool, writes);
+    InputScreenSession s;
+    newWithTwoLines(s);
+    frmVuruzavu *in = s.screen();
+    s.fx.prompts.expectMessage(QStringLiteral("You have not save the file.  Do you want to save the file?"),
+                               Prompts::Answer(answer));
+    if (writes)
+        s.fx.prompts.expectMessage(QStringLiteral("File with a filename of Untitled.DAT has been saved"));
+    in->cmdExit->click();
+    QVERIFY(s.fx.promptsDone());
+    QCOMPARE(s.fx.prompts.asked().first().buttons, Prompts::Buttons::YesNoCancel);
+    QCOMPARE(QFile::exists(s.folder + QStringLiteral("Untitled.DAT")), writes);
+    QCOMPARE(s.state().DataLoaded, InputValue::int16(closes ? 0 : 1));
+    if (closes)
+        QTRY_VERIFY(!s.fx.app().forms().input.isLoaded());
+    else
+        QVERIFY(in->isVisible());
+}
+
+void TestInputScreen::saveAsOntoExistingFileAnsweredNo()
+{
+    InputScreenSession s;
+    newWithTwoLines(s);
+    writeFile(s.folder + QStringLiteral("T1.DAT"), "old file\r\n");
+    s.fx.prompts.expectSaveFile(s.folder + QStringLiteral("T1"));
+    s.fx.prompts.expectMessage(QStringLiteral("File T1.DAT already exits.  Do you want to override it?"),
+                               Prompts::Answer::No);
+    s.screen()->cmdSaveAs->click();
+    QVERIFY(s.fx.promptsDone());
+    QCOMPARE(readFile(s.folder + QStringLiteral("T1.DAT")), QByteArray("old file\r\n"));
+    QCOMPARE(s.state().SavedFlag, std::int16_t(1));
+    QCOMPARE(s.screen()->lblFile->text(), QStringLiteral("Untitled"));
+
+    // Yes replaces it.
+    s.fx.prompts.expectSaveFile(s.folder + QStringLiteral("T1"));
+    s.fx.prompts.expectMessage(QStringLiteral("File T1.DAT already exits.  Do you want to override it?"),
+                               Prompts::Answer::Yes);
+    s.fx.prompts.expectMessage(QStringLiteral("File with a filename of T1.DAT has been saved"));
+    s.screen()->cmdSaveAs->click();
+    QVERIFY(s.fx.promptsDone());
+    QVERIFY(readFile(s.folder + QStringLiteral("T1.DAT")).startsWith("Two lines\r\n"));
+    QCOMPARE(s.state().SavedFlag, std::int16_t(2));
+}
+
+void TestInputScreen::saveAsFailureKeepsOldFileAndScreen()
+{
+    InputScreenSession s;
+    frmVuruzavu *in = s.screen();
+    // After New, NBL is no count yet: the writer refuses and nothing may be replaced.
+    in->mnuNew->trigger();
+    writeFile(s.folder + QStringLiteral("T2.DAT"), "old file\r\n");
+    s.fx.prompts.expectSaveFile(s.folder + QStringLiteral("T2.DAT"));
+    s.fx.prompts.expectMessage(QStringLiteral("File T2.DAT already exits.  Do you want to override it?"),
+                               Prompts::Answer::Yes);
+    s.fx.prompts.expectMessage(QStringLiteral("ERROR MESSAGE: ") + QString::fromStdString(errorText(13)));
+    in->cmdSaveAs->click();
+    QVERIFY(s.fx.promptsDone());
+    QCOMPARE(readFile(s.folder + QStringLiteral("T2.DAT")), QByteArray("old file\r\n"));
+    QCOMPARE(s.state().SavedFlag, std::int16_t(1));
+
+    // A folder in the way of the file: the write itself fails.
+    newWithTwoLines(s);
+    QVERIFY(QDir(s.folder).mkdir(QStringLiteral("T3.DAT")));
+    s.fx.prompts.expectSaveFile(s.folder + QStringLiteral("T3"));
+    s.fx.prompts.expectMessage(QStringLiteral("File T3.DAT already exits.  Do you want to override it?"),
+                               Prompts::Answer::Yes);
+    s.fx.prompts.expectMessage(QString());
+    in->cmdSaveAs->click();
+    QVERIFY(s.fx.promptsDone());
+    QVERIFY(s.fx.prompts.messages().last().startsWith(QLatin1String("ERROR MESSAGE: ")));
+
+    // Save and Exit's Yes report the same way and keep the screen open.
+    s.fx.prompts.expectMessage(QString());
+    in->cmdSave->click();
+    QVERIFY(s.fx.prompts.messages().last().startsWith(QLatin1String("ERROR MESSAGE: ")));
+    s.fx.prompts.expectMessage(QStringLiteral("You have not save the file.  Do you want to save the file?"),
+                               Prompts::Answer::Yes);
+    s.fx.prompts.expectMessage(QString());
+    in->cmdExit->click();
+    QVERIFY(s.fx.promptsDone());
+    QVERIFY(s.fx.prompts.messages().last().startsWith(QLatin1String("ERROR MESSAGE: ")));
+    for (const QString &msg : s.fx.prompts.messages())
+        QVERIFY(!msg.endsWith(QLatin1String("has been saved")));
+    QVERIFY(in->isVisible());
+    QCOMPARE(s.state().DataLoaded, InputValue::int16(1));
+    QCOMPARE(s.state().SavedFlag, std::int16_t(1));
+}
+
+void TestInputScreen::saveAsWithoutFullFolderEndsSilently()
+{
+    InputScreenSession s;
+    newWithTwoLines(s);
+    s.fx.prompts.expectSaveFile(QStringLiteral("server/share/T1.DAT"));
+    s.screen()->cmdSaveAs->click();
+    // A cancelled dialog ends it too.
+    s.fx.prompts.expectSaveFile(std::nullopt);
+    s.screen()->cmdSaveAs->click();
+    QVERIFY(s.fx.promptsDone());
+    QCOMPARE(QDir(s.folder).entryList(QDir::Files), QStringList());
+    QCOMPARE(s.state().SavedFlag, std::int16_t(1));
+}
+
+void TestInputScreen::saveWritesWhereOldFoundTheFile()
+{
+    InputScreenSession s;
+    const QString other = s.fx.makeFolder(QStringLiteral("OTHER"));
+    const QString sample = s.folder + QStringLiteral("SINGLE.DAT");
+    QVERIFY(QFile::copy(QStringLiteral(ZOVEK_TEST_DATA "/datafiles/SINGLE.DAT"), sample));
+    const QByteArray original = readFile(sample);
+    frmVuruzavu *in = s.screen();
+    s.fx.prompts.expectOpenFile(sample);
+    in->mnuOpen->trigger();
+    QVERIFY(s.fx.promptsDone());
+    QCOMPARE(in->lblFile->text(), QStringLiteral("SINGLE"));
+    QCOMPARE(s.m->cmbFileName->text(), QStringLiteral("SINGLE.DAT"));
+    QCOMPARE(s.state().SavedFlag, std::int16_t(1));
+
+    // Meanwhile the main screen moves to another folder, and the process with it.
+    s.m->cmbDataPath->setText(other);
+    QDir::setCurrent(other);
+    writeFile(sample, "changed on disk\r\n");
+    s.fx.prompts.expectMessage(QStringLiteral("File with a filename of SINGLE.DAT has been saved"));
+    in->cmdSave->click();
+    QVERIFY(s.fx.promptsDone());
+    QCOMPARE(readFile(sample), original);
+    QCOMPARE(QDir(other).entryList(QDir::Files), QStringList());
+    QCOMPARE(s.state().SavedFlag, std::int16_t(2));
+}
+
+void TestInputScreen::numberBoxReading_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("number");
+    QTest::newRow("digits then letters") << "12abc" << 12.0;
+    QTest::newRow("blank inside the digits") << "1 2" << 12.0;
+    QTest::newRow("letters only") << "abc" << 0.0;
+    QTest::newRow("nothing") << "" << 0.0;
+    QTest::newRow("point then digit") << ".5" << 0.5;
+}
+
+void TestInputScreen::numberBoxReading()
+{
+    QFETCH(QString, text);
+    QFETCH(double, number);
+    NumberBox box;
+    box.setText(text);
+    QCOMPARE(box.number(), number);
+    QSignalSpy clicked(&box, &NumberBox::clicked);
+    box.setText(QStringLiteral("7"));
+    QTest::mouseClick(&box, Qt::LeftButton);
+    QCOMPARE(box.text(), QString());
+    QCOMPARE(clicked.count(), 1);
+}
+
+QTEST_MAIN(TestInputScreen)
+#include "tst_inputscreen.moc"
