@@ -48,6 +48,7 @@ frmGeneral::frmGeneral(AppContext &ctx, Problem &problem, ProgramState &state, I
 {
     setObjectName(QStringLiteral("frmGeneral"));
     setWindowTitle(QStringLiteral("1.5  General Information"));
+    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
 
     lalTitle = new QLabel(QStringLiteral("TITLE"), this);
     lalTitle->setObjectName(QStringLiteral("lalTitle"));
@@ -55,7 +56,7 @@ frmGeneral::frmGeneral(AppContext &ctx, Problem &problem, ProgramState &state, I
     lalTitle->adjustSize();
     txtTitle = new QLineEdit(this);
     txtTitle->setObjectName(QStringLiteral("txtTitle"));
-    txtTitle->setFont(QFont(QStringLiteral("Courier New")));
+    txtTitle->setFont(QFont(QStringLiteral("Courier New"), 10));
     txtTitle->setMaxLength(60);
     placeTw(txtTitle, 960, 70, 8175, 375);
 

@@ -72,6 +72,7 @@ frmVuruzavu::frmVuruzavu(AppContext &ctx, Problem &problem, ProgramState &state,
 {
     setObjectName(QStringLiteral("frmVuruzavu"));
     setWindowTitle(QStringLiteral(" 1.4  VURUZAVU Screen"));
+    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
     auto *body = new QWidget(this);
     setCentralWidget(body);
 
@@ -88,6 +89,8 @@ frmVuruzavu::frmVuruzavu(AppContext &ctx, Problem &problem, ProgramState &state,
         l->setObjectName(QLatin1String(s.name));
         l->setToolTip(QLatin1String(s.tip));
         placeTw(l, s.left, 120, s.width, s.height);
+        // The nearest installed face may be wider than the one the places were made for.
+        l->setMinimumWidth(l->fontMetrics().horizontalAdvance(QStringLiteral("default")) + 2);
         m_labels[s.group] = l;
         connect(l, &StatusLabel::clicked, this, [this, g = s.group] { runGroup(g); });
     }
@@ -132,6 +135,8 @@ frmVuruzavu::frmVuruzavu(AppContext &ctx, Problem &problem, ProgramState &state,
     Label3 = note("Label3", "Click 'Save' or 'Save As' before clicking Exit", 6360, 2175);
 
     QMenuBar *bar = menuBar();
+    // Thirteen titles share the width the window was designed with.
+    bar->setStyleSheet(QStringLiteral("QMenuBar { spacing: 0px; } QMenuBar::item { padding: 1px 2px; }"));
     mnuFile = bar->addMenu(QStringLiteral("          &File"));
     mnuFile->setObjectName(QStringLiteral("mnuFile"));
     mnuNew = mnuFile->addAction(QStringLiteral("   &New"));

@@ -3,6 +3,7 @@
 #include "input/forms/InputWidgets.h"
 #include "input/forms/frmGeneral.h"
 
+#include <QDir>
 #include <QLineEdit>
 #include <QTest>
 
@@ -81,6 +82,8 @@ void TestGeneral::opensWithNewDefaults()
     QCOMPARE(g->Label2->text(), QStringLiteral("ft"));
     QCOMPARE(actual(s, "lblGeneral"), QStringLiteral("done red"));
     QCOMPARE(s.state().RelDefaultsDue, std::int16_t(1));
+    QDir().mkpath(QStringLiteral(ZOVEK_TEST_OUT));
+    QVERIFY(g->grab().save(QStringLiteral(ZOVEK_TEST_OUT "/general.png")));
 
     // The title box keeps its text when clicked; number boxes empty.
     QTest::mouseClick(g->txtTitle, Qt::LeftButton);

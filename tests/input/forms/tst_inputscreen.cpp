@@ -65,6 +65,7 @@ private slots:
     void saveAsFailureKeepsOldFileAndScreen();
     void saveAsWithoutFullFolderEndsSilently();
     void saveWritesWhereOldFoundTheFile();
+    void oldWithMistakeKeepsWords();
     void numberBoxReading_data();
     void numberBoxReading();
 };
@@ -153,6 +154,8 @@ void TestInputScreen::screenAsBuilt()
     QCOMPARE(in->Label3->text(), QStringLiteral("Click 'Save' or 'Save As' before clicking Exit"));
     QCOMPARE(QDir::currentPath() + QLatin1Char('/'), s.folder);
     QCOMPARE(s.state().DataFolder, s.folder.toStdString());
+    QDir().mkpath(QStringLiteral(ZOVEK_TEST_OUT));
+    QVERIFY(in->grab().save(QStringLiteral(ZOVEK_TEST_OUT "/input-screen.png")));
 }
 
 void TestInputScreen::fileChooserNameGetsExtension_data()
@@ -476,6 +479,32 @@ void TestInputScreen::saveWritesWhereOldFoundTheFile()
     QVERIFY(s.fx.promptsDone());
     QCOMPARE(readFile(sample), original);
     QCOMPARE(QDir(other).entryList(QDir::Files), QStringList());
+    QCOMPARE(s.state().SavedFlag, std::int16_t(2));
+}
+
+void TestInputScreen::oldWithMistakeKeepsWords()
+{
+    InputScreenSession s;
+    frmVuruzavu *in = s.screen();
+    in->mnuNew->trigger();
+    setDone(in->lblLines);
+    s.state().SavedFlag = 2;
+    const QString bad = s.folder + QStringLiteral("BAD.DAT");
+    writeFile(bad, "Title\r\n 1            (2) NCASE\r\n");
+    s.fx.prompts.expectOpenFile(bad);
+    s.fx.prompts.expectMessage(QStringLiteral("You cancelled the dialog box because of a mistake in your data file."));
+    in->mnuOpen->trigger();
+    QVERIFY(s.fx.promptsDone());
+    QCOMPARE(s.fx.prompts.asked().first().text, s.folder + QStringLiteral(".DAT")); // the preset is DataFile
+    QCOMPARE(statusOf(in->lblLines).caption, std::string("done"));
+    QCOMPARE(in->lblFile->text(), QStringLiteral("Untitled"));
+    QCOMPARE(s.state().SavedFlag, std::int16_t(2));
+    QCOMPARE(s.m->cmbFileName->text(), QStringLiteral("BAD.DAT"));
+
+    // A cancelled dialog changes nothing.
+    s.fx.prompts.expectOpenFile(std::nullopt);
+    in->mnuOpen->trigger();
+    QVERIFY(s.fx.promptsDone());
     QCOMPARE(s.state().SavedFlag, std::int16_t(2));
 }
 
