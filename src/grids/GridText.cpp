@@ -1,0 +1,123 @@
+#include "grids/GridText.h"
+
+#include "input/ModelError.h"
+#include "input/ModelRules.h"
+#include "input/NumberText.h"
+
+#include <cfloat>
+#include <cmath>
+#include <limits>
+
+namespace zovek {
+
+namespace {
+
+std::string signedDigits(double v, int significant)
+{
+    std::string s(1, v < 0 ? '-' : ' ');
+    s += numberDigits(std::fabs(v), significant);
+    return s;
+}
+
+} // namespace
+
+CellMatrix makeCells(int rows, int cols)
+{
+    return CellMatrix(size_t(std::max(rows, 0)), std::vector<std::string>(size_t(std::max(cols, 0))));
+}
+
+const std::string &cellAt(const CellMatrix &cells, int row, int col)
+{
+    static const std::string none;
+    if (row < 0 || col < 0 || size_t(row) >= cells.size() || size_t(col) >= cells[size_t(row)].size())
+        return none;
+    return cells[size_t(row)][size_t(col)];
+}
+
+std::optional<std::string> shownText(const InputValue &v)
+{
+    switch (v.kind()) {
+    case InputValue::Kind::Empty:
+        return std::string(" 0");
+    case InputValue::Kind::Text: {
+        const auto n = v.number();
+        if (!n)
+            return std::nullopt;
+        return signedDigits(*n, Float64Digits);
+    }
+    default: {
+        std::string s = printItem(v);
+        s.pop_back(); // the file item's trailing blank
+        return s;
+    }
+    }
+}
+
+std::string shownText(float v)
+{
+    return signedDigits(v, Float32Digits);
+}
+
+std::string shownText(std::int16_t v)
+{
+    std::string s(1, v < 0 ? '-' : ' ');
+    s += std::to_string(std::abs(int(v)));
+    return s;
+}
+
+std::string shownText(double v)
+{
+    return signedDigits(v, Float64Digits);
+}
+
+InputValue addToCount(const InputValue &v, int delta)
+{
+    const double r = numberOf(v) + delta;
+    switch (v.kind()) {
+    case InputValue::Kind::Empty:
+    case InputValue::Kind::Int16:
+        if (r >= std::numeric_limits<std::int16_t>::min() && r <= std::numeric_limits<std::int16_t>::max())
+            return InputValue::int16(std::int16_t(r));
+        return InputValue::int32(std::int32_t(r));
+    case InputValue::Kind::Int32:
+        return InputValue::int32(std::int32_t(r));
+    case InputValue::Kind::Float32:
+        return InputValue::float32(float(r));
+    default:
+        return InputValue::float64(r);
+    }
+}
+
+double numberOf(const InputValue &v)
+{
+    const auto n = v.number();
+    if (!n)
+        throw ModelError(TypeMismatch);
+    return *n;
+}
+
+int indexOf(const InputValue &v)
+{
+    return countOf(v);
+}
+
+std::optional<float> cellAsFloat(const std::string &text)
+{
+    const auto n = parseWholeNumber(text);
+    if (!n || std::fabs(*n) > double(FLT_MAX))
+        return std::nullopt;
+    return float(*n);
+}
+
+std::optional<std::int16_t> cellAsInt16(const std::string &text)
+{
+    const auto n = parseWholeNumber(text);
+    if (!n)
+        return std::nullopt;
+    const double r = roundHalfEven(*n);
+    if (!(r >= std::numeric_limits<std::int16_t>::min() && r <= std::numeric_limits<std::int16_t>::max()))
+        return std::nullopt;
+    return std::int16_t(r);
+}
+
+} // namespace zovek

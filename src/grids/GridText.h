@@ -1,0 +1,48 @@
+#pragma once
+
+#include "input/InputValue.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zovek {
+
+// A grid's texts as the form shows them, [row][column]: row 0 holds the headers, column 0
+// the line numbers, the rest the data cells.
+using CellMatrix = std::vector<std::vector<std::string>>;
+
+// An empty matrix of the given size.
+CellMatrix makeCells(int rows, int cols);
+
+// The text of a cell, or the empty text where the matrix has no such cell.
+const std::string &cellAt(const CellMatrix &cells, int row, int col);
+
+// The shown form of a number in a cell: a blank in place of a plus sign, no 0 before the
+// point of a fraction, as many significant digits as the value's kind holds. A value never
+// given shows as " 0"; a text that spells no number cannot be shown.
+std::optional<std::string> shownText(const InputValue &v);
+std::string shownText(float v);
+std::string shownText(std::int16_t v);
+std::string shownText(double v);
+
+// The messages the grid editors share.
+inline constexpr const char *FillMessage = "An entry is required to fill the blank";
+inline constexpr const char *StoreMessage = "An entry is needed to fill the blank";
+
+// A count kept in a hand-over value, moved up or down by one with its kind kept
+// (a text that spells a number becomes a 64-bit float).
+InputValue addToCount(const InputValue &v, int delta);
+
+// The number a value holds or spells; a text that spells none is refused like a type mismatch.
+double numberOf(const InputValue &v);
+
+// A value used as an index: rounded to the nearest whole number (halves to the even one).
+int indexOf(const InputValue &v);
+
+// A cell read into a field of fixed kind; nothing when the text is no number or out of range.
+std::optional<float> cellAsFloat(const std::string &text);
+std::optional<std::int16_t> cellAsInt16(const std::string &text);
+
+} // namespace zovek

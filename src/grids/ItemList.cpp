@@ -1,0 +1,498 @@
+#include "grids/ItemList.h"
+
+#include "input/ModelError.h"
+#include "input/ModelRules.h"
+
+#include <algorithm>
+
+namespace zovek {
+
+namespace {
+
+struct Stop {
+    std::string message;
+};
+
+float bufNumber(const CellMatrix &cells, int r, int c)
+{
+    const auto f = cellAsFloat(cellAt(cells, r, c));
+    if (!f)
+        throw Stop{FillMessage};
+    return *f;
+}
+
+int countOr0(const InputValue &v)
+{
+    try {
+        return std::max(countOf(v), 0);
+    } catch (const ModelError &) {
+        return 0;
+    }
+}
+
+// The soil number of a water-table line, refused before anything is stored when it is
+// beyond the water tables the data model holds.
+int soilIndex(float soil)
+{
+    const double s = roundHalfEven(soil);
+    if (!(s >= 0 && s <= 50))
+        throw Stop{FillMessage};
+    return int(s);
+}
+
+// The item itself must fit its group's arrays before its numbers are stored.
+void checkItem(const ListLayout &l, int item)
+{
+    if (item < 1 || item > l.maxItems)
+        throw Stop{FillMessage};
+}
+
+const InputValue zero = InputValue::int16(0);
+
+void moveSoil(Problem &p, int from, int to)
+{
+    p.TSSE(to) = p.TSSE(from);
+    p.C(to) = p.C(from);
+    p.PHID(to) = p.PHID(from);
+    p.G(to) = p.G(from);
+    p.PHIDo(to) = p.PHIDo(from);
+    p.DPHID(to) = p.DPHID(from);
+    p.C1(to) = p.C1(from);
+    p.C2(to) = p.C2(from);
+    p.ELEV1(to) = p.ELEV1(from);
+    p.ELEV2(to) = p.ELEV2(from);
+}
+
+// A new soil keeps the type of the soil that moved on, with every parameter 0.
+void clearSoil(Problem &p, int s)
+{
+    p.C(s) = zero;
+    p.PHID(s) = 0;
+    p.G(s) = zero;
+    p.PHIDo(s) = zero;
+    p.DPHID(s) = zero;
+    p.C1(s) = zero;
+    p.C2(s) = zero;
+    p.ELEV1(s) = zero;
+    p.ELEV2(s) = zero;
+}
+
+// Item `to` takes every per-item field of item `from`.
+void moveItem(std::int16_t code, Problem &p, int from, int to)
+{
+    switch (code) {
+    case 3:
+        p.NPBL(to) = p.NPBL(from);
+        p.XBL.rows(to) = p.XBL.rows(from);
+        p.YBL.rows(to) = p.YBL.rows(from);
+        break;
+    case 6:
+        p.NOL(to) = p.NOL(from);
+        p.LINO.rows(to) = p.LINO.rows(from);
+        p.NBP.rows(to) = p.NBP.rows(from);
+        p.NEP.rows(to) = p.NEP.rows(from);
+        break;
+    case 25:
+        p.NPNS(to) = p.NPNS(from);
+        p.XNS.rows(to) = p.XNS.rows(from);
+        p.YNS.rows(to) = p.YNS.rows(from);
+        break;
+    default:
+        break; // water tables are kept under their soil numbers
+    }
+}
+
+void clearNewItem(std::int16_t code, Problem &p, int r)
+{
+    if (code == 3) {
+        const int n = std::min(countOr0(p.NPBL(r)), 200);
+        for (int j = 1; j <= n; ++j) {
+            p.XBL(r, j) = zero;
+            p.YBL(r, j) = zero;
+        }
+    } else if (code == 6) {
+        for (int j = 1; j <= 15; ++j) {
+            p.LINO(r, j) = zero;
+            p.NBP(r, j) = 0;
+            p.NEP(r, j) = zero;
+        }
+    }
+}
+
+std::vector<std::vector<std::string>> copyLines(const CellMatrix &cells, int rows, int cols, int skipRow,
+                                                int blankBefore)
+{
+    std::vector<std::vector<std::string>> lines;
+    const std::vector<std::string> blank(size_t(std::max(cols - 1, 0)), " ");
+    for (int r = 1; r <= rows; ++r) {
+        if (r == blankBefore)
+            lines.push_back(blank);
+        if (r == skipRow)
+            continue;
+        std::vector<std::string> line;
+        for (int c = 1; c < cols; ++c)
+            line.push_back(cellAt(cells, r, c));
+        lines.push_back(std::move(line));
+    }
+    if (rows == 0 && blankBefore >= 1)
+        lines.push_back(blank);
+    return lines;
+}
+
+void restoreLines(CellMatrix &cells, const std::vector<std::vector<std::string>> &lines)
+{
+    for (size_t k = 0; k < lines.size() && k + 1 < cells.size(); ++k)
+        for (size_t c = 0; c < lines[k].size() && c + 1 < cells[k + 1].size(); ++c)
+            cells[k + 1][c + 1] = lines[k][c];
+}
+
+void resize(ListShape &shape, ProgramState &state, int delta)
+{
+    shape.rows += delta;
+    shape.listRows = addToCount(shape.listRows, delta);
+    state.ListRows = shape.listRows;
+    state.ListGridRows = InputValue::int16(std::int16_t(shape.rows + 1));
+}
+
+// ListBuf follows the moved lines, so a later rebuild from it shows each line's own numbers.
+void shiftBuf(ProgramState &state, int cols, int from, int to)
+{
+    for (int c = 1; c < cols && c <= 50; ++c)
+        state.ListBuf(c, to) = from == 0 ? 0.0f : state.ListBuf(c, from);
+}
+
+} // namespace
+
+ListLayout listLayout(std::int16_t code)
+{
+    ListLayout l;
+    l.known = true;
+    switch (code) {
+    case 3:
+        l.caption = "1.6.1  Number of Coordinate Points on Each Boundary Line";
+        l.hint = "Double click the line no. (or press the Esc key) for coordinates of boundary line.";
+        l.headers = {"Line No.", "Number of Points (NPBL)"};
+        l.cols = 2;
+        l.countColumn = 1;
+        l.maxItems = 50;
+        break;
+    case 6:
+        l.caption = "1.8.1  General Information for Each Radius Control Zone";
+        l.hint = "Double click on the line for information on bottom line. Is the default NOL correct?";
+        l.headers = {"Zone No.", "Radius Decrement (RDEC)", "No. of Circles (NCIR)", "No. Bottom Lines (NOL)"};
+        l.cols = 4;
+        l.countColumn = 3;
+        l.maxItems = 20;
+        break;
+    case 12:
+        l.caption = "1.10.4  Soils with Different Water Tables";
+        l.hint = "Double click the sequence no. (or press the Esc key) for coordinates of water table.";
+        l.headers = {"Sequence No.", "Soil Number (SNDW)", "Number of Points (NPWT)"};
+        l.cols = 3;
+        l.countColumn = 2;
+        l.maxItems = 49;
+        break;
+    case 25:
+        l.caption = "1.13.1  Number of Coordinate Points on Each failure Surface";
+        l.hint = "Double click the surface no. (or press the Esc key) for coordinates of each surface.";
+        l.headers = {"Surface No.", "Number of Points (NPNS)"};
+        l.cols = 2;
+        l.countColumn = 1;
+        l.maxItems = 20;
+        break;
+    default:
+        l.known = false;
+        break;
+    }
+    return l;
+}
+
+void refreshListHandOver(std::int16_t code, const Problem &p, ProgramState &state)
+{
+    const ListLayout l = listLayout(code);
+    if (!l.known)
+        return;
+    state.ListCols = InputValue::int16(std::int16_t(l.cols));
+    const InputValue &items = code == 3 ? p.NBL : code == 6 ? p.NRCZ : code == 12 ? p.NSDW : p.NNS;
+    state.ListRows = items;
+    const int n = countOr0(items);
+    auto put = [&](int c, int k, auto &&value) {
+        try {
+            if (const auto v = value().number())
+                state.ListBuf(c, k) = float(*v);
+        } catch (const ModelError &) {
+        }
+    };
+    for (int k = 1; k <= n; ++k) {
+        switch (code) {
+        case 3:
+            put(1, k, [&]() -> const InputValue & { return p.NPBL(k); });
+            break;
+        case 6:
+            put(1, k, [&]() -> const InputValue & { return p.RDEC(k); });
+            put(2, k, [&]() -> const InputValue & { return p.NCIR(k); });
+            put(3, k, [&]() -> const InputValue & { return p.NOL(k); });
+            break;
+        case 12:
+            put(1, k, [&]() -> const InputValue & { return p.SNDW(k); });
+            put(2, k, [&]() -> const InputValue & { return p.NPWTS(countOf(p.SNDW(k))); });
+            break;
+        case 25:
+            put(1, k, [&]() -> const InputValue & { return p.NPNS(k); });
+            break;
+        }
+    }
+}
+
+void openList(std::int16_t code, const Problem &p, ProgramState &state)
+{
+    state.InputScreenCode = code;
+    refreshListHandOver(code, p, state);
+    state.ListCurRow = InputValue::int16(0);
+    state.ListTopRow = 1;
+}
+
+ListShape openListEditor(ProgramState &state)
+{
+    ListShape s;
+    s.code = state.InputScreenCode;
+    s.listRows = state.ListRows;
+    try {
+        s.rows = std::max(countOf(state.ListRows), 0);
+    } catch (const ModelError &) {
+        s.rows = 0;
+        s.listRows = InputValue::int16(0);
+    }
+    s.cols = countOr0(state.ListCols);
+    if (s.cols < 1)
+        s.cols = std::max(listLayout(s.code).cols, 1);
+    state.ListGridRows = InputValue::int16(std::int16_t(s.rows + 1));
+    return s;
+}
+
+ListView buildList(const ListShape &s, const ProgramState &state)
+{
+    ListView v;
+    v.layout = listLayout(s.code);
+    v.cells = makeCells(s.rows + 1, s.cols);
+    for (int r = 1; r <= s.rows; ++r)
+        v.cells[size_t(r)][0] = std::to_string(r);
+    for (int c = 0; c < int(v.layout.headers.size()) && c < s.cols; ++c)
+        v.cells[0][size_t(c)] = v.layout.headers[size_t(c)];
+    for (int r = 1; r <= s.rows && r <= 50; ++r)
+        for (int c = 1; c < s.cols && c <= 50; ++c)
+            v.cells[size_t(r)][size_t(c)] = shownText(state.ListBuf(c, r));
+    const int cur = countOr0(state.ListCurRow);
+    if (s.rows >= 1)
+        v.currentRow = cur < s.rows ? cur + 1 : 1;
+    v.topRow = state.ListTopRow;
+    return v;
+}
+
+ListOpenResult openListItem(const ListShape &s, const CellMatrix &cells, int row, int topRow, Problem &p,
+                            ProgramState &state)
+{
+    ListOpenResult res;
+    const ListLayout l = listLayout(s.code);
+    if (!l.known || row < 1 || row > s.rows)
+        return res;
+    state.ListCurRow = InputValue::int16(std::int16_t(row));
+    state.ListTopRow = std::int16_t(topRow);
+    try {
+        if (row > 50)
+            throw Stop{FillMessage};
+        for (int c = 1; c < s.cols && c <= 50; ++c)
+            state.ListBuf(c, row) = bufNumber(cells, row, c);
+        const float count = state.ListBuf(l.countColumn, row);
+        if (s.code == 6 || s.code == 12)
+            res.editBox = CellPos{row, l.countColumn};
+        if (count == 0) {
+            if (s.code == 6)
+                throw Stop{"NOL cannot be 0"};
+            if (s.code == 12)
+                throw Stop{"NPWT cannot be 0"};
+            throw Stop{"A nonzero entry is required"};
+        }
+        checkItem(l, row);
+        state.InputScreenCode = s.code;
+        state.TableRows = InputValue::float32(count);
+        state.TableCols = s.code == 6 ? 4 : 3;
+        const InputValue stored = InputValue::float32(count);
+        switch (s.code) {
+        case 3:
+            p.NBL = s.listRows;
+            p.NPBL(row) = stored;
+            break;
+        case 6:
+            p.NRCZ = s.listRows;
+            p.RDEC(row) = InputValue::float32(state.ListBuf(1, row));
+            p.NCIR(row) = InputValue::float32(state.ListBuf(2, row));
+            p.NOL(row) = stored;
+            break;
+        case 12: {
+            const int soil = soilIndex(state.ListBuf(1, row));
+            p.NSDW = s.listRows;
+            p.SNDW(row) = InputValue::float32(state.ListBuf(1, row));
+            p.NPWTS(soil) = stored;
+            break;
+        }
+        case 25:
+            p.NNS = s.listRows;
+            p.NPNS(row) = stored;
+            break;
+        }
+    } catch (const Stop &stop) {
+        res.message = stop.message;
+        return res;
+    }
+    res.opened = true;
+    return res;
+}
+
+ListEnterResult listEnter(const ListShape &s, const CellMatrix &cells, CellPos at)
+{
+    ListEnterResult res;
+    const ListLayout l = listLayout(s.code);
+    const auto n = parseWholeNumber(cellAt(cells, at.row, at.col));
+    if (n && *n == 0) {
+        if (s.code == 6 && at.col == 3)
+            res.message = "NOL should not be 0";
+        else if (s.code == 12 && at.col == 1)
+            res.message = "SNDW should not be 0";
+        else if (s.code == 12 && at.col == 2)
+            res.message = "NPWT should not be 0";
+        if (res.message) {
+            res.action = ListEnterResult::Stay;
+            return res;
+        }
+    }
+    if (l.known && at.col == l.countColumn) {
+        res.action = ListEnterResult::OpenItem;
+        return res;
+    }
+    res.action = ListEnterResult::Move;
+    res.moveTo = enterMove(at, s.rows + 1, s.cols);
+    return res;
+}
+
+ListLineResult listInsertLine(ListShape &s, CellMatrix &cells, int selectedRow, Problem &p, ProgramState &state)
+{
+    ListLineResult res;
+    const ListLayout l = listLayout(s.code);
+    if (!l.known || s.rows >= l.maxItems)
+        return res;
+    const int r = std::clamp(selectedRow, 1, std::max(s.rows, 1));
+    const auto lines = copyLines(cells, s.rows, s.cols, 0, r);
+    resize(s, state, +1);
+    for (int k = s.rows; k >= r + 1; --k)
+        shiftBuf(state, s.cols, k - 1, k);
+    shiftBuf(state, s.cols, 0, r);
+    cells = buildList(s, state).cells;
+    restoreLines(cells, lines);
+    res.currentRow = r;
+
+    for (int k = s.rows; k >= r + 1; --k)
+        moveItem(s.code, p, k - 1, k);
+    clearNewItem(s.code, p, r);
+    if (s.code == 3) {
+        p.NSOIL = addToCount(s.listRows, -1);
+        const int soils = std::min(countOr0(p.NSOIL), 49);
+        for (int k = soils; k >= r + 1; --k)
+            moveSoil(p, k - 1, k);
+        if (r <= 49)
+            clearSoil(p, r);
+    }
+    res.done = true;
+    return res;
+}
+
+ListLineResult listDeleteLine(ListShape &s, CellMatrix &cells, int selectedRow, Problem &p, ProgramState &state)
+{
+    ListLineResult res;
+    const ListLayout l = listLayout(s.code);
+    if (!l.known || s.rows < 1)
+        return res;
+    const int r = std::clamp(selectedRow, 1, s.rows);
+    if (r == s.rows) {
+        // Only the count changes; the other lines show their stored numbers again.
+        resize(s, state, -1);
+        if (s.code == 3)
+            p.NSOIL = addToCount(s.listRows, -1);
+        const ListView v = buildList(s, state);
+        cells = v.cells;
+        res.currentRow = v.currentRow;
+        res.done = true;
+        return res;
+    }
+    const auto lines = copyLines(cells, s.rows, s.cols, r, 0);
+    resize(s, state, -1);
+    for (int k = r; k <= s.rows; ++k)
+        shiftBuf(state, s.cols, k + 1, k);
+    cells = buildList(s, state).cells;
+    restoreLines(cells, lines);
+    res.currentRow = std::clamp(r, 1, std::max(s.rows, 1));
+
+    for (int k = r; k <= s.rows; ++k)
+        moveItem(s.code, p, k + 1, k);
+    if (s.code == 3) {
+        p.NSOIL = addToCount(s.listRows, -1);
+        const int soils = std::min(countOr0(p.NSOIL), 48);
+        for (int k = r; k <= soils; ++k)
+            moveSoil(p, k + 1, k);
+    }
+    res.done = true;
+    return res;
+}
+
+ListOkResult listOk(const ListShape &s, const CellMatrix &cells, Problem &p, ProgramState &state)
+{
+    ListOkResult res;
+    const ListLayout l = listLayout(s.code);
+    try {
+        for (int r = 1; r <= s.rows; ++r) {
+            if (r > 50)
+                throw Stop{FillMessage};
+            for (int c = 1; c < s.cols && c <= 50; ++c)
+                state.ListBuf(c, r) = bufNumber(cells, r, c);
+        }
+        if (l.known && s.rows > l.maxItems)
+            throw Stop{FillMessage};
+        switch (s.code) {
+        case 3:
+            p.NBL = s.listRows;
+            for (int i = 1; i <= s.rows; ++i)
+                p.NPBL(i) = InputValue::float32(state.ListBuf(1, i));
+            break;
+        case 6:
+            p.NRCZ = s.listRows;
+            for (int i = 1; i <= s.rows; ++i) {
+                p.RDEC(i) = InputValue::float32(state.ListBuf(1, i));
+                p.NCIR(i) = InputValue::float32(state.ListBuf(2, i));
+                p.NOL(i) = InputValue::float32(state.ListBuf(3, i));
+            }
+            break;
+        case 12:
+            p.NSDW = s.listRows;
+            for (int i = 1; i <= s.rows; ++i) {
+                const int soil = soilIndex(state.ListBuf(1, i));
+                p.SNDW(i) = InputValue::float32(state.ListBuf(1, i));
+                p.NPWTS(soil) = InputValue::float32(state.ListBuf(2, i));
+                if (state.ListBuf(1, i) == 0 || state.ListBuf(2, i) == 0)
+                    throw Stop{"SNDW and NPWT should not be zero"};
+            }
+            break;
+        case 25:
+            p.NNS = s.listRows;
+            for (int i = 1; i <= s.rows; ++i)
+                p.NPNS(i) = InputValue::float32(state.ListBuf(1, i));
+            break;
+        }
+    } catch (const Stop &stop) {
+        res.message = stop.message;
+        return res;
+    }
+    res.completed = true;
+    return res;
+}
+
+} // namespace zovek

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "grids/GridKeys.h"
+#include "grids/GridText.h"
+#include "input/Problem.h"
+#include "input/ProgramState.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zovek {
+
+struct ListLayout {
+    bool known = false; // boundary lines 3, zones 6, water tables 12, surfaces 25
+    std::string caption;
+    std::string hint; // Label1
+    std::vector<std::string> headers;
+    int cols = 0;        // ListCols, the row-number column included
+    int countColumn = 0; // the column whose number sizes the item's table
+    int maxItems = 0;    // items the data model holds
+    int rowNumberWidth = 1200;
+    int columnWidth = 2000;
+};
+ListLayout listLayout(std::int16_t code);
+
+inline constexpr const char *ListDelInsHint =
+    "Use <Ctrl>-<Del> to delete a line, <Ctrl>-<Ins> to insert a line, and <Del> to clear a  cell.";
+
+// What every opener of the list does before it opens the list editor.
+void openList(std::int16_t code, const Problem &p, ProgramState &state);
+
+// ListCols, ListRows and ListBuf from the data model (on opening, and when an item's table
+// is accepted). An entry whose value is no number keeps what ListBuf held.
+void refreshListHandOver(std::int16_t code, const Problem &p, ProgramState &state);
+
+// What the list editor took from the hand-over values when it opened.
+struct ListShape {
+    std::int16_t code = 0;
+    InputValue listRows; // the item count as handed over, kept by insert and delete
+    int rows = 0;
+    int cols = 0;
+};
+ListShape openListEditor(ProgramState &state);
+
+struct ListView {
+    ListLayout layout;
+    CellMatrix cells;
+    int currentRow = 0; // line to select (column 1); 0 on an empty list
+    int topRow = 1;     // first visible line
+};
+ListView buildList(const ListShape &shape, const ProgramState &state);
+
+// Double click, Esc, or Enter in the count column: stores the line and hands the item to
+// the table editor.
+struct ListOpenResult {
+    bool opened = false;                // the list closes and the table editor opens
+    std::optional<std::string> message; // why the item did not open
+    std::optional<CellPos> editBox;     // zones and water tables: the box opens on this cell
+};
+ListOpenResult openListItem(const ListShape &shape, const CellMatrix &cells, int row, int topRow, Problem &p,
+                            ProgramState &state);
+
+// Enter in the edit box, after the box was committed into `at`.
+struct ListEnterResult {
+    enum Action { Stay, OpenItem, Move } action = Move;
+    std::optional<std::string> message;
+    CellPos moveTo;
+};
+ListEnterResult listEnter(const ListShape &shape, const CellMatrix &cells, CellPos at);
+
+// Ctrl+Ins and Ctrl+Del: a blank item before the selected line, or the selected item removed,
+// with every per-item field (and for boundary lines every field of the soils) moved along.
+// Refused on a full list and on an empty one.
+struct ListLineResult {
+    bool done = false;
+    int currentRow = 0;
+};
+ListLineResult listInsertLine(ListShape &shape, CellMatrix &cells, int selectedRow, Problem &p, ProgramState &state);
+ListLineResult listDeleteLine(ListShape &shape, CellMatrix &cells, int selectedRow, Problem &p, ProgramState &state);
+
+// OK: the cells as they stand (an edit still open is not read) into ListBuf and the data model.
+struct ListOkResult {
+    bool completed = false; // the window closes
+    std::optional<std::string> message;
+};
+ListOkResult listOk(const ListShape &shape, const CellMatrix &cells, Problem &p, ProgramState &state);
+
+} // namespace zovek

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "grids/GridText.h"
+#include "input/Problem.h"
+#include "input/ProgramState.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zovek {
+
+struct ReliabilityLayout {
+    std::string caption = "1.14  Coefficients of Variation and Correlation ";
+    std::string cvspLabel = "Coefficient of variation for seepage or pore pressure ratio                   (CVSP)";
+    std::string cvfsLabel = "Coefficient of variation for factor of safety due to other sources           (CVFS)";
+    std::string unitLine = "Coefficients of variation and correlation coefficient expressed in decimal (not in %)";
+    std::string hint = "A soil can be added or deleted only on the boundary lines ('Lines' menu).";
+    std::string tssNote;
+    std::vector<std::string> headers{"Soil No.", "TSS", "Cohesion (CVC)", "Fric. Angle (CVPHID)", "Unit Weight (CVG)",
+                                     "Correlation Coef. (CC)"};
+    int narrowWidth = 600; // columns 0 and 1
+    int columnWidth = 1600;
+};
+ReliabilityLayout reliabilityLayout();
+
+// The defaults by PROB for soils 1..soils, and CVSP and CVFS.
+void reliabilityDefaults(Problem &p, int soils);
+
+// The editor opening: defaults when they are due, then the boxes and the grid.
+struct ReliabilityView {
+    CellMatrix cells;
+    std::string cvspText, cvfsText;
+    std::optional<std::string> message; // the fill stopped at a coefficient that cannot be shown
+    bool currentAtStart = false;
+};
+struct ReliabilityShape {
+    int rows = 0; // soils
+    int cols = 6;
+    InputValue tableRows;
+};
+ReliabilityShape openReliability(ProgramState &state);
+ReliabilityView buildReliability(const ReliabilityShape &shape, Problem &p, ProgramState &state);
+
+// OK: stores what was typed without checks; a value that cannot be stored is skipped.
+void reliabilityOk(const ReliabilityShape &shape, const CellMatrix &cells, const std::string &cvspText,
+                   const std::string &cvfsText, Problem &p);
+
+} // namespace zovek
