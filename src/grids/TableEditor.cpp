@@ -512,6 +512,7 @@ std::vector<StatusLabel> doneLabels(std::int16_t code)
     case 25: return {{input, "lblNoncircular"}};
     case 30: return {{"frm3D", "lblSurcharge"}};
     case 31: return {{"frm3D", "lblLine"}};
+    case 32: return {{input, "lblReliability"}}; // the reliability editor's OK
     default: return {};
     }
 }

@@ -52,7 +52,7 @@ struct TableView {
 };
 TableView buildTable(const TableShape &shape, const Problem &p);
 
-// A window whose status word an editor's OK sets "done".
+// A window whose status word an editor's OK sets "done"; code 32 is the reliability editor.
 struct StatusLabel {
     std::string form;  // frmVuruzavu, frmWater, frmPressure, frmGridsrch, frm3D
     std::string label; // lblLines ...

@@ -237,7 +237,6 @@ void GridsCore::fillStopsAtUnshownValue()
     QFETCH(int, cols);
     Fixture f;
     f.p->SEIC(1) = i16(1);
-    f.p->SEIC(2) = t("");
     f.p->SEIC(2) = code == 5 && rows == 3 ? t("") : V();
     f.p->TSSE(1) = i16(1);
     f.p->TSSE(2) = t("x");
@@ -846,6 +845,7 @@ void GridsCore::reliabilityOkStoresUnchecked()
     QCOMPARE(p.CVSP, V::float64(0.15));
     QCOMPARE(p.CVFS, V::float64(0));
     QCOMPARE(p.NSOIL, i16(2));
+    QCOMPARE(doneLabels(32), (std::vector<StatusLabel>{{"frmVuruzavu", "lblReliability"}}));
     // The letters stop the next filling at that cell; nothing after it is filled.
     const auto v = buildReliability(openReliability(f.s), p, f.s);
     QCOMPARE(v.message.value_or(""), std::string(FillMessage));
