@@ -3,8 +3,15 @@
 #include "app/ApplicationForms.h"
 #include "app/frmZOVEK.h"
 #include "input/Problem.h"
+#include "input/forms/InputProgram.h"
+#include "input/forms/frmVuruzavu.h"
+#include "plots/frmGraph.h"
+#include "platform/Printer.h"
 
 namespace zovek {
+
+ApplicationForms::ApplicationForms() = default;
+ApplicationForms::~ApplicationForms() = default;
 
 Application::Application(Prompts &prompts, const QString &appFolder, const QString &dataPathFile,
                          std::function<void()> quit)
@@ -12,6 +19,13 @@ Application::Application(Prompts &prompts, const QString &appFolder, const QStri
       m_problem(std::make_unique<Problem>()),
       m_forms(std::make_unique<ApplicationForms>())
 {
+    // With no printer on the system, a job becomes a PDF file in the current data folder.
+    m_hostPrinter = std::make_unique<HostPrinter>(
+        [this] { return m_main ? m_main->MainDataPath.toStdString() : m_ctx.appFolder.toStdString(); },
+        [this](const std::string &where) {
+            m_ctx.prompts.message(QStringLiteral("The printout was written to ") + QString::fromStdString(where));
+        });
+    m_printer = m_hostPrinter.get();
 }
 
 Application::~Application()
@@ -27,6 +41,7 @@ void Application::start()
     m_state.HelpTopic = InputValue::int16(0);
     wireInputScreen();
     wireEngine();
+    wireViewers();
     m_main->Form_Load();
     m_main->show();
 }

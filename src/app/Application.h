@@ -11,6 +11,7 @@ namespace zovek {
 class frmZOVEK;
 struct Problem;
 struct ApplicationForms;
+class Printer;
 
 // Owns the shared state, the main screen and the single instances of the other windows for one
 // run of the program.
@@ -29,15 +30,21 @@ public:
     Problem &problem() { return *m_problem; }
     ProgramState &state() { return m_state; }
     ApplicationForms &forms() { return *m_forms; }
+    // Plots and texts go here; the host's printer unless a test gives its own.
+    Printer &printer() { return *m_printer; }
+    void setPrinter(Printer *printer) { m_printer = printer; }
 
 private:
     // Each button's wiring lives beside the window it opens.
     void wireInputScreen();
     void wireEngine();
+    void wireViewers();
 
     AppContext m_ctx;
     std::unique_ptr<Problem> m_problem;
     ProgramState m_state;
+    std::unique_ptr<Printer> m_hostPrinter;
+    Printer *m_printer = nullptr;
     std::unique_ptr<ApplicationForms> m_forms;
     std::unique_ptr<frmZOVEK> m_main;
 };

@@ -11,9 +11,6 @@
 
 namespace zovek {
 
-ApplicationForms::ApplicationForms() = default;
-ApplicationForms::~ApplicationForms() = default;
-
 // " ZOVEK&INP" opens the input screen on the folder and file chosen on the main screen.
 void Application::wireInputScreen()
 {

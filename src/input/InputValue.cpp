@@ -89,9 +89,4 @@ std::optional<double> parseWholeNumber(std::string_view text)
     return negative ? -v : v;
 }
 
-double roundHalfEven(double v)
-{
-    return std::nearbyint(v); // the default rounding mode rounds halves to even
-}
-
 } // namespace zovek

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Rounding.h"
+
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -48,7 +50,5 @@ private:
 // an optional decimal point and an optional exponent. Returns nothing when the text is not one.
 std::optional<double> parseWholeNumber(std::string_view text);
 
-// Rounds to the nearest whole number, halves to the even one.
-double roundHalfEven(double v);
 
 } // namespace zovek

@@ -9,12 +9,6 @@
 
 namespace zovek {
 
-double roundHalfEven(double v)
-{
-    // nearbyint follows the current rounding mode, which is to-nearest-even unless changed.
-    return std::nearbyint(v);
-}
-
 namespace {
 
 std::optional<double> mapOffset(double value, double lo, double hi, double length)

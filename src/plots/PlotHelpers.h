@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Rounding.h"
+
 #include "draw/Canvas.h"
 
 #include <optional>
@@ -34,7 +36,5 @@ void SHOWnum(Canvas &c, const PlotFrame &f, int ROW, int COL, const std::string 
              const std::string &fM, double &V);
 void PRN(Canvas &c, const std::string &Msg, const std::string &fM, double &V);
 
-// Rounds to the nearest whole number, halves to the even neighbour.
-double roundHalfEven(double v);
 
 } // namespace zovek

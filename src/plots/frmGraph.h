@@ -1,6 +1,7 @@
 #pragma once
 
 #include "draw/Canvas.h"
+#include "plots/AxisRangeDialog.h"
 #include "plots/SectionViewer.h"
 
 #include <QPointer>
@@ -15,8 +16,6 @@ namespace zovek {
 class CanvasWidget;
 class Printer;
 class Prompts;
-class frmGinp1;
-class frmGinp2;
 
 // What the section viewer is opened with.
 struct GraphContext
