@@ -493,7 +493,7 @@ TableView buildTable(const TableShape &s, const Problem &p)
     return v;
 }
 
-std::vector<StatusLabel> doneLabels(std::int16_t code)
+std::vector<DoneLabel> doneLabels(std::int16_t code)
 {
     const std::string input = "frmVuruzavu", water = "frmWater";
     switch (code) {

@@ -53,17 +53,17 @@ struct TableView {
 TableView buildTable(const TableShape &shape, const Problem &p);
 
 // A window whose status word an editor's OK sets "done"; code 32 is the reliability editor.
-struct StatusLabel {
+struct DoneLabel {
     std::string form;  // frmVuruzavu, frmWater, frmPressure, frmGridsrch, frm3D
     std::string label; // lblLines ...
-    bool operator==(const StatusLabel &) const = default;
+    bool operator==(const DoneLabel &) const = default;
 };
-std::vector<StatusLabel> doneLabels(std::int16_t code);
+std::vector<DoneLabel> doneLabels(std::int16_t code);
 
 struct TableOkResult {
     bool completed = false;              // false: stopped; the editor stays open as it is
     std::optional<std::string> message;  // the stop message, or the unit warning of a completed OK
-    std::vector<StatusLabel> done;       // set "done" (before the warning is shown)
+    std::vector<DoneLabel> done;       // set "done" (before the warning is shown)
     bool reopensList = false;            // close, then open the item list again
 };
 

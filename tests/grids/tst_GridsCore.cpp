@@ -344,7 +344,7 @@ void GridsCore::okStoresInOrder()
     QCOMPARE(p.XWT(50, 1), 10.0f);
     QCOMPARE(p.YWT(50, 1), t(" .5"));
     QCOMPARE(p.YWT(50, 2), t("x"));
-    QCOMPARE(r.done, (std::vector<StatusLabel>{{"frmVuruzavu", "lblWater"}, {"frmWater", "lblCoordinates"}}));
+    QCOMPARE(r.done, (std::vector<DoneLabel>{{"frmVuruzavu", "lblWater"}, {"frmWater", "lblCoordinates"}}));
 
     // Line loads: the half length lands under the load number just stored.
     r = tableOk(f.open(31, 2, 3), grid(3, "4;12.5|2;3"), p, f.s);
@@ -371,7 +371,7 @@ void GridsCore::okSkipsFailingStepsInPointTables()
     QCOMPARE(p.NPWTS(5), i16(2));
     QCOMPARE(f.s.ListBuf(1, 1), 5.0f);
     QCOMPARE(f.s.ListBuf(2, 1), 2.0f);
-    QCOMPARE(r.done, (std::vector<StatusLabel>{{"frmWater", "lblAdditionalW"}}));
+    QCOMPARE(r.done, (std::vector<DoneLabel>{{"frmWater", "lblAdditionalW"}}));
 
     // Boundary line 2 with 5 points: the list is refreshed with the new count.
     r = tableOk(f.open(3, 5, 3, 2), grid(3, "0;1|1;2|2;3|3;4|4;5"), p, f.s);
@@ -399,7 +399,7 @@ void GridsCore::okKeepsCapturedGroup()
     QCOMPARE(f.p->SEIC(1), t(".2"));
     QCOMPARE(f.p->NCASE, i16(1));
     QCOMPARE(f.p->NFO, V());
-    QCOMPARE(r.done, (std::vector<StatusLabel>{{"frmVuruzavu", "lblSeismic"}}));
+    QCOMPARE(r.done, (std::vector<DoneLabel>{{"frmVuruzavu", "lblSeismic"}}));
 }
 
 void GridsCore::gridIncrements_data()
@@ -845,7 +845,7 @@ void GridsCore::reliabilityOkStoresUnchecked()
     QCOMPARE(p.CVSP, V::float64(0.15));
     QCOMPARE(p.CVFS, V::float64(0));
     QCOMPARE(p.NSOIL, i16(2));
-    QCOMPARE(doneLabels(32), (std::vector<StatusLabel>{{"frmVuruzavu", "lblReliability"}}));
+    QCOMPARE(doneLabels(32), (std::vector<DoneLabel>{{"frmVuruzavu", "lblReliability"}}));
     // The letters stop the next filling at that cell; nothing after it is filled.
     const auto v = buildReliability(openReliability(f.s), p, f.s);
     QCOMPARE(v.message.value_or(""), std::string(FillMessage));

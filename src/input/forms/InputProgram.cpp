@@ -5,17 +5,33 @@
 
 namespace zovek {
 
+namespace {
+InputWindowHostMaker &hostMaker()
+{
+    static InputWindowHostMaker make;
+    return make;
+}
+} // namespace
+
+void registerInputWindowHost(InputWindowHostMaker make)
+{
+    hostMaker() = std::move(make);
+}
+
 InputProgram::InputProgram(AppContext &ctx, Problem &problem, ProgramState &state, MainScreenPort &main,
                            FormSlot<frmVuruzavu> &inputSlot)
     : m_ctx(ctx), m_problem(problem), m_state(state), m_main(main), m_input(inputSlot)
 {
     m_input.setFactory([this] { return makeInputScreen(); });
     general.setFactory([this] { return new frmGeneral(m_ctx, m_problem, m_state, *this); });
+    if (hostMaker())
+        m_more = hostMaker()(*this);
 }
 
 InputProgram::~InputProgram()
 {
     // Dialogs write into the input screen, so they go first.
+    m_more.reset();
     general.unload();
     m_input.unload();
 }
@@ -51,10 +67,11 @@ bool InputProgram::openWindow(InputWindow w)
         if (!general.isLoaded())
             general.load()->Form_Load();
         return true;
-    // The grid editors and the other dialogs join here as they are built.
     case InputWindow::Spread1:
     case InputWindow::Spread2:
     case InputWindow::Spread3:
+        return m_more && m_more->open(w);
+    // The other dialogs join here as they are built.
     case InputWindow::Water:
     case InputWindow::Pressure:
     case InputWindow::Gridsrch:

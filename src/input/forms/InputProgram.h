@@ -2,6 +2,8 @@
 
 #include "platform/FormSlot.h"
 
+#include <functional>
+#include <memory>
 #include <string>
 
 namespace zovek {
@@ -23,6 +25,20 @@ struct InputScreenMemory {
 // The windows the input program opens from its menus.
 enum class InputWindow { General, Spread1, Spread2, Spread3, Water, Pressure, Gridsrch, Single, ThreeD };
 
+class InputProgram;
+
+// Windows built in libraries that come after this one (the grid editors) open through a host
+// such a library registers; each input program makes one for its run.
+class InputWindowHost
+{
+public:
+    virtual ~InputWindowHost() = default;
+    // False for a window the host does not keep.
+    virtual bool open(InputWindow w) = 0;
+};
+using InputWindowHostMaker = std::function<std::unique_ptr<InputWindowHost>(InputProgram &)>;
+void registerInputWindowHost(InputWindowHostMaker make);
+
 // The input program's windows, one instance each for the run, and how they reach each other.
 class InputProgram
 {
@@ -39,6 +55,10 @@ public:
     // yet part of the program.
     bool openWindow(InputWindow w);
 
+    AppContext &context() { return m_ctx; }
+    Problem &problem() { return m_problem; }
+    ProgramState &state() { return m_state; }
+
     FormSlot<frmGeneral> general;
     InputScreenMemory memory;
 
@@ -50,6 +70,7 @@ private:
     ProgramState &m_state;
     MainScreenPort &m_main;
     FormSlot<frmVuruzavu> &m_input;
+    std::unique_ptr<InputWindowHost> m_more;
 };
 
 } // namespace zovek

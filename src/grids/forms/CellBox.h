@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace zovek {
+
+// The edit box laid over a grid cell. Enter, Esc, Up and Down go to the editor instead of the
+// box, so Enter does not reach the window and the arrows do not move the caret.
+class CellBox : public QLineEdit
+{
+    Q_OBJECT
+public:
+    explicit CellBox(QWidget *parent = nullptr) : QLineEdit(parent) {}
+
+signals:
+    void keyDown(int keyCode, int shift);
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override
+    {
+        int code = 0;
+        switch (e->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter: code = 13; break;
+        case Qt::Key_Escape: code = 27; break;
+        case Qt::Key_Up: code = 38; break;
+        case Qt::Key_Down: code = 40; break;
+        default: QLineEdit::keyPressEvent(e); return;
+        }
+        e->accept();
+        emit keyDown(code, 0);
+    }
+};
+
+} // namespace zovek

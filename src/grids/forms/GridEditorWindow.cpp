@@ -1,0 +1,155 @@
+#include "GridEditorWindow.h"
+
+#include "CellBox.h"
+#include "GridEditorHost.h"
+#include "app/AppContext.h"
+#include "platform/GridControl.h"
+#include "platform/Prompts.h"
+
+#include <QApplication>
+
+namespace zovek {
+
+namespace {
+QString q(const std::string &s)
+{
+    return QString::fromStdString(s);
+}
+} // namespace
+
+GridEditorWindow::GridEditorWindow(GridEditor kind, AppContext &ctx, Problem &problem, ProgramState &state,
+                                   GridEditorHost &host, QWidget *parent)
+    : QWidget(parent), m_kind(kind), m_ctx(ctx), m_problem(problem), m_state(state), m_host(host)
+{
+    GridSpreadsheet = new GridControl(this);
+    GridSpreadsheet->setObjectName(QStringLiteral("GridSpreadsheet"));
+    GridSpreadsheet->setFont(QFont(QStringLiteral("Times New Roman")));
+    TxtCell = new CellBox(this);
+    TxtCell->setObjectName(QStringLiteral("TxtCell"));
+    TxtCell->hide();
+
+    connect(GridSpreadsheet, &GridControl::keyPress, this, &GridEditorWindow::GridSpreadsheet_KeyPress);
+    connect(GridSpreadsheet, &GridControl::keyDown, this, &GridEditorWindow::GridSpreadsheet_KeyDown);
+    connect(GridSpreadsheet, &GridControl::gotFocus, this, &GridEditorWindow::GridSpreadsheet_GotFocus);
+    connect(GridSpreadsheet, &GridControl::leaveCell, this, &GridEditorWindow::GridSpreadsheet_LeaveCell);
+    connect(GridSpreadsheet, &GridControl::dblClick, this, &GridEditorWindow::GridSpreadsheet_DblClick);
+    connect(TxtCell, &CellBox::keyDown, this, &GridEditorWindow::TxtCell_KeyDown);
+}
+
+void GridEditorWindow::TxtCell_KeyDown(int keyCode, int shift)
+{
+    EditKeyCode(GridSpreadsheet, TxtCell, keyCode, shift);
+}
+
+void GridEditorWindow::GridEdit(GridControl *FlexGrid, QLineEdit *Edt, int KeyAscii)
+{
+    const int row = FlexGrid->row(), col = FlexGrid->col();
+    if (row < 1 || col < 1)
+        return; // no data cell to edit (a table without lines)
+    const EditStart start = gridEditStart(KeyAscii, FlexGrid->text(row, col).toStdString());
+    if (start.replacesText) {
+        Edt->setText(QString(QChar(char16_t(KeyAscii))));
+        Edt->setCursorPosition(1);
+    } else {
+        Edt->setText(q(start.text));
+        Edt->setCursorPosition(std::min<int>(start.caret, int(Edt->text().size())));
+    }
+    m_editCell = {row, col};
+    Edt->setGeometry(FlexGrid->cellRectIn(this));
+    Edt->show();
+    Edt->raise();
+    Edt->setFocus();
+}
+
+void GridEditorWindow::commit()
+{
+    if (!TxtCell->isVisible())
+        return;
+    GridSpreadsheet->setText(m_editCell.row, m_editCell.col, TxtCell->text());
+    TxtCell->hide();
+}
+
+void GridEditorWindow::EditKeyCode(GridControl *FlexGrid, QLineEdit *Edt, int KeyCode, int)
+{
+    switch (KeyCode) {
+    case 13: {
+        // The grid's focus event would commit; committing first keeps that order without it.
+        commit();
+        FlexGrid->setFocus();
+        enterFrom({FlexGrid->rowSel(), FlexGrid->col()});
+        return;
+    }
+    case 27:
+        Edt->hide();
+        FlexGrid->setFocus();
+        return;
+    case 38:
+        commit();
+        FlexGrid->setFocus();
+        FlexGrid->setCurrent(upMove(FlexGrid->row()), FlexGrid->col());
+        return;
+    case 40:
+        commit();
+        FlexGrid->setFocus();
+        FlexGrid->setCurrent(downMove(FlexGrid->row(), FlexGrid->rows()), FlexGrid->col());
+        return;
+    default: return;
+    }
+}
+
+void GridEditorWindow::enterFrom(CellPos at)
+{
+    const CellPos to = enterMove(at, GridSpreadsheet->rows(), GridSpreadsheet->cols());
+    GridSpreadsheet->setCurrent(to.row, to.col);
+}
+
+void GridEditorWindow::SetColHeader(const QString &text, int col)
+{
+    if (col > GridSpreadsheet->cols() - 1)
+        return;
+    GridSpreadsheet->setCurrent(0, col);
+    GridSpreadsheet->setText(0, col, text);
+}
+
+void GridEditorWindow::GridSpreadsheet_KeyPress(int keyAscii)
+{
+    GridEdit(GridSpreadsheet, TxtCell, keyAscii);
+}
+
+void GridEditorWindow::GridSpreadsheet_KeyDown(int keyCode, int shift)
+{
+    gridAction(gridKeyAction(m_kind, gridKeyValue(keyCode, shift)));
+}
+
+void GridEditorWindow::gridAction(GridKeyAction a)
+{
+    if (a == GridKeyAction::ClearCell && GridSpreadsheet->row() >= 1 && GridSpreadsheet->col() >= 1)
+        GridSpreadsheet->setText(GridSpreadsheet->row(), GridSpreadsheet->col(), QString());
+}
+
+CellMatrix GridEditorWindow::cells() const
+{
+    const int rows = GridSpreadsheet->rows(), cols = GridSpreadsheet->cols();
+    CellMatrix m = makeCells(rows, cols);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c)
+            m[size_t(r)][size_t(c)] = GridSpreadsheet->text(r, c).toStdString();
+    return m;
+}
+
+void GridEditorWindow::showCells(const CellMatrix &m)
+{
+    const int rows = int(m.size());
+    const int cols = rows ? int(m[0].size()) : 0;
+    GridSpreadsheet->setSize(rows, cols);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < int(m[size_t(r)].size()) && c < cols; ++c)
+            GridSpreadsheet->setText(r, c, q(m[size_t(r)][size_t(c)]));
+}
+
+void GridEditorWindow::message(const std::string &text)
+{
+    m_ctx.prompts.message(q(text));
+}
+
+} // namespace zovek

@@ -1,0 +1,63 @@
+#include "GridEditorHost.h"
+#include "InputScreenDone.h"
+#include "frmSpread2.h"
+
+#include "input/forms/InputProgram.h"
+#include "platform/FormSlot.h"
+
+// Referenced by the link options of the library, so that every program linking it keeps
+// the registration below.
+extern "C" {
+int zovek_grid_editors_anchor = 0;
+}
+
+namespace zovek {
+
+namespace {
+
+// The grid editors of one input program: one window of each kind for the run.
+class GridEditors : public InputWindowHost, public GridEditorHost
+{
+public:
+    explicit GridEditors(InputProgram &program) : m_program(program)
+    {
+        m_table.setFactory(
+            [this] { return new frmSpread2(m_program.context(), m_program.problem(), m_program.state(), *this); });
+    }
+    ~GridEditors() override { m_table.unload(); }
+
+    bool open(InputWindow w) override
+    {
+        switch (w) {
+        case InputWindow::Spread2:
+            openTable();
+            return true;
+        default: return false;
+        }
+    }
+
+    // An editor open for one group is built again for the group now asked for, so it never
+    // writes back into the group it was opened on.
+    void openTable() override { m_table.reopen()->Form_Load(); }
+    void openList() override {}
+
+    void setDone(const std::string &form, const std::string &label) override
+    {
+        // The seepage, pore-pressure, grid and 3-D windows are not part of the program yet.
+        if (form == "frmVuruzavu")
+            inputScreenDone(m_program, label);
+    }
+
+private:
+    InputProgram &m_program;
+    FormSlot<frmSpread2> m_table;
+};
+
+[[maybe_unused]] const bool registered = [] {
+    registerInputWindowHost([](InputProgram &p) { return std::make_unique<GridEditors>(p); });
+    return true;
+}();
+
+} // namespace
+
+} // namespace zovek

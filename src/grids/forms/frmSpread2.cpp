@@ -1,0 +1,156 @@
+#include "frmSpread2.h"
+
+#include "CellBox.h"
+#include "GridEditorHost.h"
+#include "platform/GridControl.h"
+#include "platform/Twips.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace zovek {
+
+namespace {
+QString q(const std::string &s)
+{
+    return QString::fromStdString(s);
+}
+
+QLabel *makeLabel(QWidget *parent, const char *name, const QColor &colour, double points, int l, int t, int w, int h)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    QFont f(QStringLiteral("MS Sans Serif"));
+    f.setPointSizeF(points);
+    f.setBold(true);
+    label->setFont(f);
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, colour);
+    label->setPalette(pal);
+    placeTw(label, l, t, w, h);
+    return label;
+}
+} // namespace
+
+frmSpread2::frmSpread2(AppContext &ctx, Problem &problem, ProgramState &state, GridEditorHost &host, QWidget *parent)
+    : GridEditorWindow(GridEditor::Table, ctx, problem, state, host, parent)
+{
+    setObjectName(QStringLiteral("frmSpread2"));
+    const QColor brown(0x80, 0x40, 0x40), blue(0, 0, 0xFF);
+    Label4 = makeLabel(this, "Label4", brown, 7.8, 120, 120, 8535, 255);
+    Label3 = makeLabel(this, "Label3", brown, 7.8, 120, 480, 8535, 255);
+    Label2 = makeLabel(this, "Label2", brown, 7.8, 120, 840, 9495, 255);
+    Label1 = makeLabel(this, "Label1", blue, 9.6, 120, 5160, 9492, 252);
+    Label5 = makeLabel(this, "Label5", blue, 9.6, 120, 5484, 3612, 252);
+    placeTw(GridSpreadsheet, 120, 1200, 9495, 3975);
+    BtnRun = new QPushButton(QStringLiteral("&OK"), this);
+    placeTw(BtnRun, 4320, 5520, 855, 372);
+    cmdHelp = new QPushButton(QStringLiteral("&Help"), this);
+    placeTw(cmdHelp, 8760, 0, 615, 495);
+    connect(BtnRun, &QPushButton::clicked, this, &frmSpread2::BtnRun_Click);
+    connect(cmdHelp, &QPushButton::clicked, this, &frmSpread2::cmdHelp_Click);
+}
+
+void frmSpread2::Form_Load()
+{
+    show();
+    centreWindowTw(this, 9615, 6450, -200);
+    m_shape = openTable(m_state);
+    SetupGrid();
+}
+
+void frmSpread2::showLayout(const TableLayout &l)
+{
+    GridSpreadsheet->setColWidthTw(0, l.rowNumberWidth);
+    for (int c = 1; c < GridSpreadsheet->cols(); ++c)
+        GridSpreadsheet->setColWidthTw(c, l.columnWidth);
+    Label1->setText(q(l.label1));
+    Label5->setText(q(l.label5));
+    if (!l.known)
+        return;
+    Label4->setText(q(l.label4));
+    Label3->setText(q(l.label3));
+    Label2->setText(q(l.label2));
+}
+
+void frmSpread2::SetupGrid()
+{
+    TableView v = buildTable(m_shape, m_problem);
+    // The cells come with the headers in row 0 and the line numbers in column 0.
+    GridSpreadsheet->setSize(m_shape.rows + 1, m_shape.cols);
+    showLayout(v.layout);
+    if (v.layout.known)
+        setWindowTitle(q(v.layout.caption));
+    for (int c = 0; c < int(v.layout.headers.size()); ++c)
+        SetColHeader(q(cellAt(v.cells, 0, c)), c);
+    for (int r = 1; r < GridSpreadsheet->rows(); ++r)
+        for (int c = 0; c < GridSpreadsheet->cols(); ++c)
+            GridSpreadsheet->setText(r, c, q(cellAt(v.cells, r, c)));
+    if (v.message)
+        message(*v.message);
+    if (v.currentAtStart)
+        GridSpreadsheet->setCurrent(1, 1);
+}
+
+void frmSpread2::gridAction(GridKeyAction a)
+{
+    switch (a) {
+    case GridKeyAction::InsertLine: InsertLine(); return;
+    case GridKeyAction::DeleteLine: DeleteLine(); return;
+    default: GridEditorWindow::gridAction(a); return;
+    }
+}
+
+void frmSpread2::InsertLine()
+{
+    CellMatrix m = cells();
+    const LineEditResult res = tableInsertLine(m_shape, m, GridSpreadsheet->rowSel(), m_problem, m_state);
+    if (!res.done)
+        return;
+    showCells(m);
+    showLayout(tableLayout(m_shape.code, m_problem.UNIT));
+    if (res.message)
+        message(*res.message);
+    if (res.currentRow > 0)
+        GridSpreadsheet->setCurrent(res.currentRow, 1);
+}
+
+void frmSpread2::DeleteLine()
+{
+    CellMatrix m = cells();
+    const LineEditResult res = tableDeleteLine(m_shape, m, GridSpreadsheet->rowSel(), m_problem, m_state);
+    if (!res.done)
+        return;
+    showCells(m);
+    showLayout(tableLayout(m_shape.code, m_problem.UNIT));
+    if (res.message)
+        message(*res.message);
+    if (res.currentRow > 0)
+        GridSpreadsheet->setCurrent(res.currentRow, 1);
+}
+
+void frmSpread2::BtnRun_Click()
+{
+    // OK takes a value still open in the edit box.
+    commit();
+    const TableOkResult res = tableOk(m_shape, cells(), m_problem, m_state);
+    if (!res.completed) {
+        if (res.message)
+            message(*res.message);
+        return;
+    }
+    if (res.reopensList) {
+        close();
+        m_host.openList();
+        for (const auto &d : res.done)
+            m_host.setDone(d.form, d.label);
+        return;
+    }
+    for (const auto &d : res.done)
+        m_host.setDone(d.form, d.label);
+    if (res.message)
+        message(*res.message);
+    close();
+}
+
+} // namespace zovek

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "GridEditorWindow.h"
+#include "grids/TableEditor.h"
+
+class QLabel;
+class QPushButton;
+
+namespace zovek {
+
+// The table editor: the points or parameters of one data group, or of one item of a list.
+class frmSpread2 : public GridEditorWindow
+{
+    Q_OBJECT
+public:
+    frmSpread2(AppContext &ctx, Problem &problem, ProgramState &state, GridEditorHost &host,
+               QWidget *parent = nullptr);
+
+    void Form_Load();
+    void SetupGrid();
+    void InsertLine();
+    void DeleteLine();
+
+    const TableShape &shape() const { return m_shape; }
+
+    QLabel *Label1, *Label2, *Label3, *Label4, *Label5;
+    QPushButton *BtnRun, *cmdHelp;
+
+public slots:
+    void BtnRun_Click();
+    // The help windows come later; until then Help does nothing.
+    void cmdHelp_Click() {}
+
+protected:
+    void gridAction(GridKeyAction a) override;
+
+private:
+    void showLayout(const TableLayout &l);
+
+    TableShape m_shape;
+};
+
+} // namespace zovek

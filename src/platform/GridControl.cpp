@@ -1,0 +1,235 @@
+#include "GridControl.h"
+
+#include "Twips.h"
+
+#include <QAbstractButton>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+
+namespace zovek {
+
+// Row 0 is the horizontal header, column 0 the vertical one and cell (0, 0) a label on the
+// corner button, so the fixed cells stay put while the data scrolls.
+GridControl::GridControl(QWidget *parent) : QTableWidget(parent)
+{
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setTabKeyNavigation(true);
+    horizontalHeader()->setSectionsClickable(false);
+    verticalHeader()->setSectionsClickable(false);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    auto *corner = findChild<QAbstractButton *>();
+    m_corner = new QLabel(corner ? static_cast<QWidget *>(corner) : this);
+    m_corner->setAlignment(Qt::AlignCenter);
+    m_corner->setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void GridControl::setSize(int rows, int cols)
+{
+    setRowCount(std::max(rows - 1, 0));
+    setColumnCount(std::max(cols - 1, 0));
+    updateGeometries();
+}
+
+QString GridControl::text(int row, int col) const
+{
+    if (row < 0 || col < 0 || row >= rows() || col >= cols())
+        return {};
+    const QTableWidgetItem *it = nullptr;
+    if (row == 0 && col == 0)
+        return m_corner->text();
+    if (row == 0)
+        it = horizontalHeaderItem(col - 1);
+    else if (col == 0)
+        it = verticalHeaderItem(row - 1);
+    else
+        it = item(row - 1, col - 1);
+    return it ? it->text() : QString();
+}
+
+void GridControl::setText(int row, int col, const QString &text)
+{
+    if (row < 0 || col < 0 || row >= rows() || col >= cols())
+        return;
+    if (row == 0 && col == 0) {
+        m_corner->setText(text);
+        return;
+    }
+    auto make = [&] { return new QTableWidgetItem(text); };
+    if (row == 0) {
+        if (auto *it = horizontalHeaderItem(col - 1))
+            it->setText(text);
+        else
+            setHorizontalHeaderItem(col - 1, make());
+    } else if (col == 0) {
+        if (auto *it = verticalHeaderItem(row - 1))
+            it->setText(text);
+        else
+            setVerticalHeaderItem(row - 1, make());
+    } else if (auto *it = item(row - 1, col - 1)) {
+        it->setText(text);
+    } else {
+        setItem(row - 1, col - 1, make());
+    }
+}
+
+int GridControl::row() const
+{
+    if (m_fixedRow >= 0)
+        return m_fixedRow;
+    const QModelIndex i = currentIndex();
+    return i.isValid() ? i.row() + 1 : 0;
+}
+
+int GridControl::col() const
+{
+    if (m_fixedCol >= 0)
+        return m_fixedCol;
+    const QModelIndex i = currentIndex();
+    return i.isValid() ? i.column() + 1 : 0;
+}
+
+int GridControl::rowSel() const
+{
+    return row();
+}
+
+void GridControl::setCurrent(int row, int col)
+{
+    if (row < 0 || col < 0 || row >= rows() || col >= cols())
+        return;
+    emit leaveCell(this->row(), this->col());
+    if (row == 0 || col == 0) {
+        m_fixedRow = row;
+        m_fixedCol = col;
+        return;
+    }
+    m_fixedRow = m_fixedCol = -1;
+    setCurrentCell(row - 1, col - 1);
+}
+
+void GridControl::setColWidthTw(int col, int widthTw)
+{
+    if (col == 0)
+        verticalHeader()->setFixedWidth(twips(widthTw));
+    else if (col < cols())
+        setColumnWidth(col - 1, twips(widthTw));
+    updateGeometries();
+}
+
+void GridControl::setTopRow(int row)
+{
+    if (rowCount() == 0)
+        return;
+    const int r = std::clamp(row, 1, rowCount());
+    scrollTo(model()->index(r - 1, 0), QAbstractItemView::PositionAtTop);
+}
+
+int GridControl::topRow() const
+{
+    const int r = rowAt(0);
+    return r < 0 ? 0 : r + 1;
+}
+
+QRect GridControl::cellRectIn(const QWidget *ancestor) const
+{
+    const QRect r = visualRect(currentIndex());
+    return QRect(viewport()->mapTo(ancestor, r.topLeft()), r.size());
+}
+
+int GridControl::keyCodeOf(int k)
+{
+    switch (k) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return 9;
+    case Qt::Key_Space: return 32;
+    case Qt::Key_PageUp: return 33;
+    case Qt::Key_PageDown: return 34;
+    case Qt::Key_End: return 35;
+    case Qt::Key_Home: return 36;
+    case Qt::Key_Left: return 37;
+    case Qt::Key_Up: return 38;
+    case Qt::Key_Right: return 39;
+    case Qt::Key_Down: return 40;
+    case Qt::Key_Insert: return 45;
+    case Qt::Key_Delete: return 46;
+    default: break;
+    }
+    if ((k >= Qt::Key_0 && k <= Qt::Key_9) || (k >= Qt::Key_A && k <= Qt::Key_Z))
+        return k;
+    if (k >= Qt::Key_F1 && k <= Qt::Key_F12)
+        return 112 + (k - Qt::Key_F1);
+    return 0;
+}
+
+int GridControl::shiftOf(Qt::KeyboardModifiers m)
+{
+    return (m & Qt::ShiftModifier ? 1 : 0) + (m & Qt::ControlModifier ? 2 : 0) + (m & Qt::AltModifier ? 4 : 0);
+}
+
+void GridControl::keyPressEvent(QKeyEvent *e)
+{
+    emit keyDown(keyCodeOf(e->key()), shiftOf(e->modifiers()));
+    switch (e->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        emit leaveCell(row(), col());
+        m_fixedRow = m_fixedCol = -1;
+        QTableWidget::keyPressEvent(e);
+        return;
+    default: break;
+    }
+    const QString t = e->text();
+    // Delete and the keys without a character send nothing to the edit box.
+    if (!t.isEmpty() && t.at(0).unicode() != 127)
+        emit keyPress(t.at(0).unicode());
+    e->accept();
+}
+
+void GridControl::mousePressEvent(QMouseEvent *e)
+{
+    const QModelIndex i = indexAt(e->position().toPoint());
+    if (i.isValid() && (i != currentIndex() || m_fixedRow >= 0)) {
+        emit leaveCell(row(), col());
+        m_fixedRow = m_fixedCol = -1;
+    }
+    QTableWidget::mousePressEvent(e);
+}
+
+void GridControl::mouseDoubleClickEvent(QMouseEvent *e)
+{
+    e->accept();
+    emit dblClick();
+}
+
+void GridControl::focusInEvent(QFocusEvent *e)
+{
+    QTableWidget::focusInEvent(e);
+    emit gotFocus();
+}
+
+void GridControl::updateGeometries()
+{
+    QTableWidget::updateGeometries();
+    if (!m_corner)
+        return;
+    if (auto *corner = qobject_cast<QWidget *>(m_corner->parent()); corner && corner != this)
+        m_corner->setGeometry(corner->rect());
+}
+
+} // namespace zovek

@@ -1,0 +1,429 @@
+#include "AppFixture.h"
+
+#include "app/ApplicationForms.h"
+#include "app/frmZOVEK.h"
+#include "grids/forms/CellBox.h"
+#include "grids/forms/frmSpread2.h"
+#include "input/Problem.h"
+#include "input/ProgramState.h"
+#include "input/forms/InputProgram.h"
+#include "input/forms/frmVuruzavu.h"
+#include "platform/GridControl.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+using namespace zovek;
+
+namespace {
+
+using V = InputValue;
+
+// The program with a new problem on the input screen; each test fills what its table reads.
+struct Session
+{
+    AppFixture fx;
+    frmZOVEK *m = nullptr;
+
+    Session()
+    {
+        fx.writeDataPath({fx.makeFolder(QStringLiteral("DATA"))});
+        m = fx.start();
+        m->cmdVuruzavu->click();
+        screen()->mnuNew->trigger();
+    }
+    frmVuruzavu *screen() { return fx.app().forms().input.form(); }
+    Problem &p() { return fx.app().problem(); }
+    ProgramState &state() { return fx.app().state(); }
+    QString word(InputGroup g) { return screen()->statusLabel(g)->text(); }
+};
+
+// The table editor on screen, if any.
+frmSpread2 *table()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *f = qobject_cast<frmSpread2 *>(w); f && f->isVisible())
+            return f;
+    return nullptr;
+}
+
+// Types a value into the current cell as a person does: the first key on the grid opens the
+// box, the rest go into the box, Enter commits and moves on. An empty value clears the cell.
+void typeCell(frmSpread2 *f, const QString &value)
+{
+    if (value.isEmpty()) {
+        QTest::keyClick(f->GridSpreadsheet, Qt::Key_Delete);
+        QTest::keyClick(f->GridSpreadsheet, Qt::Key_Right);
+        return;
+    }
+    QTest::keyClicks(f->GridSpreadsheet, value.left(1));
+    QTest::keyClicks(f->TxtCell, value.mid(1));
+    QTest::keyClick(f->TxtCell, Qt::Key_Return);
+}
+
+void typeLine(frmSpread2 *f, int row, const QStringList &values)
+{
+    f->GridSpreadsheet->setCurrent(row, 1);
+    for (const QString &v : values)
+        typeCell(f, v);
+}
+
+QStringList column(frmSpread2 *f, int col)
+{
+    QStringList out;
+    for (int r = 0; r < f->GridSpreadsheet->rows(); ++r)
+        out << f->GridSpreadsheet->text(r, col);
+    return out;
+}
+
+} // namespace
+
+class TestGridForms : public QObject
+{
+    Q_OBJECT
+private slots:
+    void seismicEnteredAndStored();
+    void cellEditing();
+    void soilOk_data();
+    void soilOk();
+    void forceStopKeepsCountAndEarlierLines();
+    void insertAndDelete();
+    void insertAndDeleteRefused_data();
+    void insertAndDeleteRefused();
+    void anotherGroupRebuildsTheEditor();
+};
+
+void TestGridForms::seismicEnteredAndStored()
+{
+    Session s;
+    s.p().NCASE = V::int16(3);
+    s.screen()->mnuSeismic->trigger();
+    frmSpread2 *f = table();
+    QVERIFY(f);
+    QCOMPARE(f->windowTitle(), QStringLiteral("1.7  Seismic Coefficient for Each Case"));
+    QCOMPARE(column(f, 0), QStringList({"Case No.", "1", "2", "3"}));
+    QCOMPARE(f->GridSpreadsheet->text(0, 1), QStringLiteral("Seismic Coefficient (SEIC)"));
+    QCOMPARE(f->Label1->text(), QStringLiteral("Press <Ctrl>-<Ins> to insert a line, <Ctrl>-<Del> to delete a line, "
+                                               "and <Del> to clear a cell."));
+    QCOMPARE(f->GridSpreadsheet->row(), 1);
+    QCOMPARE(f->GridSpreadsheet->col(), 1);
+
+    // One data column: Enter wraps to the next line, and on the last line stays there.
+    for (const char *v : {".1", ".15", "-.2"})
+        typeCell(f, QLatin1String(v));
+    QCOMPARE(f->GridSpreadsheet->row(), 3);
+    QCOMPARE(column(f, 1).mid(1), QStringList({".1", ".15", "-.2"}));
+    QVERIFY(s.word(InputGroup::Seismic) != QStringLiteral("done"));
+
+    f->BtnRun->click();
+    QVERIFY(s.fx.promptsDone());
+    QCOMPARE(s.p().SEIC(1), V::text(".1"));
+    QCOMPARE(s.p().SEIC(2), V::text(".15"));
+    QCOMPARE(s.p().SEIC(3), V::text("-.2"));
+    QCOMPARE(s.word(InputGroup::Seismic), QStringLiteral("done"));
+    QVERIFY(!table());
+
+    // Opened again, the table shows the stored texts in their shown form.
+    s.screen()->mnuSeismic->trigger();
+    QCOMPARE(column(table(), 1).mid(1), QStringList({" .1", " .15", "-.2"}));
+}
+
+void TestGridForms::cellEditing()
+{
+    Session s;
+    s.p().NFO = V::int16(2);
+    for (int c = 1; c <= 6; ++c) {
+        s.p().FORCE(1, c) = 12.0f;
+        s.p().FORCE(2, c) = 12.0f;
+    }
+    s.screen()->mnuForce->trigger();
+    frmSpread2 *f = table();
+    QVERIFY(f);
+    GridControl *g = f->GridSpreadsheet;
+    QCOMPARE(g->text(1, 1), QStringLiteral(" 12"));
+
+    // A printable key replaces the text, caret after it; Esc keeps the old text.
+    QTest::keyClick(g, '7');
+    QVERIFY(f->TxtCell->isVisible());
+    QCOMPARE(f->TxtCell->text(), QStringLiteral("7"));
+    QCOMPARE(f->TxtCell->cursorPosition(), 1);
+    QTest::keyClick(f->TxtCell, Qt::Key_Escape);
+    QVERIFY(!f->TxtCell->isVisible());
+    QCOMPARE(g->text(1, 1), QStringLiteral(" 12"));
+
+    // Space and Backspace keep the text, caret at its end.
+    for (Qt::Key k : {Qt::Key_Space, Qt::Key_Backspace}) {
+        QTest::keyClick(g, k);
+        QCOMPARE(f->TxtCell->text(), QStringLiteral(" 12"));
+        QCOMPARE(f->TxtCell->cursorPosition(), 3);
+        QTest::keyClick(f->TxtCell, Qt::Key_Escape);
+    }
+
+    // Enter commits and moves right; on the last column it wraps to the next line, and on the
+    // last line to column 1 of that same line.
+    QTest::keyClick(g, '7');
+    QTest::keyClick(f->TxtCell, Qt::Key_Return);
+    QCOMPARE(g->text(1, 1), QStringLiteral("7"));
+    QCOMPARE(g->col(), 2);
+    g->setCurrent(1, 6);
+    QTest::keyClick(g, '5');
+    QTest::keyClick(f->TxtCell, Qt::Key_Return);
+    QCOMPARE(g->text(1, 6), QStringLiteral("5"));
+    QCOMPARE(std::pair(g->row(), g->col()), std::pair(2, 1));
+    g->setCurrent(2, 6);
+    QTest::keyClick(g, '4');
+    QTest::keyClick(f->TxtCell, Qt::Key_Return);
+    QCOMPARE(std::pair(g->row(), g->col()), std::pair(2, 1));
+
+    // Up on the first line and Down on the last commit without moving.
+    g->setCurrent(1, 3);
+    QTest::keyClick(g, '8');
+    QTest::keyClick(f->TxtCell, Qt::Key_Up);
+    QCOMPARE(g->text(1, 3), QStringLiteral("8"));
+    QCOMPARE(g->row(), 1);
+    QTest::keyClick(g, '9');
+    QTest::keyClick(f->TxtCell, Qt::Key_Down);
+    QCOMPARE(g->text(1, 3), QStringLiteral("9"));
+    QCOMPARE(g->row(), 2);
+    QTest::keyClick(g, '3');
+    QTest::keyClick(f->TxtCell, Qt::Key_Down);
+    QCOMPARE(g->text(2, 3), QStringLiteral("3"));
+    QCOMPARE(g->row(), 2);
+
+    // Clicking another cell while the box is open lands the text in the cell being edited.
+    g->setCurrent(1, 4);
+    QTest::keyClicks(g, QStringLiteral("6"));
+    QTest::keyClicks(f->TxtCell, QStringLiteral("6"));
+    const QRect other = g->visualRect(g->model()->index(1, 4)); // grid line 2, column 5
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, other.center());
+    QCOMPARE(g->text(1, 4), QStringLiteral("66"));
+    QCOMPARE(g->text(2, 5), QStringLiteral(" 12"));
+    QVERIFY(!f->TxtCell->isVisible());
+    QCOMPARE(std::pair(g->row(), g->col()), std::pair(2, 5));
+
+    // Delete empties the cell without opening the box; Shift+Delete does nothing.
+    QTest::keyClick(g, Qt::Key_Delete, Qt::ShiftModifier);
+    QCOMPARE(g->text(2, 5), QStringLiteral(" 12"));
+    QTest::keyClick(g, Qt::Key_Delete);
+    QCOMPARE(g->text(2, 5), QString());
+    QVERIFY(!f->TxtCell->isVisible());
+
+    // OK takes a value still open in the box.
+    g->setCurrent(2, 5);
+    QTest::keyClick(g, '2');
+    f->BtnRun->click();
+    QVERIFY(s.fx.promptsDone());
+    QCOMPARE(s.p().FORCE(1, 1), 7.0f);
+    QCOMPARE(s.p().FORCE(1, 4), 66.0f);
+    QCOMPARE(s.p().FORCE(2, 5), 2.0f);
+    QCOMPARE(s.p().FORCE(2, 6), 4.0f);
+    QCOMPARE(s.word(InputGroup::Force), QStringLiteral("done"));
+}
+
+void TestGridForms::soilOk_data()
+{
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<QStringList>("soil1");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("completed");
+
+    const QString water = QStringLiteral("To identify the soil as water, the unit weight for soil no.  1  must be "
+                                         "exactly equal to 62.4 in English units or 9.81 in SI units.");
+    const QString unitWarning = QStringLiteral("It appears that the input parameter 'UNIT' in the 'General "
+                                               "Informstion' menu is not correct.  If so, please make the change.");
+    // TSSE, C/PHIDo/C1, PHID/DPHID/C2, G, C/ELEV1, ELEV2
+    QTest::newRow("good soil, no warning") << 0 << QStringList{"1", "100", "30", "120", "", "0"} << QString() << true;
+    QTest::newRow("water exactly 62.4") << 0 << QStringList{"1", "0", "0", "62.4", "", "0"} << QString() << true;
+    QTest::newRow("61 is no water") << 0 << QStringList{"1", "0", "0", "61", "", "0"} << QString() << true;
+    QTest::newRow("62 refused as water") << 0 << QStringList{"1", "0", "0", "62", "", "0"} << water << false;
+    QTest::newRow("SI 9.8 refused as water") << 1 << QStringList{"1", "5", "30", "9.8", "", "0"} << water << false;
+    QTest::newRow("water rule before TSSE") << 0 << QStringList{"0", "0", "0", "62", "", "0"} << water << false;
+    QTest::newRow("TSSE 0") << 0 << QStringList{"0", "", "", "120", "", "0"}
+                            << QStringLiteral("TSSE for soil  1 should not be 0") << false;
+    QTest::newRow("TSSE 2 with DPHID 0") << 0 << QStringList{"2", "30", "0", "120", "100", "0"}
+                                         << QStringLiteral("For soil  1 with TSSE = 2, both PHIDo and DPHID should not be 0")
+                                         << false;
+    QTest::newRow("TSSE 3 with one elevation") << 0 << QStringList{"3", "100", "200", "120", "0", "10"} << QString()
+                                               << true;
+    QTest::newRow("TSSE 3 with both elevations 0")
+        << 0 << QStringList{"3", "100", "200", "120", "0", "0"}
+        << QStringLiteral("For soil  1 with TSSE = 3, both ELEV1 and ELEV2 should not be 0") << false;
+    QTest::newRow("blank unit weight") << 0 << QStringList{"1", "100", "30", "", "", "0"}
+                                       << QStringLiteral("An entry is needed to fill the blank") << false;
+    QTest::newRow("letters for TSSE") << 0 << QStringList{"x", "100", "30", "120", "", "0"}
+                                      << QStringLiteral("An entry is needed to fill the blank") << false;
+    QTest::newRow("English unit weight 18 warns") << 0 << QStringList{"1", "100", "30", "18", "", "0"} << unitWarning
+                                                  << true;
+    QTest::newRow("SI unit weight 120 warns") << 1 << QStringList{"1", "5", "30", "120", "", "0"} << unitWarning
+                                              << true;
+}
+
+void TestGridForms::soilOk()
+{
+    QFETCH(int, unit);
+    QFETCH(QStringList, soil1);
+    QFETCH(QString, message);
+    QFETCH(bool, completed);
+
+    Session s;
+    s.p().UNIT = std::int16_t(unit);
+    s.p().NBL = V::int16(2);
+    s.p().NSOIL = V::int16(2);
+    s.screen()->mnuSoil->trigger();
+    frmSpread2 *f = table();
+    QVERIFY(f);
+    QCOMPARE(f->windowTitle(), QStringLiteral("1.9  Soil Parameters"));
+    QCOMPARE(f->GridSpreadsheet->cols(), 8);
+    QCOMPARE(f->Label5->text(), QStringLiteral("as the unit weight of water."));
+    typeLine(f, 1, soil1);
+    typeLine(f, 2, {"1", "200", "25", "110", "", "4"});
+
+    if (!message.isEmpty())
+        s.fx.prompts.expectMessage(message);
+    f->BtnRun->click();
+    QVERIFY(s.fx.promptsDone());
+    QCOMPARE(table() == nullptr, completed);
+    QCOMPARE(s.word(InputGroup::Soil) == QStringLiteral("done"), completed);
+    if (completed) {
+        QCOMPARE(s.p().TSSE(2), V::text("1"));
+        QCOMPARE(s.p().C(2), V::text("200"));
+        QCOMPARE(s.p().PHID(2), 25.0f);
+        QCOMPARE(s.p().G(2), V::text("110"));
+        QCOMPARE(s.p().ELEV2(2), V::text("4"));
+    }
+}
+
+void TestGridForms::forceStopKeepsCountAndEarlierLines()
+{
+    Session s;
+    s.p().NFO = V::int16(1);
+    s.screen()->mnuForce->trigger();
+    frmSpread2 *f = table();
+    QVERIFY(f);
+    // Two lines more, the last with a blank magnitude.
+    f->GridSpreadsheet->setCurrent(1, 1);
+    QTest::keyClick(f->GridSpreadsheet, Qt::Key_Insert, Qt::ControlModifier);
+    QTest::keyClick(f->GridSpreadsheet, Qt::Key_Insert, Qt::ControlModifier);
+    typeLine(f, 1, {"100", "1", "2", "3", "0", "0"});
+    typeLine(f, 2, {"200", "1", "2", "3", "0", "0"});
+    typeLine(f, 3, {"", "1", "2", "3", "0", "0"});
+    s.fx.prompts.expectMessage(QStringLiteral("An entry is needed to fill the blank"));
+    f->BtnRun->click();
+    QVERIFY(s.fx.promptsDone());
+    QCOMPARE(table(), f);
+    QVERIFY(s.p().NFO.equals(3));
+    QCOMPARE(s.p().FORCE(2, 1), 200.0f);
+    QVERIFY(s.word(InputGroup::Force) != QStringLiteral("done"));
+
+    // Corrected, OK again completes.
+    typeLine(f, 3, {"300"});
+    f->BtnRun->click();
+    QVERIFY(s.fx.promptsDone());
+    QVERIFY(!table());
+    QCOMPARE(s.p().FORCE(3, 1), 300.0f);
+    QCOMPARE(s.word(InputGroup::Force), QStringLiteral("done"));
+}
+
+void TestGridForms::insertAndDelete()
+{
+    Session s;
+    s.p().NCASE = V::int16(4);
+    for (int i = 1; i <= 4; ++i)
+        s.p().SEIC(i) = V::int16(std::int16_t(i));
+    s.screen()->mnuSeismic->trigger();
+    frmSpread2 *f = table();
+    QVERIFY(f);
+    GridControl *g = f->GridSpreadsheet;
+
+    g->setCurrent(3, 1);
+    QTest::keyClick(g, Qt::Key_Insert, Qt::ControlModifier);
+    QCOMPARE(column(f, 0), QStringList({"Case No.", "1", "2", "3", "4", "5"}));
+    QCOMPARE(column(f, 1).mid(1), QStringList({" 1", " 2", " ", " 3", " 4"}));
+    QCOMPARE(std::pair(g->row(), g->col()), std::pair(3, 1));
+    QVERIFY(s.state().TableRows.equals(5));
+    QCOMPARE(s.state().TableGridRows, std::int16_t(6));
+    QCOMPARE(f->windowTitle(), QStringLiteral("1.7  Seismic Coefficient for Each Case"));
+
+    // The sixth case does not fit.
+    QTest::keyClick(g, Qt::Key_Insert, Qt::ControlModifier);
+    QCOMPARE(g->rows(), 6);
+
+    g->setCurrent(2, 1);
+    QTest::keyClick(g, Qt::Key_Delete, Qt::ControlModifier);
+    QCOMPARE(column(f, 1).mid(1), QStringList({" 1", " ", " 3", " 4"}));
+    QCOMPARE(g->row(), 2);
+    g->setCurrent(4, 1);
+    QTest::keyClick(g, Qt::Key_Delete, Qt::ControlModifier);
+    QCOMPARE(column(f, 1).mid(1), QStringList({" 1", " ", " 3"}));
+    QCOMPARE(g->row(), 3);
+    // Ctrl+Shift+Insert is no line key.
+    QTest::keyClick(g, Qt::Key_Insert, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(g->rows(), 4);
+
+    // The blank line is stored as a text of one blank, and the count with it.
+    f->BtnRun->click();
+    QVERIFY(s.fx.promptsDone());
+    QVERIFY(s.p().NCASE.equals(3));
+    QCOMPARE(s.p().SEIC(2), V::text(" "));
+    QCOMPARE(s.p().SEIC(3), V::text(" 3"));
+}
+
+void TestGridForms::insertAndDeleteRefused_data()
+{
+    QTest::addColumn<int>("group");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("key");
+    QTest::newRow("insert in the soil table") << int(InputGroup::Soil) << 2 << int(Qt::Key_Insert);
+    QTest::newRow("delete in the soil table") << int(InputGroup::Soil) << 2 << int(Qt::Key_Delete);
+    QTest::newRow("insert in a full seismic table") << int(InputGroup::Seismic) << 5 << int(Qt::Key_Insert);
+    QTest::newRow("delete in an empty seismic table") << int(InputGroup::Seismic) << 0 << int(Qt::Key_Delete);
+}
+
+void TestGridForms::insertAndDeleteRefused()
+{
+    QFETCH(int, group);
+    QFETCH(int, rows);
+    QFETCH(int, key);
+    Session s;
+    s.p().NBL = V::int16(2);
+    s.p().NSOIL = V::int16(std::int16_t(rows));
+    s.p().NCASE = V::int16(std::int16_t(rows));
+    if (InputGroup(group) == InputGroup::Soil)
+        s.screen()->mnuSoil->trigger();
+    else
+        s.screen()->mnuSeismic->trigger();
+    frmSpread2 *f = table();
+    QVERIFY(f);
+    const QStringList before = column(f, 1);
+    QTest::keyClick(f->GridSpreadsheet, Qt::Key(key), Qt::ControlModifier);
+    QCOMPARE(f->GridSpreadsheet->rows(), rows + 1);
+    QCOMPARE(column(f, 1), before);
+    QVERIFY(s.state().TableRows.equals(rows));
+    QVERIFY(s.fx.promptsDone());
+}
+
+void TestGridForms::anotherGroupRebuildsTheEditor()
+{
+    Session s;
+    s.p().NCASE = V::int16(2);
+    s.p().NFO = V::int16(1);
+    const V seic1 = s.p().SEIC(1);
+    s.screen()->mnuSeismic->trigger();
+    typeLine(table(), 1, {".3"});
+    s.screen()->mnuForce->trigger();
+    frmSpread2 *f = table();
+    QCOMPARE(f->windowTitle(), QStringLiteral("1.12  Magnitude and Location of Each Force"));
+    QCOMPARE(f->GridSpreadsheet->cols(), 7);
+    typeLine(f, 1, {"100", "1", "2", "3", "0", "0"});
+    f->BtnRun->click();
+    QVERIFY(s.fx.promptsDone());
+    QCOMPARE(s.p().FORCE(1, 1), 100.0f);
+    QCOMPARE(s.p().SEIC(1), seic1);
+    QCOMPARE(s.word(InputGroup::Force), QStringLiteral("done"));
+    QCOMPARE(s.word(InputGroup::Seismic) == QStringLiteral("done"), false);
+}
+
+QTEST_MAIN(TestGridForms)
+#include "tst_gridforms.moc"
