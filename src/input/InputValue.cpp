@@ -37,20 +37,12 @@ bool InputValue::equals(double v) const
     return n && *n == v;
 }
 
-std::optional<double> parseWholeNumber(std::string_view text)
+size_t numberPrefix(std::string_view t, size_t &digits)
 {
-    size_t b = 0, e = text.size();
-    while (b < e && text[b] == ' ')
-        ++b;
-    while (e > b && text[e - 1] == ' ')
-        --e;
-    std::string_view t = text.substr(b, e - b);
     size_t i = 0;
-    bool negative = false;
+    digits = 0;
     if (i < t.size() && (t[i] == '+' || t[i] == '-'))
-        negative = t[i++] == '-';
-    const size_t start = i;
-    size_t digits = 0;
+        ++i;
     while (i < t.size() && t[i] >= '0' && t[i] <= '9')
         ++i, ++digits;
     if (i < t.size() && t[i] == '.') {
@@ -59,18 +51,34 @@ std::optional<double> parseWholeNumber(std::string_view text)
             ++i, ++digits;
     }
     if (digits == 0)
-        return std::nullopt;
+        return 0;
     if (i < t.size() && (t[i] == 'E' || t[i] == 'e')) {
         size_t j = i + 1;
         if (j < t.size() && (t[j] == '+' || t[j] == '-'))
             ++j;
-        size_t expDigits = 0;
+        const size_t expStart = j;
         while (j < t.size() && t[j] >= '0' && t[j] <= '9')
-            ++j, ++expDigits;
-        if (expDigits == 0)
-            return std::nullopt;
-        i = j;
+            ++j;
+        if (j > expStart)
+            i = j;
     }
+    return i;
+}
+
+std::optional<double> parseWholeNumber(std::string_view text)
+{
+    size_t b = 0, e = text.size();
+    while (b < e && text[b] == ' ')
+        ++b;
+    while (e > b && text[e - 1] == ' ')
+        --e;
+    std::string_view t = text.substr(b, e - b);
+    size_t digits = 0;
+    const size_t i = numberPrefix(t, digits);
+    const bool negative = !t.empty() && t[0] == '-';
+    const size_t start = !t.empty() && (t[0] == '+' || t[0] == '-') ? 1 : 0;
+    if (digits == 0)
+        return std::nullopt;
     if (i != t.size())
         return std::nullopt;
     double v = 0;

@@ -121,36 +121,12 @@ double numberAtStart(std::string_view text)
     for (char ch : text)
         if (ch != ' ')
             t += ch;
-    size_t i = 0;
-    bool negative = false;
-    if (i < t.size() && (t[i] == '+' || t[i] == '-'))
-        negative = t[i++] == '-';
-    const size_t start = i;
     size_t digits = 0;
-    while (i < t.size() && t[i] >= '0' && t[i] <= '9')
-        ++i, ++digits;
-    if (i < t.size() && t[i] == '.') {
-        ++i;
-        while (i < t.size() && t[i] >= '0' && t[i] <= '9')
-            ++i, ++digits;
-    }
+    const size_t end = numberPrefix(t, digits);
     if (digits == 0)
         return 0;
-    size_t end = i;
-    if (i < t.size() && (t[i] == 'E' || t[i] == 'e')) {
-        size_t j = i + 1;
-        if (j < t.size() && (t[j] == '+' || t[j] == '-'))
-            ++j;
-        const size_t expStart = j;
-        while (j < t.size() && t[j] >= '0' && t[j] <= '9')
-            ++j;
-        if (j > expStart)
-            end = j;
-    }
-    const auto v = parseWholeNumber(std::string_view(t).substr(start, end - start));
-    if (!v)
-        return 0; // beyond a 64-bit float
-    return negative ? -*v : *v;
+    const auto v = parseWholeNumber(std::string_view(t).substr(0, end));
+    return v ? *v : 0; // nothing beyond a 64-bit float
 }
 
 } // namespace zovek
