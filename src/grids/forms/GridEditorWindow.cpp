@@ -6,7 +6,9 @@
 #include "platform/GridControl.h"
 #include "platform/Prompts.h"
 
-#include <QApplication>
+#include "platform/Twips.h"
+
+#include <QLabel>
 
 namespace zovek {
 
@@ -150,6 +152,21 @@ void GridEditorWindow::showCells(const CellMatrix &m)
 void GridEditorWindow::message(const std::string &text)
 {
     m_ctx.prompts.message(q(text));
+}
+
+QLabel *GridEditorWindow::makeLabel(const char *name, const QColor &colour, double points, int l, int t, int w, int h)
+{
+    auto *label = new QLabel(this);
+    label->setObjectName(QLatin1String(name));
+    QFont f(QStringLiteral("MS Sans Serif"));
+    f.setPointSizeF(points);
+    f.setBold(true);
+    label->setFont(f);
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, colour);
+    label->setPalette(pal);
+    placeTw(label, l, t, w, h);
+    return label;
 }
 
 } // namespace zovek

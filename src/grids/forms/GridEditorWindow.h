@@ -7,6 +7,7 @@
 
 #include <string>
 
+class QLabel;
 class QLineEdit;
 
 namespace zovek {
@@ -50,6 +51,8 @@ protected:
     // A visible edit box goes into the cell it was opened on.
     void commit();
     void message(const std::string &text);
+    // A bold MS Sans Serif label in a colour, placed in twips.
+    QLabel *makeLabel(const char *name, const QColor &colour, double points, int l, int t, int w, int h);
 
     virtual void gridAction(GridKeyAction a);
     virtual void dblClick() {}

@@ -1,6 +1,7 @@
 #include "GridEditorHost.h"
 #include "InputScreenDone.h"
 #include "frmSpread2.h"
+#include "frmSpread3.h"
 
 #include "input/forms/InputProgram.h"
 #include "platform/FormSlot.h"
@@ -23,14 +24,23 @@ public:
     {
         m_table.setFactory(
             [this] { return new frmSpread2(m_program.context(), m_program.problem(), m_program.state(), *this); });
+        m_reliability.setFactory(
+            [this] { return new frmSpread3(m_program.context(), m_program.problem(), m_program.state(), *this); });
     }
-    ~GridEditors() override { m_table.unload(); }
+    ~GridEditors() override
+    {
+        m_reliability.unload();
+        m_table.unload();
+    }
 
     bool open(InputWindow w) override
     {
         switch (w) {
         case InputWindow::Spread2:
             openTable();
+            return true;
+        case InputWindow::Spread3:
+            m_reliability.reopen()->Form_Load();
             return true;
         default: return false;
         }
@@ -51,6 +61,7 @@ public:
 private:
     InputProgram &m_program;
     FormSlot<frmSpread2> m_table;
+    FormSlot<frmSpread3> m_reliability;
 };
 
 [[maybe_unused]] const bool registered = [] {

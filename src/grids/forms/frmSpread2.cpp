@@ -16,20 +16,6 @@ QString q(const std::string &s)
     return QString::fromStdString(s);
 }
 
-QLabel *makeLabel(QWidget *parent, const char *name, const QColor &colour, double points, int l, int t, int w, int h)
-{
-    auto *label = new QLabel(parent);
-    label->setObjectName(QLatin1String(name));
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setPointSizeF(points);
-    f.setBold(true);
-    label->setFont(f);
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, colour);
-    label->setPalette(pal);
-    placeTw(label, l, t, w, h);
-    return label;
-}
 } // namespace
 
 frmSpread2::frmSpread2(AppContext &ctx, Problem &problem, ProgramState &state, GridEditorHost &host, QWidget *parent)
@@ -37,11 +23,11 @@ frmSpread2::frmSpread2(AppContext &ctx, Problem &problem, ProgramState &state, G
 {
     setObjectName(QStringLiteral("frmSpread2"));
     const QColor brown(0x80, 0x40, 0x40), blue(0, 0, 0xFF);
-    Label4 = makeLabel(this, "Label4", brown, 7.8, 120, 120, 8535, 255);
-    Label3 = makeLabel(this, "Label3", brown, 7.8, 120, 480, 8535, 255);
-    Label2 = makeLabel(this, "Label2", brown, 7.8, 120, 840, 9495, 255);
-    Label1 = makeLabel(this, "Label1", blue, 9.6, 120, 5160, 9492, 252);
-    Label5 = makeLabel(this, "Label5", blue, 9.6, 120, 5484, 3612, 252);
+    Label4 = makeLabel("Label4", brown, 7.8, 120, 120, 8535, 255);
+    Label3 = makeLabel("Label3", brown, 7.8, 120, 480, 8535, 255);
+    Label2 = makeLabel("Label2", brown, 7.8, 120, 840, 9495, 255);
+    Label1 = makeLabel("Label1", blue, 9.6, 120, 5160, 9492, 252);
+    Label5 = makeLabel("Label5", blue, 9.6, 120, 5484, 3612, 252);
     placeTw(GridSpreadsheet, 120, 1200, 9495, 3975);
     BtnRun = new QPushButton(QStringLiteral("&OK"), this);
     placeTw(BtnRun, 4320, 5520, 855, 372);

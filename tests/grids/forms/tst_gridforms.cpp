@@ -4,6 +4,8 @@
 #include "app/frmZOVEK.h"
 #include "grids/forms/CellBox.h"
 #include "grids/forms/frmSpread2.h"
+#include "grids/forms/frmSpread3.h"
+#include "input/forms/InputWidgets.h"
 #include "input/Problem.h"
 #include "input/ProgramState.h"
 #include "input/forms/InputProgram.h"
@@ -49,9 +51,18 @@ frmSpread2 *table()
     return nullptr;
 }
 
+template <class F>
+F *shown()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *f = qobject_cast<F *>(w); f && f->isVisible())
+            return f;
+    return nullptr;
+}
+
 // Types a value into the current cell as a person does: the first key on the grid opens the
 // box, the rest go into the box, Enter commits and moves on. An empty value clears the cell.
-void typeCell(frmSpread2 *f, const QString &value)
+void typeCell(GridEditorWindow *f, const QString &value)
 {
     if (value.isEmpty()) {
         QTest::keyClick(f->GridSpreadsheet, Qt::Key_Delete);
@@ -63,14 +74,14 @@ void typeCell(frmSpread2 *f, const QString &value)
     QTest::keyClick(f->TxtCell, Qt::Key_Return);
 }
 
-void typeLine(frmSpread2 *f, int row, const QStringList &values)
+void typeLine(GridEditorWindow *f, int row, const QStringList &values)
 {
     f->GridSpreadsheet->setCurrent(row, 1);
     for (const QString &v : values)
         typeCell(f, v);
 }
 
-QStringList column(frmSpread2 *f, int col)
+QStringList column(GridEditorWindow *f, int col)
 {
     QStringList out;
     for (int r = 0; r < f->GridSpreadsheet->rows(); ++r)
@@ -93,6 +104,7 @@ private slots:
     void insertAndDeleteRefused_data();
     void insertAndDeleteRefused();
     void anotherGroupRebuildsTheEditor();
+    void reliabilityDefaultsAndOk();
 };
 
 void TestGridForms::seismicEnteredAndStored()
@@ -423,6 +435,62 @@ void TestGridForms::anotherGroupRebuildsTheEditor()
     QCOMPARE(s.p().SEIC(1), seic1);
     QCOMPARE(s.word(InputGroup::Force), QStringLiteral("done"));
     QCOMPARE(s.word(InputGroup::Seismic) == QStringLiteral("done"), false);
+}
+
+void TestGridForms::reliabilityDefaultsAndOk()
+{
+    Session s;
+    Problem &p = s.p();
+    p.PROB = V::int16(1);
+    p.NBL = V::int16(3);
+    p.NSOIL = V::int16(2);
+    p.TSSE(1) = V::int16(1), p.C(1) = V::int16(200), p.PHID(1) = 30.0f, p.G(1) = V::int16(120);
+    p.TSSE(2) = V::int16(3), p.G(2) = V::int16(120);
+    s.state().RelDefaultsDue = 1;
+    s.screen()->mnuReliability->trigger();
+    auto *f = shown<frmSpread3>();
+    QVERIFY(f);
+    QCOMPARE(f->windowTitle(), QStringLiteral("1.14  Coefficients of Variation and Correlation "));
+    QCOMPARE(f->GridSpreadsheet->text(0, 3), QStringLiteral("Fric. Angle (CVPHID)"));
+    QStringList line1, line2;
+    for (int c = 1; c <= 5; ++c) {
+        line1 << f->GridSpreadsheet->text(1, c);
+        line2 << f->GridSpreadsheet->text(2, c);
+    }
+    QCOMPARE(line1, QStringList({" 1", " .4", " .15", " .1", " 0"}));
+    QCOMPARE(line2, QStringList({" 2", " .4", " 0", " .1", " 0"}));
+    QCOMPARE(f->txtCVFS->text(), QStringLiteral("0.1"));
+    QCOMPARE(s.state().RelDefaultsDue, std::int16_t(0));
+
+    // TSS 2 forces the friction angle's coefficient; letters in TSS keep the old TSS; the box
+    // still open goes in; nothing is checked.
+    typeLine(f, 1, {"2", ".3", ".05"});
+    f->GridSpreadsheet->setCurrent(2, 1);
+    QTest::keyClicks(f->GridSpreadsheet, QStringLiteral("x"));
+    QTest::keyClicks(f->TxtCell, QStringLiteral("y"));
+    QTest::mouseClick(f->txtCVSP, Qt::LeftButton);
+    QCOMPARE(f->txtCVSP->text(), QString());
+    QTest::keyClicks(f->txtCVSP, QStringLiteral("0.3"));
+    f->GridSpreadsheet->setCurrent(2, 4);
+    QTest::keyClicks(f->GridSpreadsheet, QStringLiteral("q"));
+    f->BtnRun->click();
+    QVERIFY(s.fx.promptsDone());
+    QVERIFY(!shown<frmSpread3>());
+    QCOMPARE(p.TSS(1), 2.0f);
+    QCOMPARE(p.CVC(1), V::text(".3"));
+    QCOMPARE(p.CVPHID(1), V::float64(0.4));
+    QCOMPARE(p.TSS(2), 2.0f);
+    QCOMPARE(p.CVG(2), V::text("q"));
+    QCOMPARE(p.CVSP, V::float64(0.3));
+    QCOMPARE(s.word(InputGroup::Reliability), QStringLiteral("done"));
+
+    // The letters stored cannot be shown again: the fill stops there.
+    s.fx.prompts.expectMessage(QStringLiteral("An entry is required to fill the blank"));
+    s.screen()->mnuReliability->trigger();
+    f = shown<frmSpread3>();
+    QVERIFY(s.fx.promptsDone());
+    QCOMPARE(f->GridSpreadsheet->text(2, 3), QStringLiteral(" .4"));
+    QCOMPARE(f->GridSpreadsheet->text(2, 4), QString());
 }
 
 QTEST_MAIN(TestGridForms)
