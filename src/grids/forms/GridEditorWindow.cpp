@@ -115,6 +115,9 @@ void GridEditorWindow::SetColHeader(const QString &text, int col)
 
 void GridEditorWindow::GridSpreadsheet_KeyPress(int keyAscii)
 {
+    // Esc may have opened an item and closed this window already.
+    if (!isVisible())
+        return;
     GridEdit(GridSpreadsheet, TxtCell, keyAscii);
 }
 

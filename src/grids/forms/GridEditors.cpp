@@ -1,5 +1,6 @@
 #include "GridEditorHost.h"
 #include "InputScreenDone.h"
+#include "frmSpread1.h"
 #include "frmSpread2.h"
 #include "frmSpread3.h"
 
@@ -24,6 +25,8 @@ public:
     {
         m_table.setFactory(
             [this] { return new frmSpread2(m_program.context(), m_program.problem(), m_program.state(), *this); });
+        m_list.setFactory(
+            [this] { return new frmSpread1(m_program.context(), m_program.problem(), m_program.state(), *this); });
         m_reliability.setFactory(
             [this] { return new frmSpread3(m_program.context(), m_program.problem(), m_program.state(), *this); });
     }
@@ -31,11 +34,15 @@ public:
     {
         m_reliability.unload();
         m_table.unload();
+        m_list.unload();
     }
 
     bool open(InputWindow w) override
     {
         switch (w) {
+        case InputWindow::Spread1:
+            openList();
+            return true;
         case InputWindow::Spread2:
             openTable();
             return true;
@@ -49,7 +56,7 @@ public:
     // An editor open for one group is built again for the group now asked for, so it never
     // writes back into the group it was opened on.
     void openTable() override { m_table.reopen()->Form_Load(); }
-    void openList() override {}
+    void openList() override { m_list.reopen()->Form_Load(); }
 
     void setDone(const std::string &form, const std::string &label) override
     {
@@ -60,6 +67,7 @@ public:
 
 private:
     InputProgram &m_program;
+    FormSlot<frmSpread1> m_list;
     FormSlot<frmSpread2> m_table;
     FormSlot<frmSpread3> m_reliability;
 };

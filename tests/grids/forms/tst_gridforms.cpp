@@ -3,6 +3,7 @@
 #include "app/ApplicationForms.h"
 #include "app/frmZOVEK.h"
 #include "grids/forms/CellBox.h"
+#include "grids/forms/frmSpread1.h"
 #include "grids/forms/frmSpread2.h"
 #include "grids/forms/frmSpread3.h"
 #include "input/forms/InputWidgets.h"
@@ -105,6 +106,8 @@ private slots:
     void insertAndDeleteRefused();
     void anotherGroupRebuildsTheEditor();
     void reliabilityDefaultsAndOk();
+    void listFlowAcrossBoundaryLines();
+    void listInsertLeftBlank();
 };
 
 void TestGridForms::seismicEnteredAndStored()
@@ -491,6 +494,89 @@ void TestGridForms::reliabilityDefaultsAndOk()
     QVERIFY(s.fx.promptsDone());
     QCOMPARE(f->GridSpreadsheet->text(2, 3), QStringLiteral(" .4"));
     QCOMPARE(f->GridSpreadsheet->text(2, 4), QString());
+}
+
+void TestGridForms::listFlowAcrossBoundaryLines()
+{
+    Session s;
+    Problem &p = s.p();
+    p.NBL = V::int16(3);
+    p.NPBL(1) = V::int16(4), p.NPBL(2) = V::int16(0), p.NPBL(3) = V::int16(2);
+    s.screen()->mnuLines->trigger();
+    auto *l = shown<frmSpread1>();
+    QVERIFY(l);
+    QCOMPARE(l->windowTitle(), QStringLiteral("1.6.1  Number of Coordinate Points on Each Boundary Line"));
+    QCOMPARE(column(l, 1), QStringList({"Number of Points (NPBL)", " 4", " 0", " 2"}));
+    QCOMPARE(l->GridSpreadsheet->row(), 1);
+
+    // A line without points does not open.
+    GridControl *g = l->GridSpreadsheet;
+    const QPoint line2 = g->visualRect(g->model()->index(1, 0)).center();
+    s.fx.prompts.expectMessage(QStringLiteral("A nonzero entry is required"));
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, line2);
+    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, line2);
+    QVERIFY(s.fx.promptsDone());
+    QCOMPARE(shown<frmSpread1>(), l);
+
+    // Enter in the count column opens the line's table.
+    QCOMPARE(g->row(), 2);
+    typeCell(l, QStringLiteral("2"));
+    QVERIFY(!shown<frmSpread1>());
+    frmSpread2 *t = table();
+    QVERIFY(t);
+    QCOMPARE(t->windowTitle(), QStringLiteral("1.6.2  Coordinates of Boundary Line No.  2"));
+    QCOMPARE(t->GridSpreadsheet->rows(), 3);
+    QVERIFY(p.NPBL(2).equals(2));
+    typeLine(t, 1, {"0", "10", "50", "12"});
+    t->BtnRun->click();
+    QVERIFY(s.fx.promptsDone());
+    QCOMPARE(p.XBL(2, 2), V::text("50"));
+    QCOMPARE(s.word(InputGroup::Lines), QStringLiteral("done"));
+
+    // The list is back on the next line; Esc opens it.
+    l = shown<frmSpread1>();
+    QVERIFY(l);
+    QCOMPARE(l->GridSpreadsheet->row(), 3);
+    QCOMPARE(column(l, 1).mid(1), QStringList({" 4", " 2", " 2"}));
+    QTest::keyClick(l->GridSpreadsheet, Qt::Key_Escape);
+    t = table();
+    QVERIFY(t);
+    QCOMPARE(t->windowTitle(), QStringLiteral("1.6.2  Coordinates of Boundary Line No.  3"));
+    t->BtnRun->click();
+    // After the last line the list starts again at line 1.
+    l = shown<frmSpread1>();
+    QVERIFY(l);
+    QCOMPARE(l->GridSpreadsheet->row(), 1);
+    QCOMPARE(l->TxtCell->isVisible(), false);
+    l->BtnRun->click();
+    QVERIFY(!shown<frmSpread1>());
+    QVERIFY(s.fx.promptsDone());
+}
+
+void TestGridForms::listInsertLeftBlank()
+{
+    Session s;
+    Problem &p = s.p();
+    p.NNS = V::int16(2);
+    p.NPNS(1) = V::int16(3), p.NPNS(2) = V::int16(4);
+    s.screen()->mnuNoncircular->trigger();
+    auto *l = shown<frmSpread1>();
+    QVERIFY(l);
+    l->GridSpreadsheet->setCurrent(1, 1);
+    QTest::keyClick(l->GridSpreadsheet, Qt::Key_Insert, Qt::ControlModifier);
+    QCOMPARE(column(l, 1).mid(1), QStringList({" ", " 3", " 4"}));
+    QCOMPARE(p.NPNS(2), V::int16(3));
+    s.fx.prompts.expectMessage(QStringLiteral("An entry is required to fill the blank"));
+    l->BtnRun->click();
+    QVERIFY(s.fx.promptsDone());
+    QCOMPARE(shown<frmSpread1>(), l);
+    // Deleting it again leaves the two surfaces as they were.
+    QTest::keyClick(l->GridSpreadsheet, Qt::Key_Delete, Qt::ControlModifier);
+    QCOMPARE(column(l, 1).mid(1), QStringList({" 3", " 4"}));
+    l->BtnRun->click();
+    QVERIFY(s.fx.promptsDone());
+    QVERIFY(p.NNS.equals(2));
+    QVERIFY(p.NPNS(2).equals(4));
 }
 
 QTEST_MAIN(TestGridForms)

@@ -1,0 +1,139 @@
+#include "frmSpread1.h"
+
+#include "CellBox.h"
+#include "GridEditorHost.h"
+#include "platform/GridControl.h"
+#include "platform/Twips.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace zovek {
+
+namespace {
+QString q(const std::string &s)
+{
+    return QString::fromStdString(s);
+}
+} // namespace
+
+frmSpread1::frmSpread1(AppContext &ctx, Problem &problem, ProgramState &state, GridEditorHost &host, QWidget *parent)
+    : GridEditorWindow(GridEditor::List, ctx, problem, state, host, parent)
+{
+    setObjectName(QStringLiteral("frmSpread1"));
+    Label1 = makeLabel("Label1", QColor(0xFF, 0, 0), 9.6, 0, 360, 8775, 255);
+    lblDelIns = makeLabel("lblDelIns", QColor(0, 0, 0xFF), 9.6, 240, 5160, 9015, 255);
+    lblDelIns->setText(QLatin1String(ListDelInsHint));
+    placeTw(GridSpreadsheet, 0, 600, 9495, 4335);
+    BtnRun = new QPushButton(QStringLiteral("&OK"), this);
+    placeTw(BtnRun, 4080, 5520, 855, 372);
+    cmdHelp = new QPushButton(QStringLiteral("&Help"), this);
+    placeTw(cmdHelp, 8880, 0, 615, 495);
+    connect(BtnRun, &QPushButton::clicked, this, &frmSpread1::BtnRun_Click);
+    connect(cmdHelp, &QPushButton::clicked, this, &frmSpread1::cmdHelp_Click);
+}
+
+void frmSpread1::Form_Load()
+{
+    show();
+    centreWindowTw(this, 9615, 6450, -200);
+    m_shape = openListEditor(m_state);
+    SetupGrid();
+}
+
+void frmSpread1::SetupGrid()
+{
+    const ListView v = buildList(m_shape, m_state);
+    GridSpreadsheet->setSize(m_shape.rows + 1, m_shape.cols);
+    GridSpreadsheet->setColWidthTw(0, v.layout.rowNumberWidth);
+    for (int c = 1; c < GridSpreadsheet->cols(); ++c)
+        GridSpreadsheet->setColWidthTw(c, v.layout.columnWidth);
+    Label1->setText(q(v.layout.hint));
+    setWindowTitle(q(v.layout.caption));
+    for (int c = 0; c < int(v.layout.headers.size()); ++c)
+        SetColHeader(q(cellAt(v.cells, 0, c)), c);
+    for (int r = 1; r < GridSpreadsheet->rows(); ++r)
+        for (int c = 0; c < GridSpreadsheet->cols(); ++c)
+            GridSpreadsheet->setText(r, c, q(cellAt(v.cells, r, c)));
+    if (v.currentRow > 0)
+        GridSpreadsheet->setCurrent(v.currentRow, 1);
+    GridSpreadsheet->setTopRow(v.topRow);
+}
+
+void frmSpread1::showLines(const CellMatrix &m, int currentRow)
+{
+    showCells(m);
+    if (currentRow > 0)
+        GridSpreadsheet->setCurrent(currentRow, 1);
+}
+
+void frmSpread1::gridAction(GridKeyAction a)
+{
+    switch (a) {
+    case GridKeyAction::OpenItem: dblClick(); return;
+    case GridKeyAction::InsertLine: InsertLine(); return;
+    case GridKeyAction::DeleteLine: DeleteLine(); return;
+    default: GridEditorWindow::gridAction(a); return;
+    }
+}
+
+void frmSpread1::dblClick()
+{
+    openItem(GridSpreadsheet->row());
+}
+
+void frmSpread1::openItem(int row)
+{
+    const ListOpenResult res =
+        openListItem(m_shape, cells(), row, GridSpreadsheet->topRow(), m_problem, m_state);
+    if (res.editBox) {
+        GridSpreadsheet->setCurrent(res.editBox->row, res.editBox->col);
+        GridEdit(GridSpreadsheet, TxtCell, 32);
+    }
+    if (res.message)
+        message(*res.message);
+    if (!res.opened)
+        return;
+    close();
+    m_host.openTable();
+}
+
+void frmSpread1::enterFrom(CellPos at)
+{
+    const ListEnterResult res = listEnter(m_shape, cells(), at);
+    if (res.message)
+        message(*res.message);
+    switch (res.action) {
+    case ListEnterResult::Stay: return;
+    case ListEnterResult::OpenItem: openItem(at.row); return;
+    case ListEnterResult::Move: GridSpreadsheet->setCurrent(res.moveTo.row, res.moveTo.col); return;
+    }
+}
+
+void frmSpread1::InsertLine()
+{
+    CellMatrix m = cells();
+    const ListLineResult res = listInsertLine(m_shape, m, GridSpreadsheet->rowSel(), m_problem, m_state);
+    if (res.done)
+        showLines(m, res.currentRow);
+}
+
+void frmSpread1::DeleteLine()
+{
+    CellMatrix m = cells();
+    const ListLineResult res = listDeleteLine(m_shape, m, GridSpreadsheet->rowSel(), m_problem, m_state);
+    if (res.done)
+        showLines(m, res.currentRow);
+}
+
+void frmSpread1::BtnRun_Click()
+{
+    // The cells as they stand: an edit still open in the box is not read.
+    const ListOkResult res = listOk(m_shape, cells(), m_problem, m_state);
+    if (res.message)
+        message(*res.message);
+    if (res.completed)
+        close();
+}
+
+} // namespace zovek

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "GridEditorWindow.h"
+#include "grids/ItemList.h"
+
+class QLabel;
+class QPushButton;
+
+namespace zovek {
+
+// The item-list editor: one line per boundary line, zone, water table or surface, from which
+// each item's own table is opened.
+class frmSpread1 : public GridEditorWindow
+{
+    Q_OBJECT
+public:
+    frmSpread1(AppContext &ctx, Problem &problem, ProgramState &state, GridEditorHost &host,
+               QWidget *parent = nullptr);
+
+    void Form_Load();
+    void SetupGrid();
+    void InsertLine();
+    void DeleteLine();
+
+    QLabel *Label1, *lblDelIns;
+    QPushButton *BtnRun, *cmdHelp;
+
+public slots:
+    void BtnRun_Click();
+    // The help windows come later; until then Help does nothing.
+    void cmdHelp_Click() {}
+
+protected:
+    void gridAction(GridKeyAction a) override;
+    void dblClick() override;
+    void enterFrom(CellPos at) override;
+
+private:
+    void openItem(int row);
+    void showLines(const CellMatrix &m, int currentRow);
+
+    ListShape m_shape;
+};
+
+} // namespace zovek
