@@ -31,6 +31,13 @@ void GridControl::setSize(int rows, int cols)
 {
     setRowCount(std::max(rows - 1, 0));
     setColumnCount(std::max(cols - 1, 0));
+    // A fixed cell nobody wrote stays blank instead of showing Qt's own numbering.
+    for (int c = 0; c < columnCount(); ++c)
+        if (!horizontalHeaderItem(c))
+            setHorizontalHeaderItem(c, new QTableWidgetItem(QString()));
+    for (int r = 0; r < rowCount(); ++r)
+        if (!verticalHeaderItem(r))
+            setVerticalHeaderItem(r, new QTableWidgetItem(QString()));
     updateGeometries();
 }
 

@@ -172,4 +172,13 @@ QLabel *GridEditorWindow::makeLabel(const char *name, const QColor &colour, doub
     return label;
 }
 
+void GridEditorWindow::setFitted(QLabel *label, const QString &text)
+{
+    label->setText(text);
+    QFont f = label->font();
+    while (f.pointSizeF() > 5 && QFontMetrics(f).horizontalAdvance(text) > label->width())
+        f.setPointSizeF(f.pointSizeF() - 0.5);
+    label->setFont(f);
+}
+
 } // namespace zovek

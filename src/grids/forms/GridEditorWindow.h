@@ -53,6 +53,9 @@ protected:
     void message(const std::string &text);
     // A bold MS Sans Serif label in a colour, placed in twips.
     QLabel *makeLabel(const char *name, const QColor &colour, double points, int l, int t, int w, int h);
+    // The face found for a font name here may be wider than the one the sizes were made for;
+    // a label's text shrinks until it fits its width.
+    static void setFitted(QLabel *label, const QString &text);
 
     virtual void gridAction(GridKeyAction a);
     virtual void dblClick() {}

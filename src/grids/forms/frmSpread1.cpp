@@ -23,7 +23,7 @@ frmSpread1::frmSpread1(AppContext &ctx, Problem &problem, ProgramState &state, G
     setObjectName(QStringLiteral("frmSpread1"));
     Label1 = makeLabel("Label1", QColor(0xFF, 0, 0), 9.6, 0, 360, 8775, 255);
     lblDelIns = makeLabel("lblDelIns", QColor(0, 0, 0xFF), 9.6, 240, 5160, 9015, 255);
-    lblDelIns->setText(QLatin1String(ListDelInsHint));
+    setFitted(lblDelIns, QLatin1String(ListDelInsHint));
     placeTw(GridSpreadsheet, 0, 600, 9495, 4335);
     BtnRun = new QPushButton(QStringLiteral("&OK"), this);
     placeTw(BtnRun, 4080, 5520, 855, 372);
@@ -48,7 +48,7 @@ void frmSpread1::SetupGrid()
     GridSpreadsheet->setColWidthTw(0, v.layout.rowNumberWidth);
     for (int c = 1; c < GridSpreadsheet->cols(); ++c)
         GridSpreadsheet->setColWidthTw(c, v.layout.columnWidth);
-    Label1->setText(q(v.layout.hint));
+    setFitted(Label1, q(v.layout.hint));
     setWindowTitle(q(v.layout.caption));
     for (int c = 0; c < int(v.layout.headers.size()); ++c)
         SetColHeader(q(cellAt(v.cells, 0, c)), c);

@@ -50,13 +50,13 @@ void frmSpread2::showLayout(const TableLayout &l)
     GridSpreadsheet->setColWidthTw(0, l.rowNumberWidth);
     for (int c = 1; c < GridSpreadsheet->cols(); ++c)
         GridSpreadsheet->setColWidthTw(c, l.columnWidth);
-    Label1->setText(q(l.label1));
-    Label5->setText(q(l.label5));
+    setFitted(Label1, q(l.label1));
+    setFitted(Label5, q(l.label5));
     if (!l.known)
         return;
-    Label4->setText(q(l.label4));
-    Label3->setText(q(l.label3));
-    Label2->setText(q(l.label2));
+    setFitted(Label4, q(l.label4));
+    setFitted(Label3, q(l.label3));
+    setFitted(Label2, q(l.label2));
 }
 
 void frmSpread2::SetupGrid()

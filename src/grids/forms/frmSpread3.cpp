@@ -24,12 +24,14 @@ frmSpread3::frmSpread3(AppContext &ctx, Problem &problem, ProgramState &state, G
 {
     setObjectName(QStringLiteral("frmSpread3"));
     const ReliabilityLayout l = reliabilityLayout();
-    Label3 = new QLabel(q(l.cvspLabel), this);
+    Label3 = new QLabel(this);
     placeTw(Label3, 240, 120, 6735, 255);
+    setFitted(Label3, q(l.cvspLabel));
     txtCVSP = new NumberBox(this);
     placeTw(txtCVSP, 7080, 120, 1215, 285);
-    Label5 = new QLabel(q(l.cvfsLabel), this);
+    Label5 = new QLabel(this);
     placeTw(Label5, 240, 480, 6735, 255);
+    setFitted(Label5, q(l.cvfsLabel));
     txtCVFS = new NumberBox(this);
     placeTw(txtCVFS, 7080, 480, 1215, 285);
     Label2 = makeLabel("Label2", QColor(0x80, 0x40, 0x40), 9.6, 360, 840, 9135, 255);
@@ -66,8 +68,8 @@ void frmSpread3::SetupGrid()
     txtCVSP->setText(q(v.cvspText));
     txtCVFS->setText(q(v.cvfsText));
     setWindowTitle(q(l.caption));
-    Label2->setText(q(l.unitLine));
-    Label1->setText(q(l.hint));
+    setFitted(Label2, q(l.unitLine));
+    setFitted(Label1, q(l.hint));
     Label6->setText(q(l.tssNote));
     GridSpreadsheet->setSize(m_shape.rows + 1, m_shape.cols);
     for (int c = 0; c < GridSpreadsheet->cols(); ++c)

@@ -14,6 +14,7 @@
 #include "platform/GridControl.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -80,6 +81,13 @@ void typeLine(GridEditorWindow *f, int row, const QStringList &values)
     f->GridSpreadsheet->setCurrent(row, 1);
     for (const QString &v : values)
         typeCell(f, v);
+}
+
+// A picture of the window as built, for a person to look at.
+void savePicture(QWidget *w, const char *name)
+{
+    QDir().mkpath(QStringLiteral(ZOVEK_TEST_OUT));
+    QVERIFY(w->grab().save(QStringLiteral(ZOVEK_TEST_OUT "/") + QLatin1String(name)));
 }
 
 QStringList column(GridEditorWindow *f, int col)
@@ -294,6 +302,8 @@ void TestGridForms::soilOk()
     QCOMPARE(f->Label5->text(), QStringLiteral("as the unit weight of water."));
     typeLine(f, 1, soil1);
     typeLine(f, 2, {"1", "200", "25", "110", "", "4"});
+    if (QByteArray(QTest::currentDataTag()) == "good soil, no warning")
+        savePicture(f, "table-editor-soils.png");
 
     if (!message.isEmpty())
         s.fx.prompts.expectMessage(message);
@@ -464,6 +474,7 @@ void TestGridForms::reliabilityDefaultsAndOk()
     QCOMPARE(line2, QStringList({" 2", " .4", " 0", " .1", " 0"}));
     QCOMPARE(f->txtCVFS->text(), QStringLiteral("0.1"));
     QCOMPARE(s.state().RelDefaultsDue, std::int16_t(0));
+    savePicture(f, "reliability-editor.png");
 
     // TSS 2 forces the friction angle's coefficient; letters in TSS keep the old TSS; the box
     // still open goes in; nothing is checked.
@@ -508,6 +519,7 @@ void TestGridForms::listFlowAcrossBoundaryLines()
     QCOMPARE(l->windowTitle(), QStringLiteral("1.6.1  Number of Coordinate Points on Each Boundary Line"));
     QCOMPARE(column(l, 1), QStringList({"Number of Points (NPBL)", " 4", " 0", " 2"}));
     QCOMPARE(l->GridSpreadsheet->row(), 1);
+    savePicture(l, "item-list-editor.png");
 
     // A line without points does not open.
     GridControl *g = l->GridSpreadsheet;
