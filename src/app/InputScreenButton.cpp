@@ -3,6 +3,7 @@
 #include "app/FillFileList.h"
 #include "app/frmZOVEK.h"
 #include "input/Problem.h"
+#include "grids/forms/GridEditors.h"
 #include "input/forms/InputProgram.h"
 #include "input/forms/frmVuruzavu.h"
 #include "platform/Chooser.h"
@@ -16,6 +17,7 @@ void Application::wireInputScreen()
 {
     frmZOVEK *m = m_main.get();
     m_forms->inputProgram = std::make_unique<InputProgram>(m_ctx, *m_problem, m_state, *m, m_forms->input);
+    m_forms->inputProgram->setWindowHost(makeGridEditors(*m_forms->inputProgram));
     m->cmdVuruzavu->setEnabled(true);
     QObject::connect(m->cmdVuruzavu, &QPushButton::clicked, m, [this, m] {
         m_state.DataFile = (m->MainDataPath + GetComboText(*m->cmbFileName)).toStdString();

@@ -1,3 +1,5 @@
+#include "GridEditors.h"
+
 #include "GridEditorHost.h"
 #include "InputScreenDone.h"
 #include "frmSpread1.h"
@@ -6,12 +8,6 @@
 
 #include "input/forms/InputProgram.h"
 #include "platform/FormSlot.h"
-
-// Referenced by the link options of the library, so that every program linking it keeps
-// the registration below.
-extern "C" {
-int zovek_grid_editors_anchor = 0;
-}
 
 namespace zovek {
 
@@ -72,11 +68,11 @@ private:
     FormSlot<frmSpread3> m_reliability;
 };
 
-[[maybe_unused]] const bool registered = [] {
-    registerInputWindowHost([](InputProgram &p) { return std::make_unique<GridEditors>(p); });
-    return true;
-}();
-
 } // namespace
+
+std::unique_ptr<InputWindowHost> makeGridEditors(InputProgram &program)
+{
+    return std::make_unique<GridEditors>(program);
+}
 
 } // namespace zovek

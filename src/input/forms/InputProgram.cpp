@@ -5,27 +5,17 @@
 
 namespace zovek {
 
-namespace {
-InputWindowHostMaker &hostMaker()
-{
-    static InputWindowHostMaker make;
-    return make;
-}
-} // namespace
-
-void registerInputWindowHost(InputWindowHostMaker make)
-{
-    hostMaker() = std::move(make);
-}
-
 InputProgram::InputProgram(AppContext &ctx, Problem &problem, ProgramState &state, MainScreenPort &main,
                            FormSlot<frmVuruzavu> &inputSlot)
     : m_ctx(ctx), m_problem(problem), m_state(state), m_main(main), m_input(inputSlot)
 {
     m_input.setFactory([this] { return makeInputScreen(); });
     general.setFactory([this] { return new frmGeneral(m_ctx, m_problem, m_state, *this); });
-    if (hostMaker())
-        m_more = hostMaker()(*this);
+}
+
+void InputProgram::setWindowHost(std::unique_ptr<InputWindowHost> host)
+{
+    m_more = std::move(host);
 }
 
 InputProgram::~InputProgram()

@@ -28,7 +28,7 @@ enum class InputWindow { General, Spread1, Spread2, Spread3, Water, Pressure, Gr
 class InputProgram;
 
 // Windows built in libraries that come after this one (the grid editors) open through a host
-// such a library registers; each input program makes one for its run.
+// that the application gives each input program.
 class InputWindowHost
 {
 public:
@@ -36,8 +36,6 @@ public:
     // False for a window the host does not keep.
     virtual bool open(InputWindow w) = 0;
 };
-using InputWindowHostMaker = std::function<std::unique_ptr<InputWindowHost>(InputProgram &)>;
-void registerInputWindowHost(InputWindowHostMaker make);
 
 // The input program's windows, one instance each for the run, and how they reach each other.
 class InputProgram
@@ -54,6 +52,8 @@ public:
     // Opens a menu's window; one already open is left as it is. Returns false for a window not
     // yet part of the program.
     bool openWindow(InputWindow w);
+    // The windows of the libraries built after this one.
+    void setWindowHost(std::unique_ptr<InputWindowHost> host);
 
     AppContext &context() { return m_ctx; }
     Problem &problem() { return m_problem; }
