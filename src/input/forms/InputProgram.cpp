@@ -1,5 +1,6 @@
 #include "InputProgram.h"
 
+#include "InputDialogs.h"
 #include "frmGeneral.h"
 #include "frmVuruzavu.h"
 
@@ -10,6 +11,7 @@ InputProgram::InputProgram(AppContext &ctx, Problem &problem, ProgramState &stat
     : m_ctx(ctx), m_problem(problem), m_state(state), m_main(main), m_input(inputSlot)
 {
     m_input.setFactory([this] { return makeInputScreen(); });
+    m_dialogs = std::make_unique<InputDialogs>(*this);
     general.setFactory([this] { return new frmGeneral(m_ctx, m_problem, m_state, *this); });
 }
 
@@ -22,6 +24,7 @@ InputProgram::~InputProgram()
 {
     // Dialogs write into the input screen, so they go first.
     m_more.reset();
+    m_dialogs.reset();
     general.unload();
     m_input.unload();
 }
@@ -61,13 +64,12 @@ bool InputProgram::openWindow(InputWindow w)
     case InputWindow::Spread2:
     case InputWindow::Spread3:
         return m_more && m_more->open(w);
-    // The other dialogs join here as they are built.
     case InputWindow::Water:
     case InputWindow::Pressure:
     case InputWindow::Gridsrch:
     case InputWindow::Single:
     case InputWindow::ThreeD:
-        return false;
+        return m_dialogs->open(w);
     }
     return false;
 }

@@ -14,6 +14,7 @@ struct ProgramState;
 class MainScreenPort;
 class frmVuruzavu;
 class frmGeneral;
+class InputDialogs;
 
 // What the input screen keeps while it is closed and opened again.
 struct InputScreenMemory {
@@ -60,6 +61,8 @@ public:
     ProgramState &state() { return m_state; }
 
     FormSlot<frmGeneral> general;
+    // The other dialogs and menu windows.
+    InputDialogs &dialogs() { return *m_dialogs; }
     InputScreenMemory memory;
 
 private:
@@ -71,6 +74,7 @@ private:
     MainScreenPort &m_main;
     FormSlot<frmVuruzavu> &m_input;
     std::unique_ptr<InputWindowHost> m_more;
+    std::unique_ptr<InputDialogs> m_dialogs;
 };
 
 } // namespace zovek

@@ -1,5 +1,9 @@
 #include "frmVuruzavu.h"
 
+#include "InputDialogs.h"
+#include "frm3D.h"
+#include "frmPressure.h"
+#include "frmWater.h"
 #include "InputWidgets.h"
 #include "app/AppContext.h"
 #include "app/ErrorText.h"
@@ -344,13 +348,21 @@ void frmVuruzavu::groupSteps(InputGroup g)
     case InputGroup::Water:
         if (p.NSPG.equals(0))
             return refuse("No input of data is needed for NSPG = 0");
-        // The seepage window sets its own labels by NSDW, NSDP and NLRU, the pore-pressure one by NSDP.
+        // The window opened, the input screen sets its labels by the counts that govern them.
         if (p.NSPG.equals(1)) {
             s.InputScreenCode = 9;
             open(InputWindow::Water);
+            if (m_program) {
+                frmWater &w = m_program->dialogs().waterWindow();
+                setByCount(w.lblAdditionalW, p.NSDW);
+                setByCount(w.lblAdditionalP, p.NSDP);
+                setByCount(w.lblBoundary, p.NLRU);
+            }
         } else {
             s.InputScreenCode = 16;
             open(InputWindow::Pressure);
+            if (m_program)
+                setByCount(m_program->dialogs().pressureWindow().lblAdditional, p.NSDP);
         }
         return;
     case InputGroup::Search:
@@ -381,9 +393,13 @@ void frmVuruzavu::groupSteps(InputGroup g)
     case InputGroup::ThreeD:
         if (p.THREED.equals(0))
             return refuse("You don't have to enter this screen because the analysis is two-dimensional");
-        // The three-dimensional window sets its labels by NSL and NLDL.
         s.InputScreenCode = 28;
         open(InputWindow::ThreeD);
+        if (m_program) {
+            frm3D &w = m_program->dialogs().threeDWindow();
+            setByCount(w.lblSurcharge, p.NSL);
+            setByCount(w.lblLine, p.NLDL);
+        }
         return;
     case InputGroup::Reliability:
         if (p.PROB.equals(0))

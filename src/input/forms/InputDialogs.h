@@ -1,0 +1,64 @@
+#pragma once
+
+#include "InputProgram.h"
+#include "platform/FormSlot.h"
+
+#include <string>
+
+namespace zovek {
+
+class frmGridsrch;
+class frmDivision;
+class frmSingle;
+class frmWater;
+class frmGiwt;
+class frmPressure;
+class frmMppr;
+class frm3D;
+class frm3D1;
+class frm3D2;
+
+// The dialogs and menu windows of the input program beside General information: one instance
+// each for the run.
+class InputDialogs
+{
+public:
+    explicit InputDialogs(InputProgram &program);
+    ~InputDialogs();
+
+    // The menus' windows: Water, Pressure, Gridsrch, Single, ThreeD. False for any other.
+    bool open(InputWindow w);
+
+    // A window loaded unless it is open, then returned; one already open is left as it is.
+    // A dialog writing into a closed menu window builds it again this way.
+    frmGridsrch &gridsrchWindow();
+    frmDivision &divisionWindow();
+    frmSingle &singleWindow();
+    frmWater &waterWindow();
+    frmGiwt &giwtWindow();
+    frmPressure &pressureWindow();
+    frmMppr &mpprWindow();
+    frm3D &threeDWindow();
+    frm3D1 &threeD1Window();
+    frm3D2 &threeD2Window();
+
+    // A grid editor's OK: that window's status label reads "done", the window built again
+    // first if it was closed. False for a form or label not kept here.
+    bool setDone(const std::string &form, const std::string &label);
+
+    FormSlot<frmGridsrch> gridsrch;
+    FormSlot<frmDivision> division;
+    FormSlot<frmSingle> single;
+    FormSlot<frmWater> water;
+    FormSlot<frmGiwt> giwt;
+    FormSlot<frmPressure> pressure;
+    FormSlot<frmMppr> mppr;
+    FormSlot<frm3D> threeD;
+    FormSlot<frm3D1> threeD1;
+    FormSlot<frm3D2> threeD2;
+
+private:
+    InputProgram &m_program;
+};
+
+} // namespace zovek
