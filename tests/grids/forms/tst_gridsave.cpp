@@ -1,0 +1,243 @@
+#include "AppFixture.h"
+#include "GridTyping.h"
+
+#include "app/ApplicationForms.h"
+#include "app/frmZOVEK.h"
+#include "grids/forms/frmSpread1.h"
+#include "grids/forms/frmSpread2.h"
+#include "grids/forms/frmSpread3.h"
+#include "input/forms/InputProgram.h"
+#include "input/forms/InputWidgets.h"
+#include "input/forms/frmGeneral.h"
+#include "input/forms/frmVuruzavu.h"
+#include "input/SectionStatus.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace zovek;
+
+namespace {
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray("<missing>");
+    return f.readAll();
+}
+
+// A person at the keyboard: the program started on one data folder, the input screen open.
+struct User
+{
+    AppFixture fx;
+    QString folder;
+
+    User()
+    {
+        folder = fx.makeFolder(QStringLiteral("DATA"));
+        fx.writeDataPath({folder});
+        fx.start()->cmdVuruzavu->click();
+    }
+    frmVuruzavu *screen() { return fx.app().forms().input.form(); }
+    QString word(InputGroup g) { return screen()->statusLabel(g)->text(); }
+
+    // General information, typed box by box (a click empties a number box).
+    void general(const QString &title, const QList<std::pair<const char *, QString>> &boxes)
+    {
+        screen()->mnuGeneral->trigger();
+        frmGeneral *g = fx.app().forms().inputProgram->general.form();
+        QVERIFY(g && g->isVisible());
+        g->txtTitle->setFocus();
+        QTest::keyClick(g->txtTitle, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(g->txtTitle, title);
+        for (const auto &[name, text] : boxes) {
+            auto *b = g->findChild<QLineEdit *>(QLatin1String(name));
+            QVERIFY2(b, name);
+            QTest::mouseClick(b, Qt::LeftButton);
+            QCOMPARE(b->text(), QString());
+            QTest::keyClicks(b, text);
+        }
+        g->cmdOK->click();
+        QVERIFY(fx.promptsDone());
+        QTRY_VERIFY(!fx.app().forms().inputProgram->general.isLoaded());
+    }
+
+    // One item of a list: its count typed with Enter opens its table; each given line of points
+    // is typed from its first column, or a line given as {"", ...} keeps its first cell as shown.
+    void item(int row, const QStringList &listCells, const QList<QStringList> &lines, const QString &caption)
+    {
+        auto *l = shown<frmSpread1>();
+        QVERIFY(l);
+        QCOMPARE(l->GridSpreadsheet->row(), row);
+        typeLine(l, row, listCells);
+        QVERIFY(!shown<frmSpread1>());
+        auto *t = shown<frmSpread2>();
+        QVERIFY(t);
+        QCOMPARE(t->windowTitle(), caption);
+        QCOMPARE(t->GridSpreadsheet->rows(), int(lines.size()) + 1);
+        for (int r = 0; r < lines.size(); ++r) {
+            if (lines[r].value(0) == QStringLiteral("="))
+                typeLine(t, r + 1, lines[r].mid(1), 2);
+            else if (!lines[r].isEmpty())
+                typeLine(t, r + 1, lines[r]);
+        }
+        t->BtnRun->click();
+        QVERIFY(fx.promptsDone());
+        QVERIFY(!shown<frmSpread2>());
+    }
+
+    frmSpread2 *table(QAction *menu, const QString &caption)
+    {
+        menu->trigger();
+        auto *t = shown<frmSpread2>();
+        if (t)
+            [&] { QCOMPARE(t->windowTitle(), caption); }();
+        return t;
+    }
+
+    void saveAs(const QString &preset, const QString &name)
+    {
+        fx.prompts.expectSaveFile(folder + name);
+        fx.prompts.expectMessage(QStringLiteral("File with a filename of ") + name +
+                                 QStringLiteral(".DAT has been saved"));
+        screen()->cmdSaveAs->click();
+        QVERIFY(fx.promptsDone());
+        const auto &asked = fx.prompts.asked();
+        QCOMPARE(asked.at(asked.size() - 2).text, preset);
+    }
+
+    void compareSaved(const QString &name)
+    {
+        const QByteArray saved = readFile(folder + name + QStringLiteral(".DAT"));
+        const QByteArray expected = readFile(QStringLiteral(ZOVEK_TEST_DATA "/grid-save/") + name +
+                                             QStringLiteral(".DAT"));
+        // Line by line first, so that a difference names its line.
+        const QList<QByteArray> s = saved.split('\n'), e = expected.split('\n');
+        for (int i = 0; i < std::min(s.size(), e.size()); ++i)
+            QCOMPARE(s[i], e[i]);
+        QCOMPARE(saved, expected);
+    }
+};
+
+} // namespace
+
+class TestGridSave : public QObject
+{
+    Q_OBJECT
+private slots:
+    void everyTableTypedAndSaved();
+};
+
+// Every data group that the input screen opens in a grid editor is typed in, and the saved
+// file keeps each cell's text as the cell held it: typed texts as typed, texts left as shown
+// with their leading blank, fixed-kind fields and counts as numbers.
+void TestGridSave::everyTableTypedAndSaved()
+{
+    User u;
+    u.screen()->mnuNew->trigger();
+    u.general(QStringLiteral("Grid save; zones"), {{"txtNbl", "3"},
+                                                   {"txtNcase", "2"},
+                                                   {"txtNsli", "12"},
+                                                   {"txtDmin", "0.5"},
+                                                   {"txtNrcz", "2"},
+                                                   {"txtNsrch", "2"},
+                                                   {"txtNfo", "2"},
+                                                   {"txtProb", "1"}});
+
+    // Boundary lines: the list walks from line to line; point 1 of line 1 keeps its shown X.
+    u.screen()->mnuLines->trigger();
+    const QString line = QStringLiteral("1.6.2  Coordinates of Boundary Line No.  %1");
+    u.item(1, {"2"}, {{"=", "50"}, {"200", "50"}}, line.arg(1));
+    u.item(2, {"3"}, {{"0", "80"}, {"100", "80"}, {"200", "60.5"}}, line.arg(2));
+    u.item(3, {"4"}, {{"0", "100"}, {"50", "100"}, {"150", "60"}, {"200", "60"}}, line.arg(3));
+    auto *l = shown<frmSpread1>();
+    QVERIFY(l);
+    QCOMPARE(l->GridSpreadsheet->row(), 1);
+    QCOMPARE(column(l, 1).mid(1), QStringList({" 2", " 3", " 4"}));
+    l->BtnRun->click();
+    QVERIFY(!shown<frmSpread1>());
+    QCOMPARE(u.word(InputGroup::Lines), QStringLiteral("done"));
+
+    frmSpread2 *t = u.table(u.screen()->mnuSeismic, QStringLiteral("1.7  Seismic Coefficient for Each Case"));
+    QVERIFY(t);
+    typeLine(t, 1, {".1", "-.05"});
+    t->BtnRun->click();
+    QCOMPARE(u.word(InputGroup::Seismic), QStringLiteral("done"));
+
+    // Zones: the first bottom line of zone 1 (New's default) is left as shown.
+    u.screen()->mnuRadius->trigger();
+    l = shown<frmSpread1>();
+    QVERIFY(l);
+    QCOMPARE(column(l, 3).mid(1), QStringList({" 1", " 0"}));
+    const QString zone = QStringLiteral("1.8.2  Bottom Lines for Radius Control Zone  %1");
+    u.item(1, {"2", "6", "2"}, {{}, {"2", "3", "4"}}, zone.arg(1));
+    u.item(2, {"1.5", "4", "1"}, {{"3", "1", "4"}}, zone.arg(2));
+    l = shown<frmSpread1>();
+    QVERIFY(l);
+    l->BtnRun->click();
+    QCOMPARE(u.word(InputGroup::Radius), QStringLiteral("done"));
+
+    // Soils: soil 1 keeps its shown type; soil 2 becomes an undrained soil.
+    t = u.table(u.screen()->mnuSoil, QStringLiteral("1.9  Soil Parameters"));
+    QVERIFY(t);
+    QCOMPARE(t->GridSpreadsheet->text(1, 1), QStringLiteral(" 1"));
+    typeLine(t, 1, {"100", "30", "120"}, 2);
+    typeLine(t, 2, {"3", "500", "800", "125.5", "40", "10"});
+    t->BtnRun->click();
+    QVERIFY(u.fx.promptsDone());
+    QCOMPARE(u.word(InputGroup::Soil), QStringLiteral("done"));
+
+    t = u.table(u.screen()->mnuSearch, QStringLiteral("1.11.4  Trial Centers for Search"));
+    QVERIFY(t);
+    typeLine(t, 1, {"100", "150", "5", "5"});
+    typeLine(t, 2, {"120.5", "160"});
+    typeLine(t, 2, {"2.5"}, 4);
+    t->BtnRun->click();
+    QVERIFY(u.fx.promptsDone());
+    QCOMPARE(u.word(InputGroup::Search), QStringLiteral("done"));
+
+    t = u.table(u.screen()->mnuForce, QStringLiteral("1.12  Magnitude and Location of Each Force"));
+    QVERIFY(t);
+    typeLine(t, 1, {"1000", "50", "80", "-15", "0", "0"});
+    typeLine(t, 2, {"0.25", "120.125", "60", "90", "1", "0.5"});
+    t->BtnRun->click();
+    QVERIFY(u.fx.promptsDone());
+    QCOMPARE(u.word(InputGroup::Force), QStringLiteral("done"));
+
+    // Reliability: the defaults, one coefficient typed over, the seepage box typed.
+    u.screen()->mnuReliability->trigger();
+    auto *r = shown<frmSpread3>();
+    QVERIFY(r);
+    QCOMPARE(column(r, 3).mid(1), QStringList({" .15", " 0"}));
+    typeLine(r, 1, {".3"}, 2);
+    QTest::mouseClick(r->txtCVSP, Qt::LeftButton);
+    QTest::keyClicks(r->txtCVSP, QStringLiteral("0.15"));
+    r->BtnRun->click();
+    QVERIFY(!shown<frmSpread3>());
+    QCOMPARE(u.word(InputGroup::Reliability), QStringLiteral("done"));
+
+    u.saveAs(QStringLiteral("Untitled"), QStringLiteral("ZONES"));
+    u.compareSaved(QStringLiteral("ZONES"));
+
+    // The same slope with two noncircular surfaces: the zones leave the file, the search
+    // becomes a single moment centre.
+    u.general(QStringLiteral("Grid save; surfaces"), {{"txtNNS", "2"}});
+    QCOMPARE(u.word(InputGroup::Noncircular), QStringLiteral("input"));
+    u.screen()->mnuNoncircular->trigger();
+    const QString surface = QStringLiteral("1.13.2  Coordinates of failure Surface No.  %1");
+    u.item(1, {"3"}, {{"20", "70"}, {"100", "40"}, {"180", "62"}}, surface.arg(1));
+    u.item(2, {"2"}, {{"=", "72"}, {"170", "61"}}, surface.arg(2));
+    l = shown<frmSpread1>();
+    QVERIFY(l);
+    l->BtnRun->click();
+    QCOMPARE(u.word(InputGroup::Noncircular), QStringLiteral("done"));
+
+    u.saveAs(QStringLiteral("ZONES.DAT"), QStringLiteral("SURFACES"));
+    u.compareSaved(QStringLiteral("SURFACES"));
+}
+
+QTEST_MAIN(TestGridSave)
+#include "tst_gridsave.moc"
