@@ -1,0 +1,509 @@
+#include "InputScreenSession.h"
+
+#include "input/DefaultGrid.h"
+#include "input/forms/InputDialogs.h"
+#include "input/forms/InputWidgets.h"
+#include "input/forms/frm3D.h"
+#include "input/forms/frmGridsrch.h"
+#include "input/forms/frmPressure.h"
+#include "input/forms/frmSingle.h"
+#include "input/forms/frmWater.h"
+
+#include <QApplication>
+#include <QTest>
+
+using namespace zovek;
+using V = InputValue;
+
+namespace {
+
+// A fresh problem (New) with a four-point ground line as line 2 of two.
+void newProblemWithGround(InputScreenSession &s, int unit = 0)
+{
+    s.screen()->mnuNew->trigger();
+    Problem &p = s.problem();
+    p.UNIT = std::int16_t(unit);
+    p.NBL = V::float64(2);
+    p.NPBL(2) = V::float64(4);
+    const double pts[4][2] = {{0, 0}, {50, 0}, {100, 50}, {200, 50}};
+    for (int j = 0; j < 4; ++j) {
+        p.XBL(2, j + 1) = V::float64(pts[j][0]);
+        p.YBL(2, j + 1) = V::float64(pts[j][1]);
+    }
+}
+
+QString word(const QLabel *l)
+{
+    const SectionStatus st = statusOf(l);
+    return QString::fromStdString(st.caption) + (st.colour == StatusRed ? " red" : st.colour == StatusBlue ? " blue" : " ?");
+}
+
+void type(NumberBox *b, const QString &text)
+{
+    QTest::mouseClick(b, Qt::LeftButton);
+    QTest::keyClicks(b, text);
+}
+
+// Lets windows closed by their OK go, as the event loop would between two clicks.
+void settle()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+bool tableEditorShown()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->inherits("zovek::frmSpread2"))
+            return true;
+    return false;
+}
+
+} // namespace
+
+class TestDialogs : public QObject
+{
+    Q_OBJECT
+private slots:
+    void gridAndSearch();
+    void defaultWithoutGroundLine();
+    void divisions_data();
+    void divisions();
+    void divisionsOkRebuildsClosedMenuWindow();
+    void singleCircle();
+    void seepageMenus();
+    void waterTableDialog();
+    void additionalWaterTables();
+    void porePressure();
+    void threeDimensional();
+    void threeDEndPlanes();
+};
+
+void TestDialogs::gridAndSearch()
+{
+    InputScreenSession s;
+    newProblemWithGround(s);
+    s.problem().NSRCH = V::float64(0);
+    s.screen()->mnuSearch->trigger();
+    frmGridsrch *g = s.program().dialogs().gridsrch.form();
+    QVERIFY(g && g->isVisible());
+    QCOMPARE(g->windowTitle(), QStringLiteral(" 1.11.1  Grid and Search"));
+    QCOMPARE(s.state().InputScreenCode, std::int16_t(19));
+    for (QLabel *l : {(QLabel *)g->lblDefault, (QLabel *)g->lblGrid, (QLabel *)g->lblSearch})
+        QCOMPARE(word(l), QStringLiteral("input red"));
+
+    QTest::mouseClick(g->lblDefault, Qt::LeftButton);
+    QCOMPARE(s.problem().X(2), V::float64(40));
+    QCOMPARE(s.problem().Y(1), V::float64(90));
+    QCOMPARE(s.problem().XINC(1), V::float64(4));
+    QCOMPARE(word(g->lblGrid), QStringLiteral("default blue"));
+    QCOMPARE(word(g->lblSearch), QStringLiteral("default blue"));
+    QCOMPARE(word(g->lblDefault), QStringLiteral("done red"));
+
+    g->mnuGrid->trigger();
+    QCOMPARE(s.state().InputScreenCode, std::int16_t(20));
+    QCOMPARE(s.state().TableCols, std::int16_t(3));
+    QCOMPARE(s.state().TableRows, V::int16(3));
+    QVERIFY(tableEditorShown());
+    g->mnuHelp->trigger();
+    QCOMPARE(s.state().InputScreenCode, std::int16_t(19));
+
+    // OK marks Search done whatever its own labels show; opened again, they read "input".
+    QCOMPARE(word(s.screen()->lblSearch), QStringLiteral("input red"));
+    g->cmdOK->click();
+    QCOMPARE(s.screen()->lblSearch->text(), QStringLiteral("done"));
+    settle();
+    QVERIFY(!s.program().dialogs().gridsrch.isLoaded());
+    s.screen()->mnuSearch->trigger();
+    QCOMPARE(word(s.program().dialogs().gridsrch.form()->lblDefault), QStringLiteral("input red"));
+
+    // The special-slope message still leaves the labels set.
+    auto &p = s.problem();
+    p.UNIT = 1;
+    p.NPBL(2) = V::float64(2);
+    p.YBL(2, 2) = V::float64(0);
+    s.fx.prompts.expectMessage(QLatin1String(kDefaultGridSpecial));
+    g = s.program().dialogs().gridsrch.form();
+    g->mnuDefault->trigger();
+    QVERIFY(s.fx.promptsDone());
+    QCOMPARE(word(g->lblDefault), QStringLiteral("done red"));
+    QCOMPARE(p.XINC(1), V::float64(0));
+}
+
+void TestDialogs::defaultWithoutGroundLine()
+{
+    InputScreenSession s;
+    s.screen()->mnuNew->trigger();
+    s.problem().NSRCH = V::float64(0);
+    s.screen()->mnuSearch->trigger();
+    frmGridsrch *g = s.program().dialogs().gridsrch.form();
+    const V x1 = s.problem().X(1);
+    s.fx.prompts.expectMessage(QLatin1String(kNoGroundLine));
+    g->mnuDefault->trigger();
+    QVERIFY(s.fx.promptsDone());
+    QCOMPARE(word(g->lblDefault), QStringLiteral("input red"));
+    QCOMPARE(s.problem().X(1), x1);
+}
+
+void TestDialogs::divisions_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<double>("nd12");
+    QTest::newRow("emptied box keeps 5") << QString() << 5.0;
+    QTest::newRow("12abc reads 12") << QStringLiteral("12abc") << 12.0;
+    QTest::newRow("abc reads 0") << QStringLiteral("abc") << 0.0;
+}
+
+void TestDialogs::divisions()
+{
+    QFETCH(QString, typed);
+    QFETCH(double, nd12);
+    InputScreenSession s;
+    newProblemWithGround(s, 1);
+    s.problem().NSRCH = V::float64(0);
+    s.problem().ND12 = V::int16(5);
+    s.problem().XINC(1) = V::float64(2.5);
+    s.screen()->mnuSearch->trigger();
+    frmGridsrch *g = s.program().dialogs().gridsrch.form();
+    g->mnuDivision->trigger();
+    frmDivision *d = s.program().dialogs().division.form();
+    QVERIFY(d && d->isVisible());
+    QCOMPARE(s.state().InputScreenCode, std::int16_t(21));
+    QCOMPARE(d->txtNd12->text(), QStringLiteral("5"));
+    QCOMPARE(d->txtXinc->text(), QStringLiteral("2.5"));
+    QCOMPARE(d->Label5->text(), QStringLiteral("m"));
+    QCOMPARE(d->Label6->text(), QStringLiteral("m"));
+    type(d->txtNd12, typed);
+    d->cmdOK->click();
+    QCOMPARE(s.problem().ND12.number().value_or(-1), nd12);
+    QCOMPARE(s.problem().XINC(1), V::float64(2.5));
+    QCOMPARE(word(g->lblSearch), QStringLiteral("done red"));
+    QCOMPARE(word(g->lblGrid), QStringLiteral("input red"));
+}
+
+void TestDialogs::divisionsOkRebuildsClosedMenuWindow()
+{
+    InputScreenSession s;
+    newProblemWithGround(s);
+    s.problem().NSRCH = V::float64(0);
+    s.screen()->mnuSearch->trigger();
+    frmGridsrch *g = s.program().dialogs().gridsrch.form();
+    g->mnuDefault->trigger();
+    g->mnuDivision->trigger();
+    frmDivision *d = s.program().dialogs().division.form();
+    g->close();
+    settle();
+    QVERIFY(!s.program().dialogs().gridsrch.isLoaded());
+    d->cmdOK->click();
+    g = s.program().dialogs().gridsrch.form();
+    QVERIFY(g && g->isVisible());
+    QCOMPARE(s.state().InputScreenCode, std::int16_t(19));
+    QCOMPARE(word(g->lblDefault), QStringLiteral("input red"));
+    QCOMPARE(word(g->lblSearch), QStringLiteral("done red"));
+}
+
+void TestDialogs::singleCircle()
+{
+    InputScreenSession s;
+    newProblemWithGround(s, 1);
+    Problem &p = s.problem();
+    p.NNS = V::float64(1);
+    p.NSRCH = V::int16(-1);
+    p.R = V::float64(33);
+    s.screen()->mnuSearch->trigger();
+    frmSingle *f = s.program().dialogs().single.form();
+    QVERIFY(f && f->isVisible());
+    QCOMPARE(s.state().InputScreenCode, std::int16_t(23));
+    QCOMPARE(f->txtXc->text(), QStringLiteral("50"));
+    QCOMPARE(f->txtYc->text(), QStringLiteral("100"));
+    QCOMPARE(f->txtR->text(), QStringLiteral("0"));
+    QCOMPARE(p.R, V::int16(0));
+    QCOMPARE(f->Label7->text(), QStringLiteral("m"));
+
+    // A blank YC stores nothing, not even R.
+    type(f->txtYc, QString());
+    type(f->txtR, QStringLiteral("12"));
+    s.fx.prompts.expectMessage(QStringLiteral("Both XC and YC should not be left blank"));
+    f->cmdOK->click();
+    QVERIFY(s.fx.promptsDone());
+    QVERIFY(f->isVisible());
+    QCOMPARE(p.R, V::int16(0));
+
+    type(f->txtYc, QStringLiteral("75.5"));
+    type(f->txtR, QString());
+    f->cmdOK->click();
+    QCOMPARE(p.XCS, V::float64(50));
+    QCOMPARE(p.YCS, V::float64(75.5));
+    QCOMPARE(p.R, V::float64(0));
+    QCOMPARE(s.screen()->lblSearch->text(), QStringLiteral("done"));
+
+    // A circular problem shows what is stored.
+    settle();
+    p.NNS = V::float64(0);
+    p.XCS = V::float64(1.5);
+    p.R = V::float64(9);
+    s.screen()->mnuSearch->trigger();
+    f = s.program().dialogs().single.form();
+    QCOMPARE(f->txtXc->text(), QStringLiteral("1.5"));
+    QCOMPARE(f->txtR->text(), QStringLiteral("9"));
+}
+
+void TestDialogs::seepageMenus()
+{
+    InputScreenSession s;
+    newProblemWithGround(s);
+    Problem &p = s.problem();
+    p.NSPG = V::float64(1);
+    p.NSDW = V::float64(0);
+    p.NSDP = V::float64(2);
+    s.screen()->mnuWater->trigger();
+    frmWater *w = s.program().dialogs().water.form();
+    QVERIFY(w && w->isVisible());
+    QCOMPARE(w->windowTitle(), QStringLiteral("1.10.1  Seepage Conditions"));
+    QCOMPARE(s.state().InputScreenCode, std::int16_t(9));
+    QCOMPARE(word(w->lblGeneral), QStringLiteral("input red"));
+    QCOMPARE(word(w->lblAdditionalW), QStringLiteral("default blue"));
+    QCOMPARE(word(w->lblAdditionalP), QStringLiteral("input red"));
+    QCOMPARE(word(w->lblBoundary), QStringLiteral("default blue"));
+
+    // After New, NPWT is empty: refused as for 0, by the menu and by its label alike.
+    const QString noNpwt =
+        QStringLiteral("The number of points on main water table (NPWT) in GENERAL INFORMATION was not specified.");
+    s.fx.prompts.expectMessage(noNpwt).expectMessage(noNpwt);
+    w->mnuCoordinates->trigger();
+    QTest::mouseClick(w->lblCoordinates, Qt::LeftButton);
+    s.fx.prompts.expectMessage(QStringLiteral(
+        "The number of boundary lines defining additional pore pressure ratios (NLRU) in GENERAL INFORMATION was not specified."));
+    w->mnuBoundary->trigger();
+    QVERIFY(s.fx.promptsDone());
+    QVERIFY(!tableEditorShown());
+
+    w->mnuAdditionalP->trigger();
+    QCOMPARE(s.state().InputScreenCode, std::int16_t(14));
+    QCOMPARE(s.state().TableCols, std::int16_t(4));
+    QCOMPARE(s.state().TableRows, V::float64(2));
+    QVERIFY(tableEditorShown());
+
+    w->cmdWater->click();
+    QCOMPARE(s.screen()->lblWater->text(), QStringLiteral("done"));
+    settle();
+    QVERIFY(!s.program().dialogs().water.isLoaded());
+
+    // Any NSPG but 0 and 1 opens the pore-pressure window, its label set by NSDP.
+    p.NSPG = V::float64(2);
+    s.screen()->mnuWater->trigger();
+    QVERIFY(s.program().dialogs().pressure.isLoaded());
+    QCOMPARE(word(s.program().dialogs().pressure.form()->lblAdditional), QStringLiteral("input red"));
+}
+
+void TestDialogs::waterTableDialog()
+{
+    InputScreenSession s;
+    newProblemWithGround(s);
+    Problem &p = s.problem();
+    p.NSPG = V::float64(1);
+    p.NSDW = V::float64(1);
+    s.screen()->mnuWater->trigger();
+    frmWater *w = s.program().dialogs().water.form();
+    QTest::mouseClick(w->lblGeneral, Qt::LeftButton);
+    frmGiwt *d = s.program().dialogs().giwt.form();
+    QVERIFY(d && d->isVisible());
+    QCOMPARE(s.state().InputScreenCode, std::int16_t(10));
+
+    s.fx.prompts.expectMessage(QStringLiteral("NPWT should not be left blank"));
+    d->cmdOK->click();
+    QVERIFY(s.fx.promptsDone());
+    QCOMPARE(p.NSDW, V::float64(1));
+
+    setStatus(w->lblAdditionalW, {"done", StatusBlue});
+    setStatus(w->lblAdditionalP, {"done", StatusBlue});
+    type(d->txtNpwt, QStringLiteral(" "));
+    type(d->txtSnpwt, QStringLiteral("2"));
+    type(d->txtNsdw, QStringLiteral("2"));
+    type(d->txtNsdp, QStringLiteral("0"));
+    type(d->txtNlru, QStringLiteral("1x"));
+    d->cmdOK->click();
+    QCOMPARE(p.NPWT, V::float64(0));
+    QCOMPARE(p.SNPWT, V::float64(2));
+    QCOMPARE(p.NLRU, V::float64(1));
+    QCOMPARE(word(w->lblGeneral), QStringLiteral("done red"));
+    QCOMPARE(word(w->lblCoordinates), QStringLiteral("input red"));
+    QCOMPARE(word(w->lblAdditionalW), QStringLiteral("done red"));
+    QCOMPARE(word(w->lblAdditionalP), QStringLiteral("default blue"));
+    QCOMPARE(word(w->lblBoundary), QStringLiteral("input red"));
+}
+
+void TestDialogs::additionalWaterTables()
+{
+    InputScreenSession s;
+    newProblemWithGround(s);
+    Problem &p = s.problem();
+    p.NSPG = V::float64(1);
+    p.NSDW = V::float64(2);
+    p.SNDW(1) = V::float64(3);
+    p.SNDW(2) = V::text("5");
+    p.NPWTS(3) = V::float64(7);
+    s.screen()->mnuWater->trigger();
+    frmWater *w = s.program().dialogs().water.form();
+    w->mnuAdditionalW->trigger();
+    const ProgramState &st = s.state();
+    QCOMPARE(st.InputScreenCode, std::int16_t(12));
+    QCOMPARE(st.ListCols, V::int16(3));
+    QCOMPARE(st.ListRows, V::float64(2));
+    QCOMPARE(st.ListBuf(1, 1), 3.0f);
+    QCOMPARE(st.ListBuf(2, 1), 7.0f);
+    QCOMPARE(st.ListBuf(1, 2), 5.0f);
+    QCOMPARE(st.ListBuf(2, 2), 0.0f); // New's empty text counts as 0
+    QCOMPARE(st.ListCurRow, V::int16(0));
+    QCOMPARE(st.ListTopRow, std::int16_t(1));
+
+    // Beyond what the model holds: refused before anything is handed over.
+    s.state().InputScreenCode = 9;
+    p.NSDW = V::float64(50);
+    s.fx.prompts.expectMessage(
+        QStringLiteral("The number of soils with different water tables (NSDW) should not be more than 49."));
+    w->mnuAdditionalW->trigger();
+    p.NSDW = V::float64(2);
+    p.SNDW(2) = V::float64(51);
+    s.fx.prompts.expectMessage(QStringLiteral("The soil number of additional water table 2 should be from 0 to 50."));
+    QTest::mouseClick(w->lblAdditionalW, Qt::LeftButton);
+    QVERIFY(s.fx.promptsDone());
+    QCOMPARE(s.state().InputScreenCode, std::int16_t(9));
+}
+
+void TestDialogs::porePressure()
+{
+    InputScreenSession s;
+    newProblemWithGround(s);
+    Problem &p = s.problem();
+    p.NSPG = V::float64(2);
+    s.screen()->mnuWater->trigger();
+    frmPressure *w = s.program().dialogs().pressure.form();
+    QVERIFY(w && w->isVisible());
+    QCOMPARE(s.state().InputScreenCode, std::int16_t(16));
+    w->mnuGeneral->trigger();
+    frmMppr *d = s.program().dialogs().mppr.form();
+    QVERIFY(d && d->isVisible());
+    QCOMPARE(s.state().InputScreenCode, std::int16_t(17));
+    QCOMPARE(d->txtRu->text(), QString());
+
+    // The ratio is stored as 0 before the blank box is refused.
+    s.fx.prompts.expectMessage(QStringLiteral("RU should not be left blank"));
+    d->cmdOK->click();
+    QVERIFY(s.fx.promptsDone());
+    QCOMPARE(p.RU(50), V::float64(0));
+    QCOMPARE(word(w->lblMain), QStringLiteral("input red"));
+
+    setStatus(w->lblAdditional, {"done", StatusBlue});
+    type(d->txtRu, QStringLiteral("0.25abc"));
+    type(d->txtNsdp, QStringLiteral("3"));
+    d->cmdOK->click();
+    QCOMPARE(p.RU(50), V::float64(0.25));
+    QCOMPARE(p.NSDP, V::float64(3));
+    QCOMPARE(word(w->lblMain), QStringLiteral("done red"));
+    QCOMPARE(word(w->lblAdditional), QStringLiteral("done red"));
+
+    // No refusal for a zero count here.
+    p.NSDP = V::float64(0);
+    QTest::mouseClick(w->lblAdditional, Qt::LeftButton);
+    QCOMPARE(s.state().InputScreenCode, std::int16_t(18));
+    QCOMPARE(s.state().TableRows, V::float64(0));
+    QVERIFY(tableEditorShown());
+    w->cmdOK->click();
+    QCOMPARE(s.screen()->lblWater->text(), QStringLiteral("done"));
+}
+
+void TestDialogs::threeDimensional()
+{
+    InputScreenSession s;
+    newProblemWithGround(s, 1);
+    Problem &p = s.problem();
+    p.THREED = V::float64(1);
+    p.NSL = V::float64(0);
+    s.screen()->mnu3D->trigger();
+    frm3D *w = s.program().dialogs().threeD.form();
+    QVERIFY(w && w->isVisible());
+    QCOMPARE(s.state().InputScreenCode, std::int16_t(27));
+    QCOMPARE(word(w->lblSurcharge), QStringLiteral("default blue"));
+    s.fx.prompts.expectMessage(QStringLiteral(
+        "The number of surcharge loads with limited length (NSL) in GENERAL INFORMATION was not specified."));
+    w->mnuSurchargel->trigger();
+    QVERIFY(s.fx.promptsDone());
+
+    w->mnuGeneral->trigger();
+    QCOMPARE(w->lblGeneral->text(), QStringLiteral("done"));
+    frm3D1 *d = s.program().dialogs().threeD1.form();
+    QVERIFY(d && d->isVisible());
+    QCOMPARE(s.state().InputScreenCode, std::int16_t(28));
+    QCOMPARE(d->txtNcol->text(), QStringLiteral("10"));
+    QCOMPARE(d->txtHlll->text(), QStringLiteral("100000"));
+    for (QLabel *l : {d->Label7, d->Label9, d->Label11, d->Label8})
+        QCOMPARE(l->text(), QStringLiteral("m"));
+    QVERIFY(d->Label14->text().endsWith(QStringLiteral("not extended into the flatter section.")));
+    QVERIFY(d->Label15->text().startsWith(QStringLiteral("To compute both 2D and 3D analyses")));
+
+    type(d->txtHcl, QStringLiteral("40"));
+    const V hclBefore = p.HCL;
+    s.fx.prompts.expectMessage(QStringLiteral("Both HCL and HEL should not be left blank"));
+    d->cmdOK->click();
+    QVERIFY(s.fx.promptsDone());
+    QCOMPARE(p.HCL, hclBefore);
+
+    type(d->txtHel, QStringLiteral("0"));
+    type(d->txtNSL, QStringLiteral("2"));
+    type(d->txtNldl, QStringLiteral("0"));
+    d->cmdOK->click();
+    QCOMPARE(p.HCL, V::float64(40));
+    QCOMPARE(p.HEL, V::float64(0));
+    QCOMPARE(p.NSL, V::float64(2));
+    QCOMPARE(word(w->lblSurcharge), QStringLiteral("input red"));
+    QCOMPARE(word(w->lblLine), QStringLiteral("default blue"));
+
+    w->mnuSurchargel->trigger();
+    QCOMPARE(s.state().InputScreenCode, std::int16_t(30));
+    QCOMPARE(s.state().TableCols, std::int16_t(3));
+    QCOMPARE(s.state().TableRows, V::float64(2));
+    QVERIFY(tableEditorShown());
+    w->cmdOK->click();
+    QCOMPARE(s.screen()->lbl3D->text(), QStringLiteral("done"));
+}
+
+void TestDialogs::threeDEndPlanes()
+{
+    InputScreenSession s;
+    newProblemWithGround(s);
+    Problem &p = s.problem();
+    p.THREED = V::float64(2);
+    s.screen()->mnu3D->trigger();
+    frm3D *w = s.program().dialogs().threeD.form();
+    w->mnuGeneral->trigger();
+    frm3D2 *d = s.program().dialogs().threeD2.form();
+    QVERIFY(d && d->isVisible());
+    QCOMPARE(s.state().InputScreenCode, std::int16_t(29));
+    QCOMPARE(d->windowTitle(), QStringLiteral("1.14.3  General Information for 3D Analysis with THREED =  2"));
+    QCOMPARE(d->Label9->text(), QStringLiteral("ft"));
+    QCOMPARE(d->Label13->text(), QStringLiteral("deg"));
+
+    type(d->txtHtw, QStringLiteral("20"));
+    type(d->txtPntw, QStringLiteral("3"));
+    type(d->txtSlep, QStringLiteral("0.5"));
+    type(d->txtAnep, QStringLiteral("30"));
+    type(d->txtSsep, QString());
+    const V htwBefore = p.HTW;
+    s.fx.prompts.expectMessage(QStringLiteral("HTW, PNTW, SLEP or ANEP should not be left blank"));
+    d->cmdOK->click();
+    QVERIFY(s.fx.promptsDone());
+    QCOMPARE(p.HTW, htwBefore);
+
+    type(d->txtSsep, QStringLiteral("-1"));
+    type(d->txtNldl, QStringLiteral("1"));
+    d->cmdOK->click();
+    QCOMPARE(p.HTW, V::float64(20));
+    QCOMPARE(p.SSEP, V::float64(-1));
+    QCOMPARE(p.NLDL, V::float64(1));
+    QCOMPARE(word(w->lblLine), QStringLiteral("input red"));
+    w->mnuHelp->trigger();
+    QCOMPARE(s.state().InputScreenCode, std::int16_t(27));
+}
+
+QTEST_MAIN(TestDialogs)
+#include "tst_dialogs.moc"
