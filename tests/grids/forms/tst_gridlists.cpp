@@ -1,0 +1,174 @@
+#include "AppFixture.h"
+#include "GridTyping.h"
+
+#include "app/ApplicationForms.h"
+#include "app/frmZOVEK.h"
+#include "grids/forms/frmSpread1.h"
+#include "grids/forms/frmSpread2.h"
+#include "input/Problem.h"
+#include "input/forms/InputProgram.h"
+#include "input/forms/frmVuruzavu.h"
+#include "input/forms/frmWater.h"
+
+#include <QPushButton>
+
+#include <cstdlib>
+
+using namespace zovek;
+
+namespace {
+
+using V = InputValue;
+
+// The program with a new problem on the input screen and one item list opened from its menus:
+// 3 boundary lines, 6 radius control zones, 12 additional water tables (through the seepage
+// window), 25 noncircular surfaces. Every list has two items; the second zone has no bottom
+// line, the second water table no points.
+struct ListSession
+{
+    AppFixture fx;
+    frmSpread1 *list = nullptr;
+
+    explicit ListSession(int code)
+    {
+        fx.writeDataPath({fx.makeFolder(QStringLiteral("DATA"))});
+        fx.start()->cmdVuruzavu->click();
+        frmVuruzavu *in = fx.app().forms().input.form();
+        in->mnuNew->trigger();
+        Problem &p = fx.app().problem();
+        p.NBL = V::int16(2);
+        p.NPBL(1) = V::int16(3), p.NPBL(2) = V::int16(3);
+        p.NRCZ = V::int16(2);
+        p.NNS = V::int16(0);
+        p.NSDW = V::int16(2);
+        p.SNDW(1) = V::int16(1), p.SNDW(2) = V::int16(2);
+        p.NPWTS(1) = V::int16(4), p.NPWTS(2) = V::int16(0);
+        switch (code) {
+        case 3: in->mnuLines->trigger(); break;
+        case 6: in->mnuRadius->trigger(); break;
+        case 12:
+            p.NSPG = V::int16(1);
+            in->mnuWater->trigger();
+            if (auto *w = shown<frmWater>())
+                w->mnuAdditionalW->trigger();
+            break;
+        case 25:
+            p.NNS = V::int16(2);
+            p.NPNS(1) = V::int16(3), p.NPNS(2) = V::int16(3);
+            in->mnuNoncircular->trigger();
+            break;
+        }
+        list = shown<frmSpread1>();
+    }
+    Problem &p() { return fx.app().problem(); }
+};
+
+} // namespace
+
+class TestGridLists : public QObject
+{
+    Q_OBJECT
+private slots:
+    void enterOnZero_data();
+    void enterOnZero();
+    void openingWithoutCountLeavesBoxOnCount_data();
+    void openingWithoutCountLeavesBoxOnCount();
+};
+
+void TestGridLists::enterOnZero_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QStringList>("typed"); // from column 1 of line 1, each ended by Enter
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("col");           // current column afterwards, the list still open
+
+    QTest::newRow("zone NOL 0") << 6 << QStringList{"2", "5", "0"} << "NOL should not be 0" << 3;
+    QTest::newRow("zone RDEC 0 moves on") << 6 << QStringList{"0"} << QString() << 2;
+    QTest::newRow("zone NCIR 0 moves on") << 6 << QStringList{"0", "0"} << QString() << 3;
+    QTest::newRow("boundary line count 0") << 3 << QStringList{"0"} << "A nonzero entry is required" << 1;
+    QTest::newRow("surface count 0") << 25 << QStringList{"0"} << "A nonzero entry is required" << 1;
+    QTest::newRow("water-table soil 0") << 12 << QStringList{"0"} << "SNDW should not be 0" << 1;
+    QTest::newRow("water-table points 0") << 12 << QStringList{"3", "0"} << "NPWT should not be 0" << 2;
+}
+
+void TestGridLists::enterOnZero()
+{
+    QFETCH(int, code);
+    QFETCH(QStringList, typed);
+    QFETCH(QString, message);
+    QFETCH(int, col);
+    ListSession s(code);
+    QVERIFY(s.list);
+    if (!message.isEmpty())
+        s.fx.prompts.expectMessage(message);
+    typeLine(s.list, 1, typed);
+    QVERIFY(s.fx.promptsDone());
+    QCOMPARE(shown<frmSpread1>(), s.list);
+    QVERIFY(!shown<frmSpread2>());
+    QCOMPARE(s.list->GridSpreadsheet->row(), 1);
+    QCOMPARE(s.list->GridSpreadsheet->col(), col);
+    QVERIFY(!s.list->TxtCell->isVisible());
+    // The zero went into the cell it was typed in.
+    QCOMPARE(s.list->GridSpreadsheet->text(1, typed.size()), typed.last());
+}
+
+void TestGridLists::openingWithoutCountLeavesBoxOnCount_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("countCol");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("zone without bottom lines") << 6 << "NOL cannot be 0" << 3
+                                               << "1.8.2  Bottom Lines for Radius Control Zone  2";
+    QTest::newRow("water table without points") << 12 << "NPWT cannot be 0" << 2
+                                                << "1.10.5  Coordinates of Water Table for Soil No.  2";
+}
+
+// Esc on line 2 opens the item; with a count of 0 the message comes and the edit box stays
+// open on the count for the person to correct, whose Enter then opens the item's table.
+void TestGridLists::openingWithoutCountLeavesBoxOnCount()
+{
+    QFETCH(int, code);
+    QFETCH(QString, message);
+    QFETCH(int, countCol);
+    QFETCH(QString, caption);
+    ListSession s(code);
+    QVERIFY(s.list);
+    GridControl *g = s.list->GridSpreadsheet;
+    g->setCurrent(2, 1);
+    s.fx.prompts.expectMessage(message);
+    QTest::keyClick(g, Qt::Key_Escape);
+    QVERIFY(s.fx.promptsDone());
+    QCOMPARE(shown<frmSpread1>(), s.list);
+    QCOMPARE(std::pair(g->row(), g->col()), std::pair(2, countCol));
+    QVERIFY(s.list->TxtCell->isVisible());
+    QCOMPARE(s.list->TxtCell->text(), QStringLiteral(" 0"));
+    // ... lying over that cell.
+    const QRect cell = g->visualRect(g->model()->index(1, countCol - 1));
+    const QPoint cellInWindow = g->viewport()->mapTo(s.list, cell.topLeft());
+    QVERIFY(std::abs(s.list->TxtCell->geometry().top() - cellInWindow.y()) <= 3);
+    QVERIFY(std::abs(s.list->TxtCell->geometry().left() - cellInWindow.x()) <= 3);
+    // The count is not stored before it is corrected.
+    QVERIFY(!shown<frmSpread2>());
+
+    QTest::keyClick(s.list->TxtCell, Qt::Key_Backspace);
+    QTest::keyClick(s.list->TxtCell, Qt::Key_Backspace);
+    QTest::keyClicks(s.list->TxtCell, QStringLiteral("2"));
+    QTest::keyClick(s.list->TxtCell, Qt::Key_Return);
+    QVERIFY(s.fx.promptsDone());
+    QVERIFY(!shown<frmSpread1>());
+    auto *t = shown<frmSpread2>();
+    QVERIFY(t);
+    QCOMPARE(t->windowTitle(), caption);
+    QCOMPARE(t->GridSpreadsheet->rows(), 3);
+    if (code == 6) {
+        QVERIFY(s.p().NOL(2).equals(2));
+        QVERIFY(s.p().NRCZ.equals(2));
+    } else {
+        QVERIFY(s.p().NPWTS(2).equals(2));
+        QVERIFY(s.p().NSDW.equals(2));
+    }
+}
+
+QTEST_MAIN(TestGridLists)
+#include "tst_gridlists.moc"
