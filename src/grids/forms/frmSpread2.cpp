@@ -52,6 +52,9 @@ void frmSpread2::showLayout(const TableLayout &l)
         GridSpreadsheet->setColWidthTw(c, l.columnWidth);
     setFitted(Label1, q(l.label1));
     setFitted(Label5, q(l.label5));
+    // The soil hint continues from Label1 into Label5: one sentence, one size.
+    if (Label5->font().pointSizeF() > Label1->font().pointSizeF())
+        Label5->setFont(Label1->font());
     if (!l.known)
         return;
     setFitted(Label4, q(l.label4));

@@ -184,6 +184,8 @@ void TestGridSave::everyTableTypedAndSaved()
     t = u.table(u.screen()->mnuSoil, QStringLiteral("1.9  Soil Parameters"));
     QVERIFY(t);
     QCOMPARE(t->GridSpreadsheet->text(1, 1), QStringLiteral(" 1"));
+    // The soil hint runs on from one line into the next, so both lines read in one size.
+    QCOMPARE(t->Label5->font().pointSizeF(), t->Label1->font().pointSizeF());
     typeLine(t, 1, {"100", "30", "120"}, 2);
     typeLine(t, 2, {"3", "500", "800", "125.5", "40", "10"});
     t->BtnRun->click();
