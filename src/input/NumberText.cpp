@@ -110,7 +110,7 @@ std::string boxText(const InputValue &v)
         s.erase(0, 1);
     const size_t point = s.find('.');
     if (point != std::string::npos && (point == 0 || s[point - 1] == '-'))
-        s.insert(point, "0");
+        return s.substr(0, point) + '0' + s.substr(point);
     return s;
 }
 

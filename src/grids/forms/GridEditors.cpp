@@ -6,6 +6,7 @@
 #include "frmSpread2.h"
 #include "frmSpread3.h"
 
+#include "input/forms/InputDialogs.h"
 #include "input/forms/InputProgram.h"
 #include "platform/FormSlot.h"
 
@@ -56,9 +57,10 @@ public:
 
     void setDone(const std::string &form, const std::string &label) override
     {
-        // The seepage, pore-pressure, grid and 3-D windows are not part of the program yet.
         if (form == "frmVuruzavu")
             inputScreenDone(m_program, label);
+        else
+            m_program.dialogs().setDone(form, label);
     }
 
 private:

@@ -1,5 +1,6 @@
 #include "InputScreenSession.h"
 
+#include "grids/forms/frmSpread2.h"
 #include "input/DefaultGrid.h"
 #include "input/forms/InputDialogs.h"
 #include "input/forms/InputWidgets.h"
@@ -104,6 +105,12 @@ void TestDialogs::gridAndSearch()
     QCOMPARE(s.state().TableCols, std::int16_t(3));
     QCOMPARE(s.state().TableRows, V::int16(3));
     QVERIFY(tableEditorShown());
+    // The table's OK reports back on the grid-and-search window.
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *t = qobject_cast<frmSpread2 *>(w); t && t->isVisible())
+            t->BtnRun->click();
+    QCOMPARE(g->lblGrid->text(), QStringLiteral("done"));
+    settle();
     g->mnuHelp->trigger();
     QCOMPARE(s.state().InputScreenCode, std::int16_t(19));
 
