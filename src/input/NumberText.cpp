@@ -60,7 +60,9 @@ std::string numberDigits(double magnitude, int significant)
             out += '0';
         out += ed;
     } else if (exponent < 0) {
-        out = "." + std::string(size_t(-exponent - 1), '0') + digits;
+        out.assign(1, '.');
+        out.append(size_t(-exponent - 1), '0');
+        out += digits;
     } else {
         const size_t intDigits = size_t(exponent) + 1;
         if (digits.size() <= intDigits) {
