@@ -230,9 +230,30 @@ void GridControl::focusInEvent(QFocusEvent *e)
     emit gotFocus();
 }
 
+void GridControl::fitHeaderFont()
+{
+    // Headers keep the grid's type unless a title is wider than its column; then the row of
+    // titles steps down together until each fits, so none is cut off at its ends.
+    QFont f = font();
+    auto fits = [this](const QFont &font) {
+        const QFontMetrics fm(font);
+        for (int c = 0; c < columnCount(); ++c) {
+            const QTableWidgetItem *it = horizontalHeaderItem(c);
+            if (it && fm.horizontalAdvance(it->text()) + 6 > columnWidth(c))
+                return false;
+        }
+        return true;
+    };
+    while (f.pointSizeF() > 5 && !fits(f))
+        f.setPointSizeF(f.pointSizeF() - 0.5);
+    if (horizontalHeader()->font() != f)
+        horizontalHeader()->setFont(f);
+}
+
 void GridControl::updateGeometries()
 {
     QTableWidget::updateGeometries();
+    fitHeaderFont();
     if (!m_corner)
         return;
     if (auto *corner = qobject_cast<QWidget *>(m_corner->parent()); corner && corner != this)

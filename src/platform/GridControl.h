@@ -57,6 +57,7 @@ protected:
     void updateGeometries() override;
 
 private:
+    void fitHeaderFont();
 
     QLabel *m_corner = nullptr;
     int m_fixedRow = -1, m_fixedCol = -1; // a fixed cell made current by setCurrent

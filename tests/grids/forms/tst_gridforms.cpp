@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QHeaderView>
 #include <QTest>
 
 using namespace zovek;
@@ -474,6 +475,11 @@ void TestGridForms::reliabilityDefaultsAndOk()
     QCOMPARE(line2, QStringList({" 2", " .4", " 0", " .1", " 0"}));
     QCOMPARE(f->txtCVFS->text(), QStringLiteral("0.1"));
     QCOMPARE(s.state().RelDefaultsDue, std::int16_t(0));
+    // Wide titles in narrow columns are set smaller rather than cut off.
+    const QFontMetrics header(f->GridSpreadsheet->horizontalHeader()->font());
+    for (int c = 1; c <= 5; ++c)
+        QVERIFY2(header.horizontalAdvance(f->GridSpreadsheet->text(0, c)) <= f->GridSpreadsheet->columnWidth(c - 1),
+                 qPrintable(f->GridSpreadsheet->text(0, c)));
     savePicture(f, "reliability-editor.png");
 
     // TSS 2 forces the friction angle's coefficient; letters in TSS keep the old TSS; the box
