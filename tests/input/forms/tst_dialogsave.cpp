@@ -511,6 +511,32 @@ void TestDialogSave::enteredSavedAndReadBack()
     for (int i = 0; i < std::min(pressure.size(), pressureAgain.size()); ++i)
         QCOMPARE(pressureAgain[i], pressure[i]);
     QCOMPARE(pressureAgain.size(), pressure.size());
+
+    // The problem as read back, its ground line moved to survey coordinates falling to the
+    // right: the moment centre proposed from the right lies beyond 32,767 and saves as a whole
+    // number; every value read from the file saves as a number.
+    u.general(QStringLiteral("Dialog save; survey coordinates"), {});
+    u.screen()->mnuLines->trigger();
+    auto *l = shown<frmSpread1>();
+    QVERIFY(l);
+    typeLine(l, 3, {"4"});
+    u.table({{"40000", "50"}, {"40100", "50"}, {"40150", "0"}, {"40200", "0"}},
+            QStringLiteral("1.6.2  Coordinates of Boundary Line No.  3"));
+    u.closeList();
+    u.screen()->mnuSearch->trigger();
+    single = u.dialogs().single.form();
+    QVERIFY(single && single->isVisible());
+    QCOMPARE(single->txtXc->text(), QStringLiteral("40150"));
+    QCOMPARE(single->txtYc->text(), QStringLiteral("100"));
+    single->cmdOK->click();
+    settle();
+    u.saveAs(QStringLiteral("SURVEY"));
+    u.compareSaved(QStringLiteral("SURVEY"));
+    u.readBack(QStringLiteral("SURVEY"));
+    u.screen()->mnuSearch->trigger();
+    Seen centre;
+    u.seeDialog(centre, u.dialogs().single.form());
+    QCOMPARE(centre, Seen({"frmSingle.txtXc=40150", "frmSingle.txtYc=100", "frmSingle.txtR=0"}));
     QVERIFY(u.fx.promptsDone());
 }
 
