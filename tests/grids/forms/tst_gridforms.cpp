@@ -1,4 +1,5 @@
 #include "AppFixture.h"
+#include "GridTyping.h"
 
 #include "app/ApplicationForms.h"
 #include "app/frmZOVEK.h"
@@ -48,40 +49,7 @@ struct Session
 // The table editor on screen, if any.
 frmSpread2 *table()
 {
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *f = qobject_cast<frmSpread2 *>(w); f && f->isVisible())
-            return f;
-    return nullptr;
-}
-
-template <class F>
-F *shown()
-{
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *f = qobject_cast<F *>(w); f && f->isVisible())
-            return f;
-    return nullptr;
-}
-
-// Types a value into the current cell as a person does: the first key on the grid opens the
-// box, the rest go into the box, Enter commits and moves on. An empty value clears the cell.
-void typeCell(GridEditorWindow *f, const QString &value)
-{
-    if (value.isEmpty()) {
-        QTest::keyClick(f->GridSpreadsheet, Qt::Key_Delete);
-        QTest::keyClick(f->GridSpreadsheet, Qt::Key_Right);
-        return;
-    }
-    QTest::keyClicks(f->GridSpreadsheet, value.left(1));
-    QTest::keyClicks(f->TxtCell, value.mid(1));
-    QTest::keyClick(f->TxtCell, Qt::Key_Return);
-}
-
-void typeLine(GridEditorWindow *f, int row, const QStringList &values)
-{
-    f->GridSpreadsheet->setCurrent(row, 1);
-    for (const QString &v : values)
-        typeCell(f, v);
+    return shown<frmSpread2>();
 }
 
 // A picture of the window as built, for a person to look at.
@@ -89,14 +57,6 @@ void savePicture(QWidget *w, const char *name)
 {
     QDir().mkpath(QStringLiteral(ZOVEK_TEST_OUT));
     QVERIFY(w->grab().save(QStringLiteral(ZOVEK_TEST_OUT "/") + QLatin1String(name)));
-}
-
-QStringList column(GridEditorWindow *f, int col)
-{
-    QStringList out;
-    for (int r = 0; r < f->GridSpreadsheet->rows(); ++r)
-        out << f->GridSpreadsheet->text(r, col);
-    return out;
 }
 
 } // namespace
