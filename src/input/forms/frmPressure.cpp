@@ -32,6 +32,8 @@ frmPressure::frmPressure(AppContext &, Problem &problem, ProgramState &state, In
 
     lblMain = makeStatusLabel(body, "lblMain", "General Information for Pore Pressure Ratios", 240, 375, inputStatus());
     lblAdditional = makeStatusLabel(body, "lblAdditional", "Additional pore pressure ratios", 960, 495, blankStatus());
+    onWindowColour(lblMain);
+    onWindowColour(lblAdditional);
     cmdOK = makeButton(body, "cmdOK", "&OK", 3120, 4560, 1095, 495);
 
     connect(mnuGeneral, &QAction::triggered, this, &frmPressure::mnuGeneral_Click);
@@ -52,9 +54,13 @@ void frmPressure::Form_Load()
 void frmPressure::mnuGeneral_Click()
 {
     show();
+    // A dialog already open is left where it stands; only a new one comes to the front.
+    const bool fresh = !m_program.dialogs().mppr.isLoaded();
     frmMppr &d = m_program.dialogs().mpprWindow();
-    d.raise();
-    d.activateWindow();
+    if (fresh) {
+        d.raise();
+        d.activateWindow();
+    }
 }
 
 void frmPressure::mnuAppr_Click()

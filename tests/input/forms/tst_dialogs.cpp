@@ -75,6 +75,7 @@ private slots:
     void waterTableDialog();
     void additionalWaterTables();
     void porePressure();
+    void poreGeneralLeavesAnOpenDialogBehind();
     void threeDimensional();
     void threeDEndPlanes();
 };
@@ -417,6 +418,35 @@ void TestDialogs::porePressure()
     QVERIFY(tableEditorShown());
     w->cmdOK->click();
     QCOMPARE(s.screen()->lblWater->text(), QStringLiteral("done"));
+}
+
+void TestDialogs::poreGeneralLeavesAnOpenDialogBehind()
+{
+    InputScreenSession s;
+    newProblemWithGround(s);
+    s.problem().NSPG = V::float64(2);
+    s.screen()->mnuWater->trigger();
+    frmPressure *w = s.program().dialogs().pressure.form();
+    // Both status labels stand on the system window colour.
+    for (QLabel *l : {(QLabel *)w->lblMain, (QLabel *)w->lblAdditional}) {
+        QVERIFY(l->autoFillBackground());
+        QCOMPARE(l->palette().color(QPalette::Window), l->palette().color(QPalette::Base));
+    }
+    w->mnuGeneral->trigger();
+    frmMppr *d = s.program().dialogs().mppr.form();
+    QVERIFY(QTest::qWaitForWindowActive(d));
+    type(d->txtRu, QStringLiteral("0.3"));
+
+    // Loading an open dialog again neither refills it nor brings it to the front.
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    s.state().InputScreenCode = 16;
+    QTest::mouseClick(w->lblMain, Qt::LeftButton);
+    QTest::qWait(50);
+    QCOMPARE(QApplication::activeWindow(), static_cast<QWidget *>(w));
+    QCOMPARE(s.program().dialogs().mppr.form(), d);
+    QCOMPARE(d->txtRu->text(), QStringLiteral("0.3"));
+    QCOMPARE(s.state().InputScreenCode, std::int16_t(16));
 }
 
 void TestDialogs::threeDimensional()
