@@ -103,10 +103,15 @@ std::string formatDigits(double value, const std::string &pattern)
     return out;
 }
 
-double leadingNumber(const std::string &text)
+double leadingNumber(const std::string &input)
 {
+    // A blank never ends the number: "1 2" reads as 12, as every number box does.
+    std::string text;
+    for (char ch : input)
+        if (ch != ' ')
+            text += ch;
     size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+    while (i < text.size() && text[i] == '\t')
         ++i;
     const size_t start = i;
     if (i < text.size() && (text[i] == '+' || text[i] == '-'))

@@ -10,8 +10,8 @@ namespace zovek {
 // round to zero. "##.000" gives .987 for 0.987, "##" gives an empty text for 0.
 std::string formatDigits(double value, const std::string &pattern);
 
-// The number at the start of a text (blanks skipped, decimal or exponent notation), 0 when
-// the text starts with no number: how number boxes are read.
+// The number at the start of a text (blanks skipped, also inside the number; decimal or
+// exponent notation), 0 when the text starts with no number: how number boxes are read.
 double leadingNumber(const std::string &text);
 
 // The ordinary decimal text of a number, with up to the given significant digits and

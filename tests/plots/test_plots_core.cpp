@@ -110,6 +110,9 @@ void TestPlotsCore::leadingNumbers_data()
     QTest::newRow("blanks and sign") << "  -3.5" << -3.5;
     QTest::newRow("exponent") << "1.5E2" << 150.0;
     QTest::newRow("15-digit text") << "0.333333333333333" << 0.333333333333333;
+    QTest::newRow("blank between digits") << "1 2" << 12.0;
+    QTest::newRow("blank after the sign and in the exponent") << "- 2.5E 1x" << -25.0;
+    QTest::newRow("point then 5") << ".5" << 0.5;
 }
 
 void TestPlotsCore::leadingNumbers()
