@@ -470,7 +470,8 @@ void frmVuruzavu::cmdSaveAs_Click()
     // The question names the file that will really be written.
     m_memory->FileName = withDatExtension(m_memory->FileName);
     const std::string &name = m_memory->FileName;
-    if (QFileInfo::exists(q(withTrailingSep(saveFolder()) + name))) {
+    // Only something that opens as a file is asked about; a folder of that name is not one.
+    if (QFileInfo(q(withTrailingSep(saveFolder()) + name)).isFile()) {
         const auto answer = m_ctx.prompts.message(QStringLiteral("File ") + q(name) +
                                                       QStringLiteral(" already exits.  Do you want to override it?"),
                                                   Prompts::Buttons::YesNo);

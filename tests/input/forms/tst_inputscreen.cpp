@@ -62,6 +62,7 @@ private slots:
     void exitQuestion_data();
     void exitQuestion();
     void saveAsOntoExistingFileAnsweredNo();
+    void saveAsIntoAnotherFolder();
     void saveAsFailureKeepsOldFileAndScreen();
     void saveAsWithoutFullFolderEndsSilently();
     void saveWritesWhereOldFoundTheFile();
@@ -397,6 +398,30 @@ void TestInputScreen::saveAsOntoExistingFileAnsweredNo()
     QCOMPARE(s.state().SavedFlag, std::int16_t(2));
 }
 
+void TestInputScreen::saveAsIntoAnotherFolder()
+{
+    InputScreenSession s;
+    const QString other = s.fx.makeFolder(QStringLiteral("OTHER"));
+    AppFixture::touch(other, {"A.DAT"});
+    newWithTwoLines(s);
+    s.fx.prompts.expectSaveFile(other + QStringLiteral("T1.DAT"));
+    s.fx.prompts.expectMessage(QStringLiteral("File with a filename of T1.DAT has been saved"));
+    s.screen()->cmdSaveAs->click();
+    QVERIFY(s.fx.promptsDone());
+    QVERIFY(QFile::exists(other + QStringLiteral("T1.DAT")));
+    // The main screen follows the folder, which heads its list but is not remembered.
+    QCOMPARE(s.m->MainDataPath, other);
+    QCOMPARE(s.m->cmbDataPath->text(), other);
+    QCOMPARE(s.m->cmbDataPath->items(), (QStringList{other, s.folder}));
+    QCOMPARE(s.m->cmbFileName->items(), (QStringList{"A.DAT", "T1.DAT"}));
+    QCOMPARE(s.m->cmbFileName->text(), QStringLiteral("T1.DAT"));
+    QCOMPARE(s.state().DataFolder, other.toStdString());
+    QCOMPARE(s.state().DataFileName, InputValue::text("T1.DAT"));
+    s.m->cmdExit->click();
+    QCOMPARE(s.fx.readDataPath(), (s.folder + QStringLiteral("\r\n")).toUtf8());
+    QVERIFY(s.fx.promptsDone());
+}
+
 void TestInputScreen::saveAsFailureKeepsOldFileAndScreen()
 {
     InputScreenSession s;
@@ -413,12 +438,11 @@ void TestInputScreen::saveAsFailureKeepsOldFileAndScreen()
     QCOMPARE(readFile(s.folder + QStringLiteral("T2.DAT")), QByteArray("old file\r\n"));
     QCOMPARE(s.state().SavedFlag, std::int16_t(1));
 
-    // A folder in the way of the file: the write itself fails.
+    // A folder in the way of the file cannot be opened as a file, so there is no overwrite
+    // question; the write itself fails.
     newWithTwoLines(s);
     QVERIFY(QDir(s.folder).mkdir(QStringLiteral("T3.DAT")));
     s.fx.prompts.expectSaveFile(s.folder + QStringLiteral("T3"));
-    s.fx.prompts.expectMessage(QStringLiteral("File T3.DAT already exits.  Do you want to override it?"),
-                               Prompts::Answer::Yes);
     s.fx.prompts.expectMessage(QString());
     in->cmdSaveAs->click();
     QVERIFY(s.fx.promptsDone());
