@@ -25,6 +25,7 @@ GridControl::GridControl(QWidget *parent) : QTableWidget(parent)
     m_corner = new QLabel(corner ? static_cast<QWidget *>(corner) : this);
     m_corner->setAlignment(Qt::AlignCenter);
     m_corner->setAttribute(Qt::WA_TransparentForMouseEvents);
+    verticalHeader()->viewport()->installEventFilter(this);
 }
 
 void GridControl::setSize(int rows, int cols)
@@ -216,6 +217,25 @@ void GridControl::mousePressEvent(QMouseEvent *e)
         m_fixedRow = m_fixedCol = -1;
     }
     QTableWidget::mousePressEvent(e);
+}
+
+// A line number is a cell of the fixed column: clicking it picks its line, and a double click
+// there is the grid's double click (the item lists ask for one on the line number).
+bool GridControl::eventFilter(QObject *watched, QEvent *e)
+{
+    if (watched == verticalHeader()->viewport()
+        && (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick)) {
+        const auto *me = static_cast<QMouseEvent *>(e);
+        const int line = verticalHeader()->logicalIndexAt(me->position().toPoint());
+        if (me->button() == Qt::LeftButton && line >= 0) {
+            setFocus(Qt::MouseFocusReason);
+            setCurrent(line + 1, 1);
+            if (e->type() == QEvent::MouseButtonDblClick)
+                emit dblClick();
+            return true;
+        }
+    }
+    return QTableWidget::eventFilter(watched, e);
 }
 
 void GridControl::mouseDoubleClickEvent(QMouseEvent *e)

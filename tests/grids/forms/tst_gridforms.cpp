@@ -77,6 +77,7 @@ private slots:
     void reliabilityDefaultsAndOk();
     void listFlowAcrossBoundaryLines();
     void listInsertLeftBlank();
+    void listOpensFromItsLineNumber();
 };
 
 void TestGridForms::seismicEnteredAndStored()
@@ -555,6 +556,30 @@ void TestGridForms::listInsertLeftBlank()
     QVERIFY(s.fx.promptsDone());
     QVERIFY(p.NNS.equals(2));
     QVERIFY(p.NPNS(2).equals(4));
+}
+
+// The hint asks for a double click on the line number, which sits in the grid's fixed column.
+void TestGridForms::listOpensFromItsLineNumber()
+{
+    Session s;
+    Problem &p = s.p();
+    p.NNS = V::int16(2);
+    p.NPNS(1) = V::int16(3), p.NPNS(2) = V::int16(4);
+    s.screen()->mnuNoncircular->trigger();
+    auto *l = shown<frmSpread1>();
+    QVERIFY(l);
+    GridControl *g = l->GridSpreadsheet;
+    QHeaderView *numbers = g->verticalHeader();
+    const QPoint line2(numbers->width() / 2, numbers->sectionViewportPosition(1) + numbers->sectionSize(1) / 2);
+    QTest::mouseClick(numbers->viewport(), Qt::LeftButton, {}, line2);
+    QCOMPARE(std::pair(g->row(), g->col()), std::pair(2, 1));
+    QTest::mouseDClick(numbers->viewport(), Qt::LeftButton, {}, line2);
+    QVERIFY(s.fx.promptsDone());
+    QVERIFY(!shown<frmSpread1>());
+    frmSpread2 *t = table();
+    QVERIFY(t);
+    QCOMPARE(t->windowTitle(), QStringLiteral("1.13.2  Coordinates of failure Surface No.  2"));
+    QCOMPARE(t->GridSpreadsheet->rows(), 5);
 }
 
 QTEST_MAIN(TestGridForms)
