@@ -202,6 +202,12 @@ void TestInputScreen::menusRefuseBeforeAnyFile()
     in->mnu3D->trigger();
     QVERIFY(s.fx.promptsDone());
     QVERIFY(!s.program().general.isLoaded());
+    // Nothing loaded, yet Exit still asks.
+    s.fx.prompts.expectMessage(QStringLiteral("You have not save the file.  Do you want to save the file?"),
+                               Prompts::Answer::Cancel);
+    in->cmdExit->click();
+    QVERIFY(s.fx.promptsDone());
+    QVERIFY(in->isVisible());
 }
 
 void TestInputScreen::menuRefusals_data()
