@@ -569,6 +569,8 @@ TableOkResult tableOk(const TableShape &s, const CellMatrix &cells, Problem &p, 
         res.message = "It appears that the input parameter 'UNIT' in the 'General Informstion' menu is not correct.  "
                       "If so, please make the change.";
     if (isItemTable(s.code)) {
+        // A dialog opened meanwhile may have taken the shared code; the list comes back as its own.
+        state.InputScreenCode = s.code;
         refreshListHandOver(s.code, p, state);
         res.reopensList = true;
     }

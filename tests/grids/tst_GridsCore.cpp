@@ -400,6 +400,16 @@ void GridsCore::okKeepsCapturedGroup()
     QCOMPARE(f.p->NCASE, i16(1));
     QCOMPARE(f.p->NFO, V());
     QCOMPARE(r.done, (std::vector<DoneLabel>{{"frmVuruzavu", "lblSeismic"}}));
+
+    // A dialog opened while a boundary line's points are edited takes the shared code; the
+    // list opened again after the points are accepted is still the list of boundary lines.
+    f.p->NBL = i16(2);
+    const TableShape line2 = f.open(3, 2, 3, 2);
+    f.s.InputScreenCode = 2;
+    QVERIFY(tableOk(line2, grid(3, "1;2|3;4"), *f.p, f.s).reopensList);
+    const ListView list = buildList(openListEditor(f.s), f.s);
+    QCOMPARE(list.layout.caption, std::string("1.6.1  Number of Coordinate Points on Each Boundary Line"));
+    QCOMPARE(column(list.cells, 1), QString(" 0| 2"));
 }
 
 void GridsCore::gridIncrements_data()
