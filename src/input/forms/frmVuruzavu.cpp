@@ -8,6 +8,7 @@
 #include "app/AppContext.h"
 #include "app/ErrorText.h"
 #include "app/FillFileList.h"
+#include "app/FolderHistory.h"
 #include "app/MainScreenPort.h"
 #include "app/SplitFolder.h"
 #include "input/DataFile.h"
@@ -462,7 +463,7 @@ void frmVuruzavu::cmdSaveAs_Click()
         return;
     const QString folder = q(m_state.DataFolder);
     m_main.folderChooser().setText(folder);
-    if (m_main.folderChooser().text().toUpper() != m_main.firstRememberedFolder().toUpper())
+    if (!equalsIgnoringCase(m_main.folderChooser().text().toStdString(), m_main.firstRememberedFolder().toStdString()))
         m_main.folderChooser().addItem(folder, 0);
     m_memory->FileName = full.substr(m_state.DataFolder.size());
     m_memory->FileFolder = m_state.DataFolder;
