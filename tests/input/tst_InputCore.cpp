@@ -583,6 +583,8 @@ private slots:
         QTest::newRow("line load number beyond 50") << 6 << int(SubscriptOutOfRange);
         QTest::newRow("a count that is a text") << 7 << int(TypeMismatch);
         QTest::newRow("empty file") << 8 << int(InputPastEndOfFile);
+        QTest::newRow("THREED 3 takes the load line for line (76)") << 9 << int(InputPastEndOfFile);
+        QTest::newRow("an empty count reads its label as the value") << 10 << int(TypeMismatch);
     }
     void mistakesCancelTheRead()
     {
@@ -633,6 +635,18 @@ private slots:
             break;
         case 8:
             break;
+        case 9:
+            src->THREED = V::int16(3);
+            src->NFO = V::int16(1);
+            src->NSL = V::int16(1);
+            src->SNSL(1) = V::int16(1);
+            src->HLSL(1) = V::int16(40);
+            bytes = bytesOf(*src);
+            break;
+        case 10:
+            src->NCASE = V();
+            bytes = bytesOf(*src);
+            break;
         }
         auto p = std::make_unique<Problem>();
         p->HLLL = V::int16(7);
@@ -648,6 +662,12 @@ private slots:
         }
         if (mistake == 2)
             QCOMPARE(p->PROB, V::int16(0));
+        if (mistake == 9) {
+            QCOMPARE(p->HCL, V::int16(1));
+            QCOMPARE(p->HEL, V::int16(40));
+        }
+        if (mistake == 10)
+            QCOMPARE(p->NCASE, V::text("(2) NCASE"));
     }
 
     void openDataFileSetsStateAndReportsAMissingFile()
