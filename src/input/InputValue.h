@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/NumberReading.h"
 #include "platform/Rounding.h"
 
 #include <cstdint>
@@ -48,10 +49,7 @@ private:
 
 // Parses a whole text as a number (blanks around it allowed): an optional sign, digits with
 // an optional decimal point and an optional exponent. Returns nothing when the text is not one.
-// Length of the number at the start of t (sign, digits, point, a complete exponent) and, in
-// digits, how many digits it has before the exponent; 0 when t starts with no number.
-size_t numberPrefix(std::string_view t, size_t &digits);
-std::optional<double> parseWholeNumber(std::string_view text);
+
 
 
 } // namespace zovek

@@ -116,19 +116,4 @@ std::string boxText(const InputValue &v)
     return s;
 }
 
-double numberAtStart(std::string_view text)
-{
-    // Blanks do not end the number, so drop them first.
-    std::string t;
-    for (char ch : text)
-        if (ch != ' ')
-            t += ch;
-    size_t digits = 0;
-    const size_t end = numberPrefix(t, digits);
-    if (digits == 0)
-        return 0;
-    const auto v = parseWholeNumber(std::string_view(t).substr(0, end));
-    return v ? *v : 0; // nothing beyond a 64-bit float
-}
-
 } // namespace zovek

@@ -1,5 +1,7 @@
 #include "plots/NumberFormat.h"
 
+#include "platform/NumberReading.h"
+
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -105,44 +107,7 @@ std::string formatDigits(double value, const std::string &pattern)
 
 double leadingNumber(const std::string &input)
 {
-    // A blank never ends the number: "1 2" reads as 12, as every number box does.
-    std::string text;
-    for (char ch : input)
-        if (ch != ' ')
-            text += ch;
-    size_t i = 0;
-    while (i < text.size() && text[i] == '\t')
-        ++i;
-    const size_t start = i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        ++i;
-    size_t digits = 0;
-    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])))
-        ++i, ++digits;
-    if (i < text.size() && text[i] == '.') {
-        ++i;
-        while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])))
-            ++i, ++digits;
-    }
-    if (digits == 0)
-        return 0;
-    size_t end = i;
-    if (i < text.size() && (text[i] == 'e' || text[i] == 'E' || text[i] == 'd' || text[i] == 'D')) {
-        size_t j = i + 1;
-        if (j < text.size() && (text[j] == '+' || text[j] == '-'))
-            ++j;
-        if (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j]))) {
-            while (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j])))
-                ++j;
-            end = j;
-        }
-    }
-    std::string s = text.substr(start, end - start);
-    for (char &c : s)
-        if (c == 'd' || c == 'D')
-            c = 'e';
-    const double v = std::strtod(s.c_str(), nullptr);
-    return std::isfinite(v) ? v : 0;
+    return numberAtStart(input);
 }
 
 std::string plainNumberText(double value, int significantDigits)

@@ -269,6 +269,30 @@ private slots:
         QCOMPARE(zovek::numberAtStart(text.toStdString()), number);
     }
 
+    void wholeNumber_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("isNumber");
+        QTest::addColumn<double>("number");
+        QTest::newRow("blanks around") << "  -2.5 " << true << -2.5;
+        QTest::newRow("letters after digits") << "12abc" << false << 0.0;
+        QTest::newRow("too large") << "5e400" << false << 0.0;
+        QTest::newRow("too large with a zero whole part") << "0.5e400" << false << 0.0;
+        QTest::newRow("too large after the point") << ".05e402" << false << 0.0;
+        QTest::newRow("too small reads as 0") << "5e-400" << true << 0.0;
+        QTest::newRow("many digits but small") << "123e-402" << true << 0.0;
+    }
+    void wholeNumber()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, isNumber);
+        QFETCH(double, number);
+        const auto v = zovek::parseWholeNumber(text.toStdString());
+        QCOMPARE(v.has_value(), isNumber);
+        if (v)
+            QCOMPARE(*v, number);
+    }
+
     void boxText_data()
     {
         QTest::addColumn<V>("value");
