@@ -47,9 +47,4 @@ private:
     Storage store;
 };
 
-// Parses a whole text as a number (blanks around it allowed): an optional sign, digits with
-// an optional decimal point and an optional exponent. Returns nothing when the text is not one.
-
-
-
 } // namespace zovek

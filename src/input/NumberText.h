@@ -26,9 +26,5 @@ std::string printItem(float v);
 // point of a fraction and no leading blank, a text as itself, an empty value as nothing.
 std::string boxText(const InputValue &v);
 
-// Reads a dialog number box: blanks are skipped anywhere, then an optional sign, digits, one
-// decimal point and an optional exponent, up to the first character that cannot continue the
-// number. A box without a number gives 0.
-double numberAtStart(std::string_view text);
 
 } // namespace zovek
