@@ -1,5 +1,4 @@
-#include "AppFixture.h"
-#include "GridTyping.h"
+#include "InputUser.h"
 
 #include "app/ApplicationForms.h"
 #include "app/frmZOVEK.h"
@@ -21,105 +20,10 @@ using namespace zovek;
 
 namespace {
 
-QByteArray readFile(const QString &path)
+// The input screen's user, who also reads the status words.
+struct User : InputUser
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QByteArray("<missing>");
-    return f.readAll();
-}
-
-// A person at the keyboard: the program started on one data folder, the input screen open.
-struct User
-{
-    AppFixture fx;
-    QString folder;
-
-    User()
-    {
-        folder = fx.makeFolder(QStringLiteral("DATA"));
-        fx.writeDataPath({folder});
-        fx.start()->cmdVuruzavu->click();
-    }
-    frmVuruzavu *screen() { return fx.app().forms().input.form(); }
     QString word(InputGroup g) { return screen()->statusLabel(g)->text(); }
-
-    // General information, typed box by box (a click empties a number box).
-    void general(const QString &title, const QList<std::pair<const char *, QString>> &boxes)
-    {
-        screen()->mnuGeneral->trigger();
-        frmGeneral *g = fx.app().forms().inputProgram->general.form();
-        QVERIFY(g && g->isVisible());
-        g->txtTitle->setFocus();
-        QTest::keyClick(g->txtTitle, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(g->txtTitle, title);
-        for (const auto &[name, text] : boxes) {
-            auto *b = g->findChild<QLineEdit *>(QLatin1String(name));
-            QVERIFY2(b, name);
-            QTest::mouseClick(b, Qt::LeftButton);
-            QCOMPARE(b->text(), QString());
-            QTest::keyClicks(b, text);
-        }
-        g->cmdOK->click();
-        QVERIFY(fx.promptsDone());
-        QTRY_VERIFY(!fx.app().forms().inputProgram->general.isLoaded());
-    }
-
-    // One item of a list: its count typed with Enter opens its table; each given line of points
-    // is typed from its first column, or a line given as {"", ...} keeps its first cell as shown.
-    void item(int row, const QStringList &listCells, const QList<QStringList> &lines, const QString &caption)
-    {
-        auto *l = shown<frmSpread1>();
-        QVERIFY(l);
-        QCOMPARE(l->GridSpreadsheet->row(), row);
-        typeLine(l, row, listCells);
-        QVERIFY(!shown<frmSpread1>());
-        auto *t = shown<frmSpread2>();
-        QVERIFY(t);
-        QCOMPARE(t->windowTitle(), caption);
-        QCOMPARE(t->GridSpreadsheet->rows(), int(lines.size()) + 1);
-        for (int r = 0; r < lines.size(); ++r) {
-            if (lines[r].value(0) == QStringLiteral("="))
-                typeLine(t, r + 1, lines[r].mid(1), 2);
-            else if (!lines[r].isEmpty())
-                typeLine(t, r + 1, lines[r]);
-        }
-        t->BtnRun->click();
-        QVERIFY(fx.promptsDone());
-        QVERIFY(!shown<frmSpread2>());
-    }
-
-    frmSpread2 *table(QAction *menu, const QString &caption)
-    {
-        menu->trigger();
-        auto *t = shown<frmSpread2>();
-        if (t)
-            [&] { QCOMPARE(t->windowTitle(), caption); }();
-        return t;
-    }
-
-    void saveAs(const QString &preset, const QString &name)
-    {
-        fx.prompts.expectSaveFile(folder + name);
-        fx.prompts.expectMessage(QStringLiteral("File with a filename of ") + name +
-                                 QStringLiteral(".DAT has been saved"));
-        screen()->cmdSaveAs->click();
-        QVERIFY(fx.promptsDone());
-        const auto &asked = fx.prompts.asked();
-        QCOMPARE(asked.at(asked.size() - 2).text, preset);
-    }
-
-    void compareSaved(const QString &name)
-    {
-        const QByteArray saved = readFile(folder + name + QStringLiteral(".DAT"));
-        const QByteArray expected = readFile(QStringLiteral(ZOVEK_TEST_DATA "/grid-save/") + name +
-                                             QStringLiteral(".DAT"));
-        // Line by line first, so that a difference names its line.
-        const QList<QByteArray> s = saved.split('\n'), e = expected.split('\n');
-        for (int i = 0; i < std::min(s.size(), e.size()); ++i)
-            QCOMPARE(s[i], e[i]);
-        QCOMPARE(saved, expected);
-    }
 };
 
 } // namespace
@@ -161,7 +65,7 @@ void TestGridSave::everyTableTypedAndSaved()
     QVERIFY(!shown<frmSpread1>());
     QCOMPARE(u.word(InputGroup::Lines), QStringLiteral("done"));
 
-    frmSpread2 *t = u.table(u.screen()->mnuSeismic, QStringLiteral("1.7  Seismic Coefficient for Each Case"));
+    frmSpread2 *t = u.openTable(u.screen()->mnuSeismic, QStringLiteral("1.7  Seismic Coefficient for Each Case"));
     QVERIFY(t);
     typeLine(t, 1, {".1", "-.05"});
     t->BtnRun->click();
@@ -181,7 +85,7 @@ void TestGridSave::everyTableTypedAndSaved()
     QCOMPARE(u.word(InputGroup::Radius), QStringLiteral("done"));
 
     // Soils: soil 1 keeps its shown type; soil 2 becomes an undrained soil.
-    t = u.table(u.screen()->mnuSoil, QStringLiteral("1.9  Soil Parameters"));
+    t = u.openTable(u.screen()->mnuSoil, QStringLiteral("1.9  Soil Parameters"));
     QVERIFY(t);
     QCOMPARE(t->GridSpreadsheet->text(1, 1), QStringLiteral(" 1"));
     // The soil hint runs on from one line into the next, so both lines read in one size.
@@ -192,7 +96,7 @@ void TestGridSave::everyTableTypedAndSaved()
     QVERIFY(u.fx.promptsDone());
     QCOMPARE(u.word(InputGroup::Soil), QStringLiteral("done"));
 
-    t = u.table(u.screen()->mnuSearch, QStringLiteral("1.11.4  Trial Centers for Search"));
+    t = u.openTable(u.screen()->mnuSearch, QStringLiteral("1.11.4  Trial Centers for Search"));
     QVERIFY(t);
     typeLine(t, 1, {"100", "150", "5", "5"});
     typeLine(t, 2, {"120.5", "160"});
@@ -201,7 +105,7 @@ void TestGridSave::everyTableTypedAndSaved()
     QVERIFY(u.fx.promptsDone());
     QCOMPARE(u.word(InputGroup::Search), QStringLiteral("done"));
 
-    t = u.table(u.screen()->mnuForce, QStringLiteral("1.12  Magnitude and Location of Each Force"));
+    t = u.openTable(u.screen()->mnuForce, QStringLiteral("1.12  Magnitude and Location of Each Force"));
     QVERIFY(t);
     typeLine(t, 1, {"1000", "50", "80", "-15", "0", "0"});
     typeLine(t, 2, {"0.25", "120.125", "60", "90", "1", "0.5"});
@@ -221,8 +125,8 @@ void TestGridSave::everyTableTypedAndSaved()
     QVERIFY(!shown<frmSpread3>());
     QCOMPARE(u.word(InputGroup::Reliability), QStringLiteral("done"));
 
-    u.saveAs(QStringLiteral("Untitled"), QStringLiteral("ZONES"));
-    u.compareSaved(QStringLiteral("ZONES"));
+    u.saveAs(QStringLiteral("ZONES"), QStringLiteral("Untitled"));
+    u.compareSaved(QStringLiteral("grid-save"), QStringLiteral("ZONES"));
 
     // The same slope with two noncircular surfaces: the zones leave the file, the search
     // becomes a single moment centre.
@@ -237,8 +141,8 @@ void TestGridSave::everyTableTypedAndSaved()
     l->BtnRun->click();
     QCOMPARE(u.word(InputGroup::Noncircular), QStringLiteral("done"));
 
-    u.saveAs(QStringLiteral("ZONES.DAT"), QStringLiteral("SURFACES"));
-    u.compareSaved(QStringLiteral("SURFACES"));
+    u.saveAs(QStringLiteral("SURFACES"), QStringLiteral("ZONES.DAT"));
+    u.compareSaved(QStringLiteral("grid-save"), QStringLiteral("SURFACES"));
 }
 
 QTEST_MAIN(TestGridSave)

@@ -1,5 +1,4 @@
-#include "AppFixture.h"
-#include "../../grids/forms/GridTyping.h"
+#include "InputUser.h"
 
 #include "app/ApplicationForms.h"
 #include "app/frmZOVEK.h"
@@ -25,20 +24,6 @@
 using namespace zovek;
 
 namespace {
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QByteArray("<missing>");
-    return f.readAll();
-}
-
-// Lets windows closed by their OK or close box go, as the event loop would between two clicks.
-void settle()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
 
 void type(QLineEdit *b, const QString &text)
 {
@@ -69,71 +54,10 @@ void seeGrid(Seen &seen, GridEditorWindow *g)
     }
 }
 
-// A person at the keyboard: the program started on one data folder, the input screen open.
-struct User
+// The input screen's user, who also reads the dialogs back.
+struct User : InputUser
 {
-    AppFixture fx;
-    QString folder;
-
-    User()
-    {
-        folder = fx.makeFolder(QStringLiteral("DATA"));
-        fx.writeDataPath({folder});
-        fx.start()->cmdVuruzavu->click();
-    }
-    frmVuruzavu *screen() { return fx.app().forms().input.form(); }
     InputDialogs &dialogs() { return fx.app().forms().inputProgram->dialogs(); }
-
-    // General information, typed box by box (a click empties a number box).
-    void general(const QString &title, const QList<std::pair<const char *, QString>> &boxes)
-    {
-        screen()->mnuGeneral->trigger();
-        frmGeneral *g = fx.app().forms().inputProgram->general.form();
-        QVERIFY(g && g->isVisible());
-        g->txtTitle->setFocus();
-        QTest::keyClick(g->txtTitle, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(g->txtTitle, title);
-        for (const auto &[name, text] : boxes) {
-            auto *b = g->findChild<QLineEdit *>(QLatin1String(name));
-            QVERIFY2(b, name);
-            type(b, text);
-        }
-        g->cmdOK->click();
-        QVERIFY(fx.promptsDone());
-        settle();
-        QVERIFY(!fx.app().forms().inputProgram->general.isLoaded());
-    }
-
-    // One item of a list: its count typed with Enter opens its table, whose lines are typed
-    // from the first column.
-    void item(int row, const QStringList &listCells, const QList<QStringList> &lines, const QString &caption)
-    {
-        auto *l = shown<frmSpread1>();
-        QVERIFY(l);
-        QCOMPARE(l->GridSpreadsheet->row(), row);
-        typeLine(l, row, listCells);
-        QVERIFY(!shown<frmSpread1>());
-        table(lines, caption);
-    }
-
-    // The table on screen, typed line by line and accepted.
-    void table(const QList<QStringList> &lines, const QString &caption)
-    {
-        auto *t = shown<frmSpread2>();
-        QVERIFY(t);
-        QCOMPARE(t->windowTitle(), caption);
-        QCOMPARE(t->GridSpreadsheet->rows(), int(lines.size()) + 1);
-        for (int r = 0; r < lines.size(); ++r) {
-            if (lines[r].value(0) == QStringLiteral("="))
-                typeLine(t, r + 1, lines[r].mid(1), 2);
-            else
-                typeLine(t, r + 1, lines[r]);
-        }
-        t->BtnRun->click();
-        QVERIFY(fx.promptsDone());
-        QVERIFY(!shown<frmSpread2>());
-        settle();
-    }
 
     void closeList()
     {
@@ -142,7 +66,7 @@ struct User
         l->BtnRun->click();
         QVERIFY(fx.promptsDone());
         QVERIFY(!shown<frmSpread1>());
-        settle();
+        settleWindows();
     }
 
     void boundaryLines()
@@ -153,27 +77,6 @@ struct User
         item(2, {"2"}, {{"0", "-5"}, {"200", "25"}}, line.arg(2));
         item(3, {"4"}, {{"0", "0"}, {"50", "0"}, {"100", "50"}, {"200", "50"}}, line.arg(3));
         closeList();
-    }
-
-    void saveAs(const QString &name)
-    {
-        fx.prompts.expectSaveFile(folder + name);
-        fx.prompts.expectMessage(QStringLiteral("File with a filename of ") + name +
-                                 QStringLiteral(".DAT has been saved"));
-        screen()->cmdSaveAs->click();
-        QVERIFY(fx.promptsDone());
-    }
-
-    void compareSaved(const QString &name)
-    {
-        const QByteArray saved = readFile(folder + name + QStringLiteral(".DAT"));
-        const QByteArray expected = readFile(QStringLiteral(ZOVEK_TEST_DATA "/dialog-save/") + name +
-                                             QStringLiteral(".DAT"));
-        // Line by line first, so that a difference names its line.
-        const QList<QByteArray> s = saved.split('\n'), e = expected.split('\n');
-        for (int i = 0; i < std::min(s.size(), e.size()); ++i)
-            QCOMPARE(s[i], e[i]);
-        QCOMPARE(saved, expected);
     }
 
     // A fresh problem in memory, then the saved one read back with Old.
@@ -193,7 +96,7 @@ struct User
         seeGrid(seen, t);
         if (t)
             t->close();
-        settle();
+        settleWindows();
     }
 
     void seeDialog(Seen &seen, QWidget *w)
@@ -201,7 +104,7 @@ struct User
         seeBoxes(seen, w);
         if (w)
             w->close();
-        settle();
+        settleWindows();
     }
 
     // Every item of a list and the table behind each, as a person opens them one by one.
@@ -247,7 +150,7 @@ struct User
         w->mnuLineLoad->trigger();
         seeTable(seen);
         w->close();
-        settle();
+        settleWindows();
     }
 };
 
@@ -273,7 +176,7 @@ Seen seeWaterProblem(User &u)
     w->mnuBoundary->trigger();
     u.seeTable(seen);
     w->close();
-    settle();
+    settleWindows();
 
     u.screen()->mnuSearch->trigger();
     frmGridsrch *g = u.dialogs().gridsrch.form();
@@ -284,7 +187,7 @@ Seen seeWaterProblem(User &u)
     g->mnuDivision->trigger();
     u.seeDialog(seen, u.dialogs().division.form());
     g->close();
-    settle();
+    settleWindows();
     u.see3D(seen, threeD1);
     return seen;
 }
@@ -303,7 +206,7 @@ Seen seePressureProblem(User &u)
     w->mnuAppr->trigger();
     u.seeTable(seen);
     w->close();
-    settle();
+    settleWindows();
 
     u.seeList(seen, u.screen()->mnuNoncircular);
     u.screen()->mnuSearch->trigger();
@@ -350,10 +253,10 @@ void TestDialogSave::enteredSavedAndReadBack()
     type(giwt->txtNsdp, QStringLiteral("2"));
     type(giwt->txtNlru, QStringLiteral("1"));
     giwt->cmdOK->click();
-    settle();
+    settleWindows();
     QCOMPARE(word(w->lblGeneral), QStringLiteral("done"));
     w->mnuCoordinates->trigger();
-    u.table({{"0", "5"}, {"60", "5"}, {"200", "45.5"}},
+    u.typeTable({{"0", "5"}, {"60", "5"}, {"200", "45.5"}},
             QStringLiteral("1.10.3  Coordinates of Points on Main Water Table"));
     w->mnuAdditionalW->trigger();
     const QString soil = QStringLiteral("1.10.5  Coordinates of Water Table for Soil No.  %1");
@@ -361,15 +264,15 @@ void TestDialogSave::enteredSavedAndReadBack()
     u.item(2, {"2", "3"}, {{"0", "2"}, {"100", "12.5"}, {"200", "40"}}, soil.arg(2));
     u.closeList();
     w->mnuAdditionalP->trigger();
-    u.table({{"1", ".3", "-15"}, {"2", "0.25", "40"}},
+    u.typeTable({{"1", ".3", "-15"}, {"2", "0.25", "40"}},
             QStringLiteral("1.10.6  Soils with Different Pore Pressure Ratios and Elevations"));
     w->mnuBoundary->trigger();
-    u.table({{"2", "1", "2"}}, QStringLiteral("1.10.7  Boundary Lines Defining Additional Pore Pressure Ratios"));
+    u.typeTable({{"2", "1", "2"}}, QStringLiteral("1.10.7  Boundary Lines Defining Additional Pore Pressure Ratios"));
     for (QLabel *l : {(QLabel *)w->lblCoordinates, (QLabel *)w->lblAdditionalW, (QLabel *)w->lblAdditionalP,
                       (QLabel *)w->lblBoundary})
         QCOMPARE(word(l), QStringLiteral("done"));
     w->cmdWater->click();
-    settle();
+    settleWindows();
     QCOMPARE(word(u.screen()->lblWater), QStringLiteral("done"));
 
     // The default grid, its top point typed over in the table, then new divisions; the
@@ -380,7 +283,7 @@ void TestDialogSave::enteredSavedAndReadBack()
     g->mnuDefault->trigger();
     QVERIFY(u.fx.promptsDone());
     g->mnuGrid->trigger();
-    u.table({{"=", "100"}, {}, {}}, QStringLiteral("1.11.2  Coordinates of Three Points for Grid"));
+    u.typeTable({{"=", "100"}, {}, {}}, QStringLiteral("1.11.2  Coordinates of Three Points for Grid"));
     g->mnuDivision->trigger();
     frmDivision *d = u.dialogs().division.form();
     QVERIFY(d && d->isVisible());
@@ -390,10 +293,10 @@ void TestDialogSave::enteredSavedAndReadBack()
     type(d->txtXinc, QString());
     type(d->txtYinc, QStringLiteral("2.4"));
     d->cmdOK->click();
-    settle();
+    settleWindows();
     QCOMPARE(word(g->lblSearch), QStringLiteral("done"));
     g->cmdOK->click();
-    settle();
+    settleWindows();
     QCOMPARE(word(u.screen()->lblSearch), QStringLiteral("done"));
 
     u.screen()->mnu3D->trigger();
@@ -412,19 +315,19 @@ void TestDialogSave::enteredSavedAndReadBack()
     type(d1->txtNldl, QStringLiteral("2"));
     QCOMPARE(d1->txtHlll->text(), QStringLiteral("100000"));
     d1->cmdOK->click();
-    settle();
+    settleWindows();
     w3->mnuSurchargel->trigger();
-    u.table({{"2", "25"}, {"1", "12.5"}}, QStringLiteral("1.14.4  Surcharge Loads with Different Lengths"));
+    u.typeTable({{"2", "25"}, {"1", "12.5"}}, QStringLiteral("1.14.4  Surcharge Loads with Different Lengths"));
     w3->mnuLineLoad->trigger();
-    u.table({{"7", "30"}, {"3", "15.5"}}, QStringLiteral("1.14.5  Line Loads with Different Lengths"));
+    u.typeTable({{"7", "30"}, {"3", "15.5"}}, QStringLiteral("1.14.5  Line Loads with Different Lengths"));
     QCOMPARE(word(w3->lblSurcharge), QStringLiteral("done"));
     QCOMPARE(word(w3->lblLine), QStringLiteral("done"));
     w3->cmdOK->click();
-    settle();
+    settleWindows();
     QCOMPARE(word(u.screen()->lbl3D), QStringLiteral("done"));
 
     u.saveAs(QStringLiteral("WATER"));
-    u.compareSaved(QStringLiteral("WATER"));
+    u.compareSaved(QStringLiteral("dialog-save"), QStringLiteral("WATER"));
     const Seen water = seeWaterProblem(u);
     // What is compared after Old holds what was typed, in the dialogs and in the tables.
     for (const char *shownBefore : {"frmGiwt.txtNsdw=2", "frmDivision.txtXinc=4", "frmDivision.txtYinc=2.4",
@@ -446,12 +349,12 @@ void TestDialogSave::enteredSavedAndReadBack()
     type(m->txtRu, QStringLiteral("0.2"));
     type(m->txtNsdp, QStringLiteral("1"));
     m->cmdOK->click();
-    settle();
+    settleWindows();
     pw->mnuAppr->trigger();
-    u.table({{"2", ".35"}}, QStringLiteral("1.10.10  Soils with Different Pore Pressure Ratios"));
+    u.typeTable({{"2", ".35"}}, QStringLiteral("1.10.10  Soils with Different Pore Pressure Ratios"));
     QCOMPARE(word(pw->lblAdditional), QStringLiteral("done"));
     pw->cmdOK->click();
-    settle();
+    settleWindows();
 
     u.screen()->mnuNoncircular->trigger();
     u.item(1, {"3"}, {{"40", "0"}, {"100", "20"}, {"170", "50"}},
@@ -466,7 +369,7 @@ void TestDialogSave::enteredSavedAndReadBack()
     QCOMPARE(single->txtYc->text(), QStringLiteral("100"));
     QCOMPARE(single->txtR->text(), QStringLiteral("0"));
     single->cmdOK->click();
-    settle();
+    settleWindows();
 
     u.screen()->mnu3D->trigger();
     w3 = u.dialogs().threeD.form();
@@ -484,16 +387,16 @@ void TestDialogSave::enteredSavedAndReadBack()
     type(d2->txtNSL, QStringLiteral("1"));
     type(d2->txtNldl, QStringLiteral("1"));
     d2->cmdOK->click();
-    settle();
+    settleWindows();
     w3->mnuSurchargel->trigger();
-    u.table({{"1", "8"}}, QStringLiteral("1.14.4  Surcharge Loads with Different Lengths"));
+    u.typeTable({{"1", "8"}}, QStringLiteral("1.14.4  Surcharge Loads with Different Lengths"));
     w3->mnuLineLoad->trigger();
-    u.table({{"4", "9.75"}}, QStringLiteral("1.14.5  Line Loads with Different Lengths"));
+    u.typeTable({{"4", "9.75"}}, QStringLiteral("1.14.5  Line Loads with Different Lengths"));
     w3->cmdOK->click();
-    settle();
+    settleWindows();
 
     u.saveAs(QStringLiteral("PRESSURE"));
-    u.compareSaved(QStringLiteral("PRESSURE"));
+    u.compareSaved(QStringLiteral("dialog-save"), QStringLiteral("PRESSURE"));
     const Seen pressure = seePressureProblem(u);
     for (const char *shownBefore : {"frmMppr.txtRu=0.2", "1: 2| .35", "frmSingle.txtYc=100", "frm3D2.txtSsep=-1",
                                     "frm3D2.txtHlll=250", "3: 170| 50", "1: 4| 9.75"})
@@ -520,7 +423,7 @@ void TestDialogSave::enteredSavedAndReadBack()
     auto *l = shown<frmSpread1>();
     QVERIFY(l);
     typeLine(l, 3, {"4"});
-    u.table({{"40000", "50"}, {"40100", "50"}, {"40150", "0"}, {"40200", "0"}},
+    u.typeTable({{"40000", "50"}, {"40100", "50"}, {"40150", "0"}, {"40200", "0"}},
             QStringLiteral("1.6.2  Coordinates of Boundary Line No.  3"));
     u.closeList();
     u.screen()->mnuSearch->trigger();
@@ -529,9 +432,9 @@ void TestDialogSave::enteredSavedAndReadBack()
     QCOMPARE(single->txtXc->text(), QStringLiteral("40150"));
     QCOMPARE(single->txtYc->text(), QStringLiteral("100"));
     single->cmdOK->click();
-    settle();
+    settleWindows();
     u.saveAs(QStringLiteral("SURVEY"));
-    u.compareSaved(QStringLiteral("SURVEY"));
+    u.compareSaved(QStringLiteral("dialog-save"), QStringLiteral("SURVEY"));
     u.readBack(QStringLiteral("SURVEY"));
     u.screen()->mnuSearch->trigger();
     Seen centre;
