@@ -93,21 +93,17 @@ void frmSpread2::gridAction(GridKeyAction a)
 void frmSpread2::InsertLine()
 {
     CellMatrix m = cells();
-    const LineEditResult res = tableInsertLine(m_shape, m, GridSpreadsheet->rowSel(), m_problem, m_state);
-    if (!res.done)
-        return;
-    showCells(m);
-    showLayout(tableLayout(m_shape.code, m_problem.UNIT));
-    if (res.message)
-        message(*res.message);
-    if (res.currentRow > 0)
-        GridSpreadsheet->setCurrent(res.currentRow, 1);
+    showLineEdit(tableInsertLine(m_shape, m, GridSpreadsheet->rowSel(), m_problem, m_state), m);
 }
 
 void frmSpread2::DeleteLine()
 {
     CellMatrix m = cells();
-    const LineEditResult res = tableDeleteLine(m_shape, m, GridSpreadsheet->rowSel(), m_problem, m_state);
+    showLineEdit(tableDeleteLine(m_shape, m, GridSpreadsheet->rowSel(), m_problem, m_state), m);
+}
+
+void frmSpread2::showLineEdit(const LineEditResult &res, const CellMatrix &m)
+{
     if (!res.done)
         return;
     showCells(m);

@@ -36,6 +36,8 @@ protected:
 
 private:
     void showLayout(const TableLayout &l);
+    // Shows the table after a line was inserted or deleted.
+    void showLineEdit(const LineEditResult &res, const CellMatrix &m);
 
     TableShape m_shape;
 };
