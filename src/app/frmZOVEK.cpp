@@ -138,12 +138,10 @@ void frmZOVEK::Form_Load()
     for (int i = 1; i <= history.PathCount; ++i)
         cmbDataPath->addItem(QString::fromStdString(history.DataPathList[size_t(i)]));
 
-    if (changeFolder(MainDataPath.toStdString()) != 0) {
+    // From here on any failure, the listing's included, means the default folder is not usable.
+    if (changeFolder(MainDataPath.toStdString()) != 0 || listDataFiles() != 0)
         m_ctx.prompts.message(QStringLiteral("The default data path does not exist, please type in the correct data "
                                              "path in the Data Path box"));
-        return;
-    }
-    listDataFiles(false);
 }
 
 void frmZOVEK::startUpFallback()
@@ -155,18 +153,14 @@ void frmZOVEK::startUpFallback()
     MainDataPath = appFolderSep;
     changeFolder(MainDataPath.toStdString());
     cmbDataPath->setText(MainDataPath);
-    listDataFiles(false);
+    listDataFiles();
 }
 
-void frmZOVEK::listDataFiles(bool reportFailure)
+int frmZOVEK::listDataFiles()
 {
     int err = 0;
     FillFileList(MainDataPath, QStringLiteral("*.dat"), *cmbFileName, &err);
-    if (err && reportFailure) {
-        m_ctx.prompts.message(QStringLiteral("The default data path is Drive A:, please place a disk in drive A: and then "
-                                             "click OK.  If you are not using Drive A:, you can still click OK but change "
-                                             "A:\\ in the DataPath box to the folder you want."));
-    }
+    return err;
 }
 
 void frmZOVEK::cmbDataPath_Change()
@@ -179,7 +173,11 @@ void frmZOVEK::cmbDataPath_Click()
     cmbFileName->setText(QString());
     MainDataPath = cmbDataPath->text();
     // There are no drives to change to here, so only the listing can fail.
-    listDataFiles(true);
+    if (listDataFiles() != 0) {
+        m_ctx.prompts.message(QStringLiteral("The default data path is Drive A:, please place a disk in drive A: and then "
+                                             "click OK.  If you are not using Drive A:, you can still click OK but change "
+                                             "A:\\ in the DataPath box to the folder you want."));
+    }
 }
 
 bool frmZOVEK::updateFolderHistory()

@@ -54,7 +54,8 @@ protected:
 
 private:
     void startUpFallback();
-    void listDataFiles(bool reportFailure);
+    // Lists the current folder's data files; returns 0 or the listing's error number.
+    int listDataFiles();
 
     AppContext &m_ctx;
 };
