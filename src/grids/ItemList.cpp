@@ -172,7 +172,6 @@ ListLayout listLayout(std::int16_t code)
         l.caption = "1.6.1  Number of Coordinate Points on Each Boundary Line";
         l.hint = "Double click the line no. (or press the Esc key) for coordinates of boundary line.";
         l.headers = {"Line No.", "Number of Points (NPBL)"};
-        l.cols = 2;
         l.countColumn = 1;
         l.maxItems = 50;
         break;
@@ -180,7 +179,6 @@ ListLayout listLayout(std::int16_t code)
         l.caption = "1.8.1  General Information for Each Radius Control Zone";
         l.hint = "Double click on the line for information on bottom line. Is the default NOL correct?";
         l.headers = {"Zone No.", "Radius Decrement (RDEC)", "No. of Circles (NCIR)", "No. Bottom Lines (NOL)"};
-        l.cols = 4;
         l.countColumn = 3;
         l.maxItems = 20;
         break;
@@ -188,7 +186,6 @@ ListLayout listLayout(std::int16_t code)
         l.caption = "1.10.4  Soils with Different Water Tables";
         l.hint = "Double click the sequence no. (or press the Esc key) for coordinates of water table.";
         l.headers = {"Sequence No.", "Soil Number (SNDW)", "Number of Points (NPWT)"};
-        l.cols = 3;
         l.countColumn = 2;
         l.maxItems = 49;
         break;
@@ -196,7 +193,6 @@ ListLayout listLayout(std::int16_t code)
         l.caption = "1.13.1  Number of Coordinate Points on Each failure Surface";
         l.hint = "Double click the surface no. (or press the Esc key) for coordinates of each surface.";
         l.headers = {"Surface No.", "Number of Points (NPNS)"};
-        l.cols = 2;
         l.countColumn = 1;
         l.maxItems = 20;
         break;
@@ -212,7 +208,7 @@ void refreshListHandOver(std::int16_t code, const Problem &p, ProgramState &stat
     const ListLayout l = listLayout(code);
     if (!l.known)
         return;
-    state.ListCols = InputValue::int16(std::int16_t(l.cols));
+    state.ListCols = InputValue::int16(std::int16_t(l.cols()));
     const InputValue &items = code == 3 ? p.NBL : code == 6 ? p.NRCZ : code == 12 ? p.NSDW : p.NNS;
     state.ListRows = items;
     const int n = countOr0(items);
@@ -265,7 +261,7 @@ ListShape openListEditor(ProgramState &state)
     }
     s.cols = countOr0(state.ListCols);
     if (s.cols < 1)
-        s.cols = std::max(listLayout(s.code).cols, 1);
+        s.cols = std::max(listLayout(s.code).cols(), 1);
     state.ListGridRows = InputValue::int16(std::int16_t(s.rows + 1));
     return s;
 }

@@ -17,11 +17,13 @@ struct ListLayout {
     std::string caption;
     std::string hint; // Label1
     std::vector<std::string> headers;
-    int cols = 0;        // ListCols, the row-number column included
     int countColumn = 0; // the column whose number sizes the item's table
     int maxItems = 0;    // items the data model holds
     int rowNumberWidth = 1200;
     int columnWidth = 2000;
+
+    // ListCols: one column a header, the row-number column included.
+    int cols() const { return int(headers.size()); }
 };
 ListLayout listLayout(std::int16_t code);
 
