@@ -23,19 +23,29 @@ public:
     {
         std::vector<Line> lines;
         std::vector<Canvas> images;
+        std::vector<WindowImage> windowImages;
     };
     struct Job
     {
         std::vector<Page> pages;
     };
 
-    void setFontName(const std::string &name) override { m_fontName = name; }
-    void setFontSize(double points) override { m_fontSize = points; }
-    void setFontBold(bool bold) override { m_bold = bold; }
+    void setFontName(const std::string &name) override;
+    void setFontSize(double points) override;
+    void setFontBold(bool bold) override;
     void printLine(const std::string &text, int column = 0) override;
     void newPage() override;
     void endDoc() override;
     void printImage(const Canvas &image) override;
+    void printWindowImage(const WindowImage &image) override;
+
+    // Failures a test can ask for; each throws PrinterError when it happens.
+    std::vector<std::string> rejectedFonts; // font names the printer refuses
+    bool rejectSizes = false, rejectBold = false;
+    int failAfterLines = -1; // the printer breaks down at this line of the run (0 = the first)
+    bool failImages = false;
+    // Every font setting asked for, in order ("name X", "size 10", "bold 1"), refused ones too.
+    std::vector<std::string> fontRequests;
 
     // Finished jobs, oldest first; a job still open is not among them.
     const std::vector<Job> &jobs() const { return m_jobs; }
@@ -50,6 +60,7 @@ private:
     std::string m_fontName = "Courier New";
     double m_fontSize = 10;
     bool m_bold = false;
+    int m_linesPrinted = 0;
 };
 
 } // namespace zovek
