@@ -1,9 +1,7 @@
 #include "HelpPrinting.h"
 
 #include "platform/Printer.h"
-
-#include <cstdint>
-#include <string_view>
+#include "platform/TextPaging.h"
 
 namespace zovek {
 
@@ -16,69 +14,28 @@ std::string helpSectionNumber(long long code)
 
 namespace {
 
-struct PagingRule
+// Four blank lines and the title in the title font at print column 14, a blank line, then the
+// text in the body font; a full page ends as a printer document of its own and the next opens
+// with two blank lines, its header and one blank line.
+PrintOutcome printPaged(Printer &printer, const std::string &title, const std::string &text, const std::string &lead,
+                        double firstLimit, double laterLimit, const char *bodyFont)
 {
-    int firstLimit;  // line counter value that fills the first page (the counter starts at 2)
-    int laterLimit;  // and every later page (the counter starts at 0)
-    const char *bodyFont;
-};
-
-constexpr int kTitleColumn = 13; // print column 14, counted from 1
-
-PrintOutcome printPaged(Printer &printer, const PagingRule &rule, const std::string &title, const std::string &text,
-                        const std::string &headerLead)
-{
+    TextPageLayout layout;
+    layout.openingFont = {"MS Sans Serif", 12, false};
+    layout.openingFontFirst = true;
+    layout.openingBlankLines = 4;
+    layout.title = title;
+    layout.firstPageCount = 2;
+    layout.firstPageLimit = firstLimit;
+    layout.laterPageLimit = laterLimit;
+    layout.headerBlanksBefore = 2;
+    layout.headerBlanksAfter = 1;
+    layout.headerLead = lead + "  (page ";
+    layout.headerTail = ")";
+    layout.bodyFont = {bodyFont, 10, false};
+    layout.tabColumn = 14;
     try {
-        // A title font the printer refuses leaves the whole printout in its current font at
-        // the left margin, with no further font settings.
-        bool fontSet = false;
-        try {
-            printer.setFontName("MS Sans Serif");
-            printer.setFontBold(true);
-            printer.setFontSize(12);
-            fontSet = true;
-        } catch (const PrinterError &) {
-        }
-        const int column = fontSet ? kTitleColumn : 0;
-        auto setBody = [&] {
-            if (!fontSet)
-                return;
-            printer.setFontName(rule.bodyFont);
-            printer.setFontBold(true);
-            printer.setFontSize(10);
-        };
-
-        for (int i = 0; i < 4; ++i)
-            printer.printLine("", 0);
-        printer.printLine(title, column);
-        setBody();
-        printer.printLine("", 0);
-
-        int limit = rule.firstLimit;
-        int counter = 2;
-        std::int64_t page = 1;
-        std::string_view rest = text;
-        while (!rest.empty()) {
-            const size_t lf = rest.find('\n');
-            std::string_view line = rest.substr(0, lf);
-            rest = lf == std::string_view::npos ? std::string_view() : rest.substr(lf + 1);
-            // Only a carriage return is dropped, and a last line without a line end prints too.
-            if (lf != std::string_view::npos && !line.empty() && line.back() == '\r')
-                line.remove_suffix(1);
-            printer.printLine(std::string(line), column);
-            if (++counter == limit) {
-                printer.endDoc();
-                limit = rule.laterLimit;
-                setBody();
-                ++page;
-                counter = 0;
-                printer.printLine("", 0);
-                printer.printLine("", 0);
-                printer.printLine(headerLead + "  (page " + std::to_string(page) + ")", column);
-                printer.printLine("", 0);
-            }
-        }
-        printer.endDoc();
+        printPagedText(printer, layout, text);
         return {};
     } catch (const PrinterError &e) {
         // Hand back what was begun, so the printer is free for the next job.
@@ -95,13 +52,13 @@ PrintOutcome printPaged(Printer &printer, const PagingRule &rule, const std::str
 PrintOutcome PrintHelpText(Printer &printer, const std::string &title, const std::string &text,
                            const std::string &section)
 {
-    return printPaged(printer, {55, 57, "Courier New"}, title, text, section);
+    return printPaged(printer, title, text, section, 55, 57, "Courier New");
 }
 
 PrintOutcome PrintInputHelp(Printer &printer, const std::string &title, const std::string &text,
                             const std::string &caption)
 {
-    return printPaged(printer, {60, 63, "Courier"}, title, text, caption);
+    return printPaged(printer, title, text, caption, 60, 63, "Courier");
 }
 
 } // namespace zovek

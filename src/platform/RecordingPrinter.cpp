@@ -1,6 +1,5 @@
 #include "platform/RecordingPrinter.h"
 
-#include <algorithm>
 
 namespace zovek {
 
@@ -14,28 +13,31 @@ RecordingPrinter::Page &RecordingPrinter::page()
     return m_current.pages.back();
 }
 
-void RecordingPrinter::setFontName(const std::string &name)
+bool RecordingPrinter::setFontName(const std::string &name)
 {
     fontRequests.push_back("name " + name);
-    if (std::find(rejectedFonts.begin(), rejectedFonts.end(), name) != rejectedFonts.end())
-        throw PrinterError("the printer has no font " + name);
+    if (m_refusedNames.count(name))
+        return false;
     m_fontName = name;
+    return true;
 }
 
-void RecordingPrinter::setFontSize(double points)
+bool RecordingPrinter::setFontSize(double points)
 {
     fontRequests.push_back("size " + std::to_string(points));
-    if (rejectSizes)
-        throw PrinterError("the printer refuses the font size");
+    if (m_refusedSizes.count(points))
+        return false;
     m_fontSize = points;
+    return true;
 }
 
-void RecordingPrinter::setFontBold(bool bold)
+bool RecordingPrinter::setFontBold(bool bold)
 {
     fontRequests.push_back(std::string("bold ") + (bold ? "1" : "0"));
-    if (rejectBold)
-        throw PrinterError("the printer refuses bold");
+    if (bold && m_refuseBold)
+        return false;
     m_bold = bold;
+    return true;
 }
 
 void RecordingPrinter::printLine(const std::string &text, int column)

@@ -2,6 +2,7 @@
 
 #include "platform/Printer.h"
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -30,26 +31,29 @@ public:
         std::vector<Page> pages;
     };
 
-    void setFontName(const std::string &name) override;
-    void setFontSize(double points) override;
-    void setFontBold(bool bold) override;
+    bool setFontName(const std::string &name) override;
+    bool setFontSize(double points) override;
+    bool setFontBold(bool bold) override;
     void printLine(const std::string &text, int column = 0) override;
     void newPage() override;
     void endDoc() override;
     void printImage(const Canvas &image) override;
     void printWindowImage(const WindowImage &image) override;
 
-    // Failures a test can ask for; each throws PrinterError when it happens.
-    std::vector<std::string> rejectedFonts; // font names the printer refuses
-    bool rejectSizes = false, rejectBold = false;
+    // Breakdowns a test can ask for; each throws PrinterError when it happens.
     int failAfterLines = -1; // the printer breaks down at this line of the run (0 = the first)
     bool failImages = false;
-    // Every font setting asked for, in order ("name X", "size 10", "bold 1"), refused ones too.
+    // Every font setting asked for, in order ("name X", "size 10.000000", "bold 1"), refused ones too.
     std::vector<std::string> fontRequests;
 
     // Finished jobs, oldest first; a job still open is not among them.
     const std::vector<Job> &jobs() const { return m_jobs; }
     bool jobOpen() const { return m_open; }
+
+    // A printer without these: the setting is refused and the font stays as it was.
+    void refuseFontName(const std::string &name) { m_refusedNames.insert(name); }
+    void refuseFontSize(double points) { m_refusedSizes.insert(points); }
+    void refuseBold() { m_refuseBold = true; }
 
 private:
     Page &page();
@@ -61,6 +65,9 @@ private:
     double m_fontSize = 10;
     bool m_bold = false;
     int m_linesPrinted = 0;
+    std::set<std::string> m_refusedNames;
+    std::set<double> m_refusedSizes;
+    bool m_refuseBold = false;
 };
 
 } // namespace zovek

@@ -167,9 +167,11 @@ void TestHelpPrinting::rejectedTitleFont()
     for (const bool input : {false, true}) {
         RecordingPrinter printer;
         if (which == 0)
-            printer.rejectedFonts = {"MS Sans Serif"};
-        printer.rejectBold = which == 1;
-        printer.rejectSizes = which == 2;
+            printer.refuseFontName("MS Sans Serif");
+        if (which == 1)
+            printer.refuseBold();
+        if (which == 2)
+            printer.refuseFontSize(12);
         const std::string text = numberedLines(130);
         const PrintOutcome outcome = input ? PrintInputHelp(printer, "Title", text, "Help 1.4")
                                            : PrintHelpText(printer, "Title", text, "2.5");
