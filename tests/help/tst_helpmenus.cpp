@@ -86,7 +86,6 @@ void TestHelpMenus::helpMenusOpenTheirTopic()
     QFETCH(QString, caption);
     AppFixture fx;
     frmZOVEK *m = fx.start();
-    fx.app().help().setRoots(QStringList(fx.app().help().roots()) << QStringLiteral(ZOVEK_TEST_DATA "/help"));
     auto *action = m->findChild<QAction *>(item);
     QVERIFY(action);
     action->trigger();
@@ -106,7 +105,6 @@ void TestHelpMenus::editorHelp()
 {
     AppFixture fx;
     fx.start();
-    fx.app().help().setRoots(QStringList(fx.app().help().roots()) << QStringLiteral(ZOVEK_TEST_DATA "/help"));
     // Data Arrangement first; the editor's Help then replaces it with its own topic.
     fx.main()->mnuDataArrange->trigger();
     fx.app().openMainMenuHelp(100);

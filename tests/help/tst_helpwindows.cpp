@@ -18,7 +18,7 @@ using namespace zovek;
 
 namespace {
 
-// A program's worth of help windows: the real content first, the test folders behind it.
+// A program's worth of help windows: the real content, and the test folders behind it.
 struct Help
 {
     ProgramState state;
