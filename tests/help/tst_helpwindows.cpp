@@ -89,6 +89,8 @@ private slots:
     void openingRules();
     void siCaptions();
     void missingContentIsReported();
+    void everyContentWindowOpens_data();
+    void everyContentWindowOpens();
 };
 
 void TestHelpWindows::topicsOpenWithCaptionAndTitle_data()
@@ -399,6 +401,37 @@ void TestHelpWindows::missingContentIsReported()
     QCOMPARE(help.windows.open("frmNoSuchWindow"), nullptr);
     QVERIFY(help.prompts.allAnswered());
     QVERIFY(help.prompts.asked().back().text.contains("frmNoSuchWindow"));
+}
+
+void TestHelpWindows::everyContentWindowOpens_data()
+{
+    QTest::addColumn<QString>("root");
+    QTest::addColumn<QString>("id");
+    for (const char *root : {":/help", ":/examples"})
+        for (const QString &id : QDir(QLatin1String(root)).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            QTest::newRow(qPrintable(id)) << QString(QLatin1String(root)) << id;
+}
+
+// Each folder of the content opens as its window with its own caption and title; the PNGs are
+// for a person to look at.
+void TestHelpWindows::everyContentWindowOpens()
+{
+    QFETCH(QString, root);
+    QFETCH(QString, id);
+    Help help;
+    QString error;
+    const auto record = loadHelpFolder(root + QLatin1Char('/') + id, error);
+    QVERIFY2(record, qPrintable(error));
+    const int dash = int(id.lastIndexOf(QLatin1Char('-')));
+    HelpWindow *w = dash < 0 ? help.windows.open(id)
+                             : help.topic(id.left(dash), InputValue::int16(std::int16_t(id.mid(dash + 1).toInt())));
+    QVERIFY(w && w->isVisible());
+    QCOMPARE(w->windowTitle(), QString::fromStdString(record->caption));
+    QCOMPARE(w->Label1->text(), QString::fromStdString(record->title));
+    QCOMPARE(int(w->figureLabels.size()), int(record->captions.size()));
+    for (SvgFigure *image : w->images)
+        QVERIFY(image->isValid());
+    shoot(w, id);
 }
 
 QTEST_MAIN(TestHelpWindows)
