@@ -89,6 +89,7 @@ private slots:
     void openingRules();
     void siCaptions();
     void missingContentIsReported();
+    void editedTextPrintsItsLastLine();
     void everyContentWindowOpens_data();
     void everyContentWindowOpens();
 };
@@ -401,6 +402,30 @@ void TestHelpWindows::missingContentIsReported()
     QCOMPARE(help.windows.open("frmNoSuchWindow"), nullptr);
     QVERIFY(help.prompts.allAnswered());
     QVERIFY(help.prompts.asked().back().text.contains("frmNoSuchWindow"));
+}
+
+void TestHelpWindows::editedTextPrintsItsLastLine()
+{
+    Help help;
+    HelpWindow *w = help.windows.open("frmHelp11");
+    QVERIFY(w);
+    QVERIFY(!w->txtHelp->isReadOnly());
+    w->txtHelp->setPlainText(QString());
+    QTest::keyClicks(w->txtHelp, "first");
+    QTest::keyClick(w->txtHelp, Qt::Key_Return);
+    QTest::keyClicks(w->txtHelp, "typed last");
+    w->mnuPrintText->trigger();
+    const auto &lines = help.printer.jobs().at(0).pages.at(0).lines;
+    QCOMPARE(int(lines.size()), 8);
+    QCOMPARE(QString::fromStdString(lines[6].text), QString("first"));
+    QCOMPARE(QString::fromStdString(lines[7].text), QString("typed last"));
+
+    // Minimised and restored: no message, the text box fitted again.
+    w->showMinimized();
+    w->showNormal();
+    w->resize(w->width(), twips(7000));
+    QCOMPARE(w->txtHelp->height(), twips(heightTw(w->client()) - w->record().allowance));
+    QVERIFY(help.prompts.asked().isEmpty());
 }
 
 void TestHelpWindows::everyContentWindowOpens_data()
