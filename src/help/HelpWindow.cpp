@@ -6,10 +6,10 @@
 #include "platform/Printer.h"
 #include "platform/Prompts.h"
 #include "platform/Twips.h"
+#include "platform/WindowGrab.h"
 
 #include <QApplication>
 #include <QEvent>
-#include <QImage>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPainter>
@@ -302,15 +302,7 @@ void HelpWindow::mnuPrintFigure_Click()
         return;
     if (m_record.printHeight)
         resize(width(), twips(*m_record.printHeight));
-    const QImage shot = m_client->grab().toImage().convertToFormat(QImage::Format_ARGB32);
-    WindowImage image;
-    image.width = shot.width();
-    image.height = shot.height();
-    image.pixels.resize(size_t(image.width) * size_t(image.height));
-    for (int y = 0; y < image.height; ++y) {
-        const auto *row = reinterpret_cast<const std::uint32_t *>(shot.constScanLine(y));
-        std::copy(row, row + image.width, image.pixels.begin() + std::ptrdiff_t(y) * image.width);
-    }
+    const WindowImage image = grabWindowImage(m_client);
     QString failure;
     try {
         printer->printWindowImage(image);
