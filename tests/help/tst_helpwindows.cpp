@@ -171,6 +171,7 @@ void TestHelpWindows::unknownCodes_data()
     QTest::newRow("frmHelp99: 0") << "frmHelp99" << InputValue::int16(0) << false;
     QTest::newRow("frmHelp99: 98 belongs to frmHelp") << "frmHelp99" << InputValue::int16(98) << false;
     QTest::newRow("frmHelp99: 101 lies between") << "frmHelp99" << InputValue::int16(101) << false;
+    QTest::newRow("frmHelp3: neither 3 nor 6") << "frmHelp3" << InputValue::int16(5) << true;
 }
 
 void TestHelpWindows::unknownCodes()
@@ -183,13 +184,14 @@ void TestHelpWindows::unknownCodes()
     QVERIFY(w);
     QCOMPARE(help.windows.window(form), w);
     QCOMPARE(w->isVisible(), shown);
-    QCOMPARE(w->windowTitle(), QString());
+    // The design caption: empty, or what the window was drawn with.
+    QCOMPARE(w->windowTitle(), form == "frmHelp3" ? QString("Form1") : QString());
     QCOMPARE(w->Label1->text(), QString(" "));
     QCOMPARE(w->txtHelp->toPlainText(), QString());
     if (shown) {
         QCOMPARE(w->size(), QSize(twips(9700), twips(6450)));
         // Print hands on the blank title and the empty text: one page.
-        w->mnuPrint->trigger();
+        (w->mnuPrint ? w->mnuPrint : w->mnuPrintText)->trigger();
         QCOMPARE(int(help.printer.jobs().size()), 1);
         QCOMPARE(QString::fromStdString(help.printer.jobs()[0].pages[0].lines.at(4).text), QString(" "));
         QCOMPARE(int(help.printer.jobs()[0].pages[0].lines.size()), 6);
@@ -199,9 +201,11 @@ void TestHelpWindows::unknownCodes()
         QVERIFY(!w->isVisible());
     }
     // The next known code builds the window normally.
-    HelpWindow *next = help.topic(form, InputValue::int16(form == "frmHelp" ? 98 : 99));
+    const QMap<QString, std::pair<int, QString>> known = {
+        {"frmHelp", {98, "Main 1"}}, {"frmHelp99", {99, "Main 2"}}, {"frmHelp3", {6, "Manual 6"}}};
+    HelpWindow *next = help.topic(form, InputValue::int16(std::int16_t(known[form].first)));
     QVERIFY(next->isVisible());
-    QCOMPARE(next->windowTitle(), form == "frmHelp" ? QString("Main 1") : QString("Main 2"));
+    QCOMPARE(next->windowTitle(), known[form].second);
     QVERIFY(!next->txtHelp->toPlainText().isEmpty());
 }
 
