@@ -1,8 +1,8 @@
 #include "grids/GridText.h"
 
-#include "input/ModelError.h"
 #include "input/ModelRules.h"
 #include "input/NumberText.h"
+#include "platform/RunFault.h"
 
 #include <cfloat>
 #include <cmath>
@@ -92,7 +92,7 @@ double numberOf(const InputValue &v)
 {
     const auto n = v.number();
     if (!n)
-        throw ModelError(TypeMismatch);
+        throw RunFault(TypeMismatch);
     return *n;
 }
 

@@ -1,7 +1,7 @@
 #include "grids/ItemList.h"
 
-#include "input/ModelError.h"
 #include "input/ModelRules.h"
+#include "platform/RunFault.h"
 
 #include <algorithm>
 
@@ -25,7 +25,7 @@ int countOr0(const InputValue &v)
 {
     try {
         return std::max(countOf(v), 0);
-    } catch (const ModelError &) {
+    } catch (const RunFault &) {
         return 0;
     }
 }
@@ -216,7 +216,7 @@ void refreshListHandOver(std::int16_t code, const Problem &p, ProgramState &stat
         try {
             if (const auto v = value().number())
                 state.ListBuf(c, k) = float(*v);
-        } catch (const ModelError &) {
+        } catch (const RunFault &) {
         }
     };
     for (int k = 1; k <= n; ++k) {
@@ -255,7 +255,7 @@ ListShape openListEditor(ProgramState &state)
     s.listRows = state.ListRows;
     try {
         s.rows = std::max(countOf(state.ListRows), 0);
-    } catch (const ModelError &) {
+    } catch (const RunFault &) {
         s.rows = 0;
         s.listRows = InputValue::int16(0);
     }

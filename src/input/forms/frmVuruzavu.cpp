@@ -5,22 +5,22 @@
 #include "frmPressure.h"
 #include "frmWater.h"
 #include "InputWidgets.h"
-#include "app/AppContext.h"
-#include "app/ErrorText.h"
-#include "app/FillFileList.h"
-#include "app/FolderHistory.h"
-#include "app/MainScreenPort.h"
-#include "app/SplitFolder.h"
 #include "input/DataFile.h"
-#include "input/ModelError.h"
 #include "input/ModelRules.h"
 #include "input/NewProblem.h"
 #include "input/NumberText.h"
 #include "input/Problem.h"
 #include "input/ProgramState.h"
+#include "platform/AppContext.h"
 #include "platform/Chooser.h"
+#include "platform/ErrorText.h"
+#include "platform/FillFileList.h"
+#include "platform/FolderHistory.h"
+#include "platform/MainScreenPort.h"
 #include "platform/Paths.h"
 #include "platform/Prompts.h"
+#include "platform/RunFault.h"
+#include "platform/SplitFolder.h"
 #include "platform/Twips.h"
 
 #include <QFileInfo>
@@ -45,7 +45,7 @@ float cell(const InputValue &v)
 {
     const auto n = v.number();
     if (!n)
-        throw ModelError(TypeMismatch);
+        throw RunFault(TypeMismatch);
     return float(*n);
 }
 
@@ -282,7 +282,7 @@ void frmVuruzavu::runGroup(InputGroup g)
     }
     try {
         groupSteps(g);
-    } catch (const ModelError &e) {
+    } catch (const RunFault &e) {
         // A count beyond what the grids hold, or a text where a count is needed.
         m_ctx.prompts.message(QStringLiteral("ERROR MESSAGE: ") + q(errorText(e.number)));
     }

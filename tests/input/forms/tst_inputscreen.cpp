@@ -1,9 +1,9 @@
 #include "InputScreenSession.h"
 
-#include "app/ErrorText.h"
 #include "input/forms/InputWidgets.h"
 #include "input/forms/frmGeneral.h"
 #include "platform/Chooser.h"
+#include "platform/ErrorText.h"
 
 #include <QDir>
 #include <QFile>

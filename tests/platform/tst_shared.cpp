@@ -1,9 +1,9 @@
-#include "app/ErrorText.h"
-#include "app/FillFileList.h"
-#include "app/FolderHistory.h"
-#include "app/SplitFolder.h"
 #include "platform/Chooser.h"
+#include "platform/ErrorText.h"
+#include "platform/FillFileList.h"
+#include "platform/FolderHistory.h"
 #include "platform/Paths.h"
+#include "platform/SplitFolder.h"
 #include "platform/TextFile.h"
 
 #include <QDir>
