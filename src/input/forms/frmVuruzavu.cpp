@@ -420,7 +420,7 @@ std::string frmVuruzavu::saveFolder() const
     return m_memory->FileFolder.empty() ? m_state.DataFolder : m_memory->FileFolder;
 }
 
-bool frmVuruzavu::writeDataFile()
+bool frmVuruzavu::writeDataFile(const std::function<void()> &beforeListing)
 {
     m_memory->FileName = withDatExtension(m_memory->FileName);
     const std::string name = m_memory->FileName;
@@ -429,6 +429,8 @@ bool frmVuruzavu::writeDataFile()
         m_ctx.prompts.message(QStringLiteral("ERROR MESSAGE: ") + q(errorText(err)));
         return false;
     }
+    if (beforeListing)
+        beforeListing();
     FillFileList(m_main.mainDataPath(), QStringLiteral("*.dat"), m_main.fileChooser());
     m_main.fileChooser().setText(q(name));
     return true;
@@ -461,10 +463,6 @@ void frmVuruzavu::cmdSaveAs_Click()
     SplitFolder(full, m_state.DataFolder);
     if (!isAbsolutePath(m_state.DataFolder))
         return;
-    const QString folder = q(m_state.DataFolder);
-    m_main.folderChooser().setText(folder);
-    if (!equalsIgnoringCase(m_main.folderChooser().text().toStdString(), m_main.firstRememberedFolder().toStdString()))
-        m_main.folderChooser().addItem(folder, 0);
     m_memory->FileName = full.substr(m_state.DataFolder.size());
     m_memory->FileFolder = m_state.DataFolder;
 
@@ -479,7 +477,14 @@ void frmVuruzavu::cmdSaveAs_Click()
         if (answer != Prompts::Answer::Yes)
             return;
     }
-    if (!writeDataFile())
+    // The main screen follows the new folder only once the file is there.
+    if (!writeDataFile([this] {
+            const QString folder = q(m_state.DataFolder);
+            m_main.folderChooser().setText(folder);
+            if (!equalsIgnoringCase(m_main.folderChooser().text().toStdString(),
+                                    m_main.firstRememberedFolder().toStdString()))
+                m_main.folderChooser().addItem(folder, 0);
+        }))
         return;
     m_state.SavedFlag = 2;
     m_ctx.prompts.message(QStringLiteral("File with a filename of ") + q(name) + QStringLiteral(" has been saved"));
