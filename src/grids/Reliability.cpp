@@ -153,9 +153,11 @@ ReliabilityView buildReliability(const ReliabilityShape &s, Problem &p, ProgramS
     return v;
 }
 
-void reliabilityOk(const ReliabilityShape &s, const CellMatrix &cells, const std::string &cvspText,
-                   const std::string &cvfsText, Problem &p)
+std::optional<std::string> reliabilityOk(const ReliabilityShape &s, const CellMatrix &cells,
+                                         const std::string &cvspText, const std::string &cvfsText, Problem &p)
 {
+    if (auto m = nonNumberCell(cells, std::min(s.rows, 49), s.cols))
+        return m;
     p.CVSP = InputValue::float64(numberAtStart(cvspText));
     p.CVFS = InputValue::float64(numberAtStart(cvfsText));
     p.NSOIL = s.tableRows;
@@ -171,6 +173,7 @@ void reliabilityOk(const ReliabilityShape &s, const CellMatrix &cells, const std
         p.CVG(r) = InputValue::text(cellAt(cells, r, 4));
         p.CC(r) = InputValue::text(cellAt(cells, r, 5));
     }
+    return std::nullopt;
 }
 
 } // namespace zovek

@@ -526,6 +526,10 @@ TableOkResult tableOk(const TableShape &s, const CellMatrix &cells, Problem &p, 
         return done;
     }
 
+    // Letters where a number belongs would be saved and then refused by Old: nothing is stored.
+    if (auto m = nonNumberCell(cells, s.rows, s.cols))
+        return stopped(*m);
+
     try {
         storeCount(s, p);
     } catch (const RunFault &) {
