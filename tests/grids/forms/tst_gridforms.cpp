@@ -68,6 +68,7 @@ private slots:
     void seismicEnteredAndStored();
     void seismicLettersRefusedAtOk();
     void cellEditing();
+    void tabLeavesTheGrid();
     void soilOk_data();
     void soilOk();
     void forceStopKeepsCountAndEarlierLines();
@@ -235,6 +236,36 @@ void TestGridForms::cellEditing()
     QCOMPARE(s.p().FORCE(2, 5), 2.0f);
     QCOMPARE(s.p().FORCE(2, 6), 4.0f);
     QCOMPARE(s.word(InputGroup::Force), QStringLiteral("done"));
+}
+
+void TestGridForms::tabLeavesTheGrid()
+{
+    Session s;
+    s.p().NCASE = V::int16(2);
+    s.screen()->mnuSeismic->trigger();
+    frmSpread2 *f = table();
+    QVERIFY(f);
+    f->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f));
+    GridControl *g = f->GridSpreadsheet;
+    g->setFocus();
+    QVERIFY(g->hasFocus());
+    QTest::keyClick(g, Qt::Key_Tab);
+    QVERIFY(!g->hasFocus());
+    QVERIFY(!f->TxtCell->hasFocus());
+    QCOMPARE(std::pair(g->row(), g->col()), std::pair(1, 1));
+    QVERIFY(!f->TxtCell->isVisible());
+
+    // From the edit box, Tab leaves too, and the edit stays for OK to take.
+    g->setFocus();
+    QTest::keyClick(g, '3');
+    QVERIFY(f->TxtCell->hasFocus());
+    QTest::keyClick(f->TxtCell, Qt::Key_Tab);
+    QVERIFY(!f->TxtCell->hasFocus());
+    QCOMPARE(f->TxtCell->text(), QStringLiteral("3"));
+    f->BtnRun->click();
+    QVERIFY(s.fx.promptsDone());
+    QCOMPARE(s.p().SEIC(1), V::text("3"));
 }
 
 void TestGridForms::soilOk_data()
