@@ -2,7 +2,7 @@
 
 #include "help/HelpPrinting.h"
 #include "input/ProgramState.h"
-#include "platform/FontTable.h"
+#include "platform/FormKit.h"
 #include "platform/Printer.h"
 #include "platform/Prompts.h"
 #include "platform/Twips.h"
@@ -42,16 +42,13 @@ QColor colourOf(const std::string &name)
     return QColor(qs(name));
 }
 
-void setColours(QWidget *w, const QColor &text, std::optional<QColor> background)
+// The client area's own colour; the text box keeps its white field.
+void fillBackground(QWidget *w, const QColor &background)
 {
     QPalette pal = w->palette();
-    pal.setColor(QPalette::WindowText, text);
-    pal.setColor(QPalette::Text, text);
-    if (background) {
-        pal.setColor(QPalette::Window, *background);
-        w->setAutoFillBackground(true);
-    }
+    pal.setColor(QPalette::Window, background);
     w->setPalette(pal);
+    w->setAutoFillBackground(true);
 }
 
 Qt::Alignment alignmentOf(const std::string &align)
@@ -65,7 +62,7 @@ Qt::Alignment alignmentOf(const std::string &align)
 
 QFont fontOf(const FontSpec &f)
 {
-    return classicFont(qs(f.family), f.points, f.bold);
+    return formFont(qs(f.family), f.points, f.bold);
 }
 
 // The file's CR LF line ends as the text box keeps them.
@@ -133,7 +130,7 @@ void HelpWindow::buildControls(const QString &folder)
     m_client = new QWidget(this);
     m_client->setObjectName(QStringLiteral("client"));
     setCentralWidget(m_client);
-    setColours(m_client, Qt::black, colourOf(r.background));
+    fillBackground(m_client, colourOf(r.background));
 
     for (size_t i = 0; i < r.figures.size(); ++i) {
         const FigureSpec &f = r.figures[i];
@@ -154,7 +151,8 @@ void HelpWindow::buildControls(const QString &folder)
     Label1->setTextFormat(Qt::PlainText);
     Label1->setFont(fontOf(r.titleFont));
     Label1->setAlignment(r.titleAlign == "center" ? Qt::AlignHCenter | Qt::AlignTop : Qt::AlignLeft | Qt::AlignTop);
-    setColours(Label1, colourOf(r.titleColor), colourOf(r.titleBackground));
+    setTextColour(Label1, colourOf(r.titleColor));
+    setBackColour(Label1, colourOf(r.titleBackground));
     placeTw(Label1, r.titleRect.left, r.titleRect.top, r.titleRect.width, r.titleRect.height);
 
     for (const OverlayCaption &c : r.captions) {
@@ -165,7 +163,7 @@ void HelpWindow::buildControls(const QString &folder)
         label->setWordWrap(true);
         label->setFont(fontOf(c.font));
         label->setAlignment(alignmentOf(c.align));
-        setColours(label, colourOf(c.color), std::nullopt);
+        setTextColour(label, colourOf(c.color));
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         placeTw(label, c.rect.left, c.rect.top, c.rect.width, c.rect.height);
         figureLabels.push_back(label);
@@ -180,7 +178,7 @@ void HelpWindow::buildControls(const QString &folder)
     txtHelp->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     txtHelp->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     txtHelp->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    setColours(txtHelp, Qt::black, std::nullopt);
+    setTextColour(txtHelp, Qt::black);
     placeTw(txtHelp, r.textRect.left, r.textRect.top, r.textWidth.value_or(r.textRect.width), r.textRect.height);
     txtHelp->setFocus();
 

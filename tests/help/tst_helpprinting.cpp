@@ -1,6 +1,6 @@
 #include "help/HelpPrinting.h"
 #include "help/HelpRecord.h"
-#include "platform/RecordingPrinter.h"
+#include "RecordingPrinter.h"
 
 #include <QtTest>
 

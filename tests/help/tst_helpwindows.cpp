@@ -1,6 +1,6 @@
 #include "help/HelpWindows.h"
 #include "input/ProgramState.h"
-#include "platform/RecordingPrinter.h"
+#include "RecordingPrinter.h"
 #include "platform/ScriptedPrompts.h"
 #include "platform/Twips.h"
 
