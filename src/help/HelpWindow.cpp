@@ -188,11 +188,7 @@ void HelpWindow::buildControls(const QString &folder)
 void HelpWindow::buildMenus()
 {
     QMenuBar *bar = menuBar();
-    auto direct = [bar](const char *name, const std::string &caption) {
-        QAction *a = bar->addAction(qs(caption));
-        a->setObjectName(QLatin1String(name));
-        return a;
-    };
+    auto direct = [bar](const char *name, const std::string &caption) { return makeDirectMenu(bar, name, qs(caption)); };
     if (m_record.variant == HelpRecord::Variant::Figure) {
         mnuPrintText = direct("mnuPrintText", m_record.menuPrintText);
         mnuPrintFigure = direct("mnuPrintFigure", m_record.menuPrintFigure);
