@@ -1,9 +1,9 @@
 #include "input/DataFile.h"
-#include "input/ModelError.h"
 #include "input/ModelRules.h"
 #include "input/NumberText.h"
+#include "platform/RunFault.h"
 
-#include "platform/TextFile.h"
+#include "platform/SaveFile.h"
 
 #include <cctype>
 
@@ -188,7 +188,7 @@ int writeDataFile(const Problem &p, std::string &bytes)
     bytes.clear();
     try {
         writeLines(p, bytes);
-    } catch (const ModelError &e) {
+    } catch (const RunFault &e) {
         return e.number;
     }
     return 0;
@@ -202,13 +202,13 @@ std::string withDatExtension(const std::string &fileName)
     return tail == ".DAT" ? fileName : fileName + ".DAT";
 }
 
-int saveDataFile(const Problem &p, std::string &fileName)
+FileFault saveDataFile(const Problem &p, std::string &fileName)
 {
     fileName = withDatExtension(fileName);
     std::string bytes;
     if (const int err = writeDataFile(p, bytes))
-        return err;
-    return writeFileAtomically(fileName, bytes);
+        return {err, {}, {}};
+    return saveUserFile(fileName, bytes);
 }
 
 } // namespace zovek

@@ -9,6 +9,7 @@ enum RunError : int {
     OutOfMemory = 7,
     SubscriptOutOfRange = 9,
     DivisionByZero = 11,
+    TypeMismatch = 13,
     FileNotFound = 53,
     FileAlreadyOpen = 55,
     DiskFull = 61,
@@ -16,6 +17,7 @@ enum RunError : int {
     DiskNotReady = 71,
     PathNotFound = 76,
     PermissionDenied = 70,
+    FileAccessError = 75,
 };
 
 // Maps an errno value from a failed file operation onto the numbers above.

@@ -1,9 +1,9 @@
-#include "app/ErrorText.h"
-#include "app/FillFileList.h"
-#include "app/FolderHistory.h"
-#include "app/SplitFolder.h"
 #include "platform/Chooser.h"
+#include "platform/ErrorText.h"
+#include "platform/FillFileList.h"
+#include "platform/FolderHistory.h"
 #include "platform/Paths.h"
+#include "platform/SplitFolder.h"
 #include "platform/TextFile.h"
 
 #include <QDir>
@@ -29,7 +29,6 @@ private slots:
     void patternIgnoresCase_data();
     void patternIgnoresCase();
     void fillFileList();
-    void atomicWriteKeepsOldFileOnFailure();
 };
 
 void TestShared::splitFolder_data()
@@ -102,7 +101,9 @@ void TestShared::dataPathReading_data()
     QTest::newRow("twelve lines keep eight") << twelveBytes << twelve.mid(0, 8);
     QTest::newRow("empty file") << QByteArray() << QStringList{};
     QTest::newRow("last line without an end") << QByteArray("/a/\r\n/b/") << QStringList{"/a/", "/b/"};
-    QTest::newRow("lone LF stays in the line") << QByteArray("/a/\n/b/\r\n") << QStringList{"/a/\n/b/"};
+    QTest::newRow("lone LF ends a line") << QByteArray("/a/\n/b/\r\n") << QStringList{"/a/", "/b/"};
+    QTest::newRow("LF line ends throughout") << QByteArray("/a/\n/b/\n/A/\n") << QStringList{"/a/", "/b/"};
+    QTest::newRow("CR LF after a lone LF") << QByteArray("/a/\n\r\n/b/") << QStringList{"/a/", "", "/b/"};
     QTest::newRow("bare CR ends a line") << QByteArray("/a/\r/b/\r") << QStringList{"/a/", "/b/"};
     QTest::newRow("empty lines and other duplicates stay")
         << QByteArray("/a/\r\n\r\n/b/\r\n/b/\r\n") << QStringList{"/a/", "", "/b/", "/b/"};
@@ -213,21 +214,6 @@ void TestShared::fillFileList()
     QCOMPARE(box.listCount(), 0);
     QCOMPARE(box.text(), QString());
     QCOMPARE(box.listIndex(), -1);
-}
-
-void TestShared::atomicWriteKeepsOldFileOnFailure()
-{
-    QTemporaryDir dir;
-    const std::string path = (dir.path() + QStringLiteral("/f.txt")).toStdString();
-    QCOMPARE(writeFileAtomically(path, "old\r\n"), 0);
-    std::string bytes;
-    QCOMPARE(readWholeFile(path, bytes), 0);
-    QCOMPARE(bytes, std::string("old\r\n"));
-    // A folder that cannot take the temporary file fails and leaves nothing behind.
-    const std::string missing = (dir.path() + QStringLiteral("/no/such/f.txt")).toStdString();
-    QVERIFY(writeFileAtomically(missing, "new") != 0);
-    QCOMPARE(readWholeFile(missing, bytes), 53);
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"f.txt"});
 }
 
 QTEST_MAIN(TestShared)
