@@ -4,7 +4,6 @@
 #include "platform/RunError.h"
 #include "plots/RunFault.h"
 
-#include <cctype>
 #include <cfloat>
 #include <cmath>
 
@@ -12,14 +11,9 @@ namespace zovek {
 
 std::string contourFileName(const std::string &dataFile)
 {
-    std::string base = dataFile;
-    if (base.size() >= 4) {
-        std::string tail = base.substr(base.size() - 4);
-        for (char &c : tail)
-            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        if (tail == ".DAT")
-            base.resize(base.size() - 4);
-    }
+    // The same base name as the section file's, with the contour file's own ending.
+    std::string base = sectionFileName(dataFile);
+    base.resize(base.size() - 4);
     return base + ".CON";
 }
 
