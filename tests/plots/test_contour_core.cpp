@@ -723,6 +723,7 @@ void TestContourCore::viewerEnds_data()
     QTest::newRow("Cancel") << h + c + "2\n" << QStringList{"<cancel>"} << int(E::Cancelled) << 0;
     QTest::newRow("not a number") << h + c + "2\n" << QStringList{"abc"} << int(E::Cancelled) << 0;
     QTest::newRow("interval of 0") << h + c + "2\n" << QStringList{"0"} << int(E::Done) << 1;
+    QTest::newRow("negative interval: falling levels") << h + c + "2\n" << QStringList{"-.1"} << int(E::Done) << 1;
     QTest::newRow("blanks around the interval") << h + c + "2\n" << QStringList{" .1 "} << int(E::Done) << 1;
     QTest::newRow("ends right after IDIR") << h + c << QStringList() << int(E::Failed) << 0;
 }
@@ -759,6 +760,9 @@ void TestContourCore::laterCaseFailureIsReported()
     // An interval of 0: every level equals the first, so ten solid copies of the same line.
     Run z(std::string(kHead) + kCase + "2\n", {std::string("0")});
     QCOMPARE(z.viewer.levels().CL[19], z.viewer.levels().L1);
+    // A negative interval: the levels fall from the first.
+    Run n(std::string(kHead) + kCase + "2\n", {std::string("-.1")});
+    QCOMPARE(n.viewer.levels().CL[2], n.viewer.levels().L1 - 0.1f);
 }
 
 void TestContourCore::printImageCarriesTheNote()
