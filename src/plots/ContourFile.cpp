@@ -2,7 +2,7 @@
 
 #include "platform/Rounding.h"
 #include "platform/RunError.h"
-#include "plots/RunFault.h"
+#include "platform/RunFault.h"
 
 #include <cfloat>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "plots/ContourGrid.h"
 
 #include "platform/RunError.h"
-#include "plots/RunFault.h"
+#include "platform/RunFault.h"
 
 namespace zovek {
 

@@ -3,7 +3,7 @@
 #include "platform/Rounding.h"
 #include "platform/RunError.h"
 #include "plots/NumberFormat.h"
-#include "plots/RunFault.h"
+#include "platform/RunFault.h"
 
 #include <cfloat>
 #include <cmath>

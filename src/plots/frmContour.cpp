@@ -1,6 +1,7 @@
 #include "plots/frmContour.h"
 
 #include "draw/CanvasPainter.h"
+#include "platform/FormKit.h"
 #include "platform/Printer.h"
 #include "platform/Prompts.h"
 #include "platform/Twips.h"
@@ -24,15 +25,10 @@ frmContour::frmContour(QWidget *parent)
     txtCont->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     txtCont->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     txtCont->setFrameShape(QFrame::Box);
-    QFont font(QStringLiteral("Courier New"));
-    font.setBold(true);
-    font.setPointSizeF(ContourViewer::kNoteFontSize);
-    txtCont->setFont(font);
+    txtCont->setFont(formFont(QStringLiteral("Courier New"), ContourViewer::kNoteFontSize, true));
     txtCont->document()->setDocumentMargin(2);
-    QPalette pal = txtCont->palette();
-    pal.setColor(QPalette::Text, consoleColour(1));
-    pal.setColor(QPalette::Base, Qt::white);
-    txtCont->setPalette(pal);
+    setTextColour(txtCont, classicColour(1));
+    setBackColour(txtCont, classicColour(15));
     placeTw(txtCont, static_cast<int>(ContourViewer::kNoteLeft), static_cast<int>(ContourViewer::kNoteTop),
             static_cast<int>(ContourViewer::kNoteWidth), static_cast<int>(ContourViewer::kNoteHeight));
 }

@@ -6,7 +6,7 @@
 #include "plots/ContourTrace.h"
 #include "plots/ContourViewer.h"
 #include "plots/NumberFormat.h"
-#include "plots/RunFault.h"
+#include "platform/RunFault.h"
 
 #include <QtTest>
 
