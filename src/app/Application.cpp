@@ -6,6 +6,7 @@
 #include "input/Problem.h"
 #include "input/forms/InputProgram.h"
 #include "input/forms/frmVuruzavu.h"
+#include "plots/frmContour.h"
 #include "plots/frmGraph.h"
 #include "platform/Printer.h"
 
@@ -51,6 +52,7 @@ void Application::start()
     wireEngine();
     wireViewers();
     wireHelpMenus();
+    wireContour();
     m_main->Form_Load();
     m_main->show();
 }

@@ -46,6 +46,7 @@ private:
     void wireEngine();
     void wireViewers();
     void wireHelpMenus();
+    void wireContour();
 
     AppContext m_ctx;
     std::unique_ptr<Problem> m_problem;

@@ -24,6 +24,7 @@ public:
         QString text;  // message or prompt text; for file dialogs the preset
         QString title;
         Buttons buttons = Buttons::Ok;
+        QString preset;  // an input box's default answer
     };
 
     // Expect a message box; an empty expected text accepts any text.
