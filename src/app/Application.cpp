@@ -2,6 +2,7 @@
 
 #include "app/ApplicationForms.h"
 #include "app/frmZOVEK.h"
+#include "editor/frmEditor.h"
 #include "input/Problem.h"
 #include "input/forms/InputProgram.h"
 #include "input/forms/frmVuruzavu.h"
@@ -15,7 +16,7 @@ ApplicationForms::~ApplicationForms() = default;
 
 Application::Application(Prompts &prompts, const QString &appFolder, const QString &dataPathFile,
                          std::function<void()> quit)
-    : m_ctx{prompts, appFolder, dataPathFile, std::move(quit)},
+    : m_ctx{prompts, appFolder, dataPathFile, std::move(quit), {}},
       m_problem(std::make_unique<Problem>()),
       m_forms(std::make_unique<ApplicationForms>())
 {
@@ -42,6 +43,7 @@ void Application::start()
     wireInputScreen();
     wireEngine();
     wireViewers();
+    wireEditor();
     m_main->Form_Load();
     m_main->show();
 }

@@ -39,6 +39,7 @@ private:
     void wireInputScreen();
     void wireEngine();
     void wireViewers();
+    void wireEditor();
 
     AppContext m_ctx;
     std::unique_ptr<Problem> m_problem;
