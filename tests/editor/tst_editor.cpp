@@ -93,6 +93,8 @@ private slots:
     void openFailuresKeepTheText_data();
     void openFailuresKeepTheText();
     void editorButtonShowsTheOpenEditorAgain();
+    void editorButtonChecksTheFolderFirst();
+    void openWithMissingDataFolder();
     void userChangesOneValueAndSaves();
     void openAndSaveKeepEveryByte_data();
     void openAndSaveKeepEveryByte();
@@ -104,6 +106,7 @@ private slots:
     void exitAnswers();
     void exitWithFailedSaveStays();
     void cutCopyPaste();
+    void textBeyondSingleBytesIsNotSaved();
     void helpStoresTopic();
     void printPages_data();
     void printPages();
@@ -290,6 +293,30 @@ void TestEditor::editorButtonShowsTheOpenEditorAgain()
     QVERIFY(e->isVisible());
     QCOMPARE(e->CurFile, (s.folder + "A.DAT").toStdString());
     QCOMPARE(e->text(), QStringLiteral("xa\n"));
+}
+
+void TestEditor::editorButtonChecksTheFolderFirst()
+{
+    AppFixture fx;
+    const QString folder = fx.makeFolder(QStringLiteral("D"));
+    fx.writeDataPath({folder});
+    fx.start();
+    const QString typed = fx.root() + QStringLiteral("/E");
+    fx.main()->cmbDataPath->setText(typed);
+    fx.prompts.expectMessage(QStringLiteral("ERROR: Please add a '/' at the end of ") + typed);
+    fx.main()->cmdEdit->click();
+    QVERIFY(!fx.app().forms().editor.isLoaded());
+    QVERIFY(fx.promptsDone());
+}
+
+void TestEditor::openWithMissingDataFolder()
+{
+    EditorSession s;
+    QVERIFY(QDir(s.folder).removeRecursively());
+    s.fx.prompts.expectMessage(errorMessage(76));
+    s.editor()->mnuOpen->trigger();
+    QCOMPARE(s.editor()->FileOpenFlag, std::int16_t(0));
+    QVERIFY(s.fx.promptsDone());
 }
 
 void TestEditor::userChangesOneValueAndSaves()
@@ -558,6 +585,21 @@ void TestEditor::cutCopyPaste()
     QCOMPARE(QApplication::clipboard()->text(), QString());
     e->mnuCut->trigger();
     QCOMPARE(e->text(), QStringLiteral("two\none\n"));
+}
+
+void TestEditor::textBeyondSingleBytesIsNotSaved()
+{
+    EditorSession s;
+    writeFile(s.folder + "A.DAT", "a\r\n");
+    s.open(s.folder + "A.DAT");
+    QApplication::clipboard()->setText(QStringLiteral("\u20ac"));
+    s.editor()->mnuPast->trigger();
+    s.fx.prompts.expectMessage(QStringLiteral("The text holds characters that a file of single-byte characters cannot "
+                                              "keep, so it was not saved.  Please replace them and save again."));
+    s.editor()->mnuSave->trigger();
+    QCOMPARE(readFileBytes(s.folder + "A.DAT"), QByteArray("a\r\n"));
+    QCOMPARE(s.editor()->SavedText, QStringLiteral("a\n"));
+    QVERIFY(s.fx.promptsDone());
 }
 
 void TestEditor::helpStoresTopic()
