@@ -12,6 +12,7 @@
 #include "platform/Paths.h"
 #include "platform/Printer.h"
 #include "platform/Prompts.h"
+#include "platform/SaveFile.h"
 #include "platform/TextFile.h"
 #include "platform/TextPaging.h"
 #include "platform/Twips.h"
@@ -65,12 +66,6 @@ public:
     WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
     ~WaitCursor() { QApplication::restoreOverrideCursor(); }
 };
-
-// The one place an edited text reaches the disk.
-int saveEditedFile(const std::string &path, const std::string &bytes)
-{
-    return writeFileAtomically(path, bytes);
-}
 
 } // namespace
 
@@ -232,8 +227,8 @@ bool frmEditor::SaveText(const std::string &fileName)
     }
     const QByteArray latin1 = text.toLatin1();
     const EditorText t{std::string(latin1.constData(), size_t(latin1.size())), m_lineEnd};
-    if (const int err = saveEditedFile(fileName, fileFromText(t))) {
-        showError(err);
+    if (const FileFault fault = saveUserFile(fileName, fileFromText(t))) {
+        m_ctx.prompts.message(q(errorMessage(fault)));
         return false;
     }
     SavedText = text;

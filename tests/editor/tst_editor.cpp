@@ -1,5 +1,6 @@
 #include "AppFixture.h"
 #include "InputUser.h"
+#include "Unprivileged.h"
 
 #include "app/ApplicationForms.h"
 #include "app/ErrorText.h"
@@ -18,7 +19,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include <unistd.h>
+#include <cerrno>
 
 using namespace zovek;
 
@@ -35,7 +36,7 @@ void writeFile(const QString &path, const QByteArray &bytes)
     f.write(bytes);
 }
 
-QString errorMessage(int number)
+QString numberedMessage(int number)
 {
     return QStringLiteral("ERROR MESSAGE: ") + QString::fromStdString(errorText(number));
 }
@@ -241,7 +242,7 @@ void TestEditor::openFailuresKeepTheText_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("message");
-    QTest::newRow("missing file") << "missing" << errorMessage(53);
+    QTest::newRow("missing file") << "missing" << numberedMessage(53);
     QTest::newRow("too long to show whole") << "huge"
                                             << "File %1 is too long and the full text cannot be read by this editor.  "
                                                "Please use some other editors or word processors to read it.";
@@ -313,7 +314,7 @@ void TestEditor::openWithMissingDataFolder()
 {
     EditorSession s;
     QVERIFY(QDir(s.folder).removeRecursively());
-    s.fx.prompts.expectMessage(errorMessage(76));
+    s.fx.prompts.expectMessage(numberedMessage(76));
     s.editor()->mnuOpen->trigger();
     QCOMPARE(s.editor()->FileOpenFlag, std::int16_t(0));
     QVERIFY(s.fx.promptsDone());
@@ -457,45 +458,56 @@ void TestEditor::failedSavesKeepTheOldFile_data()
     QTest::addColumn<QString>("kind");
     QTest::newRow("folder in place of the file") << "folder";
     QTest::newRow("file in place of the folder") << "notdir";
-    QTest::newRow("read-only folder") << "readonly";
+    QTest::newRow("read-only file") << "readonly file";
+    QTest::newRow("read-only folder") << "readonly folder";
 }
 
 void TestEditor::failedSavesKeepTheOldFile()
 {
     QFETCH(QString, kind);
-    if (kind == "readonly" && geteuid() == 0)
-        QSKIP("the superuser writes into read-only folders");
     EditorSession s;
     const QString path = s.folder + "A.DAT";
     writeFile(path, "old\r\n");
     s.open(path);
     s.type(QStringLiteral("edit "));
     frmEditor *e = s.editor();
-    QString target;
-    int number = 0;
+    QString target = path;
+    int err = EACCES;
     if (kind == "folder") {
         target = s.folder + "SUB.DAT";
         QVERIFY(QDir().mkpath(target));
-        number = 75;
+        err = EISDIR;
     } else if (kind == "notdir") {
         target = s.folder + "A.DAT/B.DAT";
-        number = 76;
+        err = ENOTDIR;
+    } else if (kind == "readonly file") {
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadOther));
     } else {
-        target = path;
-        QVERIFY(QFile::setPermissions(s.folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-        number = 70;
+        target = s.folder + "NEW.DAT";
+        QVERIFY(QFile::setPermissions(s.folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner |
+                                                    QFileDevice::ReadOther | QFileDevice::ExeOther));
     }
-    if (kind == "readonly") {
-        s.fx.prompts.expectMessage(errorMessage(number));
-        e->mnuSave->trigger();
+    const QString message = QString::fromStdString(errorMessage(faultFromErrno(err, target.toStdString())));
+    if (target == path) {
+        s.fx.prompts.expectMessage(message);
     } else {
-        // The dialog comes before the error message.
-        s.fx.prompts.expectSaveFile(target).expectMessage(errorMessage(number));
-        e->mnuSaveAs->trigger();
+        s.fx.prompts.expectSaveFile(target).expectMessage(message);
+    }
+    {
+        // Root writes whatever the permissions say: act as an ordinary user for the save.
+        QFile::setPermissions(s.fx.root(), QFile::permissions(s.fx.root()) | QFileDevice::ExeOther);
+        Unprivileged::own(path);
+        Unprivileged user;
+        if (kind.startsWith("readonly") && !user.active())
+            QSKIP("running as root and unable to act as an ordinary user");
+        if (target == path)
+            e->mnuSave->trigger();
+        else
+            e->mnuSaveAs->trigger();
     }
     QFile::setPermissions(s.folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QCOMPARE(readFileBytes(path), QByteArray("old\r\n"));
-    QCOMPARE(QDir(s.folder).entryList(QDir::Files), QStringList{"A.DAT"});
+    QCOMPARE(QDir(s.folder).entryList(QDir::Files | QDir::Hidden), QStringList{"A.DAT"});
     QCOMPARE(e->CurFile, path.toStdString());
     QCOMPARE(e->SavedText, QStringLiteral("old\n"));
     // The text is still unsaved: Exit asks.
@@ -555,7 +567,8 @@ void TestEditor::exitWithFailedSaveStays()
     // The file went and a folder took its name: the save fails.
     QVERIFY(QFile::remove(path));
     QVERIFY(QDir().mkpath(path));
-    s.fx.prompts.expectMessage(kSaveQuestion, Prompts::Answer::Yes).expectMessage(errorMessage(75));
+    s.fx.prompts.expectMessage(kSaveQuestion, Prompts::Answer::Yes)
+        .expectMessage(QString::fromStdString(errorMessage(faultFromErrno(EISDIR, path.toStdString()))));
     s.editor()->close();
     QVERIFY(!s.editorGone());
     QCOMPARE(s.editor()->text(), QStringLiteral("xa\n"));
