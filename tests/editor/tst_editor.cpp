@@ -20,6 +20,7 @@
 #include <QTest>
 
 #include <cerrno>
+#include <sys/mount.h>
 
 using namespace zovek;
 
@@ -103,6 +104,7 @@ private slots:
     void saveAsOntoExistingFileAsks();
     void failedSavesKeepTheOldFile_data();
     void failedSavesKeepTheOldFile();
+    void fullDiskKeepsTheOldFile();
     void exitAnswers_data();
     void exitAnswers();
     void exitWithFailedSaveStays();
@@ -514,6 +516,31 @@ void TestEditor::failedSavesKeepTheOldFile()
     s.fx.prompts.expectMessage(kSaveQuestion, Prompts::Answer::Cancel);
     e->mnuExit->trigger();
     QVERIFY(e->isVisible());
+    QVERIFY(s.fx.promptsDone());
+}
+
+void TestEditor::fullDiskKeepsTheOldFile()
+{
+    EditorSession s;
+    const QString full = s.fx.makeFolder(QStringLiteral("full"));
+    const QByteArray mountPoint = QFile::encodeName(full);
+    if (::mount("tmpfs", mountPoint.constData(), "tmpfs", 0, "size=64k") != 0)
+        QSKIP("a small file system for a full disk cannot be mounted here (needs root)");
+    struct Unmount
+    {
+        QByteArray at;
+        ~Unmount() { ::umount2(at.constData(), MNT_DETACH); }
+    } unmount{mountPoint};
+    const QString path = full + "A.DAT";
+    writeFile(path, "old\r\n");
+    s.open(path);
+    QApplication::clipboard()->setText(QString(256 * 1024, QLatin1Char('x')));
+    s.editor()->mnuPast->trigger();
+    s.fx.prompts.expectMessage(QString::fromStdString(errorMessage(faultFromErrno(ENOSPC, path.toStdString()))));
+    s.editor()->mnuSave->trigger();
+    QCOMPARE(readFileBytes(path), QByteArray("old\r\n"));
+    QCOMPARE(QDir(full).entryList(QDir::Files | QDir::Hidden), QStringList{"A.DAT"});
+    QCOMPARE(s.editor()->SavedText, QStringLiteral("old\n"));
     QVERIFY(s.fx.promptsDone());
 }
 
