@@ -241,8 +241,8 @@ void frmEditor::mnuSave_Click()
         m_ctx.prompts.message(kNotOpen);
         return;
     }
-    SaveText(CurFile);
-    followDataFile();
+    if (SaveText(CurFile))
+        followDataFile();
 }
 
 void frmEditor::mnuSaveAs_Click()
@@ -266,16 +266,16 @@ void frmEditor::mnuSaveAs_Click()
         if (answer != Prompts::Answer::Yes)
             return;
     }
-    if (SaveText(ChosenFile)) {
-        CurFile = ChosenFile;
-        SplitFolder(CurFile, m_state.DataFolder);
-        const QString folder = q(m_state.DataFolder);
-        m_main.folderChooser().setText(folder);
-        if (!equalsIgnoringCase(m_main.folderChooser().text().toStdString(),
-                                m_main.firstRememberedFolder().toStdString()))
-            m_main.folderChooser().addItem(folder, 0);
-        showCaption();
-    }
+    // The main screen follows only a save that succeeded.
+    if (!SaveText(ChosenFile))
+        return;
+    CurFile = ChosenFile;
+    SplitFolder(CurFile, m_state.DataFolder);
+    const QString folder = q(m_state.DataFolder);
+    m_main.folderChooser().setText(folder);
+    if (!equalsIgnoringCase(m_main.folderChooser().text().toStdString(), m_main.firstRememberedFolder().toStdString()))
+        m_main.folderChooser().addItem(folder, 0);
+    showCaption();
     FillFileList(m_main.mainDataPath(), QStringLiteral("*.dat"), m_main.fileChooser());
     followDataFile();
 }

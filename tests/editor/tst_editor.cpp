@@ -490,6 +490,8 @@ void TestEditor::failedSavesKeepTheOldFile()
                                                     QFileDevice::ReadOther | QFileDevice::ExeOther));
     }
     const QString message = QString::fromStdString(errorMessage(faultFromErrno(err, target.toStdString())));
+    s.main()->cmbFileName->setText(QStringLiteral("typed.DAT"));
+    const QString folderBefore = s.main()->cmbDataPath->text();
     if (target == path) {
         s.fx.prompts.expectMessage(message);
     } else {
@@ -512,6 +514,10 @@ void TestEditor::failedSavesKeepTheOldFile()
     QCOMPARE(QDir(s.folder).entryList(QDir::Files | QDir::Hidden), QStringList{"A.DAT"});
     QCOMPARE(e->CurFile, path.toStdString());
     QCOMPARE(e->SavedText, QStringLiteral("old\n"));
+    QCOMPARE(e->windowTitle(), QStringLiteral("A.DAT"));
+    // The main screen stays where it was.
+    QCOMPARE(s.main()->cmbDataPath->text(), folderBefore);
+    QCOMPARE(s.main()->cmbFileName->text(), QStringLiteral("typed.DAT"));
     // The text is still unsaved: Exit asks.
     s.fx.prompts.expectMessage(kSaveQuestion, Prompts::Answer::Cancel);
     e->mnuExit->trigger();
