@@ -1,6 +1,6 @@
 #include "app/Application.h"
 #include "app/ApplicationForms.h"
-#include "app/FillFileList.h"
+#include "platform/FillFileList.h"
 #include "app/frmZOVEK.h"
 #include "editor/frmEditor.h"
 #include "platform/Chooser.h"

@@ -1,11 +1,12 @@
 #include "editor/frmEditor.h"
 
-#include "app/AppContext.h"
-#include "app/ErrorText.h"
-#include "app/FillFileList.h"
-#include "app/FolderHistory.h"
-#include "app/MainScreenPort.h"
-#include "app/SplitFolder.h"
+#include "platform/AppContext.h"
+#include "platform/ErrorText.h"
+#include "platform/FillFileList.h"
+#include "platform/FormKit.h"
+#include "platform/FolderHistory.h"
+#include "platform/MainScreenPort.h"
+#include "platform/SplitFolder.h"
 #include "editor/EditorText.h"
 #include "input/ProgramState.h"
 #include "platform/Chooser.h"
@@ -37,8 +38,6 @@ const QString kNotOpen = QStringLiteral("File not open");
 
 // Files larger than this are not taken into the text box.
 constexpr qint64 kLargestFile = qint64(64) << 20;
-
-QString q(const std::string &s) { return QString::fromStdString(s); }
 
 // The text box keeps characters, not bytes: each byte is one Latin-1 character.
 QString fromBytes(const std::string &bytes) { return QString::fromLatin1(bytes.data(), qsizetype(bytes.size())); }
@@ -79,11 +78,7 @@ frmEditor::frmEditor(AppContext &ctx, ProgramState &state, MainScreenPort &main,
     txtEditor->setLineWrapMode(QPlainTextEdit::NoWrap);
     txtEditor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtEditor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    QFont font(QStringLiteral("Courier New"));
-    font.setStyleHint(QFont::TypeWriter);
-    font.setPointSizeF(9.6);
-    font.setBold(true);
-    txtEditor->setFont(font);
+    txtEditor->setFont(formFont(QStringLiteral("Courier New"), 9.6, true));
     // The central widget fills the window's inner area on every resize.
     setCentralWidget(txtEditor);
 
@@ -107,8 +102,7 @@ frmEditor::frmEditor(AppContext &ctx, ProgramState &state, MainScreenPort &main,
     mnuCut = item(mnuEdit, "mnuCut", "C&ut", &frmEditor::mnuCut_Click);
     mnuCopy = item(mnuEdit, "mnuCopy", "&Copy", &frmEditor::mnuCopy_Click);
     mnuPast = item(mnuEdit, "mnuPast", "&Paste", &frmEditor::mnuPast_Click);
-    mnuHelp = bar->addAction(QStringLiteral("&Help"));
-    mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
+    mnuHelp = makeDirectMenu(bar, "mnuHelp", QStringLiteral("&Help"));
     connect(mnuHelp, &QAction::triggered, this, &frmEditor::mnuHelp_Click);
 }
 

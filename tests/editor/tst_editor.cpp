@@ -3,12 +3,12 @@
 #include "Unprivileged.h"
 
 #include "app/ApplicationForms.h"
-#include "app/ErrorText.h"
+#include "platform/ErrorText.h"
 #include "app/frmZOVEK.h"
 #include "editor/EditorText.h"
 #include "editor/frmEditor.h"
 #include "platform/Chooser.h"
-#include "platform/RecordingPrinter.h"
+#include "RecordingPrinter.h"
 
 #include <QApplication>
 #include <QClipboard>
