@@ -47,6 +47,7 @@ private:
     void wireViewers();
     void wireHelpMenus();
     void wireContour();
+    void wireEditor();
 
     AppContext m_ctx;
     std::unique_ptr<Problem> m_problem;

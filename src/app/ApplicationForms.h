@@ -9,6 +9,7 @@ namespace zovek {
 class frmVuruzavu;
 class frmGraph;
 class frmContour;
+class frmEditor;
 class InputProgram;
 
 // The single instances of the windows the main screen opens.
@@ -17,6 +18,7 @@ struct ApplicationForms
     FormSlot<frmVuruzavu> input;
     FormSlot<frmGraph> graph;
     FormSlot<frmContour> contour;
+    FormSlot<frmEditor> editor;
     // The input program's own windows; declared last so it goes first.
     std::unique_ptr<InputProgram> inputProgram;
 

@@ -112,17 +112,21 @@ std::optional<QString> ScriptedPrompts::input(const QString &prompt, const QStri
     return e ? e->reply : std::nullopt;
 }
 
-std::optional<QString> ScriptedPrompts::openFile(const QString &title, const QString &filter, const QString &preset)
+std::optional<QString> ScriptedPrompts::openFile(const QString &title, const QString &filter, const QString &preset,
+                                                 const QString &selectedFilter)
 {
     Q_UNUSED(filter);
+    Q_UNUSED(selectedFilter);
     m_asked.push_back({Kind::OpenFile, preset, title, Buttons::Ok, {}});
     const Expected *e = take(Kind::OpenFile, QString());
     return e ? e->reply : std::nullopt;
 }
 
-std::optional<QString> ScriptedPrompts::saveFile(const QString &title, const QString &filter, const QString &preset)
+std::optional<QString> ScriptedPrompts::saveFile(const QString &title, const QString &filter, const QString &preset,
+                                                 const QString &selectedFilter)
 {
     Q_UNUSED(filter);
+    Q_UNUSED(selectedFilter);
     m_asked.push_back({Kind::SaveFile, preset, title, Buttons::Ok, {}});
     const Expected *e = take(Kind::SaveFile, QString());
     return e ? e->reply : std::nullopt;
