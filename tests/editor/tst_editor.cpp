@@ -1,4 +1,5 @@
 #include "AppFixture.h"
+#include "help/HelpWindows.h"
 #include "InputUser.h"
 #include "Unprivileged.h"
 
@@ -651,16 +652,14 @@ void TestEditor::textBeyondSingleBytesIsNotSaved()
 void TestEditor::helpStoresTopic()
 {
     EditorSession s;
-    int opened = 0;
-    s.editor()->mnuHelp->trigger();  // no help window yet: only the topic is stored
-    QVERIFY(s.fx.app().state().HelpTopic.equals(100));
-    s.fx.app().state().HelpTopic = InputValue::int16(0);
-    s.fx.app().context().openMainMenuHelp = [&] {
-        QVERIFY(s.fx.app().state().HelpTopic.equals(100));
-        ++opened;
-    };
+    // Another main-menu topic first; the editor's Help then builds the window afresh on its own topic.
+    s.main()->mnuDataArrange->trigger();
     s.editor()->mnuHelp->trigger();
-    QCOMPARE(opened, 1);
+    QVERIFY(s.fx.app().state().HelpTopic.equals(100));
+    HelpWindow *w = s.fx.app().help().window("frmHelp99");
+    QVERIFY(w && w->isVisible());
+    QCOMPARE(w->windowTitle(), QStringLiteral("Editor"));
+    QCOMPARE(w->Label1->text(), QStringLiteral("Help"));
 }
 
 void TestEditor::printPages_data()
