@@ -29,10 +29,7 @@ constexpr std::uint32_t kUnitColour = 0x404080;
 
 QFont unitFont()
 {
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setPointSizeF(9.6);
-    f.setBold(true);
-    return f;
+    return formFont(QStringLiteral("MS Sans Serif"), 9.6, true);
 }
 
 QLabel *unitLabel(QWidget *parent, const char *name, int left, int top)
@@ -56,7 +53,7 @@ frm3D::frm3D(AppContext &ctx, Problem &problem, ProgramState &state, InputProgra
 {
     setObjectName(QStringLiteral("frm3D"));
     setWindowTitle(QStringLiteral("1.14.1  Three Dimensional Analysis"));
-    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    setFont(formFont(QStringLiteral("MS Sans Serif"), 8));
     auto *body = new QWidget(this);
     setCentralWidget(body);
 
@@ -203,7 +200,7 @@ frm3D1::frm3D1(AppContext &ctx, Problem &problem, ProgramState &state, InputProg
 {
     setObjectName(QStringLiteral("frm3D1"));
     setWindowTitle(QStringLiteral("1.14.2  General Information for 3D Analysis with THREED = 1"));
-    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    setFont(formFont(QStringLiteral("MS Sans Serif"), 8));
     cmdHelp = makeButton(this, "cmdHelp", "&Help", 8640, 120, 735, 495);
     cmdOK = makeButton(this, "cmdOK", "&OK", 3720, 5520, 735, 495);
     const std::optional<std::uint32_t> red = StatusRed, black = 0x000000, plain;
@@ -276,10 +273,7 @@ frm3D2::frm3D2(AppContext &ctx, Problem &problem, ProgramState &state, InputProg
 {
     setObjectName(QStringLiteral("frm3D2"));
     setWindowTitle(QStringLiteral("1.14.3  General Information for 3D Analysis with THREED =  2"));
-    QFont bold(QStringLiteral("MS Sans Serif"));
-    bold.setPointSizeF(7.8);
-    bold.setBold(true);
-    setFont(bold);
+    setFont(formFont(QStringLiteral("MS Sans Serif"), 7.8, true));
     cmdHelp = makeButton(this, "cmdHelp", "&Help", 8400, 120, 855, 495);
     cmdOK = makeButton(this, "cmdOK", "&OK", 4200, 5400, 735, 495);
     const std::optional<std::uint32_t> red = StatusRed, plain;

@@ -5,6 +5,7 @@
 #include "input/Problem.h"
 #include "input/ProgramState.h"
 #include "platform/AppContext.h"
+#include "platform/FormKit.h"
 #include "platform/Prompts.h"
 #include "platform/Twips.h"
 
@@ -48,17 +49,15 @@ frmGeneral::frmGeneral(AppContext &ctx, Problem &problem, ProgramState &state, I
 {
     setObjectName(QStringLiteral("frmGeneral"));
     setWindowTitle(QStringLiteral("1.5  General Information"));
-    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    setFont(formFont(QStringLiteral("MS Sans Serif"), 8));
 
     lalTitle = new QLabel(QStringLiteral("TITLE"), this);
     lalTitle->setObjectName(QStringLiteral("lalTitle"));
     lalTitle->move(twips(120), twips(120));
     lalTitle->adjustSize();
-    txtTitle = new QLineEdit(this);
-    txtTitle->setObjectName(QStringLiteral("txtTitle"));
-    txtTitle->setFont(QFont(QStringLiteral("Courier New"), 10));
+    txtTitle = makeTextBox(this, "txtTitle", 960, 70, 8175, 375);
+    txtTitle->setFont(formFont(QStringLiteral("Courier New"), 10));
     txtTitle->setMaxLength(60);
-    placeTw(txtTitle, 960, 70, 8175, 375);
 
     std::array<NumberBox **, 17> boxes = {&txtNbl, &txtNcase, &txtNprt, &txtNsli, &txtNsub, &txtNac,
                                           &txtUnit, &txtDmin, &txtNrcz, &txtNspg, &txtNsrch, &txtMthd,
@@ -80,12 +79,8 @@ frmGeneral::frmGeneral(AppContext &ctx, Problem &problem, ProgramState &state, I
     placeTw(Label2, 8460, 480 + 240 * 7, 600, 285);
 
     // The help windows come with the help system; until then Help does nothing.
-    cmdHelp = new QPushButton(QStringLiteral("&Help"), this);
-    cmdHelp->setObjectName(QStringLiteral("cmdHelp"));
-    placeTw(cmdHelp, 8520, 600, 855, 495);
-    cmdOK = new QPushButton(QStringLiteral("&OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    placeTw(cmdOK, 4080, 5040, 1215, 495);
+    cmdHelp = makeButton(this, "cmdHelp", QStringLiteral("&Help"), 8520, 600, 855, 495);
+    cmdOK = makeButton(this, "cmdOK", QStringLiteral("&OK"), 4080, 5040, 1215, 495);
 
     // Every change of the PROB box counts, the first fill included.
     txtProb->setText(QStringLiteral(" "));

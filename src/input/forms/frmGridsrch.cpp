@@ -22,7 +22,7 @@ frmGridsrch::frmGridsrch(AppContext &ctx, Problem &problem, ProgramState &state,
 {
     setObjectName(QStringLiteral("frmGridsrch"));
     setWindowTitle(QStringLiteral(" 1.11.1  Grid and Search"));
-    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    setFont(formFont(QStringLiteral("MS Sans Serif"), 8));
     auto *body = new QWidget(this);
     setCentralWidget(body);
 
@@ -109,7 +109,7 @@ frmDivision::frmDivision(AppContext &, Problem &problem, ProgramState &, InputPr
 {
     setObjectName(QStringLiteral("frmDivision"));
     setWindowTitle(QStringLiteral("1.11.3  Divisions of Grid and Increments for Search"));
-    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    setFont(formFont(QStringLiteral("MS Sans Serif"), 8));
 
     Label1 = makeLabel(this, "Label1", QStringLiteral("Number of divisions between points 1 and 2  (ND12)"), 120, 120, 5655, 255);
     Label2 = makeLabel(this, "Label2", QStringLiteral("Number of divisions between points 2 and 3  (ND23)"), 120, 480, 5655, 255);

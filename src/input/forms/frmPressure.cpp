@@ -20,7 +20,7 @@ frmPressure::frmPressure(AppContext &, Problem &problem, ProgramState &state, In
 {
     setObjectName(QStringLiteral("frmPressure"));
     setWindowTitle(QStringLiteral("1.10.8  Pore Pressure Ratios"));
-    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    setFont(formFont(QStringLiteral("MS Sans Serif"), 8));
     auto *body = new QWidget(this);
     setCentralWidget(body);
 
@@ -91,7 +91,7 @@ frmMppr::frmMppr(AppContext &ctx, Problem &problem, ProgramState &state, InputPr
 {
     setObjectName(QStringLiteral("frmMppr"));
     setWindowTitle(QStringLiteral("1.10.9  General Information for Pore Pressure Ratios"));
-    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    setFont(formFont(QStringLiteral("MS Sans Serif"), 8));
 
     lblRu = makeLabel(this, "lblRu", QStringLiteral("Main pore pressure ratio  (RU)"), 240, 120, 5175, 255, StatusRed);
     lblNsdp = makeLabel(this, "lblNsdp", QStringLiteral("Number of soils with different pore pressure ratios  (NSDP)"),

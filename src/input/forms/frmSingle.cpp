@@ -19,7 +19,7 @@ frmSingle::frmSingle(AppContext &ctx, Problem &problem, ProgramState &state, Inp
 {
     setObjectName(QStringLiteral("frmSingle"));
     setWindowTitle(QStringLiteral("1.11.5  Coordinates and Radius of a Single Circle"));
-    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    setFont(formFont(QStringLiteral("MS Sans Serif"), 8));
 
     Label1 = makeLabel(this, "Label1", QStringLiteral("X Coordinate (XC)"), 600, 600, 2175, 255, StatusRed);
     Label2 = makeLabel(this, "Label2", QStringLiteral("Y Coordinate (YC)"), 3600, 600, 2175, 255, StatusRed);

@@ -33,7 +33,7 @@ frmWater::frmWater(AppContext &ctx, Problem &problem, ProgramState &state, Input
 {
     setObjectName(QStringLiteral("frmWater"));
     setWindowTitle(QStringLiteral("1.10.1  Seepage Conditions"));
-    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    setFont(formFont(QStringLiteral("MS Sans Serif"), 8));
     auto *body = new QWidget(this);
     setCentralWidget(body);
 
@@ -176,10 +176,7 @@ frmGiwt::frmGiwt(AppContext &ctx, Problem &problem, ProgramState &state, InputPr
 {
     setObjectName(QStringLiteral("frmGiwt"));
     setWindowTitle(QStringLiteral("1.10.2  General Information for Water Table"));
-    QFont bold(QStringLiteral("MS Sans Serif"));
-    bold.setPointSizeF(7.8);
-    bold.setBold(true);
-    setFont(bold);
+    setFont(formFont(QStringLiteral("MS Sans Serif"), 7.8, true));
 
     struct Row {
         QLabel **label;
