@@ -2,6 +2,7 @@
 
 #include "CellBox.h"
 #include "GridEditorHost.h"
+#include "input/ScreenCode.h"
 #include "input/ProgramState.h"
 #include "input/forms/InputWidgets.h"
 #include "platform/FormKit.h"
@@ -79,7 +80,7 @@ void frmSpread3::SetupGrid()
 
 void frmSpread3::cmdHelp_Click()
 {
-    m_state.InputScreenCode = 32;
+    m_state.InputScreenCode = code(ScreenCode::Reliability);
 }
 
 void frmSpread3::BtnRun_Click()

@@ -4,6 +4,7 @@
 #include "InputDialogs.h"
 #include "InputWidgets.h"
 #include "frmVuruzavu.h"
+#include "input/ScreenCode.h"
 #include "input/Problem.h"
 #include "input/ProgramState.h"
 #include "platform/AppContext.h"
@@ -82,7 +83,7 @@ frm3D::frm3D(AppContext &ctx, Problem &problem, ProgramState &state, InputProgra
 
 void frm3D::Form_Load()
 {
-    m_state.InputScreenCode = 27;
+    m_state.InputScreenCode = code(ScreenCode::ThreeD);
     show();
     centreWindowTw(this, 9615, 6450, -200);
 }
@@ -103,7 +104,7 @@ void frm3D::mnuSurchargel_Click()
             "The number of surcharge loads with limited length (NSL) in GENERAL INFORMATION was not specified."));
         return;
     }
-    m_state.InputScreenCode = 30;
+    m_state.InputScreenCode = code(ScreenCode::SurchargeLoads);
     m_state.TableCols = 3;
     m_state.TableRows = m_problem.NSL;
     m_program.openWindow(InputWindow::Spread2);
@@ -116,7 +117,7 @@ void frm3D::mnuLineLoad_Click()
             "The number of line loads with different lengths (NLDL) in GENERAL INFORMATION was not specified."));
         return;
     }
-    m_state.InputScreenCode = 31;
+    m_state.InputScreenCode = code(ScreenCode::LineLoads);
     m_state.TableCols = 3;
     m_state.TableRows = m_problem.NLDL;
     m_program.openWindow(InputWindow::Spread2);
@@ -124,7 +125,7 @@ void frm3D::mnuLineLoad_Click()
 
 void frm3D::mnuHelp_Click()
 {
-    m_state.InputScreenCode = 27;
+    m_state.InputScreenCode = code(ScreenCode::ThreeD);
 }
 
 void frm3D::cmdOK_Click()
@@ -230,7 +231,7 @@ frm3D1::frm3D1(AppContext &ctx, Problem &problem, ProgramState &state, InputProg
 void frm3D1::Form_Load()
 {
     const Problem &p = m_problem;
-    m_state.InputScreenCode = 28;
+    m_state.InputScreenCode = code(ScreenCode::ThreeDEllipse);
     show();
     centreWindowTw(this, 9615, 6550, -200);
     txtHcl->fill(p.HCL);
@@ -265,7 +266,7 @@ void frm3D1::cmdOK_Click()
 void frm3D1::cmdHelp_Click()
 {
     // The help window itself comes with the help system.
-    m_state.InputScreenCode = 28;
+    m_state.InputScreenCode = code(ScreenCode::ThreeDEllipse);
 }
 
 frm3D2::frm3D2(AppContext &ctx, Problem &problem, ProgramState &state, InputProgram &program, QWidget *parent)
@@ -302,7 +303,7 @@ frm3D2::frm3D2(AppContext &ctx, Problem &problem, ProgramState &state, InputProg
 void frm3D2::Form_Load()
 {
     const Problem &p = m_problem;
-    m_state.InputScreenCode = 29;
+    m_state.InputScreenCode = code(ScreenCode::ThreeDEndPlanes);
     show();
     centreWindowTw(this, 9700, 6550, -200);
     txtHtw->fill(p.HTW);
@@ -338,7 +339,7 @@ void frm3D2::cmdOK_Click()
 void frm3D2::cmdHelp_Click()
 {
     // The help window itself comes with the help system.
-    m_state.InputScreenCode = 29;
+    m_state.InputScreenCode = code(ScreenCode::ThreeDEndPlanes);
 }
 
 } // namespace zovek

@@ -2,6 +2,7 @@
 
 #include "InputWidgets.h"
 #include "frmVuruzavu.h"
+#include "input/ScreenCode.h"
 #include "input/GeneralRules.h"
 #include "input/Problem.h"
 #include "input/ProgramState.h"
@@ -91,7 +92,7 @@ frmGeneral::frmGeneral(AppContext &ctx, Problem &problem, ProgramState &state, I
 
 void frmGeneral::Form_Load()
 {
-    m_state.InputScreenCode = 2;
+    m_state.InputScreenCode = code(ScreenCode::General);
     show();
     centreWindowTw(this, 9615, 6450, -200);
 

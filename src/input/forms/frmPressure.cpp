@@ -4,6 +4,7 @@
 #include "InputDialogs.h"
 #include "InputWidgets.h"
 #include "frmVuruzavu.h"
+#include "input/ScreenCode.h"
 #include "input/Problem.h"
 #include "input/ProgramState.h"
 #include "platform/AppContext.h"
@@ -47,7 +48,7 @@ frmPressure::frmPressure(AppContext &, Problem &problem, ProgramState &state, In
 
 void frmPressure::Form_Load()
 {
-    m_state.InputScreenCode = 16;
+    m_state.InputScreenCode = code(ScreenCode::PorePressure);
     show();
     centreWindowTw(this, 9615, 6450, -200);
 }
@@ -67,7 +68,7 @@ void frmPressure::mnuGeneral_Click()
 void frmPressure::mnuAppr_Click()
 {
     // A count of 0 is handed over like any other; the table editor shows no lines then.
-    m_state.InputScreenCode = 18;
+    m_state.InputScreenCode = code(ScreenCode::PorePressureRatios);
     m_state.TableCols = 3;
     m_state.TableRows = m_problem.NSDP;
     m_program.openWindow(InputWindow::Spread2);
@@ -75,7 +76,7 @@ void frmPressure::mnuAppr_Click()
 
 void frmPressure::mnuHelp_Click()
 {
-    m_state.InputScreenCode = 16;
+    m_state.InputScreenCode = code(ScreenCode::PorePressure);
 }
 
 void frmPressure::cmdOK_Click()
@@ -112,7 +113,7 @@ frmMppr::frmMppr(AppContext &ctx, Problem &problem, ProgramState &state, InputPr
 
 void frmMppr::Form_Load()
 {
-    m_state.InputScreenCode = 17;
+    m_state.InputScreenCode = code(ScreenCode::PorePressureGeneral);
     show();
     centreWindowTw(this, 9615, 6450, -200);
     txtRu->fill(m_problem.RU(50));

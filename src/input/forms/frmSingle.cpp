@@ -3,6 +3,7 @@
 #include "DialogParts.h"
 #include "InputWidgets.h"
 #include "frmVuruzavu.h"
+#include "input/ScreenCode.h"
 #include "input/DefaultGrid.h"
 #include "input/Problem.h"
 #include "input/ProgramState.h"
@@ -46,7 +47,7 @@ frmSingle::frmSingle(AppContext &ctx, Problem &problem, ProgramState &state, Inp
 void frmSingle::Form_Load()
 {
     Problem &p = m_problem;
-    m_state.InputScreenCode = 23;
+    m_state.InputScreenCode = code(ScreenCode::SingleCircle);
     show();
     centreWindowTw(this, 9615, 6450, -200);
     const bool noncircular = !p.NNS.equals(0);
