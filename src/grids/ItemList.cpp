@@ -1,6 +1,7 @@
 #include "grids/ItemList.h"
 
 #include "grids/TableEditor.h"
+#include "input/DataGroups.h"
 #include "input/ModelRules.h"
 #include "input/ScreenCode.h"
 #include "platform/RunFault.h"
@@ -182,40 +183,15 @@ void shiftBuf(ProgramState &state, int cols, int from, int to)
 ListLayout listLayout(std::int16_t code)
 {
     ListLayout l;
+    const DataGroup *g = dataGroup(code);
+    if (!g || g->listHeaders.empty())
+        return l;
     l.known = true;
-    switch (code) {
-    case zovek::code(ScreenCode::BoundaryLines):
-        l.caption = "1.6.1  Number of Coordinate Points on Each Boundary Line";
-        l.hint = "Double click the line no. (or press the Esc key) for coordinates of boundary line.";
-        l.headers = {"Line No.", "Number of Points (NPBL)"};
-        l.countColumn = 1;
-        l.maxItems = 50;
-        break;
-    case zovek::code(ScreenCode::RadiusZones):
-        l.caption = "1.8.1  General Information for Each Radius Control Zone";
-        l.hint = "Double click on the line for information on bottom line. Is the default NOL correct?";
-        l.headers = {"Zone No.", "Radius Decrement (RDEC)", "No. of Circles (NCIR)", "No. Bottom Lines (NOL)"};
-        l.countColumn = 3;
-        l.maxItems = 20;
-        break;
-    case zovek::code(ScreenCode::WaterTables):
-        l.caption = "1.10.4  Soils with Different Water Tables";
-        l.hint = "Double click the sequence no. (or press the Esc key) for coordinates of water table.";
-        l.headers = {"Sequence No.", "Soil Number (SNDW)", "Number of Points (NPWT)"};
-        l.countColumn = 2;
-        l.maxItems = 49;
-        break;
-    case zovek::code(ScreenCode::NoncircularSurfaces):
-        l.caption = "1.13.1  Number of Coordinate Points on Each failure Surface";
-        l.hint = "Double click the surface no. (or press the Esc key) for coordinates of each surface.";
-        l.headers = {"Surface No.", "Number of Points (NPNS)"};
-        l.countColumn = 1;
-        l.maxItems = 20;
-        break;
-    default:
-        l.known = false;
-        break;
-    }
+    l.caption = g->listCaption;
+    l.hint = g->listHint;
+    l.headers = g->listHeaders;
+    l.countColumn = g->countColumn;
+    l.maxItems = g->maxItems;
     return l;
 }
 

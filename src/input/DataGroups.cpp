@@ -52,6 +52,16 @@ DataGroup plain(ScreenCode code, const char *caption, std::vector<std::string> h
     return g;
 }
 
+void withList(DataGroup &g, const char *caption, const char *hint, std::vector<std::string> headers, int countColumn,
+              int maxItems)
+{
+    g.listCaption = caption;
+    g.listHint = hint;
+    g.listHeaders = std::move(headers);
+    g.countColumn = countColumn;
+    g.maxItems = maxItems;
+}
+
 std::vector<DataGroup> makeGroups()
 {
     std::vector<DataGroup> v;
@@ -122,6 +132,32 @@ std::vector<DataGroup> makeGroups()
     v.push_back(plain(ScreenCode::LineLoads, "1.14.5  Line Loads with Different Lengths",
                       {"Sequence No.", "Load No. (LNDL)", "Half Length (HLDL)"}, 50, {{"frm3D", "lblLine"}}, unit30E,
                       unit30S));
+    for (DataGroup &g : v) {
+        switch (g.code) {
+        case ScreenCode::BoundaryLines:
+            withList(g, "1.6.1  Number of Coordinate Points on Each Boundary Line",
+                     "Double click the line no. (or press the Esc key) for coordinates of boundary line.",
+                     {"Line No.", "Number of Points (NPBL)"}, 1, 50);
+            break;
+        case ScreenCode::RadiusZones:
+            withList(g, "1.8.1  General Information for Each Radius Control Zone",
+                     "Double click on the line for information on bottom line. Is the default NOL correct?",
+                     {"Zone No.", "Radius Decrement (RDEC)", "No. of Circles (NCIR)", "No. Bottom Lines (NOL)"}, 3, 20);
+            break;
+        case ScreenCode::WaterTables:
+            withList(g, "1.10.4  Soils with Different Water Tables",
+                     "Double click the sequence no. (or press the Esc key) for coordinates of water table.",
+                     {"Sequence No.", "Soil Number (SNDW)", "Number of Points (NPWT)"}, 2, 49);
+            break;
+        case ScreenCode::NoncircularSurfaces:
+            withList(g, "1.13.1  Number of Coordinate Points on Each failure Surface",
+                     "Double click the surface no. (or press the Esc key) for coordinates of each surface.",
+                     {"Surface No.", "Number of Points (NPNS)"}, 1, 20);
+            break;
+        default:
+            break;
+        }
+    }
     return v;
 }
 

@@ -30,6 +30,14 @@ struct DataGroup {
     int maxLines = 0;
     bool fixedLines = false; // no line insert or delete
     std::vector<GroupLabel> done;
+
+    // Groups with an item list before their tables (boundary lines, zones, water tables,
+    // surfaces): the list's caption, hint and titles, the column whose number sizes an item's
+    // table, and how many items the data model holds. No list: listHeaders is empty.
+    std::string listCaption, listHint;
+    std::vector<std::string> listHeaders;
+    int countColumn = 0;
+    int maxItems = 0;
 };
 
 // The group of a table code; nullptr for a code that names no table.
