@@ -5,6 +5,7 @@
 #include "platform/Chooser.h"
 #include "platform/ErrorText.h"
 #include "platform/FillFileList.h"
+#include "platform/FormKit.h"
 #include "platform/Paths.h"
 #include "platform/Prompts.h"
 #include "platform/SaveFile.h"
@@ -25,20 +26,10 @@ namespace {
 
 const QString kSepText = QString(QChar::fromLatin1(kSep));
 
-QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, int l, int t, int w, int h)
+// The row of buttons along the bottom.
+QPushButton *bottomButton(QWidget *parent, const char *name, const QString &caption, int left, int width)
 {
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
-    placeTw(label, l, t, w, h);
-    return label;
-}
-
-QPushButton *makeButton(QWidget *parent, const char *name, const QString &caption, int left, int width)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    placeTw(b, left, 5160, width, 495);
-    return b;
+    return makeButton(parent, name, caption, left, 5160, width, 495);
 }
 
 } // namespace
@@ -69,14 +60,14 @@ frmZOVEK::frmZOVEK(AppContext &ctx, QWidget *parent) : QWidget(parent), m_ctx(ct
     Label1 = makeLabel(body, "Label1", QStringLiteral("A Computer Program for Stability Analysis of Earth Slopes"),
                        240, 600, 9252, 492);
     Label1->setAlignment(Qt::AlignCenter);
-    Label1->setStyleSheet(QStringLiteral("color: #ff0000"));
+    setTextColour(Label1, classicColour(12));
     QFont f = Label1->font();
     f.setPointSize(14);
     Label1->setFont(f);
 
     Label2 = makeLabel(body, "Label2", QStringLiteral("ZOVEK"), 240, 1080, 9132, 732);
     Label2->setAlignment(Qt::AlignCenter);
-    Label2->setStyleSheet(QStringLiteral("color: #0000ff"));
+    setTextColour(Label2, classicColour(9));
     QFont big = Label2->font();
     big.setPointSize(30);
     big.setBold(true);
@@ -86,20 +77,20 @@ frmZOVEK::frmZOVEK(AppContext &ctx, QWidget *parent) : QWidget(parent), m_ctx(ct
                        QStringLiteral("Limit Equilibrium in Two and Three Dimensions: Circular, Composite and Noncircular Surfaces"),
                        240, 1680, 9132, 372);
     Label3->setAlignment(Qt::AlignCenter);
-    Label3->setStyleSheet(QStringLiteral("color: #0000ff"));
+    setTextColour(Label3, classicColour(9));
     Label4 = makeLabel(body, "Label4", QStringLiteral("Prepare the data, run the analysis, and view the results"),
                        120, 2160, 9372, 372);
     Label4->setAlignment(Qt::AlignCenter);
-    Label4->setStyleSheet(QStringLiteral("color: #800080"));
+    setTextColour(Label4, classicColour(5));
 
-    cmdManual = makeButton(body, "cmdManual", QStringLiteral(" &MANUAL"), 120, 1215);
-    cmdVuruzavu = makeButton(body, "cmdVuruzavu", QStringLiteral(" ZOVEK&INP"), 1440, 1215);
-    cmdANALYSIS = makeButton(body, "cmdANALYSIS", QStringLiteral("&ZOVEK"), 2760, 1335);
-    cmdEdit = makeButton(body, "cmdEdit", QStringLiteral("&EDITOR"), 4200, 1095);
-    cmdGraph = makeButton(body, "cmdGraph", QStringLiteral("&SECTION"), 5400, 975);
-    cmdContour = makeButton(body, "cmdContour", QStringLiteral("&CONTOUR"), 6480, 1095);
-    cmdDIZI3V = makeButton(body, "cmdDIZI3V", QStringLiteral("&DIZI3V"), 7680, 975);
-    cmdExit = makeButton(body, "cmdExit", QStringLiteral("E&XIT"), 8760, 732);
+    cmdManual = bottomButton(body, "cmdManual", QStringLiteral(" &MANUAL"), 120, 1215);
+    cmdVuruzavu = bottomButton(body, "cmdVuruzavu", QStringLiteral(" ZOVEK&INP"), 1440, 1215);
+    cmdANALYSIS = bottomButton(body, "cmdANALYSIS", QStringLiteral("&ZOVEK"), 2760, 1335);
+    cmdEdit = bottomButton(body, "cmdEdit", QStringLiteral("&EDITOR"), 4200, 1095);
+    cmdGraph = bottomButton(body, "cmdGraph", QStringLiteral("&SECTION"), 5400, 975);
+    cmdContour = bottomButton(body, "cmdContour", QStringLiteral("&CONTOUR"), 6480, 1095);
+    cmdDIZI3V = bottomButton(body, "cmdDIZI3V", QStringLiteral("&DIZI3V"), 7680, 975);
+    cmdExit = bottomButton(body, "cmdExit", QStringLiteral("E&XIT"), 8760, 732);
     // Buttons wait for their windows; the application enables each as it wires it.
     for (QPushButton *b : {cmdManual, cmdVuruzavu, cmdANALYSIS, cmdEdit, cmdGraph, cmdContour, cmdDIZI3V})
         b->setEnabled(false);

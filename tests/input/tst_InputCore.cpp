@@ -1,8 +1,10 @@
 #include "input/DataFile.h"
+#include "input/GeneralRules.h"
 #include "input/ModelRules.h"
 #include "input/NewProblem.h"
 #include "input/NumberText.h"
 #include "input/SectionStatus.h"
+#include "platform/Rounding.h"
 #include "platform/RunFault.h"
 
 #include "platform/SaveFile.h"
@@ -813,6 +815,75 @@ private slots:
 
         std::string nowhere = dir.filePath("missing/SLOPE.DAT").toStdString();
         QVERIFY(saveDataFile(*smallProblem(), nowhere));
+    }
+
+    // General's OK: every count limit at and one past its arrays' capacity, the other refusals
+    // in their order, and what a completed OK stores.
+    void generalEntry_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("message");
+        const std::pair<const char *, int> limits[] = {{"NBL", 50}, {"NCASE", 5}, {"NRCZ", 20},
+                                                      {"NSRCH", 5}, {"NFO", 100}, {"NNS", 20}};
+        QCOMPARE(int(generalCountLimits().size()), int(std::size(limits)));
+        for (const auto &[name, most] : limits) {
+            QTest::addRow("%s at %d", name, most) << name << double(most) << "T" << "";
+            QTest::addRow("%s at %d.4 rounds down", name, most) << name << most + 0.4 << "T" << "";
+            QTest::addRow("%s past %d", name, most)
+                << name << double(most + 1) << "T" << QStringLiteral("%1 should not be more than %2").arg(name).arg(most);
+        }
+        QTest::newRow("UNIT beyond 16 bits") << "UNIT" << 40000.0 << "T"
+                                             << "UNIT should be 0 for English units or 1 for SI units";
+        QTest::newRow("NBL left empty") << "" << 0.0 << "T" << "NBL should not be left blank";
+        QTest::newRow("comma in the title") << "" << 0.0 << "A, B" << "Comma cannot use in TITLE.  Use semicolon instead.";
+    }
+
+    void generalEntry()
+    {
+        QFETCH(QString, field);
+        QFETCH(double, value);
+        QFETCH(QString, title);
+        QFETCH(QString, message);
+        GeneralEntry e;
+        e.title = title.toStdString();
+        e.NBL = 3;
+        e.NCASE = 1;
+        e.NNS = 0;
+        e.nblEmpty = QByteArray(QTest::currentDataTag()) == "NBL left empty";
+        for (const CountLimit &l : generalCountLimits())
+            if (field == QLatin1String(l.name))
+                e.*l.value = value;
+        if (field == QLatin1String("UNIT"))
+            e.UNIT = value;
+        auto p = freshNew();
+        const InputValue nblBefore = p->NBL;
+        const auto got = applyGeneral(e, *p);
+        QCOMPARE(QString::fromStdString(got.value_or("")), message);
+        QCOMPARE(p->TITLE, e.title);
+        const bool stoppedEarly = !message.isEmpty() && !message.startsWith(QLatin1String("Comma"));
+        QCOMPARE(p->NBL == nblBefore, stoppedEarly);
+        if (message.isEmpty()) {
+            QCOMPARE(p->NSOIL, InputValue::float64(e.NBL - 1));
+            QCOMPARE(p->GAMW, InputValue::float64(62.4));
+            QCOMPARE(p->NSRCH.equals(-1), e.NNS != 0 && roundHalfEven(e.NNS) != 0);
+        }
+    }
+
+    void generalDependentsFollowTheCounts()
+    {
+        auto p = freshNew();
+        GeneralEntry e;
+        e.NBL = 2, e.NCASE = 1, e.NSPG = 1, e.NFO = 0, e.NNS = 2, e.THREED = 0, e.PROB = 1, e.UNIT = 1;
+        QVERIFY(!applyGeneral(e, *p));
+        QCOMPARE(p->GAMW, InputValue::float64(9.81));
+        QCOMPARE(p->NSRCH, InputValue::int16(-1));
+        const std::vector<std::pair<InputGroup, bool>> expected = {
+            {InputGroup::Seismic, false}, {InputGroup::Water, true},   {InputGroup::Force, false},
+            {InputGroup::Noncircular, true}, {InputGroup::Radius, false}, {InputGroup::ThreeD, false},
+            {InputGroup::Reliability, true}};
+        QVERIFY(generalDependents(*p) == expected);
     }
 };
 

@@ -65,14 +65,17 @@ void TestFrmGraph::sectionRunAnswersAndPrints()
                 QCOMPARE(d1->txtxmi->text(), QStringLiteral("200"));
                 // A second SECTION while this run waits is ignored.
                 secondIgnored = !runSectionViewer(graph, ctx);
-                QTest::mouseClick(d1->cmdOK, Qt::LeftButton);
+                // Enter on the focused OK acts as a click, as in every window.
+                d1->cmdOK->setFocus();
+                QTest::keyClick(d1->cmdOK, Qt::Key_Return);
             } else if (auto *d2 = qobject_cast<frmGinp2 *>(w)) {
                 posts << d2->txtPost2->toPlainText();
                 QCOMPARE(d2->txtXdiv->text(), QStringLiteral("7"));
                 QTest::mouseClick(d2->txtXdiv, Qt::LeftButton);  // a click empties the box
                 QVERIFY(d2->txtXdiv->text().isEmpty());
                 QTest::keyClicks(d2->txtXdiv, "4");
-                QTest::mouseClick(d2->cmdDraw, Qt::LeftButton);
+                d2->cmdDraw->setFocus();
+                QTest::keyClick(d2->cmdDraw, Qt::Key_Enter);
             }
         });
     });
