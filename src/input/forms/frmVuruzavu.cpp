@@ -225,6 +225,7 @@ void frmVuruzavu::mnuNew_Click()
     newProblem(m_problem, m_state);
     m_memory->FileName = "Untitled";
     m_memory->FileFolder = m_state.DataFolder;
+    m_memory->ReadFailed = false;
     lblFile->setText(QStringLiteral("Untitled"));
     showStatusWords(statusAfterNew());
 }
@@ -251,6 +252,7 @@ void frmVuruzavu::mnuOpen_Click()
     m_memory->FileBase = m_memory->FileBase.substr(0, m_memory->FileBase.size() >= 4 ? m_memory->FileBase.size() - 4 : 0);
 
     const ReadResult r = openDataFile(name, m_problem, m_state);
+    m_memory->ReadFailed = !r.ok();
     if (!r.ok()) {
         m_ctx.prompts.message(q(r.message));
         return;
@@ -420,6 +422,15 @@ std::string frmVuruzavu::saveFolder() const
     return m_memory->FileFolder.empty() ? m_state.DataFolder : m_memory->FileFolder;
 }
 
+bool frmVuruzavu::nothingLoaded()
+{
+    // Neither New nor Old has run: a save would write a file of empty values named ".DAT".
+    if (!m_memory->FileName.empty())
+        return false;
+    refuse(kNoData);
+    return true;
+}
+
 bool frmVuruzavu::writeDataFile()
 {
     m_memory->FileName = withDatExtension(m_memory->FileName);
@@ -436,6 +447,12 @@ bool frmVuruzavu::writeDataFile()
 
 void frmVuruzavu::cmdSave_Click()
 {
+    if (nothingLoaded())
+        return;
+    if (m_memory->ReadFailed) {
+        cmdSaveAs_Click();
+        return;
+    }
     // A full name from Old is written in its own folder under its bare name.
     std::string &name = m_memory->FileName;
     if (isAbsolutePath(name)) {
@@ -452,6 +469,8 @@ void frmVuruzavu::cmdSave_Click()
 
 void frmVuruzavu::cmdSaveAs_Click()
 {
+    if (nothingLoaded())
+        return;
     const QString preset = q(boxText(m_state.DataFileName));
     // A cancelled dialog ends Save As with nothing saved.
     const auto chosen = m_ctx.prompts.saveFile(QString(), kDataFilter, preset);
@@ -481,6 +500,7 @@ void frmVuruzavu::cmdSaveAs_Click()
     }
     if (!writeDataFile())
         return;
+    m_memory->ReadFailed = false;
     m_state.SavedFlag = 2;
     m_ctx.prompts.message(QStringLiteral("File with a filename of ") + q(name) + QStringLiteral(" has been saved"));
     lblFile->setText(q(name).chopped(4));
@@ -494,11 +514,18 @@ void frmVuruzavu::cmdExit_Click()
             QStringLiteral("You have not save the file.  Do you want to save the file?"), Prompts::Buttons::YesNoCancel);
         if (answer == Prompts::Answer::Cancel)
             return;
-        if (answer == Prompts::Answer::Yes) {
-            if (!writeDataFile())
-                return;
-            m_ctx.prompts.message(QStringLiteral("File with a filename of ") + q(m_memory->FileName) +
-                                  QStringLiteral(" has been saved"));
+        if (answer == Prompts::Answer::Yes && !nothingLoaded()) {
+            if (m_memory->ReadFailed) {
+                // As Save: a name first; a cancelled dialog or a failed write keeps the screen.
+                cmdSaveAs_Click();
+                if (m_state.SavedFlag != 2)
+                    return;
+            } else {
+                if (!writeDataFile())
+                    return;
+                m_ctx.prompts.message(QStringLiteral("File with a filename of ") + q(m_memory->FileName) +
+                                      QStringLiteral(" has been saved"));
+            }
         }
     }
     m_state.DataLoaded = InputValue::int16(0);

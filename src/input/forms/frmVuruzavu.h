@@ -76,6 +76,7 @@ private:
     void showStatusWords(const std::map<InputGroup, SectionStatus> &words);
     // Writes the problem under FileName; reports a failure and returns false.
     bool writeDataFile();
+    bool nothingLoaded();
     std::string saveFolder() const;
 
     AppContext &m_ctx;
