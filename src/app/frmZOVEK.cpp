@@ -7,6 +7,7 @@
 #include "platform/Chooser.h"
 #include "platform/Paths.h"
 #include "platform/Prompts.h"
+#include "platform/RunError.h"
 #include "platform/SaveFile.h"
 #include "platform/TextFile.h"
 #include "platform/Twips.h"
@@ -127,7 +128,15 @@ void frmZOVEK::Form_Load()
         AppDir.chop(1);
 
     std::string bytes;
-    if (readWholeFile(m_ctx.dataPathFile.toStdString(), bytes) != 0) {
+    if (const FileFault fault = readUserFile(m_ctx.dataPathFile.toStdString(), bytes)) {
+        // A missing list is made afresh; one that is there but unreadable may still be the
+        // user's only record of the folders, so it is never replaced.
+        if (fault.number != FileNotFound) {
+            m_keepDataPath = true;
+            m_ctx.prompts.message(QStringLiteral("The list of data folders cannot be read, so the program starts in its "
+                                                 "own folder and leaves the list as it is.") +
+                                  QString::fromStdString(faultLine(fault)));
+        }
         startUpFallback();
         return;
     }
@@ -149,7 +158,7 @@ void frmZOVEK::startUpFallback()
 {
     // Only a DataPath that held nothing is replaced; remembered folders are never overwritten.
     const QString appFolderSep = m_ctx.appFolder + kSepText;
-    if (history.PathCount == 0)
+    if (history.PathCount == 0 && !m_keepDataPath)
         saveUserFile(m_ctx.dataPathFile.toStdString(), (appFolderSep + QStringLiteral("\r\n")).toStdString());
     MainDataPath = appFolderSep;
     changeFolder(MainDataPath.toStdString());
@@ -217,6 +226,10 @@ bool frmZOVEK::updateFolderHistory()
 
 void frmZOVEK::cmdExit_Click()
 {
+    if (m_keepDataPath) {
+        m_ctx.quit();
+        return;
+    }
     if (const FileFault fault = saveUserFile(m_ctx.dataPathFile.toStdString(), history.toDataPath())) {
         m_ctx.prompts.message(QStringLiteral("The list of data folders could not be saved in ") + m_ctx.dataPathFile +
                               QStringLiteral(".\n\n") + QString::fromStdString(errorMessage(fault)));

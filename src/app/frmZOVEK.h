@@ -58,6 +58,8 @@ private:
     int listDataFiles();
 
     AppContext &m_ctx;
+    // DataPath exists but could not be read: it is left exactly as it is, also at EXIT.
+    bool m_keepDataPath = false;
 };
 
 } // namespace zovek

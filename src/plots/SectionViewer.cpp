@@ -16,6 +16,7 @@ int SectionViewer::run(const std::string &dataFile, const std::string &plotNote)
 {
     SectionReader reader;
     const int err = reader.open(sectionFileName(dataFile));
+    m_openFault = reader.fault();
     return runReader(reader, err, plotNote);
 }
 
@@ -23,6 +24,7 @@ int SectionViewer::runBytes(std::string bytes, const std::string &plotNote)
 {
     SectionReader reader;
     reader.openBytes(std::move(bytes));
+    m_openFault = {};
     return runReader(reader, 0, plotNote);
 }
 

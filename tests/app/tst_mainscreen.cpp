@@ -2,12 +2,15 @@
 
 #include "app/frmZOVEK.h"
 #include "platform/Chooser.h"
+#include "platform/FileFault.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace zovek;
 
@@ -19,6 +22,8 @@ private slots:
     void keepsEightOfTwelveFolders();
     void emptyDataPath();
     void missingDataPath();
+    void unreadableDataPathLeftAlone_data();
+    void unreadableDataPathLeftAlone();
     void missingDefaultFolder();
     void typedFolderWithoutSeparator();
     void rememberedFolderMovesToTop();
@@ -105,6 +110,61 @@ void TestMainScreen::missingDataPath()
     m->cmdExit->click();
     QCOMPARE(fx.readDataPath(), QByteArray());
     QVERIFY(fx.promptsDone());
+}
+
+void TestMainScreen::unreadableDataPathLeftAlone_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a folder") << "folder" << kNotOrdinaryFile;
+    QTest::newRow("a FIFO, which must not stall the start") << "fifo" << kNotOrdinaryFile;
+    QTest::newRow("a link to an endless device") << "zero" << kNotOrdinaryFile;
+    QTest::newRow("far larger than any list") << "huge" << "File too large";
+    QTest::newRow("no read permission") << "private" << "Permission denied";
+}
+
+void TestMainScreen::unreadableDataPathLeftAlone()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    AppFixture fx;
+    AppFixture::touch(fx.appFolder(), {"S.DAT"});
+    const QByteArray name = QFile::encodeName(fx.dataPathFile());
+    if (kind == QLatin1String("folder"))
+        QVERIFY(QDir().mkdir(fx.dataPathFile()));
+    else if (kind == QLatin1String("fifo"))
+        QCOMPARE(::mkfifo(name.constData(), 0644), 0);
+    else if (kind == QLatin1String("zero"))
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), fx.dataPathFile()));
+    else if (kind == QLatin1String("huge"))
+        QVERIFY(QFile(fx.dataPathFile()).open(QIODevice::WriteOnly) && QFile::resize(fx.dataPathFile(), 1LL << 32));
+    else {
+        fx.writeDataPath({fx.makeFolder(QStringLiteral("A"))});
+        QCOMPARE(::chmod(name.constData(), 0), 0);
+        if (QFile(fx.dataPathFile()).open(QIODevice::ReadOnly))
+            QSKIP("root reads any file; the permission case needs an ordinary user");
+    }
+    struct stat before{};
+    QCOMPARE(::lstat(name.constData(), &before), 0);
+
+    fx.prompts.expectMessage(QStringLiteral("The list of data folders cannot be read, so the program starts in its own "
+                                            "folder and leaves the list as it is.\n") +
+                             fx.dataPathFile() + QStringLiteral(": ") + reason);
+    frmZOVEK *m = fx.start();
+    QVERIFY(fx.promptsDone());
+    QCOMPARE(m->MainDataPath, fx.appFolder() + QLatin1Char('/'));
+    QCOMPARE(m->cmbFileName->text(), QStringLiteral("S.DAT"));
+    m->cmdExit->click();
+    QCOMPARE(fx.quitCalls, 1);
+    QVERIFY(fx.promptsDone());
+
+    struct stat after{};
+    QCOMPARE(::lstat(name.constData(), &after), 0);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(after.st_mode, before.st_mode);
+    QCOMPARE(after.st_size, before.st_size);
+    QCOMPARE(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+    QCOMPARE(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
 }
 
 void TestMainScreen::missingDefaultFolder()

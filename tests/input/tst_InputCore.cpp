@@ -9,11 +9,13 @@
 #include "platform/TextFile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
 #include <optional>
+#include <sys/stat.h>
 
 using namespace zovek;
 using V = InputValue;
@@ -703,7 +705,8 @@ private slots:
         ProgramState s;
         ReadResult r = openDataFile(dir.filePath("NONE.DAT").toStdString(), *p, s);
         QCOMPARE(r.error, int(FileNotFound));
-        QCOMPARE(r.message, std::string(DataFileReadError));
+        QCOMPARE(r.message, std::string(DataFileReadError) + "\n" + dir.filePath("NONE.DAT").toStdString() +
+                                ": No such file or directory");
         QCOMPARE(s.DataLoaded, V::int16(1));
         QCOMPARE(p->NCOL, V::int16(10));
         QCOMPARE(s.RelDefaultsDue, std::int16_t(0));
@@ -713,6 +716,47 @@ private slots:
         r = openDataFile(path, *p, s);
         QVERIFY(r.ok());
         QCOMPARE(s.RelDefaultsDue, std::int16_t(1)); // PROB was 0
+    }
+
+    void openDataFileReadsOnlyOrdinaryFilesOfSaneSize_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a FIFO with no writer") << "fifo" << "Not an ordinary file";
+        QTest::newRow("a link to /dev/zero") << "zero" << "Not an ordinary file";
+        QTest::newRow("a folder named like a data file") << "folder" << "Not an ordinary file";
+        QTest::newRow("a sparse file of 4 GB") << "huge" << "File too large";
+    }
+
+    void openDataFileReadsOnlyOrdinaryFilesOfSaneSize()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("ODD.DAT");
+        if (kind == "fifo")
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+        else if (kind == "zero")
+            QVERIFY(QFile::link("/dev/zero", path));
+        else if (kind == "folder")
+            QVERIFY(QDir(dir.path()).mkdir("ODD.DAT"));
+        else
+            QVERIFY(QFile(path).open(QIODevice::WriteOnly) && QFile::resize(path, 1LL << 32));
+        auto p = std::make_unique<Problem>();
+        ProgramState s;
+        const ReadResult r = openDataFile(path.toStdString(), *p, s);
+        QVERIFY(!r.ok());
+        QCOMPARE(r.message, std::string(DataFileReadError) + "\n" + path.toStdString() + ": " + reason.toStdString());
+        QCOMPARE(p->NCOL, V::int16(10)); // the defaults, and nothing read
+
+        // The limit itself: a file one byte longer than allowed is refused, one at it is read.
+        std::string bytes;
+        const std::string small = dir.filePath("SMALL").toStdString();
+        QCOMPARE(saveUserFile(small, "12345").number, 0);
+        QCOMPARE(readUserFile(small, bytes, 5).number, 0);
+        QCOMPARE(bytes, std::string("12345"));
+        QCOMPARE(readUserFile(small, bytes, 4).reason, std::string("File too large"));
+        QVERIFY(bytes.empty());
     }
 
     // --- writing ---
