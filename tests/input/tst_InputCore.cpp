@@ -13,7 +13,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <memory>
+#include <random>
 #include <optional>
 #include <sys/stat.h>
 
@@ -130,6 +134,62 @@ private slots:
         QFETCH(int, significant);
         QFETCH(QString, digits);
         QCOMPARE(QString::fromStdString(zovek::numberDigits(value, significant)), digits);
+    }
+
+    // The writer takes a double's shortest digits when they are few enough: across magnitudes,
+    // it must print what correct rounding to 7 and 15 places prints.
+    void numberDigitsMatchCorrectRounding()
+    {
+        std::mt19937_64 random(11);
+        auto reference = [](double v, int significant) {
+            char sci[64];
+            std::snprintf(sci, sizeof sci, "%.*e", significant - 1, v);
+            std::string digits;
+            const char *e = std::strchr(sci, 'e');
+            for (const char *c = sci; c < e; ++c)
+                if (*c != '.')
+                    digits += *c;
+            const int exponent = std::atoi(e + 1);
+            while (digits.size() > 1 && digits.back() == '0')
+                digits.pop_back();
+            if (exponent < -4 || exponent >= significant) {
+                const std::string ed = std::to_string(std::abs(exponent));
+                return digits.substr(0, 1) + (digits.size() > 1 ? "." + digits.substr(1) : "") + "E" +
+                       (exponent < 0 ? "-" : "+") + (ed.size() < 2 ? "0" : "") + ed;
+            }
+            if (exponent < 0)
+                return "." + std::string(size_t(-exponent - 1), '0') + digits;
+            const size_t whole = size_t(exponent) + 1;
+            return digits.size() <= whole ? digits + std::string(whole - digits.size(), '0')
+                                          : digits.substr(0, whole) + "." + digits.substr(whole);
+        };
+        for (int i = 0; i < 200000; ++i) {
+            const std::uint64_t bits = random();
+            double v;
+            switch (i % 4) {
+            case 0: // any finite double
+                std::memcpy(&v, &bits, sizeof v);
+                if (!std::isfinite(v))
+                    continue;
+                break;
+            case 1: // a float, as the 7-place items hold
+                v = double(float(std::ldexp(double(bits >> 11), int(bits % 200) - 100 - 53)));
+                break;
+            case 2: // few decimals, as typed values are
+                v = double(bits % 2000000) / std::pow(10.0, double(bits % 9));
+                break;
+            default: // sums that leave long tails
+                v = double(bits % 1000) * 0.01 + double(bits % 77) * 0.1;
+                break;
+            }
+            v = std::fabs(v);
+            for (int significant : {7, 15}) {
+                const std::string want = v == 0 ? std::string("0") : reference(v, significant);
+                QVERIFY2(zovek::numberDigits(v, significant) == want,
+                         qPrintable(QString::asprintf("%.17g to %d places: ", v, significant) +
+                                    QString::fromStdString(zovek::numberDigits(v, significant) + " not " + want)));
+            }
+        }
     }
 
     void printItemByKind_data()
