@@ -6,7 +6,7 @@
 #include "grids/TableEditor.h"
 #include "input/DataFile.h"
 #include "input/DefaultGrid.h"
-#include "input/ModelError.h"
+#include "platform/RunFault.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -36,7 +36,7 @@ void guarded(Step step)
 {
     try {
         step();
-    } catch (const ModelError &) {
+    } catch (const RunFault &) {
     }
 }
 

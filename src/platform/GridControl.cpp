@@ -16,7 +16,8 @@ GridControl::GridControl(QWidget *parent) : QTableWidget(parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
-    setTabKeyNavigation(true);
+    // Tab leaves the grid for the next control, as the flex grid does; arrows move in it.
+    setTabKeyNavigation(false);
     horizontalHeader()->setSectionsClickable(false);
     verticalHeader()->setSectionsClickable(false);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -190,8 +191,6 @@ void GridControl::keyPressEvent(QKeyEvent *e)
     case Qt::Key_Right:
     case Qt::Key_Up:
     case Qt::Key_Down:
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
     case Qt::Key_PageUp:
     case Qt::Key_PageDown:
     case Qt::Key_Home:
@@ -199,6 +198,11 @@ void GridControl::keyPressEvent(QKeyEvent *e)
         emit leaveCell(row(), col());
         m_fixedRow = m_fixedCol = -1;
         QTableWidget::keyPressEvent(e);
+        return;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        // Only reached when no other control takes the focus; it types nothing.
+        e->ignore();
         return;
     default: break;
     }

@@ -5,22 +5,22 @@
 #include "frmPressure.h"
 #include "frmWater.h"
 #include "InputWidgets.h"
-#include "app/AppContext.h"
-#include "app/ErrorText.h"
-#include "app/FillFileList.h"
-#include "app/FolderHistory.h"
-#include "app/MainScreenPort.h"
-#include "app/SplitFolder.h"
 #include "input/DataFile.h"
-#include "input/ModelError.h"
 #include "input/ModelRules.h"
 #include "input/NewProblem.h"
 #include "input/NumberText.h"
 #include "input/Problem.h"
 #include "input/ProgramState.h"
+#include "platform/AppContext.h"
 #include "platform/Chooser.h"
+#include "platform/ErrorText.h"
+#include "platform/FillFileList.h"
+#include "platform/FolderHistory.h"
+#include "platform/MainScreenPort.h"
 #include "platform/Paths.h"
 #include "platform/Prompts.h"
+#include "platform/RunFault.h"
+#include "platform/SplitFolder.h"
 #include "platform/Twips.h"
 
 #include <QFileInfo>
@@ -45,7 +45,7 @@ float cell(const InputValue &v)
 {
     const auto n = v.number();
     if (!n)
-        throw ModelError(TypeMismatch);
+        throw RunFault(TypeMismatch);
     return float(*n);
 }
 
@@ -284,7 +284,7 @@ void frmVuruzavu::runGroup(InputGroup g)
     }
     try {
         groupSteps(g);
-    } catch (const ModelError &e) {
+    } catch (const RunFault &e) {
         // A count beyond what the grids hold, or a text where a count is needed.
         m_ctx.prompts.message(QStringLiteral("ERROR MESSAGE: ") + q(errorText(e.number)));
     }
@@ -431,7 +431,7 @@ bool frmVuruzavu::nothingLoaded()
     return true;
 }
 
-bool frmVuruzavu::writeDataFile()
+bool frmVuruzavu::writeDataFile(const std::function<void()> &beforeListing)
 {
     m_memory->FileName = withDatExtension(m_memory->FileName);
     const std::string name = m_memory->FileName;
@@ -440,6 +440,8 @@ bool frmVuruzavu::writeDataFile()
         m_ctx.prompts.message(q(errorMessage(fault)));
         return false;
     }
+    if (beforeListing)
+        beforeListing();
     FillFileList(m_main.mainDataPath(), QStringLiteral("*.dat"), m_main.fileChooser());
     m_main.fileChooser().setText(q(name));
     return true;
@@ -480,10 +482,6 @@ void frmVuruzavu::cmdSaveAs_Click()
     SplitFolder(full, m_state.DataFolder);
     if (!isAbsolutePath(m_state.DataFolder))
         return;
-    const QString folder = q(m_state.DataFolder);
-    m_main.folderChooser().setText(folder);
-    if (!equalsIgnoringCase(m_main.folderChooser().text().toStdString(), m_main.firstRememberedFolder().toStdString()))
-        m_main.folderChooser().addItem(folder, 0);
     m_memory->FileName = full.substr(m_state.DataFolder.size());
     m_memory->FileFolder = m_state.DataFolder;
 
@@ -498,7 +496,14 @@ void frmVuruzavu::cmdSaveAs_Click()
         if (answer != Prompts::Answer::Yes)
             return;
     }
-    if (!writeDataFile())
+    // The main screen follows the new folder only once the file is there.
+    if (!writeDataFile([this] {
+            const QString folder = q(m_state.DataFolder);
+            m_main.folderChooser().setText(folder);
+            if (!equalsIgnoringCase(m_main.folderChooser().text().toStdString(),
+                                    m_main.firstRememberedFolder().toStdString()))
+                m_main.folderChooser().addItem(folder, 0);
+        }))
         return;
     m_memory->ReadFailed = false;
     m_state.SavedFlag = 2;

@@ -1,9 +1,9 @@
 #include "InputScreenSession.h"
 
-#include "app/ErrorText.h"
 #include "input/forms/InputWidgets.h"
 #include "input/forms/frmGeneral.h"
 #include "platform/Chooser.h"
+#include "platform/ErrorText.h"
 
 #include <QDir>
 #include <QFile>
@@ -64,6 +64,7 @@ private slots:
     void saveAsOntoExistingFileAnsweredNo();
     void saveAsIntoAnotherFolder();
     void saveAsFailureKeepsOldFileAndScreen();
+    void failedSaveAsLeavesMainScreen();
     void saveAsWithoutFullFolderEndsSilently();
     void saveWritesWhereOldFoundTheFile();
     void oldWithMistakeKeepsWords();
@@ -486,6 +487,27 @@ void TestInputScreen::saveAsFailureKeepsOldFileAndScreen()
     QVERIFY(in->isVisible());
     QCOMPARE(s.state().DataLoaded, InputValue::int16(1));
     QCOMPARE(s.state().SavedFlag, std::int16_t(1));
+}
+
+void TestInputScreen::failedSaveAsLeavesMainScreen()
+{
+    InputScreenSession s;
+    newWithTwoLines(s);
+    const QString dataPathBefore = s.m->cmbDataPath->text();
+    const QStringList foldersBefore = s.m->cmbDataPath->items();
+    const QStringList filesBefore = s.m->cmbFileName->items();
+    const QString fileBefore = s.m->cmbFileName->text();
+    const QString missing = s.fx.root() + QStringLiteral("/missing/");
+    s.fx.prompts.expectSaveFile(missing + QStringLiteral("T1.DAT"));
+    s.fx.prompts.expectMessage(QString());
+    s.screen()->cmdSaveAs->click();
+    QVERIFY(s.fx.promptsDone());
+    QVERIFY(s.fx.prompts.messages().last().startsWith(QLatin1String("ERROR MESSAGE: ")));
+    QCOMPARE(s.m->cmbDataPath->text(), dataPathBefore);
+    QCOMPARE(s.m->MainDataPath, dataPathBefore);
+    QCOMPARE(s.m->cmbDataPath->items(), foldersBefore);
+    QCOMPARE(s.m->cmbFileName->items(), filesBefore);
+    QCOMPARE(s.m->cmbFileName->text(), fileBefore);
 }
 
 void TestInputScreen::saveAsWithoutFullFolderEndsSilently()
