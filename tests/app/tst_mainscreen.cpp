@@ -25,6 +25,7 @@ private slots:
     void unreadableDataPathLeftAlone_data();
     void unreadableDataPathLeftAlone();
     void missingDefaultFolder();
+    void folderHoldingNulRefused();
     void typedFolderWithoutSeparator();
     void choosersTakeWhatWasTyped();
     void rememberedFolderMovesToTop();
@@ -179,6 +180,26 @@ void TestMainScreen::missingDefaultFolder()
     QCOMPARE(m->MainDataPath, gone);
     QCOMPARE(items(m->cmbDataPath), QStringList{gone});
     QVERIFY(fx.promptsDone());
+}
+
+void TestMainScreen::folderHoldingNulRefused()
+{
+    // The system would take the name only up to the NUL and list folder A instead.
+    AppFixture fx;
+    const QString a = fx.makeFolder(QStringLiteral("A"));
+    AppFixture::touch(a, {"S.DAT"});
+    const QString entry = fx.root() + QStringLiteral("/A") + QChar(0) + QStringLiteral("B/");
+    fx.writeDataPath({entry});
+    fx.prompts.expectMessage(QStringLiteral("The default data path does not exist, please type in the correct data path "
+                                            "in the Data Path box"));
+    frmZOVEK *m = fx.start();
+    QVERIFY(fx.promptsDone());
+    QCOMPARE(m->MainDataPath, entry);
+    QCOMPARE(m->cmbFileName->listCount(), 0);
+    QVERIFY(QDir::currentPath() != fx.root() + QStringLiteral("/A"));
+    // Kept as it was written, NUL included.
+    m->cmdExit->click();
+    QCOMPARE(fx.readDataPath(), QFile::encodeName(entry) + "\r\n");
 }
 
 void TestMainScreen::typedFolderWithoutSeparator()
