@@ -36,6 +36,13 @@ void SectionViewer::drawPlot()
     PlotSection(m_canvas, *m_data, m_axes, m_frame, m_ctx);
 }
 
+namespace {
+// The label lines start at their text places; in this host's fixed-pitch face a glyph is wider
+// than a text column, so at 10 points the widest line ("CENTER AT(12345.0,12345.0) RADIUS= ...
+// P.R.= 0.25") would run past the frame. At 8.5 points it ends inside it.
+constexpr double kLabelPoints = 8.5;
+} // namespace
+
 void SectionViewer::labelsAndTitle(int xLabelOffset)
 {
     Canvas &c = m_canvas;
@@ -55,7 +62,7 @@ void SectionViewer::labelsAndTitle(int xLabelOffset)
                                   : std::max<long long>(1, 61 - tl);
     LOCATE(c, m_frame, 1, static_cast<int>(col));
     c.print(title, false);
-    c.setFontSize(10);
+    c.setFontSize(kLabelPoints);
 }
 
 int SectionViewer::runReader(SectionReader &reader, int openError, const std::string &plotNote)

@@ -14,6 +14,7 @@
 #include "input/forms/frmVuruzavu.h"
 #include "platform/GridControl.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
@@ -69,6 +70,8 @@ private slots:
     void seismicLettersRefusedAtOk();
     void cellEditing();
     void tabLeavesTheGrid();
+    void firstHeaderFitsOnFirstOpening_data();
+    void firstHeaderFitsOnFirstOpening();
     void soilOk_data();
     void soilOk();
     void forceStopKeepsCountAndEarlierLines();
@@ -266,6 +269,45 @@ void TestGridForms::tabLeavesTheGrid()
     f->BtnRun->click();
     QVERIFY(s.fx.promptsDone());
     QCOMPARE(s.p().SEIC(1), V::text("3"));
+}
+
+void TestGridForms::firstHeaderFitsOnFirstOpening_data()
+{
+    QTest::addColumn<int>("group");
+    QTest::newRow("soils") << int(InputGroup::Soil);
+    QTest::newRow("forces") << int(InputGroup::Force);
+    QTest::newRow("reliability") << int(InputGroup::Reliability);
+}
+
+// The corner cell holds the first column's title; on the very first opening it must show whole.
+void TestGridForms::firstHeaderFitsOnFirstOpening()
+{
+    QFETCH(int, group);
+    Session s;
+    s.p().NBL = V::int16(3);
+    s.p().NSOIL = V::int16(2);
+    s.p().NFO = V::int16(2);
+    s.p().PROB = V::int16(1);
+    s.fx.prompts.expectMessage(QString());
+    switch (InputGroup(group)) {
+    case InputGroup::Soil: s.screen()->mnuSoil->trigger(); break;
+    case InputGroup::Force: s.screen()->mnuForce->trigger(); break;
+    default: s.screen()->mnuReliability->trigger(); break;
+    }
+    GridEditorWindow *f = shown<frmSpread2>();
+    if (!f)
+        f = shown<frmSpread3>();
+    QVERIFY(f);
+    QApplication::processEvents();
+    auto *corner = f->GridSpreadsheet->findChild<QAbstractButton *>();
+    QVERIFY(corner);
+    auto *title = corner->findChild<QLabel *>();
+    QVERIFY(title);
+    QVERIFY(!title->text().isEmpty());
+    QVERIFY2(QFontMetrics(title->font()).horizontalAdvance(title->text()) <= title->contentsRect().width(),
+             qPrintable(title->text()));
+    QCOMPARE(title->geometry(), corner->rect());
+    savePicture(f, (QByteArray("first-opening-") + QTest::currentDataTag() + ".png").constData());
 }
 
 void TestGridForms::soilOk_data()

@@ -1,10 +1,12 @@
 #include "InputScreenSession.h"
+#include "MenuTitles.h"
 
 #include "input/forms/InputWidgets.h"
 #include "input/forms/frmGeneral.h"
 #include "platform/Chooser.h"
 #include "platform/ErrorText.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -157,6 +159,19 @@ void TestInputScreen::screenAsBuilt()
     QCOMPARE(in->Label3->text(), QStringLiteral("Click 'Save' or 'Save As' before clicking Exit"));
     QCOMPARE(QDir::currentPath() + QLatin1Char('/'), s.folder);
     QCOMPARE(s.state().DataFolder, s.folder.toStdString());
+    // The status words stand under their own titles, as this host lays the titles out.
+    QApplication::processEvents();
+    checkUnderMenuTitles(in->menuBar(), {{in->mnuGeneral, in->lblGeneral},
+                                         {in->mnuLines, in->lblLines},
+                                         {in->mnuSeismic, in->lblSeismic},
+                                         {in->mnuRadius, in->lblRadius},
+                                         {in->mnuSoil, in->lblSoil},
+                                         {in->mnuWater, in->lblWater},
+                                         {in->mnuSearch, in->lblSearch},
+                                         {in->mnuForce, in->lblForce},
+                                         {in->mnuNoncircular, in->lblNoncircular},
+                                         {in->mnu3D, in->lbl3D},
+                                         {in->mnuReliability, in->lblReliability}});
     QDir().mkpath(QStringLiteral(ZOVEK_TEST_OUT));
     QVERIFY(in->grab().save(QStringLiteral(ZOVEK_TEST_OUT "/input-screen.png")));
 }
