@@ -6,8 +6,10 @@
 #include "platform/ErrorText.h"
 #include "platform/FillFileList.h"
 #include "platform/FormKit.h"
+#include "platform/NativeName.h"
 #include "platform/Paths.h"
 #include "platform/Prompts.h"
+#include "platform/RunError.h"
 #include "platform/SaveFile.h"
 #include "platform/TextFile.h"
 #include "platform/Twips.h"
@@ -212,20 +214,28 @@ void frmZOVEK::Form_Load()
         AppDir.chop(1);
 
     std::string bytes;
-    if (readWholeFile(m_ctx.dataPathFile.toStdString(), bytes) != 0) {
+    if (const FileFault fault = readUserFile(nativeName(m_ctx.dataPathFile), bytes)) {
+        // A missing list is made afresh; one that is there but unreadable may still be the
+        // user's only record of the folders, so it is never replaced.
+        if (fault.number != FileNotFound) {
+            m_keepDataPath = true;
+            m_ctx.prompts.message(QStringLiteral("The list of data folders cannot be read, so the program starts in its "
+                                                 "own folder and leaves the list as it is.") +
+                                  QString::fromStdString(faultLine(fault)));
+        }
         startUpFallback();
         return;
     }
     history = FolderHistory::fromDataPath(bytes);
 
-    const QString first = QString::fromStdString(history.DataPathList[1]);
+    const QString first = shownName(history.DataPathList[1]);
     MainDataPath = first.isEmpty() ? m_ctx.appFolder + kSepText : first;
     cmbDataPath->setText(MainDataPath);
     for (int i = 1; i <= history.PathCount; ++i)
-        cmbDataPath->addItem(QString::fromStdString(history.DataPathList[size_t(i)]));
+        cmbDataPath->addItem(shownName(history.DataPathList[size_t(i)]));
 
     // From here on any failure, the listing's included, means the default folder is not usable.
-    if (changeFolder(MainDataPath.toStdString()) != 0 || listDataFiles() != 0)
+    if (changeFolder(nativeName(MainDataPath)) != 0 || listDataFiles() != 0)
         m_ctx.prompts.message(QStringLiteral("The default data path does not exist, please type in the correct data "
                                              "path in the Data Path box"));
 }
@@ -234,10 +244,10 @@ void frmZOVEK::startUpFallback()
 {
     // Only a DataPath that held nothing is replaced; remembered folders are never overwritten.
     const QString appFolderSep = m_ctx.appFolder + kSepText;
-    if (history.PathCount == 0)
-        saveUserFile(m_ctx.dataPathFile.toStdString(), (appFolderSep + QStringLiteral("\r\n")).toStdString());
+    if (history.PathCount == 0 && !m_keepDataPath)
+        saveUserFile(nativeName(m_ctx.dataPathFile), nativeName(appFolderSep + QStringLiteral("\r\n")));
     MainDataPath = appFolderSep;
-    changeFolder(MainDataPath.toStdString());
+    changeFolder(nativeName(MainDataPath));
     cmbDataPath->setText(MainDataPath);
     listDataFiles();
 }
@@ -269,14 +279,14 @@ void frmZOVEK::cmbDataPath_Click()
 bool frmZOVEK::updateFolderHistory()
 {
     const QString text = cmbDataPath->text();
-    if (equalsIgnoringCase(text.toStdString(), history.DataPathList[1]))
+    if (equalsIgnoringCase(nativeName(text), history.DataPathList[1]))
         return true;
     MainDataPath = text;
     if (!text.endsWith(kSepText)) {
         m_ctx.prompts.message(QStringLiteral("ERROR: Please add a '%1' at the end of ").arg(kSepText) + text);
         return false;
     }
-    const std::string folder = text.toStdString();
+    const std::string folder = nativeName(text);
     if (!folderExists(folder)) {
         const auto answer = m_ctx.prompts.message(QStringLiteral("A folder with the name of ") + text +
                                                       QStringLiteral(" does not exist.  Do you want to create it?"),
@@ -302,7 +312,11 @@ bool frmZOVEK::updateFolderHistory()
 
 void frmZOVEK::cmdExit_Click()
 {
-    if (const FileFault fault = saveUserFile(m_ctx.dataPathFile.toStdString(), history.toDataPath())) {
+    if (m_keepDataPath) {
+        m_ctx.quit();
+        return;
+    }
+    if (const FileFault fault = saveUserFile(nativeName(m_ctx.dataPathFile), history.toDataPath())) {
         m_ctx.prompts.message(QStringLiteral("The list of data folders could not be saved in ") + m_ctx.dataPathFile +
                               QStringLiteral(".\n\n") + QString::fromStdString(errorMessage(fault)));
     }

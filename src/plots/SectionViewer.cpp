@@ -5,6 +5,7 @@
 #include "plots/SectionFile.h"
 
 #include <cmath>
+#include <memory>
 
 namespace zovek {
 
@@ -16,6 +17,7 @@ int SectionViewer::run(const std::string &dataFile, const std::string &plotNote)
 {
     SectionReader reader;
     const int err = reader.open(sectionFileName(dataFile));
+    m_openFault = reader.fault();
     return runReader(reader, err, plotNote);
 }
 
@@ -23,6 +25,7 @@ int SectionViewer::runBytes(std::string bytes, const std::string &plotNote)
 {
     SectionReader reader;
     reader.openBytes(std::move(bytes));
+    m_openFault = {};
     return runReader(reader, 0, plotNote);
 }
 
@@ -65,7 +68,10 @@ void SectionViewer::labelsAndTitle(int xLabelOffset)
 int SectionViewer::runReader(SectionReader &reader, int openError, const std::string &plotNote)
 {
     // Every opening starts afresh.
-    m_data = std::make_unique<SectionData>();
+    // Built afresh in place: the data is large, and a viewer opened again (or fed input after
+    // input by the fuzzer) need not map new memory for it each time.
+    std::destroy_at(m_data.get());
+    std::construct_at(m_data.get());
     SectionData &d = *m_data;
     d.NCIRC = 1;
     d.RU = 0;

@@ -218,6 +218,7 @@ void frmVuruzavu::mnuNew_Click()
     newProblem(m_problem, m_state);
     m_memory->FileName = "Untitled";
     m_memory->FileFolder = m_state.DataFolder;
+    m_memory->ReadFailed = false;
     lblFile->setText(QStringLiteral("Untitled"));
     showStatusWords(statusAfterNew());
 }
@@ -244,6 +245,7 @@ void frmVuruzavu::mnuOpen_Click()
     m_memory->FileBase = m_memory->FileBase.substr(0, m_memory->FileBase.size() >= 4 ? m_memory->FileBase.size() - 4 : 0);
 
     const ReadResult r = openDataFile(name, m_problem, m_state);
+    m_memory->ReadFailed = !r.ok();
     if (!r.ok()) {
         m_ctx.prompts.message(q(r.message));
         return;
@@ -414,6 +416,15 @@ std::string frmVuruzavu::saveFolder() const
     return m_memory->FileFolder.empty() ? m_state.DataFolder : m_memory->FileFolder;
 }
 
+bool frmVuruzavu::nothingLoaded()
+{
+    // Neither New nor Old has run: a save would write a file of empty values named ".DAT".
+    if (!m_memory->FileName.empty())
+        return false;
+    refuse(kNoData);
+    return true;
+}
+
 bool frmVuruzavu::writeDataFile(const std::function<void()> &beforeListing)
 {
     m_memory->FileName = withDatExtension(m_memory->FileName);
@@ -432,6 +443,12 @@ bool frmVuruzavu::writeDataFile(const std::function<void()> &beforeListing)
 
 void frmVuruzavu::cmdSave_Click()
 {
+    if (nothingLoaded())
+        return;
+    if (m_memory->ReadFailed) {
+        cmdSaveAs_Click();
+        return;
+    }
     // A full name from Old is written in its own folder under its bare name.
     std::string &name = m_memory->FileName;
     if (isAbsolutePath(name)) {
@@ -448,6 +465,8 @@ void frmVuruzavu::cmdSave_Click()
 
 void frmVuruzavu::cmdSaveAs_Click()
 {
+    if (nothingLoaded())
+        return;
     const QString preset = q(boxText(m_state.DataFileName));
     // A cancelled dialog ends Save As with nothing saved.
     const auto chosen = m_ctx.prompts.saveFile(QString(), kDataFilter, preset);
@@ -480,6 +499,7 @@ void frmVuruzavu::cmdSaveAs_Click()
                 m_main.folderChooser().addItem(folder, 0);
         }))
         return;
+    m_memory->ReadFailed = false;
     m_state.SavedFlag = 2;
     m_ctx.prompts.message(QStringLiteral("File with a filename of ") + q(name) + QStringLiteral(" has been saved"));
     lblFile->setText(q(name).chopped(4));
@@ -493,11 +513,18 @@ void frmVuruzavu::cmdExit_Click()
             QStringLiteral("You have not save the file.  Do you want to save the file?"), Prompts::Buttons::YesNoCancel);
         if (answer == Prompts::Answer::Cancel)
             return;
-        if (answer == Prompts::Answer::Yes) {
-            if (!writeDataFile())
-                return;
-            m_ctx.prompts.message(QStringLiteral("File with a filename of ") + q(m_memory->FileName) +
-                                  QStringLiteral(" has been saved"));
+        if (answer == Prompts::Answer::Yes && !nothingLoaded()) {
+            if (m_memory->ReadFailed) {
+                // As Save: a name first; a cancelled dialog or a failed write keeps the screen.
+                cmdSaveAs_Click();
+                if (m_state.SavedFlag != 2)
+                    return;
+            } else {
+                if (!writeDataFile())
+                    return;
+                m_ctx.prompts.message(QStringLiteral("File with a filename of ") + q(m_memory->FileName) +
+                                      QStringLiteral(" has been saved"));
+            }
         }
     }
     m_state.DataLoaded = InputValue::int16(0);
