@@ -5,6 +5,7 @@
 #include "input/Problem.h"
 #include "input/forms/InputProgram.h"
 #include "input/forms/frmVuruzavu.h"
+#include "plots/frmDizi3v.h"
 #include "plots/frmGraph.h"
 #include "platform/Printer.h"
 
@@ -42,6 +43,7 @@ void Application::start()
     wireInputScreen();
     wireEngine();
     wireViewers();
+    wirePlanView();
     m_main->Form_Load();
     m_main->show();
 }

@@ -8,6 +8,7 @@ namespace zovek {
 
 class frmVuruzavu;
 class frmGraph;
+class frmDizi3v;
 class InputProgram;
 
 // The single instances of the windows the main screen opens.
@@ -15,6 +16,7 @@ struct ApplicationForms
 {
     FormSlot<frmVuruzavu> input;
     FormSlot<frmGraph> graph;
+    FormSlot<frmDizi3v> plan;
     // The input program's own windows; declared last so it goes first.
     std::unique_ptr<InputProgram> inputProgram;
 
