@@ -28,9 +28,28 @@ HostPrinter::~HostPrinter()
     endDoc();
 }
 
-void HostPrinter::setFontName(const std::string &name) { m_fontName = name; }
-void HostPrinter::setFontSize(double points) { m_fontSize = points; }
-void HostPrinter::setFontBold(bool bold) { m_bold = bold; }
+// Any face name is taken: fontconfig finds the nearest installed face for it.
+bool HostPrinter::setFontName(const std::string &name)
+{
+    if (name.empty())
+        return false;
+    m_fontName = name;
+    return true;
+}
+
+bool HostPrinter::setFontSize(double points)
+{
+    if (!(points > 0))
+        return false;
+    m_fontSize = points;
+    return true;
+}
+
+bool HostPrinter::setFontBold(bool bold)
+{
+    m_bold = bold;
+    return true;
+}
 
 void HostPrinter::beginJob()
 {

@@ -15,11 +15,12 @@ class Printer
 public:
     virtual ~Printer() = default;
 
-    virtual void setFontName(const std::string &name) = 0;
-    virtual void setFontSize(double points) = 0;
-    virtual void setFontBold(bool bold) = 0;
-    // One line of text starting at a print column (0 is the left margin; a column is the
-    // width of one character of the current font).
+    // Font settings; each returns false when the printer refuses it and keeps its font.
+    virtual bool setFontName(const std::string &name) = 0;
+    virtual bool setFontSize(double points) = 0;
+    virtual bool setFontBold(bool bold) = 0;
+    // One line of text (UTF-8) starting at a print column (0 is the left margin; a column
+    // is the width of one character of the current font).
     virtual void printLine(const std::string &text, int column = 0) = 0;
     virtual void newPage() = 0;
     virtual void endDoc() = 0;
@@ -36,9 +37,9 @@ public:
     HostPrinter(std::function<std::string()> folder, std::function<void(const std::string &)> where);
     ~HostPrinter() override;
 
-    void setFontName(const std::string &name) override;
-    void setFontSize(double points) override;
-    void setFontBold(bool bold) override;
+    bool setFontName(const std::string &name) override;
+    bool setFontSize(double points) override;
+    bool setFontBold(bool bold) override;
     void printLine(const std::string &text, int column = 0) override;
     void newPage() override;
     void endDoc() override;

@@ -12,6 +12,30 @@ RecordingPrinter::Page &RecordingPrinter::page()
     return m_current.pages.back();
 }
 
+bool RecordingPrinter::setFontName(const std::string &name)
+{
+    if (m_refusedNames.count(name))
+        return false;
+    m_fontName = name;
+    return true;
+}
+
+bool RecordingPrinter::setFontSize(double points)
+{
+    if (m_refusedSizes.count(points))
+        return false;
+    m_fontSize = points;
+    return true;
+}
+
+bool RecordingPrinter::setFontBold(bool bold)
+{
+    if (bold && m_refuseBold)
+        return false;
+    m_bold = bold;
+    return true;
+}
+
 void RecordingPrinter::printLine(const std::string &text, int column)
 {
     page().lines.push_back(Line{text, column, m_fontName, m_fontSize, m_bold});

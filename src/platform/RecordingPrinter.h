@@ -2,6 +2,7 @@
 
 #include "platform/Printer.h"
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,9 +30,9 @@ public:
         std::vector<Page> pages;
     };
 
-    void setFontName(const std::string &name) override { m_fontName = name; }
-    void setFontSize(double points) override { m_fontSize = points; }
-    void setFontBold(bool bold) override { m_bold = bold; }
+    bool setFontName(const std::string &name) override;
+    bool setFontSize(double points) override;
+    bool setFontBold(bool bold) override;
     void printLine(const std::string &text, int column = 0) override;
     void newPage() override;
     void endDoc() override;
@@ -40,6 +41,11 @@ public:
     // Finished jobs, oldest first; a job still open is not among them.
     const std::vector<Job> &jobs() const { return m_jobs; }
     bool jobOpen() const { return m_open; }
+
+    // A printer without these: the setting is refused and the font stays as it was.
+    void refuseFontName(const std::string &name) { m_refusedNames.insert(name); }
+    void refuseFontSize(double points) { m_refusedSizes.insert(points); }
+    void refuseBold() { m_refuseBold = true; }
 
 private:
     Page &page();
@@ -50,6 +56,9 @@ private:
     std::string m_fontName = "Courier New";
     double m_fontSize = 10;
     bool m_bold = false;
+    std::set<std::string> m_refusedNames;
+    std::set<double> m_refusedSizes;
+    bool m_refuseBold = false;
 };
 
 } // namespace zovek

@@ -1,0 +1,246 @@
+#include "platform/RecordingPrinter.h"
+#include "platform/TextPaging.h"
+
+#include <QtTest>
+
+using namespace zovek;
+
+namespace {
+
+// Two layouts of the kinds the program prints: a plain page number over later pages (the
+// editor's) and a title block with a section header (a help text's).
+TextPageLayout numberedLayout(double linesPerPage)
+{
+    TextPageLayout l;
+    l.openingBlankLines = 5;
+    l.openingFont = {"Courier New", 10, true};
+    l.firstPageLimit = linesPerPage;
+    l.laterPageLimit = linesPerPage;
+    l.headerBlanksBefore = 3;
+    l.headerLead = "page  ";
+    l.bodyFont = l.openingFont;
+    l.tabColumn = 12;
+    return l;
+}
+
+TextPageLayout titledLayout(const std::string &title)
+{
+    TextPageLayout l;
+    l.openingFont = {"MS Sans Serif", 12, false};
+    l.openingFontFirst = true;
+    l.openingBlankLines = 4;
+    l.title = title;
+    l.firstPageCount = 2;
+    l.firstPageLimit = 55;
+    l.laterPageLimit = 57;
+    l.headerBlanksBefore = 2;
+    l.headerLead = "2.22  (page ";
+    l.headerTail = ")";
+    l.bodyFont = {"Courier New", 10, false};
+    l.tabColumn = 14;
+    return l;
+}
+
+// Each printed document as "[column]text" for every line; a document has one page.
+QStringList documents(const RecordingPrinter &p)
+{
+    QStringList out;
+    for (const auto &job : p.jobs()) {
+        if (job.pages.size() != 1)
+            return {QStringLiteral("a document of %1 pages").arg(job.pages.size())};
+        QString s;
+        for (const auto &line : job.pages[0].lines)
+            s += QStringLiteral("[%1]%2").arg(line.column).arg(QString::fromStdString(line.text));
+        out << s;
+    }
+    return out;
+}
+
+QString blanks(int n) { return QStringLiteral("[0]").repeated(n); }
+QString at(int column, const QString &text) { return QStringLiteral("[%1]%2").arg(column).arg(text); }
+QString lines(int column, int from, int to)
+{
+    QString s;
+    for (int i = from; i <= to; ++i)
+        s += at(column, QString::number(i));
+    return s;
+}
+QByteArray numberedText(int n, const char *eol = "\r\n")
+{
+    QByteArray t;
+    for (int i = 1; i <= n; ++i)
+        t += QByteArray::number(i) + eol;
+    return t;
+}
+
+} // namespace
+
+class TestTextPaging : public QObject
+{
+    Q_OBJECT
+private slots:
+    void numberedPages_data();
+    void numberedPages();
+    void titledPages_data();
+    void titledPages();
+    void fontsOfBlocksAndLines();
+    void refusedFontPrintsAtTheMargin_data();
+    void refusedFontPrintsAtTheMargin();
+};
+
+void TestTextPaging::numberedPages_data()
+{
+    QTest::addColumn<double>("limit");
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QStringList>("expected");
+
+    const QString first = blanks(5);
+    auto later = [](int page) { return blanks(3) + at(11, "page  " + QString::number(page)) + blanks(1); };
+
+    QTest::newRow("empty text: only the opening blank lines") << 57.0 << QByteArray() << QStringList{first};
+    QTest::newRow("57 lines on the first page, the 58th under page 2")
+        << 57.0 << numberedText(58) << QStringList{first + lines(11, 1, 57), later(2) + lines(11, 58, 58)};
+    QTest::newRow("exact multiple ends with a header-only page")
+        << 2.0 << numberedText(4)
+        << QStringList{first + lines(11, 1, 2), later(2) + lines(11, 3, 4), later(3)};
+    QTest::newRow("one line a page")
+        << 1.0 << numberedText(2) << QStringList{first + lines(11, 1, 1), later(2) + lines(11, 2, 2), later(3)};
+    QTest::newRow("two-digit page number keeps its two blanks")
+        << 1.0 << numberedText(10)
+        << [&] {
+               QStringList d{first + lines(11, 1, 1)};
+               for (int p = 2; p <= 10; ++p)
+                   d << later(p) + lines(11, p, p);
+               d << later(11);
+               return d;
+           }();
+    for (double limit : {0.0, -3.0, 1.5, 50.0})
+        QTest::addRow("limit %g never reached: one document", limit)
+            << limit << numberedText(4) << QStringList{first + lines(11, 1, 4)};
+    QTest::newRow("lines ended by LF alone")
+        << 57.0 << numberedText(3, "\n") << QStringList{first + lines(11, 1, 3)};
+    QTest::newRow("a last line without a line end is printed")
+        << 57.0 << QByteArray("1\r\n2") << QStringList{first + lines(11, 1, 2)};
+    QTest::newRow("a last line without a line end fills the page")
+        << 2.0 << QByteArray("1\n2") << QStringList{first + lines(11, 1, 2), later(2)};
+    QTest::newRow("only the CR before a LF is dropped; empty lines count")
+        << 2.0 << QByteArray("a\rb\r\n\r\n\nc\r")
+        << QStringList{first + at(11, "a\rb") + at(11, ""), later(2) + at(11, "") + at(11, "c\r"), later(3)};
+}
+
+void TestTextPaging::numberedPages()
+{
+    QFETCH(double, limit);
+    QFETCH(QByteArray, text);
+    QFETCH(QStringList, expected);
+    RecordingPrinter p;
+    const auto pages = printPagedText(p, numberedLayout(limit), text.toStdString());
+    QCOMPARE(documents(p), expected);
+    QCOMPARE(pages, std::int64_t(expected.size()));
+    QVERIFY(!p.jobOpen());
+}
+
+void TestTextPaging::titledPages_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QStringList>("expected");
+
+    auto first = [](const QString &title) { return blanks(4) + at(13, title) + blanks(1); };
+    auto later = [](int page) { return blanks(2) + at(13, QStringLiteral("2.22  (page %1)").arg(page)) + blanks(1); };
+
+    QTest::newRow("empty text: the title block alone") << "TITLE" << QByteArray() << QStringList{first("TITLE")};
+    QTest::newRow("empty title keeps the layout") << "" << numberedText(1) << QStringList{first("") + lines(13, 1, 1)};
+    QTest::newRow("53 lines fill the first page: header-only second page")
+        << "T" << numberedText(53) << QStringList{first("T") + lines(13, 1, 53), later(2)};
+    QTest::newRow("54th line under the header of page 2")
+        << "T" << numberedText(54) << QStringList{first("T") + lines(13, 1, 53), later(2) + lines(13, 54, 54)};
+    QTest::newRow("later pages hold 57 lines")
+        << "T" << numberedText(53 + 57 + 1)
+        << QStringList{first("T") + lines(13, 1, 53), later(2) + lines(13, 54, 110), later(3) + lines(13, 111, 111)};
+}
+
+void TestTextPaging::titledPages()
+{
+    QFETCH(QString, title);
+    QFETCH(QByteArray, text);
+    QFETCH(QStringList, expected);
+    RecordingPrinter p;
+    printPagedText(p, titledLayout(title.toStdString()), text.toStdString());
+    QCOMPARE(documents(p), expected);
+}
+
+void TestTextPaging::fontsOfBlocksAndLines()
+{
+    // The numbered layout asks for its font after the opening blanks, which keep the
+    // printer's own font; the titled layout prints its opening blanks and title in the title
+    // font and everything after it in the body font, headers included.
+    RecordingPrinter numbered;
+    numbered.setFontName("Arial");
+    numbered.setFontSize(8);
+    printPagedText(numbered, numberedLayout(1), "x\r\n");
+    const auto &first = numbered.jobs().at(0).pages.at(0).lines;
+    QCOMPARE(first.at(0).fontName, std::string("Arial"));
+    QCOMPARE(first.at(0).bold, false);
+    const auto &text = first.at(5);
+    QCOMPARE(text.fontName, std::string("Courier New"));
+    QCOMPARE(text.fontSize, 10.0);
+    QVERIFY(text.bold);
+    const auto &header = numbered.jobs().at(1).pages.at(0).lines.at(3);
+    QCOMPARE(header.text, std::string("page  2"));
+    QCOMPARE(header.fontName, std::string("Courier New"));
+
+    RecordingPrinter titled;
+    printPagedText(titled, titledLayout("T"), numberedText(54).toStdString());
+    const auto &page1 = titled.jobs().at(0).pages.at(0).lines;
+    for (int i : {0, 4}) {
+        QCOMPARE(page1.at(i).fontName, std::string("MS Sans Serif"));
+        QCOMPARE(page1.at(i).fontSize, 12.0);
+        QVERIFY(page1.at(i).bold);
+    }
+    QCOMPARE(page1.at(6).fontName, std::string("Courier New"));
+    QCOMPARE(page1.at(6).fontSize, 10.0);
+    QVERIFY(page1.at(6).bold);
+    const auto &page2 = titled.jobs().at(1).pages.at(0).lines;
+    QCOMPARE(page2.at(2).text, std::string("2.22  (page 2)"));
+    QCOMPARE(page2.at(2).fontName, std::string("Courier New"));
+    QVERIFY(page2.at(2).bold);
+}
+
+void TestTextPaging::refusedFontPrintsAtTheMargin_data()
+{
+    QTest::addColumn<QString>("refused");
+    QTest::newRow("face refused") << "name";
+    QTest::newRow("bold refused") << "bold";
+    QTest::newRow("size refused") << "size";
+}
+
+void TestTextPaging::refusedFontPrintsAtTheMargin()
+{
+    // A refused setting skips the ones after it; from then on no font is asked for, and
+    // title, lines and headers stand at the left margin.
+    QFETCH(QString, refused);
+    RecordingPrinter p;
+    if (refused == "name")
+        p.refuseFontName("MS Sans Serif");
+    else if (refused == "bold")
+        p.refuseBold();
+    else
+        p.refuseFontSize(12);
+    p.setFontName("Arial");
+    p.setFontSize(8);
+    printPagedText(p, titledLayout("T"), numberedText(54).toStdString());
+    QCOMPARE(documents(p),
+             (QStringList{blanks(4) + at(0, "T") + blanks(1) + lines(0, 1, 53),
+                          blanks(2) + at(0, "2.22  (page 2)") + blanks(1) + lines(0, 54, 54)}));
+    const bool boldAsked = refused != "name";
+    for (const auto &job : p.jobs())
+        for (const auto &line : job.pages.at(0).lines) {
+            QCOMPARE(line.fontName, std::string(refused == "name" ? "Arial" : "MS Sans Serif"));
+            QCOMPARE(line.fontSize, 8.0);
+            QCOMPARE(line.bold, boldAsked && refused != "bold");
+        }
+}
+
+QTEST_MAIN(TestTextPaging)
+#include "test_text_paging.moc"
