@@ -363,6 +363,17 @@ void TestPlanCore::endPlaneMass()
     planMassOutline(v, m);
     planMassColumns(v, m, PlanRanges{-10, 20, 0, 40, 4, 4});
     QVERIFY(near(m.topLine->x1, 20) && near(m.topLine->x2, -10) && near(m.topLine->y2, 30));
+
+    // An end plane at an angle: the top line rises from the left end at the plane's slope, up
+    // to the plot's top or its right edge.
+    v.IDIR = -1;
+    v.ANEP = 45;
+    planMassOutline(v, m);
+    planMassColumns(v, m, PlanRanges{0, 20, 0, 40, 4, 4});
+    const double t = std::tan(45 * 3.14159 / 180);
+    const double rise = std::min(20 * t, 40 - m.HB[1]);
+    QVERIFY(near(m.topLine->x1, 0) && near(m.topLine->y1, m.HB[1]));
+    QVERIFY(near(m.topLine->x2, rise / t) && near(m.topLine->y2, m.HB[1] + rise));
 }
 
 void TestPlanCore::columnRules()
