@@ -5,6 +5,7 @@
 #include "platform/Prompts.h"
 #include "platform/Twips.h"
 
+#include <QCloseEvent>
 #include <QVBoxLayout>
 
 namespace zovek {
@@ -43,6 +44,17 @@ bool frmDizi3v::Form_Load(const GraphContext &context)
     }
     m_running = false;
     return true;
+}
+
+void frmDizi3v::closeEvent(QCloseEvent *event)
+{
+    // Closing the window would unload it under its own loading, which is still waiting in a
+    // dialog or a question: it closes when the last record is done.
+    if (m_running) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 void frmDizi3v::askRanges(PlanRangeAnswers &v, const std::string &post)

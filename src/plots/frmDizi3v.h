@@ -34,6 +34,9 @@ public:
 signals:
     void dialogShown(frmInput *dialog);
 
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
 private:
     void askRanges(PlanRangeAnswers &values, const std::string &post) override;
     void refuse(const std::string &message) override;

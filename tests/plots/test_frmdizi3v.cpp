@@ -106,6 +106,9 @@ void TestFrmDizi3v::ellipsoidalEndsTwoCases()
                 QTest::mouseClick(d->cmdDraw, Qt::LeftButton);
                 return;
             }
+            // The plan window stays while its loading waits here.
+            view.close();
+            QVERIFY(view.isVisible());
             // A refused answer keeps the dialog open for a correction.
             QTest::mouseClick(d->txtXmax, Qt::LeftButton);
             QTest::keyClicks(d->txtXmax, "30");
