@@ -1,7 +1,7 @@
 #include "plots/PlanFile.h"
 
 #include "platform/RunError.h"
-#include "plots/RunFault.h"
+#include "platform/RunFault.h"
 
 #include <cmath>
 #include <limits>

@@ -1,7 +1,7 @@
 #include "plots/PlanMass.h"
 
 #include "platform/RunError.h"
-#include "plots/RunFault.h"
+#include "platform/RunFault.h"
 
 #include <algorithm>
 #include <cmath>

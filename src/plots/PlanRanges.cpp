@@ -4,7 +4,7 @@
 #include "plots/NumberFormat.h"
 
 #include "platform/RunError.h"
-#include "plots/RunFault.h"
+#include "platform/RunFault.h"
 
 #include <cmath>
 #include <limits>

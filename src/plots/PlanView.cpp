@@ -2,7 +2,7 @@
 
 #include "platform/Rounding.h"
 #include "plots/NumberFormat.h"
-#include "plots/RunFault.h"
+#include "platform/RunFault.h"
 
 #include <algorithm>
 #include <cmath>

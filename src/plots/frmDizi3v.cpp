@@ -1,6 +1,7 @@
 #include "plots/frmDizi3v.h"
 
 #include "draw/CanvasPainter.h"
+#include "platform/FormKit.h"
 #include "platform/Printer.h"
 #include "platform/Prompts.h"
 #include "platform/Twips.h"
@@ -17,10 +18,7 @@ frmDizi3v::frmDizi3v(QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_picture);
     m_picture->setCanvas(&m_canvas);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
+    setBackColour(this, classicColour(15));
 }
 
 frmDizi3v::~frmDizi3v() = default;

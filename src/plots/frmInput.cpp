@@ -1,5 +1,6 @@
 #include "plots/frmInput.h"
 
+#include "platform/FormKit.h"
 #include "platform/Prompts.h"
 #include "platform/Twips.h"
 #include "plots/NumberFormat.h"
@@ -11,6 +12,7 @@
 #include <QPushButton>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace zovek {
@@ -33,28 +35,43 @@ QString text32(float v) { return QString::fromStdString(plainNumberText(v, 7)); 
 frmInput::frmInput(QWidget *parent) : AxisRangeDialog(parent)
 {
     setWindowTitle(QStringLiteral("DIZI3V INPUT BOX"));
-    lblXmin = label(QStringLiteral("Xmin"), 120, 1320, 480, 255, false);
+    const QFont font = formFont(QStringLiteral("MS Sans Serif"), 7.8, true);
+    constexpr std::uint32_t red = 0x000000FF, blue = 0x00FF0000, black = 0;
+    auto caption = [&](const char *name, const char *text, int left, int top, int width, int height,
+                       std::uint32_t colour) {
+        QLabel *l = makeLabel(this, name, QString::fromLatin1(text), left, top, width, height, colour);
+        l->setFont(font);
+        return l;
+    };
+    auto box = [&](const char *name, int left, int top, int width, int height) {
+        QLineEdit *b = valueBox(left, top, width, height);
+        b->setObjectName(QLatin1String(name));
+        b->setFont(font);
+        return b;
+    };
     txtPost = new QPlainTextEdit(this);
+    txtPost->setObjectName(QStringLiteral("txtPost"));
     txtPost->setReadOnly(true);
-    txtPost->setFont(lblXmin->font());
-    txtPost->setStyleSheet(QStringLiteral("color: #0000ff;"));
+    txtPost->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);  // the advice wraps
+    txtPost->setFont(font);
+    setTextColour(txtPost, bgrColour(blue));
     placeTw(txtPost, 0, 0, 5775, 1095);
-    txtXmin = valueBox(840, 1320, 975, 315);
-    lblXmax = label(QStringLiteral("Xmax"), 2040, 1320, 615, 315, false);
-    txtXmax = valueBox(2760, 1320, 975, 315);
-    lblYmax = label(QStringLiteral("Ymax"), 3960, 1320, 615, 315, false);
-    txtYmax = valueBox(4680, 1320, 975, 315);
-    lblXdiv = label(QStringLiteral("X-Div"), 120, 1800, 615, 315, false);
-    txtXdiv = valueBox(840, 1800, 975, 315);
-    lblYdiv = label(QStringLiteral("Y-Div"), 2040, 1800, 615, 315, false);
-    txtYdiv = valueBox(2760, 1800, 975, 315);
-    lblYmin = label(QStringLiteral("Ymin"), 3960, 1800, 615, 255, false);
-    txtYmin = valueBox(4680, 1800, 975, 285);
-    Label1 = label(QString(), 120, 2280, 5655, 855, false);
-    Label1->setStyleSheet(QStringLiteral("color: #000000;"));
-    cmdDraw = new QPushButton(QStringLiteral("&OK"), this);
-    cmdDraw->setFont(lblXmin->font());
-    placeTw(cmdDraw, 2520, 3360, 975, 495);
+    lblXmin = caption("lblXmin", "Xmin", 120, 1320, 480, 255, red);
+    txtXmin = box("txtXmin", 840, 1320, 975, 315);
+    lblXmax = caption("lblXmax", "Xmax", 2040, 1320, 615, 315, red);
+    txtXmax = box("txtXmax", 2760, 1320, 975, 315);
+    lblYmax = caption("lblYmax", "Ymax", 3960, 1320, 615, 315, red);
+    txtYmax = box("txtYmax", 4680, 1320, 975, 315);
+    lblXdiv = caption("lblXdiv", "X-Div", 120, 1800, 615, 315, red);
+    txtXdiv = box("txtXdiv", 840, 1800, 975, 315);
+    lblYdiv = caption("lblYdiv", "Y-Div", 2040, 1800, 615, 315, red);
+    txtYdiv = box("txtYdiv", 2760, 1800, 975, 315);
+    lblYmin = caption("lblYmin", "Ymin", 3960, 1800, 615, 255, red);
+    txtYmin = box("txtYmin", 4680, 1800, 975, 285);
+    Label1 = caption("Label1", "", 120, 2280, 5655, 855, black);
+    Label1->setWordWrap(true);
+    cmdDraw = makeButton(this, "cmdDraw", QStringLiteral("&OK"), 2520, 3360, 975, 495);
+    cmdDraw->setFont(font);
     connect(cmdDraw, &QPushButton::clicked, this, &frmInput::cmdDraw_Click);
     QWidget *order[] = {txtXmin, txtXmax, txtYmax, txtXdiv, txtYdiv, txtPost, cmdDraw, txtYmin};
     for (size_t i = 0; i + 1 < std::size(order); ++i)

@@ -1,6 +1,6 @@
 #include "CanvasQuery.h"
 #include "draw/CanvasPainter.h"
-#include "platform/RecordingPrinter.h"
+#include "RecordingPrinter.h"
 #include "platform/ScriptedPrompts.h"
 #include "plots/frmDizi3v.h"
 #include "plots/frmInput.h"
@@ -102,6 +102,8 @@ void TestFrmDizi3v::ellipsoidalEndsTwoCases()
             if (dialogs == 1) {
                 post = d->txtPost->toPlainText();
                 note = d->Label1->text();
+                QDir().mkpath(QStringLiteral(ZOVEK_TEST_OUT "/plans"));
+                QVERIFY(d->grab().save(QStringLiteral(ZOVEK_TEST_OUT "/plans/frmInput.png")));
                 secondIgnored = !runPlanView(view, ctx);
                 QTest::mouseClick(d->cmdDraw, Qt::LeftButton);
                 return;

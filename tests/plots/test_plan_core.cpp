@@ -2,7 +2,7 @@
 #include "platform/TextFile.h"
 #include "plots/NumberFormat.h"
 #include "plots/PlanView.h"
-#include "plots/RunFault.h"
+#include "platform/RunFault.h"
 
 #include <QtTest>
 

@@ -1,0 +1,66 @@
+#include "RecordingPrinter.h"
+
+namespace zovek {
+
+RecordingPrinter::Page &RecordingPrinter::page()
+{
+    if (!m_open) {
+        m_current = Job{};
+        m_current.pages.emplace_back();
+        m_open = true;
+    }
+    return m_current.pages.back();
+}
+
+bool RecordingPrinter::setFontName(const std::string &name)
+{
+    if (m_refusedNames.count(name))
+        return false;
+    m_fontName = name;
+    return true;
+}
+
+bool RecordingPrinter::setFontSize(double points)
+{
+    if (m_refusedSizes.count(points))
+        return false;
+    m_fontSize = points;
+    return true;
+}
+
+bool RecordingPrinter::setFontBold(bool bold)
+{
+    if (bold && m_refuseBold)
+        return false;
+    m_bold = bold;
+    return true;
+}
+
+void RecordingPrinter::printLine(const std::string &text, int column)
+{
+    page().lines.push_back(Line{text, column, m_fontName, m_fontSize, m_bold});
+}
+
+void RecordingPrinter::newPage()
+{
+    page();
+    m_current.pages.emplace_back();
+}
+
+void RecordingPrinter::endDoc()
+{
+    if (!m_open)
+        return;
+    m_jobs.push_back(std::move(m_current));
+    m_current = Job{};
+    m_open = false;
+}
+
+void RecordingPrinter::printImage(const Canvas &image)
+{
+    endDoc();
+    page().images.push_back(image);
+    endDoc();
+}
+
+} // namespace zovek

@@ -1,0 +1,220 @@
+#include "platform/Chooser.h"
+#include "platform/ErrorText.h"
+#include "platform/FillFileList.h"
+#include "platform/FolderHistory.h"
+#include "platform/Paths.h"
+#include "platform/SplitFolder.h"
+#include "platform/TextFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace zovek;
+
+class TestShared : public QObject
+{
+    Q_OBJECT
+private slots:
+    void splitFolder_data();
+    void splitFolder();
+    void errorText_data();
+    void errorText();
+    void dataPathReading_data();
+    void dataPathReading();
+    void insertAtTop();
+    void insertIntoFullListDropsOldest();
+    void patternIgnoresCase_data();
+    void patternIgnoresCase();
+    void fillFileList();
+};
+
+void TestShared::splitFolder_data()
+{
+    QTest::addColumn<QString>("fullName");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("file in a folder") << "/SLOPES/EX1.DAT" << "x" << "/SLOPES/";
+    QTest::newRow("file at the root") << "/EX1.DAT" << "x" << "/";
+    QTest::newRow("bare name keeps the drive part only") << "Untitled" << "x" << "U";
+    QTest::newRow("nine levels deep") << "/1/2/3/4/5/6/7/8/9/F.DAT" << "x" << "/1/2/3/4/5/6/7/8/9/";
+    QTest::newRow("ten levels deep is no longer left stale") << "/1/2/3/4/5/6/7/8/9/10/F.DAT" << "x"
+                                                            << "/1/2/3/4/5/6/7/8/9/10/";
+    QTest::newRow("blank in a folder name") << "/my data/a b.dat" << "x" << "/my data/";
+}
+
+void TestShared::splitFolder()
+{
+    QFETCH(QString, fullName);
+    QFETCH(QString, before);
+    QFETCH(QString, folder);
+    std::string out = before.toStdString();
+    SplitFolder(fullName.toStdString(), out);
+    QCOMPARE(QString::fromStdString(out), folder);
+}
+
+void TestShared::errorText_data()
+{
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("start");
+    QTest::newRow("overflow") << 6 << "OVERFLOW. (The result";
+    QTest::newRow("out of memory") << 7 << "OUT OF MEMORY.";
+    QTest::newRow("subscript") << 9 << "SUBSCRIPT OUT OF RANGE. (An array";
+    QTest::newRow("division") << 11 << "DIVISION BY ZERO. (A division";
+    QTest::newRow("not found") << 53 << "FILE NOT FOUND. (The required file to run this program has not been created.  "
+                                        "Please run ZOVEK or VURUZAVU first to generate the required file.)";
+    QTest::newRow("already open") << 55 << "FILE ALREADY OPEN. (Because";
+    QTest::newRow("disk full") << 61 << "DISK FULL.";
+    QTest::newRow("past end") << 62 << "INPUT PAST END OF FILE. (An INPUT";
+    QTest::newRow("not ready") << 71 << "DISK NOT READY";
+    QTest::newRow("52 is unknown") << 52 << "UNKNOWN ERROR. (Please run ZOVEK or VURUZAVU again.)";
+    QTest::newRow("0 is unknown") << 0 << "UNKNOWN ERROR. (Please run ZOVEK or VURUZAVU again.)";
+}
+
+void TestShared::errorText()
+{
+    QFETCH(int, number);
+    QFETCH(QString, start);
+    const QString text = QString::fromStdString(zovek::errorText(number));
+    QVERIFY2(text.startsWith(start), qPrintable(text));
+    // Short texts stand whole, and the shared misspelling stays.
+    if (start.endsWith(QLatin1Char('.')) || start.endsWith(QLatin1Char(')')) || number == 71)
+        QCOMPARE(text, start);
+    if (number == 6 || number == 9 || number == 11)
+        QVERIFY(text.contains(QLatin1String("input paramters are wrong or missing.  Please")));
+}
+
+void TestShared::dataPathReading_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("entries");
+    QTest::newRow("case-insensitive duplicates of the first line go")
+        << QByteArray("C:/A/\r\nc:/a/\r\nD:/B/\r\nC:/A/\r\n") << QStringList{"C:/A/", "D:/B/"};
+    QStringList twelve;
+    QByteArray twelveBytes;
+    for (int i = 1; i <= 12; ++i) {
+        twelve << QStringLiteral("/f%1/").arg(i);
+        twelveBytes += QStringLiteral("/f%1/\r\n").arg(i).toUtf8();
+    }
+    QTest::newRow("twelve lines keep eight") << twelveBytes << twelve.mid(0, 8);
+    QTest::newRow("empty file") << QByteArray() << QStringList{};
+    QTest::newRow("last line without an end") << QByteArray("/a/\r\n/b/") << QStringList{"/a/", "/b/"};
+    QTest::newRow("lone LF ends a line") << QByteArray("/a/\n/b/\r\n") << QStringList{"/a/", "/b/"};
+    QTest::newRow("LF line ends throughout") << QByteArray("/a/\n/b/\n/A/\n") << QStringList{"/a/", "/b/"};
+    QTest::newRow("CR LF after a lone LF") << QByteArray("/a/\n\r\n/b/") << QStringList{"/a/", "", "/b/"};
+    QTest::newRow("bare CR ends a line") << QByteArray("/a/\r/b/\r") << QStringList{"/a/", "/b/"};
+    QTest::newRow("empty lines and other duplicates stay")
+        << QByteArray("/a/\r\n\r\n/b/\r\n/b/\r\n") << QStringList{"/a/", "", "/b/", "/b/"};
+    QTest::newRow("blanks are kept") << QByteArray(" /a/ \r\n") << QStringList{" /a/ "};
+}
+
+void TestShared::dataPathReading()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, entries);
+    const FolderHistory h = FolderHistory::fromDataPath(bytes.toStdString());
+    QStringList got;
+    for (int i = 1; i <= h.PathCount; ++i)
+        got << QString::fromStdString(h.DataPathList[size_t(i)]);
+    QCOMPARE(got, entries);
+    // Written back, the kept entries come out one a line with CR LF.
+    QByteArray expected;
+    for (const QString &e : entries)
+        expected += e.toUtf8() + "\r\n";
+    QCOMPARE(QByteArray::fromStdString(h.toDataPath()), expected);
+}
+
+void TestShared::insertAtTop()
+{
+    FolderHistory h = FolderHistory::fromDataPath("/a/\r\n/b/\r\n/c/\r\n");
+    FolderHistory::Change c = h.insertAtTop("/c/");
+    QCOMPARE(c.removedListItem, 3);
+    QCOMPARE(h.PathCount, short(3));
+    QCOMPARE(h.toDataPath(), std::string("/c/\r\n/a/\r\n/b/\r\n"));
+
+    c = h.insertAtTop("/new/");
+    QCOMPARE(c.removedListItem, -1);
+    QCOMPARE(h.toDataPath(), std::string("/new/\r\n/c/\r\n/a/\r\n/b/\r\n"));
+
+    // A folder differing only in case is another entry.
+    c = h.insertAtTop("/A/");
+    QCOMPARE(c.removedListItem, -1);
+    QCOMPARE(h.PathCount, short(5));
+}
+
+void TestShared::insertIntoFullListDropsOldest()
+{
+    FolderHistory h;
+    for (int i = 1; i <= FolderHistory::kCapacity; ++i)
+        h.insertAtTop("/f" + std::to_string(i) + "/");
+    QCOMPARE(h.PathCount, short(20));
+    const FolderHistory::Change c = h.insertAtTop("/f21/");
+    QVERIFY(c.droppedOldest);
+    QCOMPARE(h.PathCount, short(20));
+    QCOMPARE(h.DataPathList[1], std::string("/f21/"));
+    QCOMPARE(h.DataPathList[20], std::string("/f2/"));
+    // Moving an existing entry up in a full list loses nothing.
+    const FolderHistory::Change again = h.insertAtTop("/f10/");
+    QVERIFY(!again.droppedOldest);
+    QCOMPARE(again.removedListItem, 12);
+    QCOMPARE(h.DataPathList[20], std::string("/f2/"));
+    QCOMPARE(h.PathCount, short(20));
+    QCOMPARE(h.DataPathList[1], std::string("/f10/"));
+}
+
+void TestShared::patternIgnoresCase_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<bool>("matches");
+    QTest::newRow("upper-case extension") << "EX1.DAT" << "*.dat" << true;
+    QTest::newRow("mixed case") << "ex1.Dat" << "*.dat" << true;
+    QTest::newRow("other extension") << "ex1.sec" << "*.dat" << false;
+    QTest::newRow("extension inside the name") << "a.dat.bak" << "*.dat" << false;
+    QTest::newRow("question mark") << "EX1.DAT" << "EX?.dat" << true;
+    QTest::newRow("many stars") << "abcabc.dat" << "*a*c*.dat" << true;
+}
+
+void TestShared::patternIgnoresCase()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, pattern);
+    QFETCH(bool, matches);
+    QCOMPARE(matchesPattern(name.toStdString(), pattern.toStdString()), matches);
+}
+
+void TestShared::fillFileList()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path() + QLatin1Char('/');
+    for (const char *n : {"b.DAT", "a.dat", "c.txt", ".hidden.dat"}) {
+        QFile f(folder + QLatin1String(n));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    QDir(folder).mkdir(QStringLiteral("sub.dat"));
+
+    Chooser box;
+    box.addItem(QStringLiteral("old.dat"));
+    box.setText(QStringLiteral("old.dat"));
+
+    // Without the final separator nothing changes.
+    QCOMPARE(FillFileList(dir.path(), QStringLiteral("*.dat"), box), short(0));
+    QCOMPARE(box.items(), QStringList{"old.dat"});
+    QCOMPARE(box.text(), QStringLiteral("old.dat"));
+
+    QCOMPARE(FillFileList(folder, QStringLiteral("*.dat"), box), short(2));
+    QCOMPARE(box.items(), (QStringList{"a.dat", "b.DAT"}));
+    QCOMPARE(GetComboText(box), QStringLiteral("a.dat"));
+
+    // A folder with no data file empties the chooser and selects nothing.
+    QTemporaryDir empty;
+    QCOMPARE(FillFileList(empty.path() + QLatin1Char('/'), QStringLiteral("*.dat"), box), short(0));
+    QCOMPARE(box.listCount(), 0);
+    QCOMPARE(box.text(), QString());
+    QCOMPARE(box.listIndex(), -1);
+}
+
+QTEST_MAIN(TestShared)
+#include "tst_shared.moc"
