@@ -3,6 +3,7 @@
 #include "app/ApplicationForms.h"
 #include "app/frmZOVEK.h"
 #include "editor/frmEditor.h"
+#include "help/HelpWindows.h"
 #include "input/Problem.h"
 #include "input/forms/InputProgram.h"
 #include "input/forms/frmVuruzavu.h"
@@ -27,11 +28,18 @@ Application::Application(Prompts &prompts, const QString &appFolder, const QStri
             m_ctx.prompts.message(QStringLiteral("The printout was written to ") + QString::fromStdString(where));
         });
     m_printer = m_hostPrinter.get();
+    HelpServices help;
+    help.printer = [this] { return m_printer; };
+    help.prompts = &m_ctx.prompts;
+    help.state = &m_state;
+    help.siUnits = [this] { return m_problem->UNIT == 1; };
+    m_help = std::make_unique<HelpWindows>(help);
 }
 
 Application::~Application()
 {
     // Windows go before the state they refer to.
+    m_help.reset();
     m_forms.reset();
     m_main.reset();
 }
@@ -44,6 +52,7 @@ void Application::start()
     wireEngine();
     wireViewers();
     wireEditor();
+    wireHelpMenus();
     m_main->Form_Load();
     m_main->show();
 }

@@ -12,6 +12,7 @@ class frmZOVEK;
 struct Problem;
 struct ApplicationForms;
 class Printer;
+class HelpWindows;
 
 // Owns the shared state, the main screen and the single instances of the other windows for one
 // run of the program.
@@ -33,6 +34,11 @@ public:
     // Plots and texts go here; the host's printer unless a test gives its own.
     Printer &printer() { return *m_printer; }
     void setPrinter(Printer *printer) { m_printer = printer; }
+    // The help, manual and example windows.
+    HelpWindows &help() { return *m_help; }
+    // The main-menu help window on a topic, built afresh: the main screen's help menus use it,
+    // and the editor's Help with 100.
+    void openMainMenuHelp(int code);
 
 private:
     // Each button's wiring lives beside the window it opens.
@@ -40,6 +46,7 @@ private:
     void wireEngine();
     void wireViewers();
     void wireEditor();
+    void wireHelpMenus();
 
     AppContext m_ctx;
     std::unique_ptr<Problem> m_problem;
@@ -47,6 +54,7 @@ private:
     std::unique_ptr<Printer> m_hostPrinter;
     Printer *m_printer = nullptr;
     std::unique_ptr<ApplicationForms> m_forms;
+    std::unique_ptr<HelpWindows> m_help;
     std::unique_ptr<frmZOVEK> m_main;
 };
 

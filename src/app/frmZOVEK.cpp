@@ -15,6 +15,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QMenu>
+#include <QMenuBar>
+#include <QVBoxLayout>
 
 namespace zovek {
 
@@ -44,17 +47,26 @@ frmZOVEK::frmZOVEK(AppContext &ctx, QWidget *parent) : QWidget(parent), m_ctx(ct
 {
     setObjectName(QStringLiteral("frmZOVEK"));
     setWindowTitle(QStringLiteral("Main Screen"));
+    // The controls sit in the area under the menu bar, placed in twips from its corner.
+    auto *body = new QWidget(this);
+    body->setObjectName(QStringLiteral("client"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    buildMenuBar();
+    column->addWidget(menuArea);
+    column->addWidget(body, 1);
 
-    Label5 = makeLabel(this, "Label5", QStringLiteral("Data Path"), 720, 120, 1092, 252);
-    cmbDataPath = new Chooser(this);
+    Label5 = makeLabel(body, "Label5", QStringLiteral("Data Path"), 720, 120, 1092, 252);
+    cmbDataPath = new Chooser(body);
     cmbDataPath->setObjectName(QStringLiteral("cmbDataPath"));
     placeTw(cmbDataPath, 1800, 120, 2175, 315);
-    Label6 = makeLabel(this, "Label6", QStringLiteral("File Name"), 5280, 120, 1092, 372);
-    cmbFileName = new Chooser(this);
+    Label6 = makeLabel(body, "Label6", QStringLiteral("File Name"), 5280, 120, 1092, 372);
+    cmbFileName = new Chooser(body);
     cmbFileName->setObjectName(QStringLiteral("cmbFileName"));
     placeTw(cmbFileName, 6360, 120, 2175, 315);
 
-    Label1 = makeLabel(this, "Label1", QStringLiteral("A Computer Program for Stability Analysis of Earth Slopes"),
+    Label1 = makeLabel(body, "Label1", QStringLiteral("A Computer Program for Stability Analysis of Earth Slopes"),
                        240, 600, 9252, 492);
     Label1->setAlignment(Qt::AlignCenter);
     Label1->setStyleSheet(QStringLiteral("color: #ff0000"));
@@ -62,7 +74,7 @@ frmZOVEK::frmZOVEK(AppContext &ctx, QWidget *parent) : QWidget(parent), m_ctx(ct
     f.setPointSize(14);
     Label1->setFont(f);
 
-    Label2 = makeLabel(this, "Label2", QStringLiteral("ZOVEK"), 240, 1080, 9132, 732);
+    Label2 = makeLabel(body, "Label2", QStringLiteral("ZOVEK"), 240, 1080, 9132, 732);
     Label2->setAlignment(Qt::AlignCenter);
     Label2->setStyleSheet(QStringLiteral("color: #0000ff"));
     QFont big = Label2->font();
@@ -70,24 +82,24 @@ frmZOVEK::frmZOVEK(AppContext &ctx, QWidget *parent) : QWidget(parent), m_ctx(ct
     big.setBold(true);
     Label2->setFont(big);
 
-    Label3 = makeLabel(this, "Label3",
+    Label3 = makeLabel(body, "Label3",
                        QStringLiteral("Limit Equilibrium in Two and Three Dimensions: Circular, Composite and Noncircular Surfaces"),
                        240, 1680, 9132, 372);
     Label3->setAlignment(Qt::AlignCenter);
     Label3->setStyleSheet(QStringLiteral("color: #0000ff"));
-    Label4 = makeLabel(this, "Label4", QStringLiteral("Prepare the data, run the analysis, and view the results"),
+    Label4 = makeLabel(body, "Label4", QStringLiteral("Prepare the data, run the analysis, and view the results"),
                        120, 2160, 9372, 372);
     Label4->setAlignment(Qt::AlignCenter);
     Label4->setStyleSheet(QStringLiteral("color: #800080"));
 
-    cmdManual = makeButton(this, "cmdManual", QStringLiteral(" &MANUAL"), 120, 1215);
-    cmdVuruzavu = makeButton(this, "cmdVuruzavu", QStringLiteral(" ZOVEK&INP"), 1440, 1215);
-    cmdANALYSIS = makeButton(this, "cmdANALYSIS", QStringLiteral("&ZOVEK"), 2760, 1335);
-    cmdEdit = makeButton(this, "cmdEdit", QStringLiteral("&EDITOR"), 4200, 1095);
-    cmdGraph = makeButton(this, "cmdGraph", QStringLiteral("&SECTION"), 5400, 975);
-    cmdContour = makeButton(this, "cmdContour", QStringLiteral("&CONTOUR"), 6480, 1095);
-    cmdDIZI3V = makeButton(this, "cmdDIZI3V", QStringLiteral("&DIZI3V"), 7680, 975);
-    cmdExit = makeButton(this, "cmdExit", QStringLiteral("E&XIT"), 8760, 732);
+    cmdManual = makeButton(body, "cmdManual", QStringLiteral(" &MANUAL"), 120, 1215);
+    cmdVuruzavu = makeButton(body, "cmdVuruzavu", QStringLiteral(" ZOVEK&INP"), 1440, 1215);
+    cmdANALYSIS = makeButton(body, "cmdANALYSIS", QStringLiteral("&ZOVEK"), 2760, 1335);
+    cmdEdit = makeButton(body, "cmdEdit", QStringLiteral("&EDITOR"), 4200, 1095);
+    cmdGraph = makeButton(body, "cmdGraph", QStringLiteral("&SECTION"), 5400, 975);
+    cmdContour = makeButton(body, "cmdContour", QStringLiteral("&CONTOUR"), 6480, 1095);
+    cmdDIZI3V = makeButton(body, "cmdDIZI3V", QStringLiteral("&DIZI3V"), 7680, 975);
+    cmdExit = makeButton(body, "cmdExit", QStringLiteral("E&XIT"), 8760, 732);
     // Buttons wait for their windows; the application enables each as it wires it.
     for (QPushButton *b : {cmdManual, cmdVuruzavu, cmdANALYSIS, cmdEdit, cmdGraph, cmdContour, cmdDIZI3V})
         b->setEnabled(false);
@@ -105,6 +117,88 @@ frmZOVEK::frmZOVEK(AppContext &ctx, QWidget *parent) : QWidget(parent), m_ctx(ct
     connect(cmbDataPath, &Chooser::change, this, &frmZOVEK::cmbDataPath_Change);
     connect(cmbDataPath, &Chooser::click, this, &frmZOVEK::cmbDataPath_Click);
     connect(cmdExit, &QPushButton::clicked, this, &frmZOVEK::cmdExit_Click);
+}
+
+void frmZOVEK::buildMenuBar()
+{
+    // The items are made first and laid into rows afterwards, as many to a row as the window's
+    // width holds, so that no caption hides behind an overflow button.
+    QList<QAction *> items;
+    auto direct = [this, &items](const char *name, const char *caption) {
+        auto *a = new QAction(QString::fromLatin1(caption), this);
+        a->setObjectName(QLatin1String(name));
+        items << a;
+        return a;
+    };
+    auto list = [this, &items](const char *name, const char *caption) {
+        auto *m = new QMenu(QString::fromLatin1(caption), this);
+        m->setObjectName(QLatin1String(name));
+        items << m->menuAction();
+        return m;
+    };
+    auto item = [](QMenu *m, const char *name, const QString &caption) {
+        QAction *a = m->addAction(caption);
+        a->setObjectName(QLatin1String(name));
+        return a;
+    };
+    mnuWTFH = direct("mnuWTFH", "1. &Where to Find Help?");
+    mnuMSATR = direct("mnuMSATR", "     2.  Main Screen and &Test Runs");
+    mnuSP2D = list("mnuSP2D", "     3. Sample Pr&oblems(2D)");
+    mnuGeneral1 = item(mnuSP2D, "mnuGeneral1", QStringLiteral("     &General"));
+    mnuSP1 = item(mnuSP2D, "mnuSP1", QStringLiteral("     SP&1"));
+    mnuSP2 = item(mnuSP2D, "mnuSP2", QStringLiteral("     SP&2"));
+    SP3D = list("SP3D", "     4. S&ample Problems(3D)");
+    mnuGeneral2 = item(SP3D, "mnuGeneral2", QStringLiteral("     &General"));
+    mnuSP3 = item(SP3D, "mnuSP3", QStringLiteral("     SP&3"));
+    mnuSP4 = item(SP3D, "mnuSP4", QStringLiteral("     SP&4"));
+    mnuEX2D = list("mnuEX2D", "5.  Examples(&2D)");
+    mnuGeneral3 = item(mnuEX2D, "mnuGeneral3", QStringLiteral("&General"));
+    for (int i = 1; i <= 9; ++i)
+        mnuEX[size_t(i)] = item(mnuEX2D, "", QStringLiteral("EX&%1").arg(i));
+    mnuEX[10] = item(mnuEX2D, "", QStringLiteral("EX1&0"));
+    mnuEX3D = list("mnuEX3D", "              6. Examples(&3D)");
+    mnuGeneral4 = item(mnuEX3D, "mnuGeneral4", QStringLiteral("             &General"));
+    for (int i = 11; i <= 17; ++i)
+        mnuEX[size_t(i)] = item(mnuEX3D, "", QStringLiteral("             EX1&%1").arg(i - 10));
+    for (int i = 1; i <= 17; ++i)
+        mnuEX[size_t(i)]->setObjectName(QStringLiteral("mnuEX%1").arg(i));
+    mnuDataArrange = direct("mnuDataArrange", "             7. &Data Arrangement");
+    mnuLOIP = direct("mnuLOIP", "            8. &Location of Input Parameters");
+    // The sample problems, the examples and the parameter chart wait for their windows; the
+    // application enables each as it wires it.
+    for (QAction *a : {mnuSP1, mnuSP2, mnuSP3, mnuSP4, mnuLOIP})
+        a->setEnabled(false);
+    for (int i = 1; i <= 17; ++i)
+        mnuEX[size_t(i)]->setEnabled(false);
+
+    menuArea = new QWidget(this);
+    menuArea->setObjectName(QStringLiteral("menuArea"));
+    auto *rows = new QVBoxLayout(menuArea);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
+    const int room = twips(9648);
+    QMenuBar *row = nullptr;
+    for (QAction *a : items) {
+        if (row) {
+            row->addAction(a);
+            if (row->sizeHint().width() <= room)
+                continue;
+            row->removeAction(a);
+        }
+        row = new QMenuBar(menuArea);
+        row->setObjectName(QStringLiteral("menuRow%1").arg(menuRows.size() + 1));
+        row->addAction(a);
+        rows->addWidget(row);
+        menuRows.push_back(row);
+    }
+}
+
+QList<QAction *> frmZOVEK::menuItems() const
+{
+    QList<QAction *> all;
+    for (QMenuBar *row : menuRows)
+        all << row->actions();
+    return all;
 }
 
 frmZOVEK::~frmZOVEK()

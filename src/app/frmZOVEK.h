@@ -5,7 +5,13 @@
 
 #include <QWidget>
 
+#include <array>
+#include <vector>
+
+class QAction;
 class QLabel;
+class QMenu;
+class QMenuBar;
 class QPushButton;
 
 namespace zovek {
@@ -42,6 +48,17 @@ public:
     QLabel *Label1, *Label2, *Label3, *Label4, *Label5, *Label6;
     Chooser *cmbDataPath;
     Chooser *cmbFileName;
+    // The menu bar, in as many rows as its captions need: help texts, sample problems and
+    // examples. mnuEX[1] to mnuEX[17] are EX1 to EX17.
+    QWidget *menuArea = nullptr;
+    std::vector<QMenuBar *> menuRows;
+    // The eight items of the menu bar in their order.
+    QList<QAction *> menuItems() const;
+    QAction *mnuWTFH, *mnuMSATR, *mnuDataArrange, *mnuLOIP;
+    QMenu *mnuSP2D, *SP3D, *mnuEX2D, *mnuEX3D;
+    QAction *mnuGeneral1, *mnuGeneral2, *mnuGeneral3, *mnuGeneral4;
+    QAction *mnuSP1, *mnuSP2, *mnuSP3, *mnuSP4;
+    std::array<QAction *, 18> mnuEX{};
     QPushButton *cmdManual, *cmdVuruzavu, *cmdANALYSIS, *cmdEdit, *cmdGraph, *cmdContour, *cmdDIZI3V, *cmdExit;
 
 public slots:
@@ -53,6 +70,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void buildMenuBar();
     void startUpFallback();
     // Lists the current folder's data files; returns 0 or the listing's error number.
     int listDataFiles();

@@ -3,8 +3,10 @@
 #include "draw/CanvasPainter.h"
 
 #include <QDir>
+#include <algorithm>
 #include <QFileInfo>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -125,6 +127,27 @@ void HostPrinter::printImage(const Canvas &image)
     const double scale = std::min(page.width() / std::max(1.0, image.width()),
                                   page.height() / std::max(1.0, image.height()));
     paintCanvas(m_job->painter, image, scale);
+    endDoc();
+}
+
+void HostPrinter::printWindowImage(const WindowImage &image)
+{
+    if (image.width <= 0 || image.height <= 0 ||
+        image.pixels.size() != size_t(image.width) * size_t(image.height))
+        throw PrinterError("the window's image is empty");
+    endDoc();
+    beginJob();
+    if (!m_job->painter.isActive()) {
+        m_job.reset();
+        throw PrinterError("the printer could not start the job");
+    }
+    const QImage picture(reinterpret_cast<const uchar *>(image.pixels.data()), image.width, image.height,
+                         image.width * 4, QImage::Format_ARGB32);
+    const QRectF page = m_job->printer->pageLayout().paintRectPixels(m_job->printer->resolution());
+    // The window's size on paper as on a 96-dpi screen, shrunk only when the page is smaller.
+    const double natural = m_job->printer->resolution() / 96.0;
+    const double scale = std::min({natural, page.width() / image.width, page.height() / image.height});
+    m_job->painter.drawImage(QRectF(0, 0, image.width * scale, image.height * scale), picture);
     endDoc();
 }
 

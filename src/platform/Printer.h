@@ -2,11 +2,28 @@
 
 #include "draw/Canvas.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace zovek {
+
+// A printer that cannot do what it is asked (a font it rejects, a job it cannot start or
+// finish) throws this; the callers that must survive it catch it.
+struct PrinterError : std::runtime_error
+{
+    using std::runtime_error::runtime_error;
+};
+
+// A window's image as grabbed from the screen: pixels in rows, 0xAARRGGBB, at 15 twips a pixel.
+struct WindowImage
+{
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> pixels;
+};
 
 // The printer as the windows use it: a font, text lines at a print column, page and
 // document ends, and a window's image. Text and pages make one job, ended by endDoc.
@@ -26,6 +43,8 @@ public:
     virtual void endDoc() = 0;
     // A window's image as a job of its own: the whole drawing on one page.
     virtual void printImage(const Canvas &image) = 0;
+    // A window's grabbed image as a job of its own, at its size on the screen.
+    virtual void printWindowImage(const WindowImage &image) = 0;
 };
 
 // Prints on the system's default printer when there is one; otherwise writes each job as a
@@ -44,6 +63,7 @@ public:
     void newPage() override;
     void endDoc() override;
     void printImage(const Canvas &image) override;
+    void printWindowImage(const WindowImage &image) override;
 
     // Where the last finished job went: a PDF file's path or the printer's name.
     const std::string &lastJob() const { return m_lastJob; }

@@ -293,7 +293,7 @@ void TestMainScreen::layout()
                                  m->cmdContour,  m->cmdDIZI3V,   m->cmdExit, m->cmdManual};
     for (QWidget *next : order) {
         QWidget *n = w->nextInFocusChain();
-        while (n && (n->parentWidget() != m || n->focusPolicy() == Qt::NoFocus))
+        while (n && (n->parentWidget() != m->cmdExit->parentWidget() || n->focusPolicy() == Qt::NoFocus))
             n = n->nextInFocusChain();
         QCOMPARE(n, next);
         w = next;

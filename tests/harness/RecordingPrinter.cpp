@@ -1,5 +1,6 @@
 #include "RecordingPrinter.h"
 
+
 namespace zovek {
 
 RecordingPrinter::Page &RecordingPrinter::page()
@@ -14,6 +15,7 @@ RecordingPrinter::Page &RecordingPrinter::page()
 
 bool RecordingPrinter::setFontName(const std::string &name)
 {
+    fontRequests.push_back("name " + name);
     if (m_refusedNames.count(name))
         return false;
     m_fontName = name;
@@ -22,6 +24,7 @@ bool RecordingPrinter::setFontName(const std::string &name)
 
 bool RecordingPrinter::setFontSize(double points)
 {
+    fontRequests.push_back("size " + std::to_string(points));
     if (m_refusedSizes.count(points))
         return false;
     m_fontSize = points;
@@ -30,6 +33,7 @@ bool RecordingPrinter::setFontSize(double points)
 
 bool RecordingPrinter::setFontBold(bool bold)
 {
+    fontRequests.push_back(std::string("bold ") + (bold ? "1" : "0"));
     if (bold && m_refuseBold)
         return false;
     m_bold = bold;
@@ -38,6 +42,8 @@ bool RecordingPrinter::setFontBold(bool bold)
 
 void RecordingPrinter::printLine(const std::string &text, int column)
 {
+    if (failAfterLines >= 0 && m_linesPrinted++ >= failAfterLines)
+        throw PrinterError("the printer stopped");
     page().lines.push_back(Line{text, column, m_fontName, m_fontSize, m_bold});
 }
 
@@ -60,6 +66,15 @@ void RecordingPrinter::printImage(const Canvas &image)
 {
     endDoc();
     page().images.push_back(image);
+    endDoc();
+}
+
+void RecordingPrinter::printWindowImage(const WindowImage &image)
+{
+    if (failImages)
+        throw PrinterError("the printer stopped");
+    endDoc();
+    page().windowImages.push_back(image);
     endDoc();
 }
 

@@ -24,6 +24,7 @@ public:
     {
         std::vector<Line> lines;
         std::vector<Canvas> images;
+        std::vector<WindowImage> windowImages;
     };
     struct Job
     {
@@ -37,6 +38,13 @@ public:
     void newPage() override;
     void endDoc() override;
     void printImage(const Canvas &image) override;
+    void printWindowImage(const WindowImage &image) override;
+
+    // Breakdowns a test can ask for; each throws PrinterError when it happens.
+    int failAfterLines = -1; // the printer breaks down at this line of the run (0 = the first)
+    bool failImages = false;
+    // Every font setting asked for, in order ("name X", "size 10.000000", "bold 1"), refused ones too.
+    std::vector<std::string> fontRequests;
 
     // Finished jobs, oldest first; a job still open is not among them.
     const std::vector<Job> &jobs() const { return m_jobs; }
@@ -56,6 +64,7 @@ private:
     std::string m_fontName = "Courier New";
     double m_fontSize = 10;
     bool m_bold = false;
+    int m_linesPrinted = 0;
     std::set<std::string> m_refusedNames;
     std::set<double> m_refusedSizes;
     bool m_refuseBold = false;

@@ -63,6 +63,17 @@ void TestPrinter::pdfPerJobWithoutClashing()
         QVERIFY(info.size() > 0);
     }
     QCOMPARE(p.lastJob(), told[1]);
+
+    // A window's grabbed image is a job of its own; an empty one is refused without a job.
+    WindowImage window;
+    window.width = 40;
+    window.height = 20;
+    window.pixels.assign(800, 0xFF0000FFu);
+    p.printWindowImage(window);
+    QCOMPARE(told.size(), size_t(3));
+    QVERIFY(QFileInfo(QString::fromStdString(told[2])).size() > 0);
+    QVERIFY_THROWS_EXCEPTION(PrinterError, p.printWindowImage(WindowImage{}));
+    QCOMPARE(told.size(), size_t(3));
 }
 
 QTEST_MAIN(TestPrinter)

@@ -1,0 +1,31 @@
+#include "app/Application.h"
+#include "app/frmZOVEK.h"
+#include "help/HelpWindows.h"
+
+#include <QAction>
+
+namespace zovek {
+
+void Application::openMainMenuHelp(int code)
+{
+    m_state.HelpTopic = InputValue::int16(std::int16_t(code));
+    m_help->reopen(QStringLiteral("frmHelp99"));
+}
+
+// The help items of the main screen's menu bar: each stores its topic and builds its window afresh.
+void Application::wireHelpMenus()
+{
+    frmZOVEK *m = m_main.get();
+    QObject::connect(m->mnuWTFH, &QAction::triggered, m, [this] {
+        m_state.HelpTopic = InputValue::int16(98);
+        m_help->reopen(QStringLiteral("frmHelp"));
+    });
+    const std::pair<QAction *, int> mainMenuTopics[] = {
+        {m->mnuMSATR, 99},    {m->mnuGeneral1, 94}, {m->mnuGeneral2, 95},
+        {m->mnuGeneral3, 96}, {m->mnuGeneral4, 97}, {m->mnuDataArrange, 102},
+    };
+    for (const auto &[action, code] : mainMenuTopics)
+        QObject::connect(action, &QAction::triggered, m, [this, code = code] { openMainMenuHelp(code); });
+}
+
+} // namespace zovek

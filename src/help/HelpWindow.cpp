@@ -1,0 +1,318 @@
+#include "HelpWindow.h"
+
+#include "help/HelpPrinting.h"
+#include "input/ProgramState.h"
+#include "platform/FormKit.h"
+#include "platform/Printer.h"
+#include "platform/Prompts.h"
+#include "platform/Twips.h"
+#include "platform/WindowGrab.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QSvgRenderer>
+
+#include <cmath>
+
+namespace zovek {
+
+namespace {
+
+QString qs(const std::string &s)
+{
+    return QString::fromStdString(s);
+}
+
+// A colour of the content: #rrggbb or one of the system colours, as this host's palette has them.
+QColor colourOf(const std::string &name)
+{
+    const QPalette pal = QApplication::palette();
+    if (name == "windowtext")
+        return pal.color(QPalette::Text);
+    if (name == "window")
+        return pal.color(QPalette::Base);
+    if (name == "titletext")
+        return pal.color(QPalette::HighlightedText);
+    if (name == "white")
+        return Qt::white;
+    return QColor(qs(name));
+}
+
+// The client area's own colour; the text box keeps its white field.
+void fillBackground(QWidget *w, const QColor &background)
+{
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, background);
+    w->setPalette(pal);
+    w->setAutoFillBackground(true);
+}
+
+Qt::Alignment alignmentOf(const std::string &align)
+{
+    if (align == "center")
+        return Qt::AlignHCenter | Qt::AlignTop;
+    if (align == "right")
+        return Qt::AlignRight | Qt::AlignTop;
+    return Qt::AlignLeft | Qt::AlignTop;
+}
+
+QFont fontOf(const FontSpec &f)
+{
+    return formFont(qs(f.family), f.points, f.bold);
+}
+
+// The file's CR LF line ends as the text box keeps them.
+QString displayText(const std::string &text)
+{
+    QString t = qs(text);
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return t;
+}
+
+} // namespace
+
+struct SvgFigure::Impl
+{
+    QSvgRenderer renderer;
+};
+
+SvgFigure::SvgFigure(const QString &file, QWidget *parent) : QWidget(parent), m(std::make_unique<Impl>())
+{
+    m->renderer.load(file);
+    m->renderer.setAspectRatioMode(Qt::IgnoreAspectRatio);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+SvgFigure::~SvgFigure() = default;
+
+bool SvgFigure::isValid() const
+{
+    return m->renderer.isValid();
+}
+
+QSize SvgFigure::naturalTwips() const
+{
+    const QRectF box = m->renderer.viewBoxF();
+    return QSize(int(std::lround(box.width())), int(std::lround(box.height())));
+}
+
+void SvgFigure::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    m->renderer.render(&p, QRectF(rect()));
+}
+
+HelpWindow::HelpWindow(HelpRecord record, const QString &folder, const HelpServices &services,
+                       const HelpOpening &opening, QWidget *parent)
+    : QMainWindow(parent), m_record(std::move(record)), m_services(services), m_opening(opening)
+{
+    if (m_opening.blank) {
+        m_record.caption = m_opening.designCaption.toStdString();
+        m_record.title = " ";
+        m_record.text.clear();
+        m_record.section.clear();
+    }
+    setAttribute(Qt::WA_DeleteOnClose);
+    buildControls(folder);
+    buildMenus();
+}
+
+HelpWindow::~HelpWindow() = default;
+
+void HelpWindow::buildControls(const QString &folder)
+{
+    const HelpRecord &r = m_record;
+    m_client = new QWidget(this);
+    m_client->setObjectName(QStringLiteral("client"));
+    setCentralWidget(m_client);
+    fillBackground(m_client, colourOf(r.background));
+
+    for (size_t i = 0; i < r.figures.size(); ++i) {
+        const FigureSpec &f = r.figures[i];
+        auto *image = new SvgFigure(folder + QLatin1Char('/') + qs(f.file), m_client);
+        image->setObjectName(QStringLiteral("Image%1").arg(i + 1));
+        if (r.figureAsBackground) {
+            // Drawn at its own size from the corner, as a window's background picture is.
+            const QSize natural = image->naturalTwips();
+            placeTw(image, 0, 0, natural.width(), natural.height());
+        } else {
+            placeTw(image, f.rect.left, f.rect.top, f.rect.width, f.rect.height);
+        }
+        images.push_back(image);
+    }
+
+    Label1 = new QLabel(QStringLiteral(" "), m_client);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setTextFormat(Qt::PlainText);
+    Label1->setFont(fontOf(r.titleFont));
+    Label1->setAlignment(r.titleAlign == "center" ? Qt::AlignHCenter | Qt::AlignTop : Qt::AlignLeft | Qt::AlignTop);
+    setTextColour(Label1, colourOf(r.titleColor));
+    setBackColour(Label1, colourOf(r.titleBackground));
+    placeTw(Label1, r.titleRect.left, r.titleRect.top, r.titleRect.width, r.titleRect.height);
+
+    for (const OverlayCaption &c : r.captions) {
+        const std::string &text = m_opening.siUnits && !c.siText.empty() ? c.siText : c.text;
+        auto *label = new QLabel(qs(text), m_client);
+        label->setObjectName(qs(c.name));
+        label->setTextFormat(Qt::PlainText);
+        label->setWordWrap(true);
+        label->setFont(fontOf(c.font));
+        label->setAlignment(alignmentOf(c.align));
+        setTextColour(label, colourOf(c.color));
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        placeTw(label, c.rect.left, c.rect.top, c.rect.width, c.rect.height);
+        figureLabels.push_back(label);
+    }
+
+    txtHelp = new QPlainTextEdit(m_client);
+    txtHelp->setObjectName(QStringLiteral("txtHelp"));
+    txtHelp->setFont(fontOf(r.textFont));
+    txtHelp->setReadOnly(!r.editable);
+    if (!r.editable)
+        txtHelp->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    txtHelp->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    txtHelp->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    txtHelp->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setTextColour(txtHelp, Qt::black);
+    placeTw(txtHelp, r.textRect.left, r.textRect.top, r.textWidth.value_or(r.textRect.width), r.textRect.height);
+    txtHelp->setFocus();
+
+    m_client->installEventFilter(this);
+}
+
+void HelpWindow::buildMenus()
+{
+    QMenuBar *bar = menuBar();
+    auto direct = [bar](const char *name, const std::string &caption) { return makeDirectMenu(bar, name, qs(caption)); };
+    if (m_record.variant == HelpRecord::Variant::Figure) {
+        mnuPrintText = direct("mnuPrintText", m_record.menuPrintText);
+        mnuPrintFigure = direct("mnuPrintFigure", m_record.menuPrintFigure);
+        connect(mnuPrintText, &QAction::triggered, this, &HelpWindow::mnuPrintText_Click);
+        connect(mnuPrintFigure, &QAction::triggered, this, &HelpWindow::mnuPrintFigure_Click);
+    } else {
+        mnuPrint = direct("mnuPrint", m_record.menuPrint);
+        connect(mnuPrint, &QAction::triggered, this, &HelpWindow::mnuPrintText_Click);
+    }
+    mnuExit = direct("mnuExit", m_record.menuExit);
+    connect(mnuExit, &QAction::triggered, this, &HelpWindow::mnuExit_Click);
+}
+
+void HelpWindow::Form_Load(bool show)
+{
+    centreWindowTw(this, m_record.width, m_record.height, m_record.shift);
+    setWindowTitle(qs(m_record.caption));
+    Label1->setText(qs(m_record.title));
+    if (m_record.helpTopic && m_services.state)
+        m_services.state->HelpTopic = InputValue::int16(std::int16_t(*m_record.helpTopic));
+    txtHelp->setPlainText(displayText(m_record.text));
+    if (show) {
+        this->show();
+        txtHelp->setFocus();
+    }
+    Form_Resize();
+}
+
+void HelpWindow::Form_Resize()
+{
+    const HelpRecord &r = m_record;
+    const int windowHeight = height() * kTwipsPerPixel;
+    const int clientWidth = m_client->width() * kTwipsPerPixel;
+    const int clientHeight = m_client->height() * kTwipsPerPixel;
+    // A step whose size would be negative ends the fitting, as the designed window's did.
+    auto fitHeight = [&] {
+        if (r.threshold && windowHeight <= *r.threshold)
+            return true;
+        const int h = clientHeight - r.allowance;
+        if (h < 0)
+            return false;
+        txtHelp->resize(txtHelp->width(), twips(h));
+        return true;
+    };
+    auto fitWidth = [&] {
+        if (r.textWidth)
+            return true;
+        const int w = clientWidth - r.widthAllowance;
+        if (w < 0)
+            return false;
+        txtHelp->resize(twips(w), txtHelp->height());
+        return true;
+    };
+    if (r.widthFirst) {
+        if (fitWidth())
+            fitHeight();
+    } else if (fitHeight()) {
+        fitWidth();
+    }
+}
+
+bool HelpWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_client && event->type() == QEvent::Resize)
+        Form_Resize();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+std::string HelpWindow::printSection() const
+{
+    if (!m_record.section.empty())
+        return m_record.section;
+    if (m_opening.code)
+        return helpSectionNumber(*m_opening.code);
+    // A window that names no section of its own takes the topic chosen last.
+    long long code = 0;
+    if (m_services.state)
+        code = std::llround(m_services.state->HelpTopic.number().value_or(0));
+    return helpSectionNumber(code);
+}
+
+std::string HelpWindow::helpText() const
+{
+    QString t = txtHelp->toPlainText();
+    t.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return t.toStdString();
+}
+
+void HelpWindow::mnuPrintText_Click()
+{
+    Printer *printer = m_services.printer ? m_services.printer() : nullptr;
+    if (!printer)
+        return;
+    const PrintOutcome outcome =
+        PrintHelpText(*printer, Label1->text().toStdString(), helpText(), printSection());
+    if (!outcome.ok() && m_services.prompts)
+        m_services.prompts->message(QStringLiteral("The text could not be printed: ") + qs(outcome.failure) +
+                                    QStringLiteral("\n\nCheck the printer and choose Print again."));
+}
+
+void HelpWindow::mnuPrintFigure_Click()
+{
+    Printer *printer = m_services.printer ? m_services.printer() : nullptr;
+    if (!printer)
+        return;
+    if (m_record.printHeight)
+        resize(width(), twips(*m_record.printHeight));
+    const WindowImage image = grabWindowImage(m_client);
+    QString failure;
+    try {
+        printer->printWindowImage(image);
+    } catch (const PrinterError &e) {
+        failure = qs(e.what());
+    }
+    // Back at the standard height whatever happened; the width stays.
+    resize(width(), twips(6450));
+    if (!failure.isEmpty() && m_services.prompts)
+        m_services.prompts->message(QStringLiteral("The figure could not be printed: ") + failure +
+                                    QStringLiteral("\n\nCheck the printer and choose Print Figure again."));
+}
+
+void HelpWindow::mnuExit_Click()
+{
+    close();
+}
+
+} // namespace zovek

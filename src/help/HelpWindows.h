@@ -1,0 +1,52 @@
+#pragma once
+
+#include "help/HelpWindow.h"
+
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <map>
+#include <optional>
+
+namespace zovek {
+
+// Reads one content folder (window.txt, text.txt, captions.tsv); nullopt with the reason in
+// error when a file is missing or cannot be read.
+std::optional<HelpRecord> loadHelpFolder(const QString &folder, QString &error);
+
+// The single instances of the help, manual and example windows, by form name. A form whose
+// content folder is <form> shows one topic; one whose folders are <form>-<code> picks its topic
+// by the code stored before it opens.
+class HelpWindows
+{
+public:
+    // Roots hold one folder per window; the first root that has a folder wins.
+    explicit HelpWindows(HelpServices services,
+                         QStringList roots = {QStringLiteral(":/help"), QStringLiteral(":/examples")});
+    ~HelpWindows();
+
+    // Opens a window that is not open; an open one (shown or hidden) is left exactly as it is.
+    HelpWindow *open(const QString &form);
+    // Closes the window if it is open and builds it afresh.
+    HelpWindow *reopen(const QString &form);
+    // Closes the window; nothing happens when it is not open.
+    void close(const QString &form);
+    HelpWindow *window(const QString &form) const;
+
+    // The codes a multi-topic form has folders for, ascending; empty for a single-topic form.
+    std::vector<long long> codesOf(const QString &form) const;
+    QString folderOf(const QString &id) const;
+    // Where content is looked for; tests put their own folders in front or behind.
+    const QStringList &roots() const { return m_roots; }
+    void setRoots(QStringList roots) { m_roots = std::move(roots); }
+
+private:
+    HelpWindow *build(const QString &form);
+
+    HelpServices m_services;
+    QStringList m_roots;
+    std::map<QString, QPointer<HelpWindow>> m_open;
+};
+
+} // namespace zovek

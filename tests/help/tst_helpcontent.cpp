@@ -1,0 +1,343 @@
+#include "help/HelpWindows.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSvgRenderer>
+#include <QtTest>
+
+using namespace zovek;
+
+namespace {
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Every line of a content file ends with CR LF, the last one included.
+QString lineEndFault(const QByteArray &bytes)
+{
+    if (bytes.isEmpty())
+        return {};
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r'))
+            return QStringLiteral("bare LF at byte %1").arg(i);
+        if (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n'))
+            return QStringLiteral("bare CR at byte %1").arg(i);
+    }
+    if (!bytes.endsWith("\r\n"))
+        return QStringLiteral("the last line has no line end");
+    return {};
+}
+
+QStringList linesOf(const QString &id)
+{
+    QString text = QString::fromLatin1(bytesOf(QStringLiteral(":/help/") + id + QStringLiteral("/text.txt")));
+    text.chop(2);
+    return text.split(QStringLiteral("\r\n"));
+}
+
+// The paragraph of each "    NAME :  " entry, its lines joined.
+QMap<QString, QString> entries(const QStringList &lines, QStringList *order)
+{
+    static const QRegularExpression entry(QStringLiteral("^    ([A-Za-z0-9]+) :  "));
+    QMap<QString, QString> out;
+    QString current;
+    for (const QString &line : lines) {
+        const auto m = entry.match(line);
+        if (m.hasMatch()) {
+            current = m.captured(1);
+            *order << current;
+        } else if (line.trimmed().isEmpty()) {
+            current.clear();
+        }
+        if (!current.isEmpty())
+            out[current] += line + QLatin1Char(' ');
+    }
+    return out;
+}
+
+bool hasWord(const QString &text, const QString &word)
+{
+    return text.contains(QRegularExpression(QStringLiteral("(^|[^0-9A-Za-z.])") + QRegularExpression::escape(word) +
+                                            QStringLiteral("($|[^0-9A-Za-z])")));
+}
+
+} // namespace
+
+class TestHelpContent : public QObject
+{
+    Q_OBJECT
+private slots:
+    void everyFolder_data();
+    void everyFolder();
+    void generalDescriptionLimits();
+    void inputParameters();
+    void dataArrangement();
+    void threeDMessages();
+    void mainMenuLayout();
+};
+
+void TestHelpContent::everyFolder_data()
+{
+    QTest::addColumn<QString>("folder");
+    int count = 0;
+    for (const char *root : {":/help", ":/examples"})
+        for (const QString &id : QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QTest::newRow(qPrintable(id)) << QLatin1String(root) + QLatin1Char('/') + id;
+            ++count;
+        }
+    // The multi-topic manual window's fourteen topics and the main-menu help's seven at least.
+    QVERIFY(count >= 21);
+}
+
+void TestHelpContent::everyFolder()
+{
+    QFETCH(QString, folder);
+    QString error;
+    const std::optional<HelpRecord> record = loadHelpFolder(folder, error);
+    QVERIFY2(record, qPrintable(error));
+    for (const char *file : {"window.txt", "text.txt", "captions.tsv"}) {
+        const QString path = folder + QLatin1Char('/') + QLatin1String(file);
+        if (!QFile::exists(path))
+            continue;
+        const QString fault = lineEndFault(bytesOf(path));
+        QVERIFY2(fault.isEmpty(), qPrintable(QLatin1String(file) + QStringLiteral(": ") + fault));
+    }
+    const QByteArray text = bytesOf(folder + QStringLiteral("/text.txt"));
+    for (qsizetype i = 0; i < text.size(); ++i)
+        QVERIFY2(uchar(text[i]) < 128 && (uchar(text[i]) >= 32 || text[i] == '\r' || text[i] == '\n'),
+                 qPrintable(QStringLiteral("text.txt: byte %1 is not plain ASCII").arg(i)));
+    // The multi-topic manual topics keep to 85 characters a line, the main-menu help to 75.
+    const QString id = folder.section(QLatin1Char('/'), -1);
+    const int limit = id.startsWith(QStringLiteral("frmHelp99-")) ? 75 : 85;
+    const QStringList lines = QString::fromLatin1(text).split(QStringLiteral("\r\n"));
+    for (int i = 0; i < lines.size(); ++i)
+        QVERIFY2(lines[i].size() <= limit, qPrintable(QStringLiteral("text.txt line %1 has %2 characters")
+                                                          .arg(i + 1).arg(lines[i].size())));
+    for (const FigureSpec &f : record->figures)
+        QVERIFY2(QSvgRenderer(folder + QLatin1Char('/') + QString::fromStdString(f.file)).isValid(), f.file.c_str());
+}
+
+void TestHelpContent::generalDescriptionLimits()
+{
+    const QStringList lines = linesOf(QStringLiteral("frmHelp-1"));
+    for (const char *heading : {"(1)  Main Features", "(2)  Dimensional Limits", "(3)  Program Capabilities"})
+        QVERIFY2(lines.contains(QLatin1String(heading)), heading);
+    const int header = int(std::find_if(lines.begin(), lines.end(), [](const QString &l) {
+                               return l.startsWith("Quantity") && l.contains("Limit");
+                           }) - lines.begin());
+    QVERIFY(header < lines.size());
+    const int column = int(lines[header].indexOf("Limit"));
+    const struct { const char *quantity, *limit; } table[] = {
+        {"boundary lines ", "50"},
+        {"slices", "80"},
+        {"external and internal forces", "100"},
+        {"radius control zones", "20"},
+        {"trial circles at one centre", "90"},
+        {"noncircular failure surfaces in one run", "20"},
+        {"points of all boundary lines together", "1200"},
+        {"intersections of slice centre lines", "2500"},
+        {"coordinates of points on noncircular", "500"},
+        {"boundary lines at the bottom of radius", "200"},
+    };
+    for (const auto &row : table) {
+        const auto it = std::find_if(lines.begin() + header, lines.end(),
+                                     [&](const QString &l) { return l.startsWith(QLatin1String(row.quantity)); });
+        QVERIFY2(it != lines.end(), row.quantity);
+        QCOMPARE(it->mid(column).section(QLatin1Char(' '), 0, 0), QString(row.limit));
+    }
+}
+
+void TestHelpContent::inputParameters()
+{
+    QStringList order;
+    const QMap<QString, QString> list = entries(linesOf(QStringLiteral("frmHelp-34")), &order);
+    QCOMPARE(order, QStringList({"AFO", "ANC", "BRU", "C", "CC", "CVC", "CVFS", "CVG", "CVPHID", "CVSP", "C1", "C2",
+                                 "DMIN", "DPHID", "ELEV", "ELEV1", "ELEV2", "ERU", "G", "LINO", "LNRU", "MFO", "MTHD",
+                                 "NAC", "NBL", "NBP", "NCASE", "NCIR", "ND12", "ND23", "NEP", "NFO", "NLRU", "NNS",
+                                 "NOL", "NPBL", "NPNS", "NPRT", "NPWT", "NRCZ", "NSDP", "NSDW", "NSLI", "NSPG", "NSRCH",
+                                 "NSUB", "PHID", "PHIDo", "PROB", "R", "RDEC", "RU", "SAI", "SEIC", "SNDP", "SNDW",
+                                 "SNPWT", "SSN", "THREED", "TITLE", "TSS", "TSSE", "UNIT", "X", "XBL", "XC", "XFO",
+                                 "XINC", "XNS", "XWT", "Y", "YBL", "YC", "YFO", "YINC", "YNS", "YWT"}));
+    // The coded values, defaults and limits each entry must state.
+    const QMap<QString, QStringList> values = {
+        {"ANC", {"0", "1", "2", "3", "4"}},
+        {"CC", {"0"}},
+        {"CVC", {"0.1", "0.4"}},
+        {"CVFS", {"0.02", "0.1"}},
+        {"CVG", {"0.03", "0.1"}},
+        {"CVPHID", {"0.02", "0.15", "0.1", "0.4"}},
+        {"CVSP", {"0.05", "0.2"}},
+        {"DMIN", {"0"}},
+        {"MTHD", {"1", "2", "3", "4"}},
+        {"NAC", {"3", "0"}},
+        {"NBL", {"50"}},
+        {"NCASE", {"1", "2", "5"}},
+        {"NCIR", {"5", "1", "4", "0"}},
+        {"ND12", {"5"}},
+        {"ND23", {"4"}},
+        {"NFO", {"100"}},
+        {"NNS", {"20"}},
+        {"NPRT", {"0", "1", "2", "3"}},
+        {"NPWT", {"25"}},
+        {"NRCZ", {"20"}},
+        {"NSLI", {"10", "80"}},
+        {"NSPG", {"0", "1", "2"}},
+        {"NSRCH", {"0", "1", "5", "-1"}},
+        {"NSUB", {"1", "0", "80"}},
+        {"PROB", {"0", "1", "2", "3"}},
+        {"RDEC", {"0"}},
+        {"SEIC", {"0", "0.15"}},
+        {"THREED", {"0", "1", "2"}},
+        {"TSS", {"1", "2"}},
+        {"TSSE", {"1", "2", "3"}},
+        {"UNIT", {"0", "1"}},
+    };
+    for (auto it = values.begin(); it != values.end(); ++it)
+        for (const QString &v : it.value())
+            QVERIFY2(hasWord(list.value(it.key()), v), qPrintable(it.key() + QStringLiteral(" lacks ") + v));
+    QVERIFY(list.value("TITLE").contains("comma"));
+}
+
+void TestHelpContent::dataArrangement()
+{
+    const QStringList lines = linesOf(QStringLiteral("frmHelp99-102"));
+    static const QRegularExpression entryLine(QStringLiteral("^ *\\((\\d+)\\)  (.*)$"));
+    QMap<int, QString> entry;
+    int expected = 1, last = -1;
+    for (int i = 0; i < lines.size(); ++i) {
+        const auto m = entryLine.match(lines[i]);
+        if (!m.hasMatch() || lines[i].indexOf(')') != 6)
+            continue;
+        QCOMPARE(m.captured(1).toInt(), expected++);
+        entry[m.captured(1).toInt()] = m.captured(2);
+        last = i;
+    }
+    QCOMPARE(entry.size(), 93);
+    QCOMPARE(entry[93], QString("End of data input"));
+    // An empty line follows the last entry, and the opening paragraph starts with four blanks.
+    QCOMPARE(last, lines.size() - 2);
+    QCOMPARE(lines.back(), QString());
+    QVERIFY(lines[0].startsWith("    ") && !lines[0].startsWith("     "));
+
+    const QMap<int, QString> data = {
+        {1, "TITLE"}, {2, "NCASE"}, {3, "SEIC"}, {5, "NNS THREED PROB"}, {6, "NBL"}, {7, "NPBL"}, {8, "XBL YBL"},
+        {11, "DMIN NRCZ"}, {13, "RDEC NCIR"}, {14, "NOL"}, {15, "LINO NBP NEP"}, {18, "UNIT"}, {21, "TSSE C PHID G"},
+        {23, "TSSE PHIDo DPHID G C"}, {25, "TSSE C1 C2 G ELEV1 ELEV2"}, {27, "NSPG"},
+        {28, "NSRCH NSLI NAC MTHD NFO SSN"}, {31, "NPWT"}, {32, "XWT YWT"}, {34, "NSDW"}, {36, "SNDW NPWT"},
+        {37, "XWT YWT"}, {40, "SNPWT"}, {41, "NSDP"}, {43, "SNDP RU ELEV"}, {45, "NLRU"}, {47, "LNRU BRU ERU"},
+        {50, "RU"}, {51, "NSDP"}, {53, "SNDP RU"}, {57, "XC YC"}, {58, "XINC YINC"}, {61, "X Y"}, {63, "XINC YINC"},
+        {64, "ND12 ND23"}, {66, "XC YC R"}, {67, "NPRT"}, {68, "NSUB"}, {70, "MFO XFO YFO AFO ANC SAI"},
+        {74, "HTW PNTW SLEP ANEP SSEP"}, {76, "HCL HEL"}, {77, "NCOL HLLL NSL NLDL"}, {79, "SNSL HLSL"},
+        {82, "LNDL HLDL"}, {85, "NPNS"}, {86, "XNS YNS"}, {90, "TSS CVC CVPHID CVG CC"}, {92, "CVSP CVFS"},
+    };
+    for (auto it = data.begin(); it != data.end(); ++it) {
+        const QString &e = entry[it.key()];
+        QVERIFY2(e == it.value() || e.startsWith(it.value() + QLatin1Char(' ')),
+                 qPrintable(QStringLiteral("(%1) %2").arg(it.key()).arg(e)));
+    }
+    // Repeats: the line or group gone back to and the count.
+    const struct { int at, back; const char *count; } repeats[] = {
+        {4, 3, "NCASE"},  {9, 8, "NPBL"},   {10, 7, "NBL"},   {16, 15, "NOL"},  {17, 13, "NRCZ"},
+        {26, 19, "NBL - 1"}, {33, 32, "NPWT"}, {38, 37, "NPWT"}, {39, 36, "NSDW"}, {44, 43, "NSDP"},
+        {48, 47, "NLRU"}, {54, 53, "NSDP"}, {59, 57, "NSRCH"}, {62, 61, "3"}, {71, 70, "NFO"},
+        {80, 79, "NSL"},  {83, 82, "NLDL"}, {87, 86, "NPNS"}, {88, 85, "NNS"}, {91, 90, "NBL - 1"},
+    };
+    for (const auto &r : repeats) {
+        const QString &e = entry[r.at];
+        QVERIFY2(e.startsWith(QStringLiteral("Repeat (%1)").arg(r.back)) && hasWord(e, QLatin1String(r.count)),
+                 qPrintable(QStringLiteral("(%1) %2").arg(r.at).arg(e)));
+    }
+    // Skips: the condition and where reading goes on; plain jumps close a choice.
+    const struct { int at; const char *condition; int to; } skips[] = {
+        {12, "NNS > 0", 18},   {19, "TSSE = 2", 23},  {20, "TSSE = 3", 25},   {29, "NSPG = 0", 55},
+        {30, "NSPG = 2", 50},  {35, "NSDW = 0", 41},  {42, "NSDP = 0", 45},   {46, "NLRU = 0", 55},
+        {52, "NSDP = 0", 55},  {55, "NSRCH = 0", 61}, {56, "NSRCH = -1", 66}, {69, "NFO = 0", 72},
+        {72, "THREED = 0", 84}, {73, "THREED = 1", 76}, {78, "NSL = 0", 81},  {81, "NLDL = 0", 84},
+        {84, "NNS = 0", 89},   {89, "PROB = 0", 92},
+    };
+    for (const auto &s : skips)
+        QCOMPARE(entry[s.at], QStringLiteral("If %1, go to (%2)").arg(QLatin1String(s.condition)).arg(s.to));
+    for (const auto &[at, to] : {std::pair{22, 26}, {24, 26}, {49, 55}, {60, 67}, {65, 67}, {75, 77}})
+        QCOMPARE(entry[at], QStringLiteral("Go to (%1)").arg(to));
+}
+
+void TestHelpContent::threeDMessages()
+{
+    const QStringList lines = linesOf(QStringLiteral("frmHelp-46"));
+    const int a = int(lines.indexOf("(A)  Error Messages."));
+    const int b = int(lines.indexOf("(B)  Warning Messages."));
+    QVERIFY(a >= 0 && b > a);
+    static const QRegularExpression item(QStringLiteral("^   \\((\\d+)\\) \"([^\"]*)(\"|$)"));
+    // Each numbered message is quoted in capitals; the quote may run on over the next line.
+    auto messages = [&](int from, int to) {
+        QStringList out;
+        for (int i = from; i < to; ++i) {
+            const auto m = item.match(lines[i]);
+            if (!m.hasMatch())
+                continue;
+            QString quoted = m.captured(2);
+            bool closed = !m.captured(3).isEmpty();
+            for (int k = i + 1; !closed && k < to; ++k) {
+                closed = lines[k].contains('"');
+                quoted += QLatin1Char(' ') + lines[k].section('"', 0, 0);
+            }
+            out << QStringLiteral("%1 %2").arg(m.captured(1), quoted);
+        }
+        return out;
+    };
+    const QStringList errors = messages(a, b), warnings = messages(b, int(lines.size()));
+    QCOMPARE(errors.size(), 12);
+    QCOMPARE(warnings.size(), 3);
+    for (int i = 0; i < errors.size(); ++i)
+        QVERIFY(errors[i].startsWith(QString::number(i + 1) + QLatin1Char(' ')));
+    for (const QString &m : errors + warnings)
+        QCOMPARE(m, m.toUpper());
+    const struct { int n; const char *words[2]; } limits[] = {
+        {1, {"THREED = 1", "R"}}, {2, {"NONCIRCULAR", "THREED = 1"}}, {3, {"PNTW", "THREED = 2"}},
+        {4, {"SLEP", "THREED = 2"}}, {5, {"SSEP = -1", "SSN"}}, {10, {"50", "COLUMNS"}},
+        {11, {"10", "SURCHARGE"}}, {12, {"1200", "COLUMNS"}},
+    };
+    for (const auto &l : limits)
+        for (const char *w : l.words)
+            QVERIFY2(hasWord(errors[l.n - 1], QLatin1String(w)), qPrintable(errors[l.n - 1]));
+    QVERIFY(hasWord(warnings[0], "999"));
+    QVERIFY(hasWord(warnings[1], "MTHD = 3") && hasWord(warnings[2], "THREED = 2"));
+}
+
+void TestHelpContent::mainMenuLayout()
+{
+    // The general descriptions have no empty lines; every paragraph opens with three blanks.
+    for (const char *id : {"frmHelp99-94", "frmHelp99-95", "frmHelp99-96", "frmHelp99-97"}) {
+        const QStringList lines = linesOf(QLatin1String(id));
+        QVERIFY2(!lines.contains(QString()), id);
+        QVERIFY2(lines[0].startsWith("   ") && lines[0][3] != ' ', id);
+    }
+    // The test-run topic: eleven headed sections, each closed by an empty line.
+    const QStringList run = linesOf(QStringLiteral("frmHelp99-99"));
+    const QStringList headings{"(1)  Taskbars", "(2)  Menu Bar and HELP button", "(3)  Data Path and File Name",
+                               "(4)  MANUAL", "(5)  VURUZAVU", "(6)  ZOVEK", "(7)  EDITOR", "(8)  SECTION",
+                               "(9) CONTOUR", "(10) DIZI3V", "(11) EXIT"};
+    int at = 0;
+    for (const QString &h : headings) {
+        const int i = int(run.indexOf(h, at));
+        QVERIFY2(i >= at, qPrintable(h));
+        QVERIFY(i == 0 || run[i - 1].isEmpty());
+        at = i + 1;
+    }
+    QCOMPARE(run.back(), QString());
+    // The editor's help: an opening line, an empty line, four sections "    (n)  Name:".
+    const QStringList editor = linesOf(QStringLiteral("frmHelp99-100"));
+    QCOMPARE(editor[1], QString());
+    int sections = 0;
+    for (const QString &l : editor)
+        if (l.startsWith(QStringLiteral("    (%1)  ").arg(sections + 1)) && l.contains(':'))
+            ++sections;
+    QCOMPARE(sections, 4);
+}
+
+QTEST_MAIN(TestHelpContent)
+#include "tst_helpcontent.moc"
