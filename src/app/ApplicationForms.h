@@ -8,6 +8,8 @@ namespace zovek {
 
 class frmVuruzavu;
 class frmGraph;
+class frmContour;
+class frmEditor;
 class InputProgram;
 
 // The single instances of the windows the main screen opens.
@@ -15,6 +17,8 @@ struct ApplicationForms
 {
     FormSlot<frmVuruzavu> input;
     FormSlot<frmGraph> graph;
+    FormSlot<frmContour> contour;
+    FormSlot<frmEditor> editor;
     // The input program's own windows; declared last so it goes first.
     std::unique_ptr<InputProgram> inputProgram;
 

@@ -26,6 +26,8 @@ void Application::wireHelpMenus()
     };
     for (const auto &[action, code] : mainMenuTopics)
         QObject::connect(action, &QAction::triggered, m, [this, code = code] { openMainMenuHelp(code); });
+    // The editor stores its own topic before it asks, so the window reads it as it is.
+    m_ctx.openMainMenuHelp = [this] { m_help->reopen(QStringLiteral("frmHelp99")); };
 }
 
 } // namespace zovek
