@@ -78,6 +78,10 @@ private slots:
     void dataArrangement();
     void threeDMessages();
     void mainMenuLayout();
+    void methodsTables();
+    void boundaryLinesAndOneZone();
+    void forcesEquations();
+    void firstGroupLineLength();
 };
 
 void TestHelpContent::everyFolder_data()
@@ -337,6 +341,116 @@ void TestHelpContent::mainMenuLayout()
         if (l.startsWith(QStringLiteral("    (%1)  ").arg(sections + 1)) && l.contains(':'))
             ++sections;
     QCOMPARE(sections, 4);
+}
+
+// The lines of a text with runs of blanks folded, so tables compare by their cells.
+QStringList foldedLinesOf(const QString &id)
+{
+    QStringList out;
+    for (const QString &line : linesOf(id))
+        out << line.simplified();
+    return out;
+}
+
+// Each method's table counts its equations and unknowns for n slices.
+void TestHelpContent::methodsTables()
+{
+    const QStringList lines = foldedLinesOf(QStringLiteral("frmHelp2"));
+    const struct { const char *heading; const char *total; QStringList rows; } methods[] = {
+        {"MTHD = 1 Normal method", "Total n + 1 n + 1", {"N' of each slice n", "F 1"}},
+        {"MTHD = 2 Simplified Bishop method", "Total n + 1 n + 1", {"N' of each slice n", "F 1"}},
+        {"MTHD = 3 Original Spencer method", "Total n + 2 n + 2", {"N' of each slice n", "F 1", "DELTA 1"}},
+        {"MTHD = 4 Spencer method", "Total 3n 3n",
+         {"S between slices n - 1", "h between slices n - 1", "N' of each slice n", "F 1", "DELTA 1"}},
+    };
+    for (const auto &m : methods) {
+        qsizetype at = -1;
+        for (qsizetype i = 0; i < lines.size() && at < 0; ++i)
+            if (lines[i].startsWith(QLatin1String(m.heading)))
+                at = i;
+        QVERIFY2(at >= 0, m.heading);
+        qsizetype total = -1;
+        for (qsizetype i = at; i < lines.size() && total < 0; ++i)
+            if (lines[i].startsWith(QLatin1String("Total")))
+                total = i;
+        QVERIFY2(total > at, m.heading);
+        QCOMPARE(lines[total], QString(m.total));
+        const QString table = lines.mid(at, total - at).join(QLatin1Char('\n'));
+        for (const QString &row : m.rows)
+            QVERIFY2(table.contains(row), qPrintable(QLatin1String(m.heading) + QStringLiteral(": ") + row));
+    }
+    // The four numbered sections, and the defaults for 2D and 3D.
+    for (const char *section : {"(1) Normal Method", "(2) Simplified Bishop Method", "(3) Original Spencer Method",
+                                "(4) Spencer Method"})
+        QVERIFY2(lines.contains(QLatin1String(section)), section);
+    const QString all = lines.join(QLatin1Char(' '));
+    QVERIFY(all.contains(QStringLiteral("MTHD = 2 for circular surfaces and MTHD = 4 for noncircular and composite")));
+    QVERIFY(all.contains(QStringLiteral("MTHD = 3")));
+}
+
+void TestHelpContent::boundaryLinesAndOneZone()
+{
+    const QString three = foldedLinesOf(QStringLiteral("frmHelp3-3")).join(QLatin1Char(' '));
+    QVERIFY(three.contains(QStringLiteral("62.4 pcf (9.81 kN/m^3)")));
+    for (const char *name : {"NBL", "NPBL", "XBL", "YBL"})
+        QVERIFY2(hasWord(three, QLatin1String(name)), name);
+
+    // The example input of the figure, one line each, and the spacing of evenly spaced circles.
+    const QStringList six = foldedLinesOf(QStringLiteral("frmHelp3-6"));
+    const qsizetype nol = six.indexOf(QStringLiteral("NOL = 2"));
+    QVERIFY(nol >= 0);
+    QCOMPARE(six.mid(nol + 1, 2), QStringList({"LINO = 2 NBP = 1 NEP = 2", "LINO = 1 NBP = 1 NEP = 2"}));
+    QVERIFY(six.contains(QStringLiteral("RDEC = (maximum radius - minimum radius) / NCIR")));
+}
+
+// Each numbered section explains one force type; its equations stand on lines of their own.
+void TestHelpContent::forcesEquations()
+{
+    const QStringList lines = linesOf(QStringLiteral("frmHelp16"));
+    const QStringList headings = {"   (1) External Forces", "   (2) Constant Internal Forces",
+                                  "   (3) Proportional Internal Forces", "   (4) Non-proportional Internal Forces",
+                                  "   (5) Overburden-Dependent Internal Forces"};
+    QList<qsizetype> at;
+    for (const QString &h : headings) {
+        at << lines.indexOf(h);
+        QVERIFY2(at.back() > 0 && lines[at.back() - 1].isEmpty(), qPrintable(h));
+    }
+    at << lines.size();
+    const QStringList units = {QString(), QString(), "lb/ft (kN/m)", "psf (kPa)", "pcf (kN/m^3)"};
+    for (int k = 0; k < 5; ++k) {
+        const QString section = QStringList(lines.mid(at[k], at[k + 1] - at[k])).join(QLatin1Char(' ')).simplified();
+        QVERIFY2(section.contains(QStringLiteral("ANC = %1").arg(k)), qPrintable(headings[k]));
+        if (!units[k].isEmpty())
+            QVERIFY2(section.contains(units[k]), qPrintable(units[k]));
+    }
+    const QStringList equations = {"Force = d x MFO / L (1)", "MFO = pull-out force of one nail / (F x S) (2)",
+                                   "R = d x SAI (3)",         "SAI = MFO / A (4)",
+                                   "R = SAI x A x z (5)",     "R = 2 g z m A / F (6)",
+                                   "SAI = 2 g m / F (7)"};
+    for (const QString &e : equations) {
+        qsizetype i = -1;
+        for (qsizetype j = 0; j < lines.size() && i < 0; ++j)
+            if (lines[j].simplified() == e)
+                i = j;
+        QVERIFY2(i > 0 && i + 1 < lines.size(), qPrintable(e));
+        QVERIFY2(lines[i - 1].isEmpty() && lines[i + 1].isEmpty(), qPrintable(e + " is not set off by blank lines"));
+    }
+    const QString all = lines.join(QLatin1Char(' ')).simplified();
+    QVERIFY(all.contains(QStringLiteral("usually 2")));
+    QVERIFY(all.contains(QStringLiteral("1.5 to 2")));
+    QVERIFY(all.contains(QStringLiteral("EX2")) && all.contains(QStringLiteral("EX3")));
+}
+
+// The first group's texts are laid out for lines of 75 characters at most.
+void TestHelpContent::firstGroupLineLength()
+{
+    for (const char *id : {"frmHelp2", "frmHelp3-3", "frmHelp3-6", "frmHelp4", "frmHelp7", "frmHelp8", "frmHelp9",
+                           "frmHelp11", "frmHelp13"}) {
+        const QStringList lines = linesOf(QLatin1String(id));
+        QVERIFY2(lines.size() > 10, id);
+        for (const QString &line : lines)
+            QVERIFY2(line.size() <= 75, qPrintable(QLatin1String(id) + QStringLiteral(": ") + line));
+    }
 }
 
 QTEST_MAIN(TestHelpContent)

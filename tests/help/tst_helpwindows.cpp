@@ -5,11 +5,13 @@
 #include "platform/Twips.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QtTest>
@@ -70,6 +72,174 @@ QPoint placeOf(QWidget *w, int shiftTw)
     return QPoint(s.left() + s.width() / 2 - w->width() / 2, s.top() + s.height() / 2 - w->height() / 2 + twips(shiftTw));
 }
 
+// One expected overlay caption: "text@c" with the colour letter c (b blue, r red, m magenta,
+// n brown, g green, k the system text colour), no "@" to leave the colour open; a leading "~"
+// compares with runs of blanks folded, a leading "/" is a pattern.
+bool captionMatches(QLabel *label, const QString &expected)
+{
+    const qsizetype at = expected.lastIndexOf(QLatin1Char('@'));
+    const QString text = at < 0 ? expected : expected.left(at);
+    if (at >= 0) {
+        static const QMap<QChar, QColor> colours = {{'b', QColor(0, 0, 255)}, {'r', QColor(255, 0, 0)},
+                                                   {'m', QColor(255, 0, 255)}, {'n', QColor(128, 64, 0)},
+                                                   {'g', QColor(0, 128, 0)}};
+        const QChar c = expected.at(at + 1);
+        const QColor want = c == QLatin1Char('k') ? QApplication::palette().color(QPalette::Text) : colours.value(c);
+        if (label->palette().color(QPalette::WindowText) != want)
+            return false;
+    }
+    if (text.startsWith(QLatin1Char('~')))
+        return label->text().simplified() == text.mid(1);
+    if (text.startsWith(QLatin1Char('/')))
+        return QRegularExpression(text.mid(1)).match(label->text()).hasMatch();
+    return label->text() == text;
+}
+
+// Each expected caption takes a label of its own; with `all` every label must be taken.
+QString unmatchedCaptions(const std::vector<QLabel *> &labels, const QStringList &expected, bool all)
+{
+    std::vector<bool> taken(labels.size(), false);
+    QStringList missing;
+    for (const QString &e : expected) {
+        bool found = false;
+        for (size_t i = 0; i < labels.size() && !found; ++i)
+            if (!taken[i] && captionMatches(labels[i], e))
+                taken[i] = found = true;
+        if (!found)
+            missing << e;
+    }
+    QStringList extra;
+    for (size_t i = 0; i < labels.size(); ++i)
+        if (all && !taken[i])
+            extra << labels[i]->text();
+    if (missing.isEmpty() && extra.isEmpty())
+        return {};
+    return QStringLiteral("missing [%1] unexpected [%2]").arg(missing.join(" | "), extra.join(" | "));
+}
+
+QStringList repeat(const QString &caption, int n)
+{
+    QStringList out;
+    for (int i = 0; i < n; ++i)
+        out << caption;
+    return out;
+}
+
+QStringList numbers(int from, int to, const QString &colour)
+{
+    QStringList out;
+    for (int i = from; i <= to; ++i)
+        out << QString::number(i) + QLatin1Char('@') + colour;
+    return out;
+}
+
+// The sixteen figure windows as the manual describes them; frmHelp3 once per topic.
+struct FigureWindow
+{
+    const char *form;
+    int code;
+    const char *caption, *title;
+    int width, textLeft, textTop, allowance, printHeight;
+    bool printTextAmp, windowBackground, editable;
+    int labelCount;
+    QStringList captions;
+    bool allCaptionsListed;
+};
+
+QList<FigureWindow> figureWindowTable()
+{
+    const QStringList boundary = QStringList{"1@b"} + repeat("2@r", 2) + repeat("3@m", 2) + repeat("4@n", 2) +
+                                 repeat("5@g", 4) + numbers(1, 2, "b") + numbers(1, 3, "r") + numbers(1, 3, "m") +
+                                 numbers(1, 3, "n") + numbers(1, 5, "g") +
+                                 QStringList{"Soil 1@b", "Soil 2@r", "Soil 3@m", "Soil 4@n", "O@k", "A@k", "B@k", "C@k"};
+    const QStringList poreRatio = QStringList{"Pore Pressure Ratio = @r", "Area (abdea )@r", "/^_+$@r",
+                                              "2 x Area (abcdea)@r", "(a)  Noncircular Slip Surface@r"} +
+                                  QStringList{"a@r", "b@r", "c@r", "d@r", "e@r"} +
+                                  QStringList{"Pore Pressure Ratio =@b", "Area (abea)@b", "/^_+$@b",
+                                              "2 x Area (abcdea)@b", "(b)  Circular Slip Surface@b"} +
+                                  QStringList{"a@b", "b@b", "c@b", "d@b", "e@b"};
+    return {
+        {"frmHelp2", 2, "Manual 2", " 2.  Methods of Analysis", 9700, 120, 2880, 3000, 3400, true, false, false, 14,
+         QStringList{"(a)  Normal@b", "(b)  Simplified         Bishop@b", "(c)  Original          Spencer@b",
+                     "(d)  Spencer@b"} +
+             repeat("N'@r", 4) + repeat("Delta@r", 2) + QStringList{"h@r", "S@r", "I@r", "Moment Center@k"},
+         true},
+        {"frmHelp3", 3, "Manual 3", " 3.  Numbering and Length of Boundary Lines", 9700, 120, 3360, 3390, 3935,
+         false, false, false, 35, boundary, true},
+        {"frmHelp3", 6, "Manual 6", " 6.  One Radius Control Zone", 9700, 120, 3360, 3390, 3935, false, false,
+         false, 35, boundary, true},
+        {"frmHelp4", 4, "Manual 4", " 4.  Intersection of Boundary Lines", 9700, 120, 2400, 2515, 2940, true, false,
+         false, 4, {"1@k", "2@k", "3@k", "Centerline of Slice@b"}, true},
+        {"frmHelp7", 7, "Manual 7", " 7.  Two Radius Control Zones", 9700, 120, 2865, 2960, 3530, false, true, false,
+         21,
+         repeat("1@b", 2) + repeat("2@r", 2) + repeat("3@m", 4) + numbers(1, 3, "b") + numbers(1, 3, "r") +
+             numbers(1, 5, "m") + QStringList{"Zone 1  Stronger Foundation@b", "Zone 2  Weaker Embankment@r"},
+         true},
+        {"frmHelp8", 8, "Manual 8", " 8.  More Than Two Radius Control Zones", 9700, 120, 2535, 2590, 3200, false,
+         false, false, 11, numbers(1, 5, "k") + repeat("6@k", 5) + QStringList{"~Deeper soil has greater shear strength@b"},
+         true},
+        {"frmHelp9", 9, "Manual 9", " 9.  Special Application of Radius Control Zones", 9700, 120, 3210, 3300, 3900,
+         false, false, false, 11,
+         repeat("1@k", 2) + QStringList{"2@k", "3@k"} + repeat("4@k", 2) +
+             QStringList{"a@r", "b@r", "Zone 1@b", "Zone 2@b", "    Zone  3@b"},
+         true},
+        {"frmHelp11", 11, "Manual 11", " 11.  Pore Pressure Ratio", 9700, 120, 2640, 2650, 3200, false, false, true,
+         20, poreRatio, true},
+        {"frmHelp13", 13, "Manual 13", " 13.  Rapid Drawdown", 9700, 120, 2600, 2730, 2830, false, false, true, 2,
+         {"(a)  Steady State Seepage@b", "(b)  Rapid Drawn@b"}, true},
+        {"frmHelp14", 14, "Manual 14", " 14.  Excess Pore Pressure with New Fill on Level Ground", 9700, 120, 3000,
+         3125, 3600, false, false, false, 10,
+         {"New Fill@k", "Water Table on Original Ground Surface@k", "ELEV  1105@k", "Existing  embankment@k", "Sand@k",
+          "Sand@k", "Clay   (Soil 2)@b", "h1@b", "h2@b", "Pore Pressure due to new fill  h1 and water table h2@b"},
+         true},
+        {"frmHelp15", 15, "Manual 15", " 15.  Excess Pore Pressure with New Fill on Irregular Ground", 9700, 120, 2835,
+         2890, 3500, false, false, false, 13,
+         QStringList{"Sand  (Soil 1)@k", "Clay  (Soil 2)@k", "Sand  (Soil 3)@k", "Soil 4@k", "New Fill  (Soil 5)@r",
+                     "New Fill  (Soil 6)@r"} +
+             numbers(1, 3, "r") + numbers(1, 4, "r"),
+         true},
+        // How many forces the slope carries is the drawing's choice: each quoted caption is there.
+        {"frmHelp16", 16, "Manual 16", " 16.  External and Internal Forces", 9924, 240, 3800, 3815, 4600, false, false,
+         false, 42,
+         QStringList{"(b)@b", "(c)@b", "(d)@b", "ANC=0", "ANC=1 TO 4", "MFO", "AFO@r", "(XFO,YFO)"} +
+             QStringList{"0@r", "45@r", "90@r", "135@r", "180@r", "225@r", "270@r", "315@r", "Angle AFO",
+                         "Consider Failure Mass as Free Body"} +
+             QStringList{"Reinforcement", "Failure Surface", "L@r", "d@r", "ANC = 2@g", "(XFO, YFO)"} +
+             QStringList{"Reinforcement", "MFO@r", "A@r", "ANC = 3@g", "(XFO, YFO)"},
+         false},
+        {"frmHelp22", 22, "Manual 22", " 22.  Undrained Shear Strength Varying Linearly with Depth", 9700, 120, 3075,
+         3425, 3870, false, false, false, 7,
+         {"Clay Layer@k", "C1@b", "C @b", "C2@b", "ELEV1@r", "ELEV@r", "ELEV2@r"}, true},
+        // The values of the logarithmic axis are the drawing's choice.
+        {"frmHelp23", 23, "Manual 23", " 23.  Granular Soils with Curved Strength Envelope", 9800, 120, 3480, 3425,
+         4200, false, false, false, 13,
+         {"Shear stress   (psi)@b", "Normal stress (psi)@b", "log(Confining pressure/Pa)@b",
+          "~14.7 72.5 147 506.2@b", "PHIDo@r", "PHIDo@r", "PHID1@r", "DPHID@r", "DPHID = PHIDo - PHID1@r", "PHID@b",
+          "Confining pressure@k", "Normal stress on failure plane  at time of failure@k"},
+         false},
+        {"frmHelp26", 26, "Manual 26", " 26.  Multiple Cuts", 9700, 120, 2715, 2815, 3300, false, false, false, 6,
+         repeat("1st@k", 2) + repeat("2nd@k", 2) + repeat("3rd@k", 2), true},
+        {"frmHelp30", 30, "Manual 30", " 30.  Noncircular failure Surfaces", 9700, 120, 3320, 3425, 3920, false,
+         false, false, 19,
+         numbers(1, 4, "k") + repeat("5@k", 3) +
+             QStringList{"Soil 3", "Failure Surface No.", "1@b", "2@r", "3@m", "4@n", "1@b", "2@r", "3@m", "4@n",
+                         "and@k", "and@k"},
+         true},
+        {"frmHelp41", 41, "Manual 41", " 41.  Composite failure Surfaces with THREED = 1", 9700, 120, 3195, 3285,
+         3900, false, false, false, 4,
+         {"(a)   At Plane of Symmetry@b", "~(b) Some Distance from Plane of Symmetry@b",
+          "~(c) Far from Plane of Symmetry@b", "Weak Plane@k"},
+         true},
+    };
+}
+
+HelpWindow *openFigureWindow(Help &help, const QString &form, int code)
+{
+    // As the manual screen does: the topic stored first, frmHelp3 rebuilt, the others opened.
+    help.state.HelpTopic = InputValue::int16(std::int16_t(code));
+    return form == QLatin1String("frmHelp3") ? help.windows.reopen(form) : help.windows.open(form);
+}
+
 } // namespace
 
 class TestHelpWindows : public QObject
@@ -92,6 +262,11 @@ private slots:
     void editedTextPrintsItsLastLine();
     void everyContentWindowOpens_data();
     void everyContentWindowOpens();
+    void figureWindows_data();
+    void figureWindows();
+    void editedTextsPrintAndReopenFixed_data();
+    void editedTextsPrintAndReopenFixed();
+    void topicThreeThenSixKeepsTheFigure();
 };
 
 void TestHelpWindows::topicsOpenWithCaptionAndTitle_data()
@@ -461,6 +636,136 @@ void TestHelpWindows::everyContentWindowOpens()
     for (SvgFigure *image : w->images)
         QVERIFY(image->isValid());
     shoot(w, id);
+}
+
+void TestHelpWindows::figureWindows_data()
+{
+    QTest::addColumn<int>("index");
+    const QList<FigureWindow> all = figureWindowTable();
+    for (int i = 0; i < all.size(); ++i)
+        QTest::addRow("%s %d", all[i].form, all[i].code) << i;
+}
+
+void TestHelpWindows::figureWindows()
+{
+    QFETCH(int, index);
+    const FigureWindow t = figureWindowTable().at(index);
+    Help help;
+    HelpWindow *w = openFigureWindow(help, t.form, t.code);
+    QVERIFY(w && w->isVisible());
+    QCOMPARE(w->windowTitle(), QString(t.caption));
+    QCOMPARE(w->Label1->text(), QString(t.title));
+    QCOMPARE(w->size(), QSize(twips(t.width), twips(6450)));
+    QCOMPARE(w->pos(), placeOf(w, -200));
+    QCOMPARE(menuCaptions(w), QString(t.printTextAmp ? "&PrintText|Print&Figure|E&xit" : "Print&Text|Print&Figure|E&xit"));
+    QCOMPARE(w->client()->palette().color(QPalette::Window),
+             t.windowBackground ? QApplication::palette().color(QPalette::Base) : QColor(Qt::white));
+    QCOMPARE(!w->txtHelp->isReadOnly(), t.editable);
+    QVERIFY(!w->txtHelp->toPlainText().isEmpty());
+    // Only topic 11's title is small and in the window-text colour.
+    const bool small = QString(t.form) == "frmHelp11";
+    QCOMPARE(w->Label1->font().pointSizeF(), small ? 7.8 : 12.0);
+    QVERIFY(w->Label1->font().bold());
+    QCOMPARE(w->Label1->palette().color(QPalette::WindowText),
+             small ? QApplication::palette().color(QPalette::Text) : QColor(Qt::black));
+
+    QCOMPARE(int(w->figureLabels.size()), t.labelCount);
+    const QString unmatched = unmatchedCaptions(w->figureLabels, t.captions, t.allCaptionsListed);
+    QVERIFY2(unmatched.isEmpty(), qPrintable(unmatched));
+
+    // The text box: at its place, fitted at once to the client area less 200 across and K down.
+    const int menuTw = heightTw(w) - heightTw(w->client());
+    QCOMPARE(w->txtHelp->pos(), QPoint(twips(t.textLeft), twips(t.textTop)));
+    QCOMPARE(w->txtHelp->width(), twips(widthTw(w->client()) - 200));
+    const int fitted = twips(6450 - menuTw - t.allowance);
+    QCOMPARE(w->txtHelp->height(), fitted);
+    // At the standard size it ends near the bottom of the client area.
+    QVERIFY(std::abs(t.textTop - t.allowance) < 400);
+
+    // At 6000 only the width follows; one pixel more and the height follows too.
+    w->resize(w->width() - 30, twips(6000));
+    QCOMPARE(w->txtHelp->height(), fitted);
+    QCOMPARE(w->txtHelp->width(), twips(widthTw(w->client()) - 200));
+    w->resize(w->width(), twips(6015));
+    QCOMPARE(w->txtHelp->height(), twips(6015 - menuTw - t.allowance));
+
+    // Print Figure from 8000 high: the window printed at its figure band, then 6450 again.
+    w->resize(w->width(), twips(8000));
+    const int widthBefore = w->width();
+    w->mnuPrintFigure->trigger();
+    QCOMPARE(int(help.printer.jobs().size()), 1);
+    const auto &images = help.printer.jobs()[0].pages.at(0).windowImages;
+    QCOMPARE(int(images.size()), 1);
+    QCOMPARE(images[0].height, twips(t.printHeight - menuTw));
+    QCOMPARE(images[0].width, widthBefore);
+    QCOMPARE(w->height(), twips(6450));
+    QCOMPARE(w->txtHelp->height(), fitted);
+
+    // Print Text: titled as the window, its section the topic's.
+    w->mnuPrintText->trigger();
+    QVERIFY(help.printer.jobs().size() >= 2);
+    QCOMPARE(QString::fromStdString(help.printer.jobs()[1].pages.at(0).lines.at(4).text), QString(t.title));
+    QCOMPARE(QString::fromStdString(w->printSection()), QStringLiteral("2.%1").arg(t.code));
+
+    // Minimised, restored and made too narrow: the program goes on without a word.
+    w->showMinimized();
+    w->showNormal();
+    w->resize(twips(150), twips(3000));
+    QVERIFY(w->isVisible());
+    QVERIFY(help.prompts.asked().isEmpty());
+    w->resize(twips(t.width), twips(7000));
+    QCOMPARE(w->txtHelp->height(), twips(heightTw(w->client()) - t.allowance));
+}
+
+void TestHelpWindows::editedTextsPrintAndReopenFixed_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::newRow("frmHelp11") << "frmHelp11";
+    QTest::newRow("frmHelp13") << "frmHelp13";
+}
+
+// Typed text is printed as it stands, the last line without a line end included; closing the
+// window throws the edits away.
+void TestHelpWindows::editedTextsPrintAndReopenFixed()
+{
+    QFETCH(QString, form);
+    Help help;
+    HelpWindow *w = help.windows.open(form);
+    const QString fixed = w->txtHelp->toPlainText();
+    QTextCursor end = w->txtHelp->textCursor();
+    end.movePosition(QTextCursor::End);
+    w->txtHelp->setTextCursor(end);
+    QTest::keyClicks(w->txtHelp, "added by hand");
+    w->mnuPrintText->trigger();
+    std::vector<std::string> printed;
+    for (const auto &page : help.printer.jobs().at(0).pages)
+        for (const auto &line : page.lines)
+            printed.push_back(line.text);
+    QVERIFY(printed.size() > 10);
+    QCOMPARE(QString::fromStdString(printed.back()), QString("added by hand"));
+
+    w->mnuExit->trigger();
+    QTRY_COMPARE(help.windows.window(form), nullptr);
+    QCOMPARE(help.windows.open(form)->txtHelp->toPlainText(), fixed);
+}
+
+void TestHelpWindows::topicThreeThenSixKeepsTheFigure()
+{
+    Help help;
+    HelpWindow *three = openFigureWindow(help, "frmHelp3", 3);
+    const QString text3 = three->txtHelp->toPlainText();
+    QStringList labels3;
+    for (QLabel *l : three->figureLabels)
+        labels3 << l->text() + QLatin1Char('@') + QString::number(l->x()) + QLatin1Char(',') + QString::number(l->y());
+    HelpWindow *six = openFigureWindow(help, "frmHelp3", 6);
+    QCOMPARE(six->windowTitle(), QString("Manual 6"));
+    QVERIFY(six->txtHelp->toPlainText() != text3);
+    QStringList labels6;
+    for (QLabel *l : six->figureLabels)
+        labels6 << l->text() + QLatin1Char('@') + QString::number(l->x()) + QLatin1Char(',') + QString::number(l->y());
+    QCOMPARE(labels6, labels3);
+    QCOMPARE(six->images.size(), size_t(1));
+    QCOMPARE(six->images[0]->geometry(), twipsRect(2040, 240, 4788, 3096));
 }
 
 QTEST_MAIN(TestHelpWindows)
