@@ -28,4 +28,12 @@ std::string errorText(int number)
     }
 }
 
+std::string errorMessage(const FileFault &fault)
+{
+    std::string text = "ERROR MESSAGE: " + errorText(fault.number);
+    if (!fault.reason.empty())
+        text += "\n" + fault.file + ": " + fault.reason;
+    return text;
+}
+
 } // namespace zovek

@@ -7,6 +7,7 @@
 #include "platform/Chooser.h"
 #include "platform/Paths.h"
 #include "platform/Prompts.h"
+#include "platform/SaveFile.h"
 #include "platform/TextFile.h"
 #include "platform/Twips.h"
 
@@ -149,7 +150,7 @@ void frmZOVEK::startUpFallback()
     // Only a DataPath that held nothing is replaced; remembered folders are never overwritten.
     const QString appFolderSep = m_ctx.appFolder + kSepText;
     if (history.PathCount == 0)
-        writeFileAtomically(m_ctx.dataPathFile.toStdString(), (appFolderSep + QStringLiteral("\r\n")).toStdString());
+        saveUserFile(m_ctx.dataPathFile.toStdString(), (appFolderSep + QStringLiteral("\r\n")).toStdString());
     MainDataPath = appFolderSep;
     changeFolder(MainDataPath.toStdString());
     cmbDataPath->setText(MainDataPath);
@@ -216,9 +217,9 @@ bool frmZOVEK::updateFolderHistory()
 
 void frmZOVEK::cmdExit_Click()
 {
-    if (const int err = writeFileAtomically(m_ctx.dataPathFile.toStdString(), history.toDataPath())) {
+    if (const FileFault fault = saveUserFile(m_ctx.dataPathFile.toStdString(), history.toDataPath())) {
         m_ctx.prompts.message(QStringLiteral("The list of data folders could not be saved in ") + m_ctx.dataPathFile +
-                              QStringLiteral(".\n\nERROR MESSAGE: ") + QString::fromStdString(errorText(err)));
+                              QStringLiteral(".\n\n") + QString::fromStdString(errorMessage(fault)));
     }
     m_ctx.quit();
 }

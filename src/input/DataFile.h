@@ -2,6 +2,7 @@
 
 #include "input/Problem.h"
 #include "input/ProgramState.h"
+#include "platform/FileFault.h"
 
 #include <string>
 
@@ -30,8 +31,9 @@ int writeDataFile(const Problem &p, std::string &bytes);
 std::string withDatExtension(const std::string &fileName);
 
 // Save: appends ".DAT" to fileName when needed, then replaces the file in one step. A failed
-// save leaves any old file whole. Returns 0 or the error number for ErrorText.
-int saveDataFile(const Problem &p, std::string &fileName);
+// save leaves any old file whole. Returns no fault, or the error number for ErrorText with the
+// file's name and the host's reason.
+FileFault saveDataFile(const Problem &p, std::string &fileName);
 
 // The values that older files lack, set by Old before it reads.
 void applyOldDefaults(Problem &p);

@@ -3,7 +3,7 @@
 #include "input/ModelRules.h"
 #include "input/NumberText.h"
 
-#include "platform/TextFile.h"
+#include "platform/SaveFile.h"
 
 #include <cctype>
 
@@ -202,13 +202,13 @@ std::string withDatExtension(const std::string &fileName)
     return tail == ".DAT" ? fileName : fileName + ".DAT";
 }
 
-int saveDataFile(const Problem &p, std::string &fileName)
+FileFault saveDataFile(const Problem &p, std::string &fileName)
 {
     fileName = withDatExtension(fileName);
     std::string bytes;
     if (const int err = writeDataFile(p, bytes))
-        return err;
-    return writeFileAtomically(fileName, bytes);
+        return {err, {}, {}};
+    return saveUserFile(fileName, bytes);
 }
 
 } // namespace zovek

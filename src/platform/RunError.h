@@ -16,6 +16,7 @@ enum RunError : int {
     DiskNotReady = 71,
     PathNotFound = 76,
     PermissionDenied = 70,
+    FileAccessError = 75,
 };
 
 // Maps an errno value from a failed file operation onto the numbers above.

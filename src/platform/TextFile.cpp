@@ -1,12 +1,11 @@
 #include "TextFile.h"
 
+#include "FileFault.h"
 #include "RunError.h"
 
 #include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <cstring>
 
 namespace zovek {
 
@@ -31,7 +30,7 @@ int runErrorFromErrno(int err)
     case ENODEV:
         return DiskNotReady;
     default:
-        return err == 0 ? NoError : 75;
+        return err == 0 ? NoError : FileAccessError;
     }
 }
 
@@ -50,44 +49,11 @@ int readWholeFile(const std::string &path, std::string &bytes)
     return failed ? DiskNotReady : NoError;
 }
 
-int writeFileAtomically(const std::string &path, const std::string &bytes)
+FileFault faultFromErrno(int err, const std::string &file)
 {
-    std::string tmp = path + ".XXXXXX";
-    int fd = mkstemp(tmp.data());
-    if (fd < 0)
-        return runErrorFromErrno(errno);
-    const char *p = bytes.data();
-    size_t left = bytes.size();
-    int err = 0;
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            err = errno;
-            break;
-        }
-        p += n;
-        left -= size_t(n);
-    }
-    if (!err && ::fsync(fd) != 0)
-        err = errno;
-    // mkstemp makes the file private; a saved data file should carry the usual permissions.
-    if (!err) {
-        mode_t mask = umask(0);
-        umask(mask);
-        fchmod(fd, 0666 & ~mask);
-    }
-    if (::close(fd) != 0 && !err)
-        err = errno;
-    if (!err && std::rename(tmp.c_str(), path.c_str()) != 0)
-        err = errno;
-    if (err) {
-        ::unlink(tmp.c_str());
-        int code = runErrorFromErrno(err);
-        return code == NoError ? 75 : code;
-    }
-    return NoError;
+    if (err == 0)
+        return {};
+    return {runErrorFromErrno(err), file, std::strerror(err)};
 }
 
 } // namespace zovek

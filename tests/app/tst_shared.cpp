@@ -29,7 +29,6 @@ private slots:
     void patternIgnoresCase_data();
     void patternIgnoresCase();
     void fillFileList();
-    void atomicWriteKeepsOldFileOnFailure();
 };
 
 void TestShared::splitFolder_data()
@@ -213,21 +212,6 @@ void TestShared::fillFileList()
     QCOMPARE(box.listCount(), 0);
     QCOMPARE(box.text(), QString());
     QCOMPARE(box.listIndex(), -1);
-}
-
-void TestShared::atomicWriteKeepsOldFileOnFailure()
-{
-    QTemporaryDir dir;
-    const std::string path = (dir.path() + QStringLiteral("/f.txt")).toStdString();
-    QCOMPARE(writeFileAtomically(path, "old\r\n"), 0);
-    std::string bytes;
-    QCOMPARE(readWholeFile(path, bytes), 0);
-    QCOMPARE(bytes, std::string("old\r\n"));
-    // A folder that cannot take the temporary file fails and leaves nothing behind.
-    const std::string missing = (dir.path() + QStringLiteral("/no/such/f.txt")).toStdString();
-    QVERIFY(writeFileAtomically(missing, "new") != 0);
-    QCOMPARE(readWholeFile(missing, bytes), 53);
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"f.txt"});
 }
 
 QTEST_MAIN(TestShared)

@@ -5,6 +5,7 @@
 #include "input/NumberText.h"
 #include "input/SectionStatus.h"
 
+#include "platform/SaveFile.h"
 #include "platform/TextFile.h"
 
 #include <QDir>
@@ -708,7 +709,7 @@ private slots:
         QCOMPARE(s.RelDefaultsDue, std::int16_t(0));
 
         const std::string path = dir.filePath("A.DAT").toStdString();
-        QCOMPARE(writeFileAtomically(path, bytesOf(*smallProblem())), 0);
+        QCOMPARE(saveUserFile(path, bytesOf(*smallProblem())).number, 0);
         r = openDataFile(path, *p, s);
         QVERIFY(r.ok());
         QCOMPARE(s.RelDefaultsDue, std::int16_t(1)); // PROB was 0
@@ -794,7 +795,7 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         std::string name = dir.filePath("SLOPE").toStdString();
-        QCOMPARE(saveDataFile(*smallProblem(), name), 0);
+        QCOMPARE(saveDataFile(*smallProblem(), name).number, 0);
         QCOMPARE(name, dir.filePath("SLOPE.DAT").toStdString());
         std::string saved;
         QCOMPARE(readWholeFile(name, saved), 0);
@@ -804,14 +805,14 @@ private slots:
         std::string same = dir.filePath("SLOPE.dat").toStdString();
         std::string lower = same;
         QCOMPARE(withDatExtension(lower), same);
-        QCOMPARE(saveDataFile(*freshNew(), name), TypeMismatch);
+        QCOMPARE(saveDataFile(*freshNew(), name).number, int(TypeMismatch));
         std::string after;
         QCOMPARE(readWholeFile(name, after), 0);
         QCOMPARE(after, saved);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 1); // no temporary left behind
 
         std::string nowhere = dir.filePath("missing/SLOPE.DAT").toStdString();
-        QVERIFY(saveDataFile(*smallProblem(), nowhere) != 0);
+        QVERIFY(saveDataFile(*smallProblem(), nowhere));
     }
 };
 

@@ -425,8 +425,8 @@ bool frmVuruzavu::writeDataFile()
     m_memory->FileName = withDatExtension(m_memory->FileName);
     const std::string name = m_memory->FileName;
     std::string path = isAbsolutePath(name) ? name : withTrailingSep(saveFolder()) + name;
-    if (const int err = saveDataFile(m_problem, path)) {
-        m_ctx.prompts.message(QStringLiteral("ERROR MESSAGE: ") + q(errorText(err)));
+    if (const FileFault fault = saveDataFile(m_problem, path)) {
+        m_ctx.prompts.message(q(errorMessage(fault)));
         return false;
     }
     FillFileList(m_main.mainDataPath(), QStringLiteral("*.dat"), m_main.fileChooser());

@@ -445,14 +445,14 @@ void TestInputScreen::saveAsFailureKeepsOldFileAndScreen()
     QCOMPARE(s.state().SavedFlag, std::int16_t(1));
 
     // A folder in the way of the file cannot be opened as a file, so there is no overwrite
-    // question; the write itself fails.
+    // question; the write itself fails, and a second line names the file and the host's reason.
     newWithTwoLines(s);
     QVERIFY(QDir(s.folder).mkdir(QStringLiteral("T3.DAT")));
     s.fx.prompts.expectSaveFile(s.folder + QStringLiteral("T3"));
-    s.fx.prompts.expectMessage(QString());
+    s.fx.prompts.expectMessage(QStringLiteral("ERROR MESSAGE: ") + QString::fromStdString(errorText(0)) +
+                               QStringLiteral("\n") + s.folder + QStringLiteral("T3.DAT: Is a directory"));
     in->cmdSaveAs->click();
     QVERIFY(s.fx.promptsDone());
-    QVERIFY(s.fx.prompts.messages().last().startsWith(QLatin1String("ERROR MESSAGE: ")));
 
     // Save and Exit's Yes report the same way and keep the screen open.
     s.fx.prompts.expectMessage(QString());

@@ -1,0 +1,131 @@
+#include "SaveFile.h"
+
+#include "RunError.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QSaveFile>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zovek {
+
+namespace {
+
+// The file a chain of symbolic links ends at; a link loop ends with ELOOP.
+int resolveLinks(const QString &path, QString &target)
+{
+    QFileInfo info(path);
+    for (int hops = 0; info.isSymLink(); ++hops) {
+        if (hops == 40)
+            return ELOOP;
+        info.setFile(info.symLinkTarget());
+    }
+    target = info.filePath();
+    return 0;
+}
+
+// QSaveFile names its temporary file after the target plus seven characters.
+bool tempNameFits(const QString &target)
+{
+    const QFileInfo info(target);
+    long limit = ::pathconf(QFile::encodeName(info.path()).constData(), _PC_NAME_MAX);
+    if (limit <= 0)
+        limit = NAME_MAX;
+    return QFile::encodeName(info.fileName()).size() + 7 <= limit;
+}
+
+// A name of fixed length in the target's folder that nothing holds yet.
+QString standInName(const QString &target)
+{
+    const QString folder = QFileInfo(target).path() + QLatin1Char('/');
+    for (;;) {
+        const QString name = folder + QStringLiteral(".zovek-save-%1").arg(QRandomGenerator::global()->generate(), 8, 16,
+                                                                            QLatin1Char('0'));
+        if (!QFileInfo::exists(name) && !QFileInfo(name).isSymLink())
+            return name;
+    }
+}
+
+// Writes and commits through QSaveFile; errno is taken where the failing step left it.
+FileFault writeThrough(const QString &name, std::string_view bytes, const std::string &shownName)
+{
+    QSaveFile file(name);
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        const int err = errno;
+        return err ? faultFromErrno(err, shownName) : FileFault{FileAccessError, shownName, file.errorString().toStdString()};
+    }
+    errno = 0;
+    const qint64 written = file.write(bytes.data(), qint64(bytes.size()));
+    int err = errno;
+    const bool wroteAll = written == qint64(bytes.size());
+    const QFileDevice::FileError writeError = file.error();
+    const QString writeReason = file.errorString();
+    if (!wroteAll)
+        file.cancelWriting();
+    errno = 0;
+    if (wroteAll && file.commit())
+        return {};
+    if (wroteAll)
+        err = errno;
+    if (writeError == QFileDevice::ResourceError || err == ENOSPC || err == EDQUOT)
+        return faultFromErrno(err == EDQUOT ? EDQUOT : ENOSPC, shownName);
+    if (err)
+        return faultFromErrno(err, shownName);
+    return {FileAccessError, shownName, (wroteAll ? file.errorString() : writeReason).toStdString()};
+}
+
+} // namespace
+
+FileFault saveUserFile(const std::string &path, std::string_view bytes)
+{
+    const QString given = QFile::decodeName(QByteArray::fromStdString(path));
+    QString target;
+    if (const int err = resolveLinks(given, target))
+        return faultFromErrno(err, path);
+    const QByteArray native = QFile::encodeName(target);
+
+    struct stat st{};
+    const bool exists = ::stat(native.constData(), &st) == 0;
+    if (!exists && errno != ENOENT)
+        return faultFromErrno(errno, path);
+    if (exists) {
+        if (S_ISDIR(st.st_mode))
+            return faultFromErrno(EISDIR, path);
+        if (!S_ISREG(st.st_mode))
+            return {FileAccessError, path, "Not an ordinary file"};
+        // Renaming over the file would succeed where writing it may not: ask as a write would.
+        if (::faccessat(AT_FDCWD, native.constData(), W_OK, AT_EACCESS) != 0)
+            return faultFromErrno(errno, path);
+    }
+
+    if (tempNameFits(target))
+        return writeThrough(target, bytes, path);
+
+    // A name near the folder's limit: commit under a short stand-in name, then rename that over
+    // the target with the old file's permissions.
+    const QString standIn = standInName(target);
+    const QByteArray standInNative = QFile::encodeName(standIn);
+    if (FileFault fault = writeThrough(standIn, bytes, path))
+        return fault;
+    if (exists && ::chmod(standInNative.constData(), st.st_mode & 07777) != 0) {
+        const int err = errno;
+        ::unlink(standInNative.constData());
+        return faultFromErrno(err, path);
+    }
+    if (std::rename(standInNative.constData(), native.constData()) != 0) {
+        const int err = errno;
+        ::unlink(standInNative.constData());
+        return faultFromErrno(err, path);
+    }
+    return {};
+}
+
+} // namespace zovek

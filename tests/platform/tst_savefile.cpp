@@ -1,0 +1,234 @@
+#include "platform/RunError.h"
+#include "platform/SaveFile.h"
+#include "platform/TextFile.h"
+#include "Unprivileged.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/mount.h>
+#include <sys/stat.h>
+
+using namespace zovek;
+
+namespace {
+
+std::string bytesOf(const QString &path)
+{
+    std::string bytes;
+    readWholeFile(QFile::encodeName(path).toStdString(), bytes);
+    return bytes;
+}
+
+void put(const QString &path, const std::string &bytes)
+{
+    QCOMPARE(saveUserFile(QFile::encodeName(path).toStdString(), bytes).number, 0);
+}
+
+mode_t modeOf(const QString &path)
+{
+    struct stat st{};
+    ::lstat(QFile::encodeName(path).constData(), &st);
+    return st.st_mode & 07777;
+}
+
+FileFault save(const QString &path, const std::string &bytes)
+{
+    return saveUserFile(QFile::encodeName(path).toStdString(), bytes);
+}
+
+} // namespace
+
+class TestSaveFile : public QObject
+{
+    Q_OBJECT
+private slots:
+    void replacesAndKeepsOldOnFailure();
+    void keepsPermissions();
+    void writesThroughSymbolicLink();
+    void refusesWhatIsNotAFile();
+    void readOnlyIsRefused_data();
+    void readOnlyIsRefused();
+    void longNamesSave_data();
+    void longNamesSave();
+    void fullDiskKeepsOldFile();
+};
+
+void TestSaveFile::replacesAndKeepsOldOnFailure()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("f.txt"));
+    put(path, "old\r\n");
+    put(path, "new\r\n");
+    QCOMPARE(bytesOf(path), std::string("new\r\n"));
+
+    const QString missing = dir.filePath(QStringLiteral("no/such/f.txt"));
+    const FileFault fault = save(missing, "new");
+    QCOMPARE(fault.number, int(FileNotFound));
+    QCOMPARE(fault.file, missing.toStdString());
+    QCOMPARE(fault.reason, std::string("No such file or directory"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"f.txt"});
+}
+
+void TestSaveFile::keepsPermissions()
+{
+    QTemporaryDir dir;
+    for (mode_t mode : {mode_t(0600), mode_t(0640), mode_t(0664)}) {
+        const QString path = dir.filePath(QStringLiteral("p%1").arg(mode, 0, 8));
+        put(path, "old");
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode), 0);
+        put(path, "new");
+        QCOMPARE(bytesOf(path), std::string("new"));
+        QCOMPARE(modeOf(path), mode);
+    }
+}
+
+void TestSaveFile::writesThroughSymbolicLink()
+{
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("real")));
+    const QString target = dir.filePath(QStringLiteral("real/DATA.DAT"));
+    put(target, "old");
+    QCOMPARE(::chmod(QFile::encodeName(target).constData(), 0600), 0);
+    // A link to a link, relative, as a user's shortcut folder often is.
+    const QString inner = dir.filePath(QStringLiteral("inner.dat"));
+    const QString link = dir.filePath(QStringLiteral("LINK.DAT"));
+    QVERIFY(QFile::link(QStringLiteral("real/DATA.DAT"), inner));
+    QVERIFY(QFile::link(QStringLiteral("inner.dat"), link));
+
+    put(link, "new");
+    QVERIFY(QFileInfo(link).isSymLink());
+    QVERIFY(QFileInfo(inner).isSymLink());
+    QCOMPARE(bytesOf(target), std::string("new"));
+    QCOMPARE(modeOf(target), mode_t(0600));
+    QCOMPARE(QDir(dir.filePath(QStringLiteral("real"))).entryList(QDir::Files | QDir::Hidden),
+             QStringList{"DATA.DAT"});
+
+    // A link whose target does not exist yet creates it.
+    const QString dangling = dir.filePath(QStringLiteral("NEW.DAT"));
+    QVERIFY(QFile::link(QStringLiteral("real/MADE.DAT"), dangling));
+    put(dangling, "made");
+    QVERIFY(QFileInfo(dangling).isSymLink());
+    QCOMPARE(bytesOf(dir.filePath(QStringLiteral("real/MADE.DAT"))), std::string("made"));
+
+    // A loop of links is refused with the host's reason.
+    QVERIFY(QFile::link(QStringLiteral("loopB"), dir.filePath(QStringLiteral("loopA"))));
+    QVERIFY(QFile::link(QStringLiteral("loopA"), dir.filePath(QStringLiteral("loopB"))));
+    const FileFault loop = save(dir.filePath(QStringLiteral("loopA")), "x");
+    QVERIFY(loop);
+    QCOMPARE(loop.reason, std::string("Too many levels of symbolic links"));
+    QVERIFY(QFileInfo(dir.filePath(QStringLiteral("loopA"))).isSymLink());
+}
+
+void TestSaveFile::refusesWhatIsNotAFile()
+{
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("F.DAT")));
+    const FileFault folder = save(dir.filePath(QStringLiteral("F.DAT")), "x");
+    QVERIFY(folder);
+    QCOMPARE(folder.reason, std::string("Is a directory"));
+    QVERIFY(QFileInfo(dir.filePath(QStringLiteral("F.DAT"))).isDir());
+
+    const QString fifo = dir.filePath(QStringLiteral("PIPE.DAT"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+    const FileFault pipe = save(fifo, "x");
+    QVERIFY(pipe);
+    QCOMPARE(pipe.reason, std::string("Not an ordinary file"));
+    QVERIFY(QFileInfo(fifo).exists() && !QFileInfo(fifo).isFile());
+}
+
+void TestSaveFile::readOnlyIsRefused_data()
+{
+    QTest::addColumn<bool>("folderReadOnly");
+    QTest::addColumn<bool>("fileReadOnly");
+    QTest::newRow("read-only file in a writable folder") << false << true;
+    QTest::newRow("writable file in a read-only folder") << true << false;
+    QTest::newRow("new file in a read-only folder") << true << false;
+}
+
+void TestSaveFile::readOnlyIsRefused()
+{
+    QFETCH(bool, folderReadOnly);
+    QFETCH(bool, fileReadOnly);
+    const bool newFile = QByteArray(QTest::currentDataTag()).startsWith("new");
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("work"));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("work")));
+    const QString path = folder + QStringLiteral("/DATA.DAT");
+    if (!newFile) {
+        put(path, "old\r\n");
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), fileReadOnly ? 0444 : 0644), 0);
+        Unprivileged::own(path);
+    }
+    QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    QCOMPARE(::chmod(QFile::encodeName(folder).constData(), folderReadOnly ? 0555 : 0755), 0);
+    Unprivileged::own(folder);
+
+    FileFault fault;
+    {
+        Unprivileged user;
+        if (!user.active())
+            QSKIP("the permissions cannot be tried: running as root and unable to act as an ordinary user");
+        fault = save(path, "new\r\n");
+    }
+    QVERIFY(fault);
+    QCOMPARE(fault.file, path.toStdString());
+    QCOMPARE(fault.reason, std::string("Permission denied"));
+    if (newFile) {
+        QVERIFY(!QFileInfo::exists(path));
+    } else {
+        QCOMPARE(bytesOf(path), std::string("old\r\n"));
+        QCOMPARE(modeOf(path), mode_t(fileReadOnly ? 0444 : 0644));
+    }
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), newFile ? 0 : 1);
+}
+
+void TestSaveFile::longNamesSave_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::newRow("248 characters") << 248;
+    QTest::newRow("252 characters") << 252;
+    QTest::newRow("255 characters, the longest") << 255;
+}
+
+void TestSaveFile::longNamesSave()
+{
+    QFETCH(int, length);
+    QTemporaryDir dir;
+    const QString name = QString(length - 4, QLatin1Char('L')) + QStringLiteral(".DAT");
+    const QString path = dir.filePath(name);
+    put(path, "first");
+    QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0640), 0);
+    put(path, "second");
+    QCOMPARE(bytesOf(path), std::string("second"));
+    QCOMPARE(modeOf(path), mode_t(0640));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+}
+
+void TestSaveFile::fullDiskKeepsOldFile()
+{
+    QTemporaryDir dir;
+    const QByteArray mountPoint = QFile::encodeName(dir.path());
+    if (::mount("tmpfs", mountPoint.constData(), "tmpfs", 0, "size=64k") != 0)
+        QSKIP("a small file system for a full disk cannot be mounted here (needs root)");
+    struct Unmount {
+        QByteArray at;
+        ~Unmount() { ::umount2(at.constData(), MNT_DETACH); }
+    } unmount{mountPoint};
+
+    const QString path = dir.filePath(QStringLiteral("DATA.DAT"));
+    put(path, "old\r\n");
+    const FileFault fault = save(path, std::string(256 * 1024, 'x'));
+    QVERIFY(fault);
+    QCOMPARE(fault.number, int(DiskFull));
+    QCOMPARE(fault.file, path.toStdString());
+    QCOMPARE(fault.reason, std::string("No space left on device"));
+    QCOMPARE(bytesOf(path), std::string("old\r\n"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"DATA.DAT"});
+}
+
+QTEST_GUILESS_MAIN(TestSaveFile)
+#include "tst_savefile.moc"
