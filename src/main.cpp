@@ -1,5 +1,5 @@
 #include "app/Application.h"
-#include "app/AppContext.h"
+#include "platform/AppContext.h"
 #include "platform/Prompts.h"
 
 #include <QApplication>

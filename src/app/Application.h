@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/AppContext.h"
 #include "input/ProgramState.h"
+#include "platform/AppContext.h"
 #include "platform/Prompts.h"
 
 #include <memory>

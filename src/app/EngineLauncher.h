@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ProcessStart.h"
+
 #include <QString>
 
 namespace zovek {
@@ -11,9 +13,5 @@ struct EngineRequest
     QString chooserText;  // what the file chooser holds afterwards
 };
 EngineRequest engineRequest(const QString &fileChooserText);
-
-// Starts appDir's VIVERODE.exe on one argument without waiting for it, directly or through wine.
-// Returns an empty text on success, otherwise why it could not be started.
-QString startEngine(const QString &appDir, const QString &argument);
 
 } // namespace zovek

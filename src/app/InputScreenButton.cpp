@@ -1,12 +1,12 @@
 #include "app/Application.h"
 #include "app/ApplicationForms.h"
-#include "app/FillFileList.h"
 #include "app/frmZOVEK.h"
-#include "input/Problem.h"
 #include "grids/forms/GridEditors.h"
+#include "input/Problem.h"
 #include "input/forms/InputProgram.h"
 #include "input/forms/frmVuruzavu.h"
 #include "platform/Chooser.h"
+#include "platform/FillFileList.h"
 
 #include <QPushButton>
 

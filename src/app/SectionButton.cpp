@@ -1,9 +1,9 @@
 #include "app/Application.h"
 #include "app/ApplicationForms.h"
-#include "app/ErrorText.h"
-#include "app/FillFileList.h"
 #include "app/frmZOVEK.h"
 #include "platform/Chooser.h"
+#include "platform/ErrorText.h"
+#include "platform/FillFileList.h"
 #include "plots/frmGraph.h"
 
 #include <QPushButton>

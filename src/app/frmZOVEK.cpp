@@ -1,10 +1,10 @@
 #include "frmZOVEK.h"
 
-#include "app/AppContext.h"
-#include "app/ErrorText.h"
-#include "app/FillFileList.h"
 #include "app/frmTitle.h"
+#include "platform/AppContext.h"
 #include "platform/Chooser.h"
+#include "platform/ErrorText.h"
+#include "platform/FillFileList.h"
 #include "platform/Paths.h"
 #include "platform/Prompts.h"
 #include "platform/SaveFile.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/FolderHistory.h"
-#include "app/MainScreenPort.h"
+#include "platform/FolderHistory.h"
+#include "platform/MainScreenPort.h"
 
 #include <QWidget>
 

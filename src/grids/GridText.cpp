@@ -1,8 +1,9 @@
 #include "grids/GridText.h"
 
-#include "input/ModelError.h"
 #include "input/ModelRules.h"
 #include "input/NumberText.h"
+#include "platform/NumberReading.h"
+#include "platform/RunFault.h"
 
 #include <cfloat>
 #include <cmath>
@@ -92,7 +93,7 @@ double numberOf(const InputValue &v)
 {
     const auto n = v.number();
     if (!n)
-        throw ModelError(TypeMismatch);
+        throw RunFault(TypeMismatch);
     return *n;
 }
 
@@ -118,6 +119,23 @@ std::optional<std::int16_t> cellAsInt16(const std::string &text)
     if (!(r >= std::numeric_limits<std::int16_t>::min() && r <= std::numeric_limits<std::int16_t>::max()))
         return std::nullopt;
     return std::int16_t(r);
+}
+
+std::optional<std::string> nonNumberCell(const CellMatrix &cells, int rows, int cols)
+{
+    for (int r = 1; r <= rows; ++r) {
+        for (int c = 1; c < cols; ++c) {
+            const std::string &text = cellAt(cells, r, c);
+            if (text.find_first_not_of(' ') == std::string::npos || parseWholeNumber(text))
+                continue;
+            std::string column = cellAt(cells, 0, c);
+            if (column.empty())
+                column = std::to_string(c);
+            return "The entry \"" + text + "\" in row " + std::to_string(r) + ", column " + column +
+                   ", is not a number.  Please type a number.";
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace zovek

@@ -31,6 +31,12 @@ std::string shownText(double v);
 inline constexpr const char *FillMessage = "An entry is required to fill the blank";
 inline constexpr const char *StoreMessage = "An entry is needed to fill the blank";
 
+// The first data cell (lines 1 to rows, columns 1 to cols - 1) whose text is no number, as a
+// message naming its line and column header; nothing when every such cell is a number or
+// blank. The tables check this at OK before anything is stored, so a file is never written
+// with letters where the engine and the reader expect a number.
+std::optional<std::string> nonNumberCell(const CellMatrix &cells, int rows, int cols);
+
 // A count kept in a hand-over value, moved up or down by one with its kind kept
 // (a text that spells a number becomes a 64-bit float).
 InputValue addToCount(const InputValue &v, int delta);

@@ -1,7 +1,8 @@
 #include "grids/ItemList.h"
 
-#include "input/ModelError.h"
+#include "grids/TableEditor.h"
 #include "input/ModelRules.h"
+#include "platform/RunFault.h"
 
 #include <algorithm>
 
@@ -25,7 +26,7 @@ int countOr0(const InputValue &v)
 {
     try {
         return std::max(countOf(v), 0);
-    } catch (const ModelError &) {
+    } catch (const RunFault &) {
         return 0;
     }
 }
@@ -38,6 +39,20 @@ int soilIndex(float soil)
     if (!(s >= 0 && s <= 50))
         throw Stop{FillMessage};
     return int(s);
+}
+
+// A count in the count column sizes the item's table, so it must lie within what that table
+// holds; a count beyond it would only be found when the file is saved.
+std::optional<std::string> countRefusal(const ListLayout &l, std::int16_t code, double count)
+{
+    const int most = tableLayout(code, 0).maxLines;
+    if (count >= 0 && roundHalfEven(count) <= most)
+        return std::nullopt;
+    const std::string &header = l.headers[size_t(l.countColumn)];
+    const size_t open = header.rfind('('), close = header.rfind(')');
+    const std::string name =
+        open != std::string::npos && close > open ? header.substr(open + 1, close - open - 1) : header;
+    return name + " must be a number from 0 to " + std::to_string(most);
 }
 
 // The item itself must fit its group's arrays before its numbers are stored.
@@ -216,7 +231,7 @@ void refreshListHandOver(std::int16_t code, const Problem &p, ProgramState &stat
         try {
             if (const auto v = value().number())
                 state.ListBuf(c, k) = float(*v);
-        } catch (const ModelError &) {
+        } catch (const RunFault &) {
         }
     };
     for (int k = 1; k <= n; ++k) {
@@ -255,7 +270,7 @@ ListShape openListEditor(ProgramState &state)
     s.listRows = state.ListRows;
     try {
         s.rows = std::max(countOf(state.ListRows), 0);
-    } catch (const ModelError &) {
+    } catch (const RunFault &) {
         s.rows = 0;
         s.listRows = InputValue::int16(0);
     }
@@ -302,6 +317,8 @@ ListOpenResult openListItem(const ListShape &s, const CellMatrix &cells, int row
         const float count = state.ListBuf(l.countColumn, row);
         if (s.code == 6 || s.code == 12)
             res.editBox = CellPos{row, l.countColumn};
+        if (auto m = countRefusal(l, s.code, count))
+            throw Stop{*m};
         if (count == 0) {
             if (s.code == 6)
                 throw Stop{"NOL cannot be 0"};
@@ -363,6 +380,13 @@ ListEnterResult listEnter(const ListShape &s, const CellMatrix &cells, CellPos a
         }
     }
     if (l.known && at.col == l.countColumn) {
+        if (n) {
+            if (auto m = countRefusal(l, s.code, *n)) {
+                res.message = m;
+                res.action = ListEnterResult::Stay;
+                return res;
+            }
+        }
         res.action = ListEnterResult::OpenItem;
         return res;
     }
@@ -453,6 +477,9 @@ ListOkResult listOk(const ListShape &s, const CellMatrix &cells, Problem &p, Pro
         }
         if (l.known && s.rows > l.maxItems)
             throw Stop{FillMessage};
+        for (int r = 1; l.known && r <= s.rows; ++r)
+            if (auto m = countRefusal(l, s.code, state.ListBuf(l.countColumn, r)))
+                throw Stop{*m};
         switch (s.code) {
         case 3:
             p.NBL = s.listRows;

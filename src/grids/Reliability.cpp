@@ -1,8 +1,8 @@
 #include "grids/Reliability.h"
 
-#include "input/ModelError.h"
 #include "input/ModelRules.h"
 #include "input/NumberText.h"
+#include "platform/RunFault.h"
 
 #include <algorithm>
 
@@ -74,7 +74,7 @@ bool seepageVaries(const Problem &p)
 {
     try {
         return isPositive(p.NSPG) && numberOf(p.NPBL(countOf(p.NBL))) > 2;
-    } catch (const ModelError &) {
+    } catch (const RunFault &) {
         return false;
     }
 }
@@ -107,7 +107,7 @@ ReliabilityShape openReliability(ProgramState &state)
     s.tableRows = state.TableRows;
     try {
         s.rows = std::max(countOf(state.TableRows), 0);
-    } catch (const ModelError &) {
+    } catch (const RunFault &) {
         s.rows = 0;
         s.tableRows = zero;
     }
@@ -140,7 +140,7 @@ ReliabilityView buildReliability(const ReliabilityShape &s, Problem &p, ProgramS
                 case 4: text = shownText(p.CVG(r)); break;
                 case 5: text = shownText(p.CC(r)); break;
                 }
-            } catch (const ModelError &) {
+            } catch (const RunFault &) {
             }
             if (!text) {
                 v.message = FillMessage;
@@ -153,9 +153,11 @@ ReliabilityView buildReliability(const ReliabilityShape &s, Problem &p, ProgramS
     return v;
 }
 
-void reliabilityOk(const ReliabilityShape &s, const CellMatrix &cells, const std::string &cvspText,
-                   const std::string &cvfsText, Problem &p)
+std::optional<std::string> reliabilityOk(const ReliabilityShape &s, const CellMatrix &cells,
+                                         const std::string &cvspText, const std::string &cvfsText, Problem &p)
 {
+    if (auto m = nonNumberCell(cells, std::min(s.rows, 49), s.cols))
+        return m;
     p.CVSP = InputValue::float64(numberAtStart(cvspText));
     p.CVFS = InputValue::float64(numberAtStart(cvfsText));
     p.NSOIL = s.tableRows;
@@ -171,6 +173,7 @@ void reliabilityOk(const ReliabilityShape &s, const CellMatrix &cells, const std
         p.CVG(r) = InputValue::text(cellAt(cells, r, 4));
         p.CC(r) = InputValue::text(cellAt(cells, r, 5));
     }
+    return std::nullopt;
 }
 
 } // namespace zovek

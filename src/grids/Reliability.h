@@ -42,8 +42,9 @@ struct ReliabilityShape {
 ReliabilityShape openReliability(ProgramState &state);
 ReliabilityView buildReliability(const ReliabilityShape &shape, Problem &p, ProgramState &state);
 
-// OK: stores what was typed without checks; a value that cannot be stored is skipped.
-void reliabilityOk(const ReliabilityShape &shape, const CellMatrix &cells, const std::string &cvspText,
-                   const std::string &cvfsText, Problem &p);
+// OK: stores what was typed; a value that cannot be stored is skipped. A cell holding letters
+// stops OK before anything is stored, with the message returned.
+std::optional<std::string> reliabilityOk(const ReliabilityShape &shape, const CellMatrix &cells,
+                                         const std::string &cvspText, const std::string &cvfsText, Problem &p);
 
 } // namespace zovek

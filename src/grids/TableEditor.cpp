@@ -1,9 +1,9 @@
 #include "grids/TableEditor.h"
 
 #include "grids/ItemList.h"
-#include "input/ModelError.h"
 #include "input/ModelRules.h"
 #include "platform/RunError.h"
+#include "platform/RunFault.h"
 
 #include <algorithm>
 #include <climits>
@@ -46,7 +46,7 @@ bool skipsFailures(int code)
 }
 
 // The field behind cell (r, c) of a table, or nothing where the layout names none. An index
-// beyond its array, or a TSSE or load number that is no number, is refused with a ModelError.
+// beyond its array, or a TSSE or load number that is no number, is refused with a RunFault.
 template <class P>
 struct Field {
     template <class T>
@@ -170,12 +170,12 @@ void storeCell(const Field<Problem>::Ref &ref, const std::string &text)
     } else if (auto i = std::get_if<std::int16_t *>(&ref)) {
         const auto n = cellAsInt16(text);
         if (!n)
-            throw ModelError(TypeMismatch);
+            throw RunFault(TypeMismatch);
         **i = *n;
     } else if (auto f = std::get_if<float *>(&ref)) {
         const auto n = cellAsFloat(text);
         if (!n)
-            throw ModelError(TypeMismatch);
+            throw RunFault(TypeMismatch);
         **f = *n;
     }
 }
@@ -272,7 +272,7 @@ void roundIncrement(InputValue &inc)
         double x = numberOf(inc);
         x = x > 4 ? 4 * std::floor(x / 4) : 4 * (std::floor(10 * x / 4) / 10);
         inc = InputValue::float64(x);
-    } catch (const ModelError &) {
+    } catch (const RunFault &) {
     }
 }
 
@@ -281,9 +281,9 @@ void rawIncrement(InputValue &inc, const InputValue &to, const InputValue &from,
     try {
         const double d = 2 * numberOf(divisions);
         if (d == 0)
-            throw ModelError(DivisionByZero);
+            throw RunFault(DivisionByZero);
         inc = InputValue::float64((numberOf(to) - numberOf(from)) / d);
-    } catch (const ModelError &) {
+    } catch (const RunFault &) {
     }
 }
 
@@ -333,14 +333,14 @@ TableShape openTable(ProgramState &state)
     s.tableRows = state.TableRows;
     try {
         s.rows = std::max(countOf(state.TableRows), 0);
-    } catch (const ModelError &) {
+    } catch (const RunFault &) {
         s.rows = 0;
         s.tableRows = InputValue::int16(0);
     }
     if (isItemTable(s.code)) {
         try {
             s.curItem = std::int16_t(countOf(state.ListCurRow));
-        } catch (const ModelError &) {
+        } catch (const RunFault &) {
             s.curItem = 0;
         }
     }
@@ -479,7 +479,7 @@ TableView buildTable(const TableShape &s, const Problem &p)
                 std::optional<std::string> text;
                 try {
                     text = shownField(tableField(s, p, r, c));
-                } catch (const ModelError &) {
+                } catch (const RunFault &) {
                 }
                 if (!text) {
                     v.message = FillMessage;
@@ -526,9 +526,13 @@ TableOkResult tableOk(const TableShape &s, const CellMatrix &cells, Problem &p, 
         return done;
     }
 
+    // Letters where a number belongs would be saved and then refused by Old: nothing is stored.
+    if (auto m = nonNumberCell(cells, s.rows, s.cols))
+        return stopped(*m);
+
     try {
         storeCount(s, p);
-    } catch (const ModelError &) {
+    } catch (const RunFault &) {
         if (!skip)
             return stopped(StoreMessage);
     }
@@ -547,7 +551,7 @@ TableOkResult tableOk(const TableShape &s, const CellMatrix &cells, Problem &p, 
                     if (c == 1)
                         if (auto m = zeroCheck(p, s.code, r, false))
                             return stopped(*m);
-                } catch (const ModelError &) {
+                } catch (const RunFault &) {
                     if (!skip)
                         return stopped(StoreMessage);
                 }
@@ -555,7 +559,7 @@ TableOkResult tableOk(const TableShape &s, const CellMatrix &cells, Problem &p, 
             try {
                 if (auto m = zeroCheck(p, s.code, r, true))
                     return stopped(*m);
-            } catch (const ModelError &) {
+            } catch (const RunFault &) {
                 if (!skip)
                     return stopped(StoreMessage);
             }

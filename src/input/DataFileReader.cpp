@@ -1,7 +1,7 @@
 #include "input/DataFile.h"
-#include "input/ModelError.h"
 #include "input/ModelRules.h"
 #include "input/NumberText.h"
+#include "platform/RunFault.h"
 
 #include "platform/RunError.h"
 #include "platform/TextFile.h"
@@ -36,13 +36,13 @@ private:
             while (pos < s.size() && s[pos] == ' ')
                 ++pos;
             if (pos >= s.size())
-                throw ModelError(InputPastEndOfFile);
+                throw RunFault(InputPastEndOfFile);
         }
         std::string out;
         if (s[pos] == '"') {
             const size_t close = s.find('"', pos + 1);
             if (close == std::string_view::npos)
-                throw ModelError(InputPastEndOfFile);
+                throw RunFault(InputPastEndOfFile);
             out = s.substr(pos + 1, close - pos - 1);
             pos = close + 1;
         } else {
@@ -64,7 +64,7 @@ public:
         const std::string_view t = token();
         const auto v = parseWholeNumber(t);
         if (!v)
-            throw ModelError(TypeMismatch);
+            throw RunFault(TypeMismatch);
         pos += t.size();
         comma();
         return *v;
@@ -74,7 +74,7 @@ public:
     {
         const double r = roundHalfEven(number());
         if (!(r >= std::numeric_limits<std::int16_t>::min() && r <= std::numeric_limits<std::int16_t>::max()))
-            throw ModelError(Overflow);
+            throw RunFault(Overflow);
         return std::int16_t(r);
     }
 
@@ -82,7 +82,7 @@ public:
     {
         const double v = number();
         if (std::fabs(v) > FLT_MAX)
-            throw ModelError(Overflow);
+            throw RunFault(Overflow);
         return float(v);
     }
 
@@ -111,7 +111,7 @@ private:
         while (pos < s.size() && (s[pos] == ' ' || s[pos] == '\r' || s[pos] == '\n'))
             ++pos;
         if (pos >= s.size())
-            throw ModelError(InputPastEndOfFile);
+            throw RunFault(InputPastEndOfFile);
     }
 
     std::string_view token() const
@@ -141,7 +141,7 @@ void takeRestOf76(const std::string &rest, Problem &p)
         InputValue v;
         try {
             v = items.value();
-        } catch (const ModelError &) {
+        } catch (const RunFault &) {
             return; // the line ended
         }
         if (v.isText())
@@ -495,7 +495,7 @@ ReadResult readDataFile(const std::string &bytes, Problem &p)
     Items in(bytes);
     try {
         readItems(in, p, result);
-    } catch (const ModelError &e) {
+    } catch (const RunFault &e) {
         result.error = e.number;
         result.message = DataFileReadError;
     }

@@ -1,7 +1,7 @@
 #include "input/DataFile.h"
-#include "input/ModelError.h"
 #include "input/ModelRules.h"
 #include "input/NumberText.h"
+#include "platform/RunFault.h"
 
 #include "platform/SaveFile.h"
 
@@ -188,7 +188,7 @@ int writeDataFile(const Problem &p, std::string &bytes)
     bytes.clear();
     try {
         writeLines(p, bytes);
-    } catch (const ModelError &e) {
+    } catch (const RunFault &e) {
         return e.number;
     }
     return 0;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "input/ModelError.h"
 #include "platform/RunError.h"
+#include "platform/RunFault.h"
 
 #include <array>
 
@@ -25,7 +25,7 @@ private:
     static int check(int i)
     {
         if (i < 0 || i > Cap)
-            throw ModelError(SubscriptOutOfRange);
+            throw RunFault(SubscriptOutOfRange);
         return i;
     }
 };

@@ -1,7 +1,7 @@
 #include "input/ModelRules.h"
 
-#include "input/ModelError.h"
 #include "platform/RunError.h"
+#include "platform/RunFault.h"
 
 #include <cmath>
 #include <limits>
@@ -12,10 +12,10 @@ int countOf(const InputValue &v)
 {
     const auto n = v.number();
     if (!n)
-        throw ModelError(TypeMismatch);
+        throw RunFault(TypeMismatch);
     const double r = roundHalfEven(*n);
     if (!(r >= std::numeric_limits<std::int16_t>::min() && r <= std::numeric_limits<std::int16_t>::max()))
-        throw ModelError(Overflow);
+        throw RunFault(Overflow);
     return int(r);
 }
 
@@ -23,7 +23,7 @@ bool isPositive(const InputValue &v)
 {
     const auto n = v.number();
     if (!n)
-        throw ModelError(TypeMismatch);
+        throw RunFault(TypeMismatch);
     return *n > 0;
 }
 
@@ -31,7 +31,7 @@ InputValue minusOne(const InputValue &v)
 {
     const auto n = v.number();
     if (!n)
-        throw ModelError(TypeMismatch);
+        throw RunFault(TypeMismatch);
     const double r = *n - 1;
     switch (v.kind()) {
     case InputValue::Kind::Empty:

@@ -9,6 +9,8 @@ Chooser::Chooser(QWidget *parent) : QComboBox(parent)
 {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
+    // What the user typed is what counts: a prefix of a listed name must not grow into it.
+    setCompleter(nullptr);
     connect(this, &QComboBox::editTextChanged, this, [this] {
         if (!m_quiet)
             emit change();

@@ -16,7 +16,8 @@ GridControl::GridControl(QWidget *parent) : QTableWidget(parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
-    setTabKeyNavigation(true);
+    // Tab leaves the grid for the next control, as the flex grid does; arrows move in it.
+    setTabKeyNavigation(false);
     horizontalHeader()->setSectionsClickable(false);
     verticalHeader()->setSectionsClickable(false);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -64,6 +65,7 @@ void GridControl::setText(int row, int col, const QString &text)
         return;
     if (row == 0 && col == 0) {
         m_corner->setText(text);
+        fitHeaderFont();
         return;
     }
     auto make = [&] { return new QTableWidgetItem(text); };
@@ -72,6 +74,8 @@ void GridControl::setText(int row, int col, const QString &text)
             it->setText(text);
         else
             setHorizontalHeaderItem(col - 1, make());
+        // A title written after the grid was laid out must fit as well as the first ones.
+        fitHeaderFont();
     } else if (col == 0) {
         if (auto *it = verticalHeaderItem(row - 1))
             it->setText(text);
@@ -190,8 +194,6 @@ void GridControl::keyPressEvent(QKeyEvent *e)
     case Qt::Key_Right:
     case Qt::Key_Up:
     case Qt::Key_Down:
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
     case Qt::Key_PageUp:
     case Qt::Key_PageDown:
     case Qt::Key_Home:
@@ -199,6 +201,11 @@ void GridControl::keyPressEvent(QKeyEvent *e)
         emit leaveCell(row(), col());
         m_fixedRow = m_fixedCol = -1;
         QTableWidget::keyPressEvent(e);
+        return;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        // Only reached when no other control takes the focus; it types nothing.
+        e->ignore();
         return;
     default: break;
     }
@@ -254,6 +261,7 @@ void GridControl::fitHeaderFont()
 {
     // Headers keep the grid's type unless a title is wider than its column; then the row of
     // titles steps down together until each fits, so none is cut off at its ends.
+    // The corner holds the line-number column's title and steps down with the others.
     QFont f = font();
     auto fits = [this](const QFont &font) {
         const QFontMetrics fm(font);
@@ -262,12 +270,15 @@ void GridControl::fitHeaderFont()
             if (it && fm.horizontalAdvance(it->text()) + 6 > columnWidth(c))
                 return false;
         }
-        return true;
+        return !m_corner || m_corner->text().isEmpty()
+               || fm.horizontalAdvance(m_corner->text()) + 6 <= verticalHeader()->width();
     };
     while (f.pointSizeF() > 5 && !fits(f))
         f.setPointSizeF(f.pointSizeF() - 0.5);
     if (horizontalHeader()->font() != f)
         horizontalHeader()->setFont(f);
+    if (m_corner && m_corner->font() != f)
+        m_corner->setFont(f);
 }
 
 void GridControl::updateGeometries()

@@ -9,6 +9,7 @@ enum RunError : int {
     OutOfMemory = 7,
     SubscriptOutOfRange = 9,
     DivisionByZero = 11,
+    TypeMismatch = 13,
     FileNotFound = 53,
     FileAlreadyOpen = 55,
     DiskFull = 61,

@@ -1,9 +1,9 @@
 #include "plots/AxisRanges.h"
 
 #include "platform/RunError.h"
+#include "platform/RunFault.h"
 #include "plots/NumberFormat.h"
 #include "plots/PlotHelpers.h"
-#include "plots/RunFault.h"
 
 #include <cmath>
 

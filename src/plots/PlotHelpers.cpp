@@ -1,8 +1,8 @@
 #include "plots/PlotHelpers.h"
 
 #include "platform/RunError.h"
+#include "platform/RunFault.h"
 #include "plots/NumberFormat.h"
-#include "plots/RunFault.h"
 
 #include <cfenv>
 #include <cmath>

@@ -1,8 +1,8 @@
 #include "plots/SectionFile.h"
 
 #include "platform/RunError.h"
+#include "platform/RunFault.h"
 #include "platform/TextFile.h"
-#include "plots/RunFault.h"
 
 #include <cctype>
 #include <cmath>

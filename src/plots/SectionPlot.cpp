@@ -1,8 +1,8 @@
 #include "plots/SectionPlot.h"
 
 #include "platform/RunError.h"
+#include "platform/RunFault.h"
 #include "plots/NumberFormat.h"
-#include "plots/RunFault.h"
 
 #include <algorithm>
 #include <cmath>

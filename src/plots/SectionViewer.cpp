@@ -1,7 +1,7 @@
 #include "plots/SectionViewer.h"
 
+#include "platform/RunFault.h"
 #include "plots/AxisRanges.h"
-#include "plots/RunFault.h"
 #include "plots/SectionFile.h"
 
 #include <cmath>

@@ -5,6 +5,7 @@
 #include "platform/Chooser.h"
 
 #include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -19,6 +20,7 @@ private slots:
     void startsEngineWithOneArgument_data();
     void startsEngineWithOneArgument();
     void missingEngineIsReported();
+    void typedPrefixReachesEngine();
 };
 
 void TestEngine::request_data()
@@ -85,6 +87,34 @@ void TestEngine::missingEngineIsReported()
     fx.prompts.expectMessage(QStringLiteral("The analysis program ") + m->AppDir +
                              QStringLiteral("VIVERODE.exe was not found.  Please put VIVERODE.exe in the folder of ZOVEK."));
     m->cmdANALYSIS->click();
+    QVERIFY(fx.promptsDone());
+}
+
+void TestEngine::typedPrefixReachesEngine()
+{
+    AppFixture fx;
+    const QString engine = fx.appFolder() + QStringLiteral("/VIVERODE.exe");
+    QVERIFY(QFile::copy(QStringLiteral(FAKE_ENGINE), engine));
+    QFile(engine).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QString folder = fx.makeFolder(QStringLiteral("S"));
+    AppFixture::touch(folder, {"TWOC.DAT"});
+    fx.writeDataPath({folder});
+    frmZOVEK *m = fx.start();
+    // Completion works only in the active window, as a user types.
+    m->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m));
+
+    QLineEdit *file = m->cmbFileName->lineEdit();
+    file->setFocus();
+    file->clear();
+    QTest::keyClicks(file, QStringLiteral("TW"));
+    m->cmdANALYSIS->click();
+    QCOMPARE(m->cmbFileName->text(), QStringLiteral("TW.DAT"));
+    const QString record = fx.appFolder() + QStringLiteral("/engine-args.txt");
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(record), 10000);
+    QFile f(record);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(f.readAll()), QStringLiteral("1\n") + folder + QStringLiteral("TW\n"));
     QVERIFY(fx.promptsDone());
 }
 

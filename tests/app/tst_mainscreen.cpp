@@ -21,6 +21,7 @@ private slots:
     void missingDataPath();
     void missingDefaultFolder();
     void typedFolderWithoutSeparator();
+    void choosersTakeWhatWasTyped();
     void rememberedFolderMovesToTop();
     void folderDifferingOnlyInCase();
     void newFolderCreatedOrRefused();
@@ -152,6 +153,36 @@ void TestMainScreen::typedFolderWithoutSeparator()
     QVERIFY(m->updateFolderHistory());
     QCOMPARE(items(m->cmbDataPath), (QStringList{work, a}));
     QCOMPARE(m->cmbFileName->text(), QStringLiteral("W1.DAT"));
+    QVERIFY(fx.promptsDone());
+}
+
+void TestMainScreen::choosersTakeWhatWasTyped()
+{
+    AppFixture fx;
+    const QString slopes = fx.makeFolder(QStringLiteral("SLOPES"));
+    AppFixture::touch(slopes, {"TWOC.DAT"});
+    fx.writeDataPath({slopes});
+    frmZOVEK *m = fx.start();
+    // Completion works only in the active window, as a user types.
+    m->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m));
+
+    // A half-typed folder stays half-typed, however well it matches a remembered one.
+    QLineEdit *folder = m->cmbDataPath->lineEdit();
+    folder->setFocus();
+    folder->clear();
+    const QString half = fx.root() + QStringLiteral("/SL");
+    QTest::keyClicks(folder, half);
+    QCOMPARE(m->cmbDataPath->text(), half);
+    QCOMPARE(m->MainDataPath, half);
+
+    m->cmbDataPath->setText(slopes);
+    QCOMPARE(m->cmbFileName->text(), QStringLiteral("TWOC.DAT"));
+    QLineEdit *file = m->cmbFileName->lineEdit();
+    file->setFocus();
+    file->clear();
+    QTest::keyClicks(file, QStringLiteral("TW"));
+    QCOMPARE(m->cmbFileName->text(), QStringLiteral("TW"));
     QVERIFY(fx.promptsDone());
 }
 

@@ -3,7 +3,7 @@
 #include "app/ApplicationForms.h"
 #include "app/frmZOVEK.h"
 #include "platform/Chooser.h"
-#include "platform/RecordingPrinter.h"
+#include "RecordingPrinter.h"
 #include "plots/frmGraph.h"
 
 #include <QApplication>

@@ -268,7 +268,9 @@ void GridsCore::okChecks_data()
     QTest::addColumn<bool>("completed");
 
     const QString needed = StoreMessage;
-    QTest::newRow("seismic: cleared cell stored as text") << 5 << 0 << 2 << " .1||x" << "" << true;
+    QTest::newRow("seismic: cleared cell stored as text") << 5 << 0 << 2 << " .1||.3" << "" << true;
+    QTest::newRow("seismic: letters refused, naming row and column")
+        << 5 << 0 << 2 << " .1||x" << "The entry \"x\" in row 3, column 1, is not a number.  Please type a number." << false;
     QTest::newRow("seismic: sixth case") << 5 << 0 << 2 << "1|2|3|4|5|6" << needed << false;
     QTest::newRow("zones: NBP not a number") << 6 << 0 << 4 << "1;2;3|1; ;3" << needed << false;
     QTest::newRow("soils: water rule English 62") << 8 << 0 << 8 << "1;100;30;62;;0" << "To identify the soil as water, the unit weight for soil no.  1  must be exactly equal to 62.4 in English units or 9.81 in SI units." << false;
@@ -281,7 +283,7 @@ void GridsCore::okChecks_data()
     QTest::newRow("soils: TSSE 3, one elevation 0 is fine") << 8 << 0 << 8 << "3;1;2;120;0;10" << "" << true;
     QTest::newRow("soils: TSSE 3, both elevations 0") << 8 << 0 << 8 << "3;1;2;120;0;0" << "For soil  1 with TSSE = 3, both ELEV1 and ELEV2 should not be 0" << false;
     QTest::newRow("soils: blank unit weight") << 8 << 0 << 8 << "1;100;30; ;;0" << needed << false;
-    QTest::newRow("soils: letters as PHID") << 8 << 0 << 8 << "1;100;abc;120;;0" << needed << false;
+    QTest::newRow("soils: letters as PHID") << 8 << 0 << 8 << "1;100;abc;120;;0" << "The entry \"abc\" in row 1, column 3, is not a number.  Please type a number." << false;
     QTest::newRow("soils: unit warning English") << 8 << 0 << 8 << "1;100;30;18;;0" << "It appears that the input parameter 'UNIT' in the 'General Informstion' menu is not correct.  If so, please make the change." << true;
     QTest::newRow("soils: unit warning SI") << 8 << 1 << 8 << "1;100;30;120;;0" << "It appears that the input parameter 'UNIT' in the 'General Informstion' menu is not correct.  If so, please make the change." << true;
     QTest::newRow("soils: G 24 gives no warning") << 8 << 0 << 8 << "1;100;30;24;;0" << "" << true;
@@ -291,12 +293,13 @@ void GridsCore::okChecks_data()
     QTest::newRow("excess lines: LNRU blank") << 15 << 0 << 4 << " ;1;2" << needed << false;
     QTest::newRow("excess lines: eleventh line") << 15 << 0 << 4 << "1;1;2|1;1;2|1;1;2|1;1;2|1;1;2|1;1;2|1;1;2|1;1;2|1;1;2|1;1;2|1;1;2" << needed << false;
     QTest::newRow("ratios: SNDP zero") << 18 << 0 << 3 << "0;.2" << "SNDP should not be zero" << false;
-    QTest::newRow("ratios: SNDP letters") << 18 << 0 << 3 << "a;.2" << needed << false;
+    QTest::newRow("ratios: SNDP letters") << 18 << 0 << 3 << "a;.2" << "The entry \"a\" in row 1, column 1, is not a number.  Please type a number." << false;
+    QTest::newRow("ratios: SNDP beyond a small integer") << 18 << 0 << 3 << "40000;.2" << needed << false;
     QTest::newRow("forces: blank magnitude") << 24 << 0 << 7 << "1;2;3;4;5;6|1;2;3;4;5;6| ;2;3;4;5;6" << needed << false;
     QTest::newRow("surcharge: SNSL zero") << 30 << 0 << 3 << "1;5|0;5" << "SNSL should not be zero" << false;
     QTest::newRow("line loads: LNDL zero") << 31 << 0 << 3 << "0;5" << "LNDL should not be zero" << false;
     QTest::newRow("line loads: load 51") << 31 << 0 << 3 << "51;5" << needed << false;
-    QTest::newRow("line loads: load number letters") << 31 << 0 << 3 << "x;5" << needed << false;
+    QTest::newRow("line loads: load number letters") << 31 << 0 << 3 << "x;5" << "The entry \"x\" in row 1, column 1, is not a number.  Please type a number." << false;
     QTest::newRow("trial centres: texts stored") << 22 << 0 << 5 << "1;2;3;4| ; ; ; " << "" << true;
 }
 
@@ -338,12 +341,12 @@ void GridsCore::okStoresInOrder()
     QCOMPARE(p.RU(0), t(".7"));
 
     // Shown values keep their leading blank; the status words of the main water table.
-    r = tableOk(f.open(11, 2, 3), grid(3, " 10; .5|20;x"), p, f.s);
+    r = tableOk(f.open(11, 2, 3), grid(3, " 10; .5|20;30"), p, f.s);
     QVERIFY(r.completed);
     QCOMPARE(p.NPWT, i16(2));
     QCOMPARE(p.XWT(50, 1), 10.0f);
     QCOMPARE(p.YWT(50, 1), t(" .5"));
-    QCOMPARE(p.YWT(50, 2), t("x"));
+    QCOMPARE(p.YWT(50, 2), t("30"));
     QCOMPARE(r.done, (std::vector<DoneLabel>{{"frmVuruzavu", "lblWater"}, {"frmWater", "lblCoordinates"}}));
 
     // Line loads: the half length lands under the load number just stored.
@@ -362,8 +365,8 @@ void GridsCore::okSkipsFailingStepsInPointTables()
     p.SNDW(1) = i16(5);
     p.XWT(5, 1) = 7.0f;
     p.NSDW = i16(1);
-    // The water table of soil 5: a bad X is skipped and the old X stays.
-    auto r = tableOk(f.open(12, 2, 3, 1), grid(3, "abc;1|3;4"), p, f.s);
+    // The water table of soil 5: an X too large to keep is skipped and the old X stays.
+    auto r = tableOk(f.open(12, 2, 3, 1), grid(3, "1e40;1|3;4"), p, f.s);
     QVERIFY(r.completed);
     QVERIFY(r.reopensList);
     QCOMPARE(p.XWT(5, 1), 7.0f);
@@ -426,7 +429,7 @@ void GridsCore::gridIncrements_data()
     QTest::newRow("raw 60 capped at 24") << "0" << "600" << 5 << 0 << 24.0;
     QTest::newRow("raw 60 capped at 8 in SI") << "0" << "600" << 5 << 1 << 8.0;
     QTest::newRow("ND23 0 keeps the previous 30, rounded and capped") << "0" << "600" << 0 << 0 << 24.0;
-    QTest::newRow("letters keep the previous value") << "x" << "600" << 5 << 1 << 8.0;
+    QTest::newRow("a blank keeps the previous value") << " " << "600" << 5 << 1 << 8.0;
 }
 
 void GridsCore::gridIncrements()
@@ -845,18 +848,25 @@ void GridsCore::reliabilityOkStoresUnchecked()
     f.s.TableRows = i16(2);
     f.s.TableCols = 6;
     const ReliabilityShape shape = openReliability(f.s);
-    reliabilityOk(shape, grid(6, "2; .3;.05; .1;0|abc;.2;.1;xyz;0"), "0.15 abc", "zz", p);
+    // Letters in a cell stop OK before anything is stored.
+    const V soilsBefore = p.NSOIL;
+    QCOMPARE(reliabilityOk(shape, grid(6, "2; .3;.05; .1;0|1;.2;.1;xyz;0"), "0.15 abc", "zz", p).value_or(""),
+             std::string("The entry \"xyz\" in row 2, column 4, is not a number.  Please type a number."));
+    QCOMPARE(p.TSS(1), 1.0f);
+    QCOMPARE(p.NSOIL, soilsBefore);
+    QVERIFY(!reliabilityOk(shape, grid(6, "2; .3;.05; .1;0|1e40;.2;.1;.3;0"), "0.15 abc", "zz", p));
     QCOMPARE(p.TSS(1), 2.0f);
     QCOMPARE(p.CVPHID(1), V::float64(0.40));
     QCOMPARE(p.CVC(1), t(" .3"));
     QCOMPARE(p.TSS(2), 1.0f);
     QCOMPARE(p.CVPHID(2), t(".1"));
-    QCOMPARE(p.CVG(2), t("xyz"));
+    QCOMPARE(p.CVG(2), t(".3"));
     QCOMPARE(p.CVSP, V::float64(0.15));
     QCOMPARE(p.CVFS, V::float64(0));
     QCOMPARE(p.NSOIL, i16(2));
     QCOMPARE(doneLabels(32), (std::vector<DoneLabel>{{"frmVuruzavu", "lblReliability"}}));
-    // The letters stop the next filling at that cell; nothing after it is filled.
+    // Letters in the data model stop the next filling at that cell; nothing after it is filled.
+    p.CVG(2) = t("xyz");
     const auto v = buildReliability(openReliability(f.s), p, f.s);
     QCOMPARE(v.message.value_or(""), std::string(FillMessage));
     QCOMPARE(v.cells[2][3], std::string(" .1"));

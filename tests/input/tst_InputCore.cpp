@@ -1,9 +1,9 @@
 #include "input/DataFile.h"
-#include "input/ModelError.h"
 #include "input/ModelRules.h"
 #include "input/NewProblem.h"
 #include "input/NumberText.h"
 #include "input/SectionStatus.h"
+#include "platform/RunFault.h"
 
 #include "platform/SaveFile.h"
 #include "platform/TextFile.h"
@@ -232,7 +232,7 @@ private slots:
         int got;
         try {
             got = countOf(value);
-        } catch (const ModelError &e) {
+        } catch (const RunFault &e) {
             got = -1000 - e.number;
         }
         QCOMPARE(got, count);

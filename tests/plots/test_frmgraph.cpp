@@ -1,6 +1,6 @@
 #include "CanvasQuery.h"
 #include "draw/CanvasPainter.h"
-#include "platform/RecordingPrinter.h"
+#include "RecordingPrinter.h"
 #include "platform/ScriptedPrompts.h"
 #include "plots/AxisRangeDialog.h"
 #include "plots/frmGraph.h"

@@ -1,5 +1,5 @@
 #include "platform/Printer.h"
-#include "platform/RecordingPrinter.h"
+#include "RecordingPrinter.h"
 
 #include <QFileInfo>
 #include <QPrinterInfo>

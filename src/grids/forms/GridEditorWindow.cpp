@@ -2,7 +2,7 @@
 
 #include "CellBox.h"
 #include "GridEditorHost.h"
-#include "app/AppContext.h"
+#include "platform/AppContext.h"
 #include "platform/GridControl.h"
 #include "platform/Prompts.h"
 

@@ -1,6 +1,7 @@
 #include "InputWidgets.h"
 
 #include "input/NumberText.h"
+#include "platform/FormKit.h"
 
 #include <QMouseEvent>
 
@@ -17,18 +18,11 @@ void StatusLabel::mouseReleaseEvent(QMouseEvent *event)
         emit clicked();
 }
 
-QColor statusColour(std::uint32_t bgr)
-{
-    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
-}
-
 void setStatus(QLabel *label, const SectionStatus &status)
 {
     label->setText(QString::fromStdString(status.caption));
     label->setProperty(kColourProperty, QVariant::fromValue<quint32>(status.colour));
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, statusColour(status.colour));
-    label->setPalette(pal);
+    setTextColour(label, bgrColour(status.colour));
 }
 
 SectionStatus statusOf(const QLabel *label)

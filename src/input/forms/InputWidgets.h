@@ -25,7 +25,6 @@ protected:
 // The label holds the status; there is no other copy. Colours are &H00BBGGRR values.
 void setStatus(QLabel *label, const SectionStatus &status);
 SectionStatus statusOf(const QLabel *label);
-QColor statusColour(std::uint32_t bgr);
 // "done" keeps whatever colour the label had.
 void setDone(QLabel *label);
 // A count or switch of 0 (held, or spelled by a text) means the group may keep its defaults.

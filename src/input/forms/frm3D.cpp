@@ -4,9 +4,9 @@
 #include "InputDialogs.h"
 #include "InputWidgets.h"
 #include "frmVuruzavu.h"
-#include "app/AppContext.h"
 #include "input/Problem.h"
 #include "input/ProgramState.h"
+#include "platform/AppContext.h"
 #include "platform/Prompts.h"
 #include "platform/Twips.h"
 
@@ -70,6 +70,7 @@ frm3D::frm3D(AppContext &ctx, Problem &problem, ProgramState &state, InputProgra
     lblGeneral = makeStatusLabel(body, "lblGeneral", "General information for 3D analysis", 120, 375, inputStatus());
     lblSurcharge = makeStatusLabel(body, "lblSurcharge", "Surcharge loads with limited length", 960, 495, blankStatus());
     lblLine = makeStatusLabel(body, "lblLine", "Line loads with different length", 1800, 495, blankStatus());
+    keepUnderMenuTitles(bar, {{mnuGeneral, lblGeneral}, {mnuSurchargel, lblSurcharge}, {mnuLineLoad, lblLine}});
     cmdOK = makeButton(body, "cmdOK", "&OK", 3240, 4200, 735, 495);
 
     connect(mnuGeneral, &QAction::triggered, this, &frm3D::mnuGeneral_Click);
@@ -316,7 +317,7 @@ void frm3D2::Form_Load()
     txtAnep->fill(p.ANEP);
     txtSsep->fill(p.SSEP);
     fillCommon();
-    Label12->setText(QLatin1String(kNote3D2Ssep));
+    Label12->setText(breakAtBlankRuns(QLatin1String(kNote3D2Ssep)));
     if (p.UNIT == 1) {
         Label9->setText(QStringLiteral("m"));
         Label10->setText(QStringLiteral("m"));

@@ -2,9 +2,9 @@
 
 #include "InputWidgets.h"
 #include "frmVuruzavu.h"
-#include "app/AppContext.h"
 #include "input/Problem.h"
 #include "input/ProgramState.h"
+#include "platform/AppContext.h"
 #include "platform/Prompts.h"
 #include "platform/Twips.h"
 

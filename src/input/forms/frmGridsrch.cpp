@@ -4,10 +4,10 @@
 #include "InputDialogs.h"
 #include "InputWidgets.h"
 #include "frmVuruzavu.h"
-#include "app/AppContext.h"
 #include "input/DefaultGrid.h"
 #include "input/Problem.h"
 #include "input/ProgramState.h"
+#include "platform/AppContext.h"
 #include "platform/Prompts.h"
 #include "platform/Twips.h"
 
@@ -38,6 +38,7 @@ frmGridsrch::frmGridsrch(AppContext &ctx, Problem &problem, ProgramState &state,
     lblGrid = makeStatusLabel(body, "lblGrid", "Coordinates of 3 points for grid", 960, 495, inputStatus());
     lblSearch = makeStatusLabel(body, "lblSearch", "Division of grid and increments for search", 1680, 495,
                                 inputStatus());
+    keepUnderMenuTitles(bar, {{mnuDefault, lblDefault}, {mnuGrid, lblGrid}, {mnuDivision, lblSearch}});
     cmdOK = makeButton(body, "cmdOK", "&OK", 4080, 4200, 975, 495);
 
     connect(mnuDefault, &QAction::triggered, this, &frmGridsrch::mnuDefault_Click);

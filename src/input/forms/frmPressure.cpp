@@ -4,9 +4,9 @@
 #include "InputDialogs.h"
 #include "InputWidgets.h"
 #include "frmVuruzavu.h"
-#include "app/AppContext.h"
 #include "input/Problem.h"
 #include "input/ProgramState.h"
+#include "platform/AppContext.h"
 #include "platform/Prompts.h"
 #include "platform/Twips.h"
 
@@ -32,6 +32,7 @@ frmPressure::frmPressure(AppContext &, Problem &problem, ProgramState &state, In
 
     lblMain = makeStatusLabel(body, "lblMain", "General Information for Pore Pressure Ratios", 240, 375, inputStatus());
     lblAdditional = makeStatusLabel(body, "lblAdditional", "Additional pore pressure ratios", 960, 495, blankStatus());
+    keepUnderMenuTitles(bar, {{mnuGeneral, lblMain}, {mnuAppr, lblAdditional}});
     onWindowColour(lblMain);
     onWindowColour(lblAdditional);
     cmdOK = makeButton(body, "cmdOK", "&OK", 3120, 4560, 1095, 495);

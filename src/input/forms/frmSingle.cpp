@@ -3,10 +3,10 @@
 #include "DialogParts.h"
 #include "InputWidgets.h"
 #include "frmVuruzavu.h"
-#include "app/AppContext.h"
 #include "input/DefaultGrid.h"
 #include "input/Problem.h"
 #include "input/ProgramState.h"
+#include "platform/AppContext.h"
 #include "platform/Prompts.h"
 #include "platform/Twips.h"
 

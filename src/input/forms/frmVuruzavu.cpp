@@ -5,22 +5,23 @@
 #include "frmPressure.h"
 #include "frmWater.h"
 #include "InputWidgets.h"
-#include "app/AppContext.h"
-#include "app/ErrorText.h"
-#include "app/FillFileList.h"
-#include "app/FolderHistory.h"
-#include "app/MainScreenPort.h"
-#include "app/SplitFolder.h"
 #include "input/DataFile.h"
-#include "input/ModelError.h"
 #include "input/ModelRules.h"
 #include "input/NewProblem.h"
 #include "input/NumberText.h"
 #include "input/Problem.h"
 #include "input/ProgramState.h"
+#include "platform/AppContext.h"
 #include "platform/Chooser.h"
+#include "platform/ErrorText.h"
+#include "platform/FillFileList.h"
+#include "platform/FolderHistory.h"
+#include "platform/FormKit.h"
+#include "platform/MainScreenPort.h"
 #include "platform/Paths.h"
 #include "platform/Prompts.h"
+#include "platform/RunFault.h"
+#include "platform/SplitFolder.h"
 #include "platform/Twips.h"
 
 #include <QFileInfo>
@@ -35,17 +36,12 @@ const char *kNoData = "No data file has been loaded.";
 const char *kNoNbl = "The number of boundary lines (NBL) in GENERAL INFORMATION was not specified.";
 const QString kDataFilter = QStringLiteral("Data Files (*.dat)");
 
-QString q(const std::string &s)
-{
-    return QString::fromStdString(s);
-}
-
 // A grid hand-over cell takes the count or value as a number; a text that spells none is refused.
 float cell(const InputValue &v)
 {
     const auto n = v.number();
     if (!n)
-        throw ModelError(TypeMismatch);
+        throw RunFault(TypeMismatch);
     return float(*n);
 }
 
@@ -77,7 +73,7 @@ frmVuruzavu::frmVuruzavu(AppContext &ctx, Problem &problem, ProgramState &state,
 {
     setObjectName(QStringLiteral("frmVuruzavu"));
     setWindowTitle(QStringLiteral(" 1.4  VURUZAVU Screen"));
-    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    setFont(formFont(QStringLiteral("MS Sans Serif"), 8));
     auto *body = new QWidget(this);
     setCentralWidget(body);
 
@@ -93,9 +89,8 @@ frmVuruzavu::frmVuruzavu(AppContext &ctx, Problem &problem, ProgramState &state,
         auto *l = new StatusLabel(body);
         l->setObjectName(QLatin1String(s.name));
         l->setToolTip(QLatin1String(s.tip));
+        // The design's place; once the menu bar is laid out the label moves under its title.
         placeTw(l, s.left, 120, s.width, s.height);
-        // The nearest installed face may be wider than the one the places were made for.
-        l->setMinimumWidth(l->fontMetrics().horizontalAdvance(QStringLiteral("default")) + 2);
         m_labels[s.group] = l;
         connect(l, &StatusLabel::clicked, this, [this, g = s.group] { runGroup(g); });
     }
@@ -114,25 +109,13 @@ frmVuruzavu::frmVuruzavu(AppContext &ctx, Problem &problem, ProgramState &state,
     setStatus(lblFile, inputStatus());
     showStatusWords(words);
 
-    auto button = [body](const char *name, const char *caption, int left) {
-        auto *b = new QPushButton(QLatin1String(caption), body);
-        b->setObjectName(QLatin1String(name));
-        placeTw(b, left, 4440, 975, 495);
-        return b;
-    };
-    cmdSave = button("cmdSave", "&Save", 1080);
-    cmdSaveAs = button("cmdSaveAs", "Save &As", 4080);
-    cmdExit = button("cmdExit", " E&xit", 6720);
+    cmdSave = makeButton(body, "cmdSave", QStringLiteral("&Save"), 1080, 4440, 975, 495);
+    cmdSaveAs = makeButton(body, "cmdSaveAs", QStringLiteral("Save &As"), 4080, 4440, 975, 495);
+    cmdExit = makeButton(body, "cmdExit", QStringLiteral(" E&xit"), 6720, 4440, 975, 495);
 
     auto note = [body](const char *name, const char *text, int left, int width) {
-        auto *l = new QLabel(QLatin1String(text), body);
-        l->setObjectName(QLatin1String(name));
+        QLabel *l = makeLabel(body, name, QLatin1String(text), left, 5040, width, 615, 0x8000);
         l->setWordWrap(true);
-        l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        QPalette pal = l->palette();
-        pal.setColor(QPalette::WindowText, statusColour(0x8000));
-        l->setPalette(pal);
-        placeTw(l, left, 5040, width, 615);
         return l;
     };
     Label1 = note("Label1", "Use 'Save' for an existing file with no change of filename", 360, 2655);
@@ -141,16 +124,12 @@ frmVuruzavu::frmVuruzavu(AppContext &ctx, Problem &problem, ProgramState &state,
 
     QMenuBar *bar = menuBar();
     // Thirteen titles share the width the window was designed with.
-    bar->setStyleSheet(QStringLiteral("QMenuBar { spacing: 0px; } QMenuBar::item { padding: 1px 2px; }"));
+    bar->setStyleSheet(QStringLiteral("QMenuBar { spacing: 0px; } QMenuBar::item { padding: 1px 5px; }"));
     mnuFile = bar->addMenu(QStringLiteral("          &File"));
     mnuFile->setObjectName(QStringLiteral("mnuFile"));
     mnuNew = mnuFile->addAction(QStringLiteral("   &New"));
     mnuOpen = mnuFile->addAction(QStringLiteral("   &Old"));
-    auto direct = [bar](const char *name, const char *caption) {
-        QAction *a = bar->addAction(QLatin1String(caption));
-        a->setObjectName(QLatin1String(name));
-        return a;
-    };
+    auto direct = [bar](const char *name, const char *caption) { return makeDirectMenu(bar, name, QLatin1String(caption)); };
     mnuGeneral = direct("mnuGeneral", "&General");
     mnuLines = direct("mnuLines", "&Lines");
     mnuSeismic = direct("mnuSeismic", "&Seismic");
@@ -166,6 +145,19 @@ frmVuruzavu::frmVuruzavu(AppContext &ctx, Problem &problem, ProgramState &state,
     mnuHelp = direct("mnuHelp", "&Help");
     mnuNew->setObjectName(QStringLiteral("mnuNew"));
     mnuOpen->setObjectName(QStringLiteral("mnuOpen"));
+    // This host's faces make the titles wider than designed: each word follows its own title.
+    keepUnderMenuTitles(bar, {{mnuGeneral, lblGeneral},
+                              {mnuLines, lblLines},
+                              {mnuSeismic, lblSeismic},
+                              {mnuRadius, lblRadius},
+                              {mnuSoil, lblSoil},
+                              {mnuWater, lblWater},
+                              {mnuSearch, lblSearch},
+                              {mnuForce, lblForce},
+                              {mnuNoncircular, lblNoncircular},
+                              {mnu3D, lbl3D},
+                              {mnuReliability, lblReliability}},
+                        lblFile->geometry().right() + 4);
 
     connect(mnuNew, &QAction::triggered, this, &frmVuruzavu::mnuNew_Click);
     connect(mnuOpen, &QAction::triggered, this, &frmVuruzavu::mnuOpen_Click);
@@ -282,7 +274,7 @@ void frmVuruzavu::runGroup(InputGroup g)
     }
     try {
         groupSteps(g);
-    } catch (const ModelError &e) {
+    } catch (const RunFault &e) {
         // A count beyond what the grids hold, or a text where a count is needed.
         m_ctx.prompts.message(QStringLiteral("ERROR MESSAGE: ") + q(errorText(e.number)));
     }
@@ -420,7 +412,7 @@ std::string frmVuruzavu::saveFolder() const
     return m_memory->FileFolder.empty() ? m_state.DataFolder : m_memory->FileFolder;
 }
 
-bool frmVuruzavu::writeDataFile()
+bool frmVuruzavu::writeDataFile(const std::function<void()> &beforeListing)
 {
     m_memory->FileName = withDatExtension(m_memory->FileName);
     const std::string name = m_memory->FileName;
@@ -429,6 +421,8 @@ bool frmVuruzavu::writeDataFile()
         m_ctx.prompts.message(q(errorMessage(fault)));
         return false;
     }
+    if (beforeListing)
+        beforeListing();
     FillFileList(m_main.mainDataPath(), QStringLiteral("*.dat"), m_main.fileChooser());
     m_main.fileChooser().setText(q(name));
     return true;
@@ -461,10 +455,6 @@ void frmVuruzavu::cmdSaveAs_Click()
     SplitFolder(full, m_state.DataFolder);
     if (!isAbsolutePath(m_state.DataFolder))
         return;
-    const QString folder = q(m_state.DataFolder);
-    m_main.folderChooser().setText(folder);
-    if (!equalsIgnoringCase(m_main.folderChooser().text().toStdString(), m_main.firstRememberedFolder().toStdString()))
-        m_main.folderChooser().addItem(folder, 0);
     m_memory->FileName = full.substr(m_state.DataFolder.size());
     m_memory->FileFolder = m_state.DataFolder;
 
@@ -479,7 +469,14 @@ void frmVuruzavu::cmdSaveAs_Click()
         if (answer != Prompts::Answer::Yes)
             return;
     }
-    if (!writeDataFile())
+    // The main screen follows the new folder only once the file is there.
+    if (!writeDataFile([this] {
+            const QString folder = q(m_state.DataFolder);
+            m_main.folderChooser().setText(folder);
+            if (!equalsIgnoringCase(m_main.folderChooser().text().toStdString(),
+                                    m_main.firstRememberedFolder().toStdString()))
+                m_main.folderChooser().addItem(folder, 0);
+        }))
         return;
     m_state.SavedFlag = 2;
     m_ctx.prompts.message(QStringLiteral("File with a filename of ") + q(name) + QStringLiteral(" has been saved"));

@@ -5,6 +5,7 @@
 
 #include <QMainWindow>
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -74,8 +75,9 @@ private:
     void open(InputWindow w);
     void refuse(const char *text);
     void showStatusWords(const std::map<InputGroup, SectionStatus> &words);
-    // Writes the problem under FileName; reports a failure and returns false.
-    bool writeDataFile();
+    // Writes the problem under FileName; reports a failure and returns false. On success
+    // beforeListing runs before the main screen lists its folder again.
+    bool writeDataFile(const std::function<void()> &beforeListing = {});
     std::string saveFolder() const;
 
     AppContext &m_ctx;

@@ -4,9 +4,9 @@
 #include "InputDialogs.h"
 #include "InputWidgets.h"
 #include "frmVuruzavu.h"
-#include "app/AppContext.h"
 #include "input/Problem.h"
 #include "input/ProgramState.h"
+#include "platform/AppContext.h"
 #include "platform/Prompts.h"
 #include "platform/Rounding.h"
 #include "platform/Twips.h"
@@ -54,6 +54,11 @@ frmWater::frmWater(AppContext &ctx, Problem &problem, ProgramState &state, Input
     lblBoundary = makeStatusLabel(body, "lblBoundary", "Boundary lines defining additional pore pressure ratio", 4080,
                                   495, blankStatus());
     cmdWater = makeButton(body, "cmdWater", "&OK", 3600, 3720, 855, 435);
+    keepUnderMenuTitles(bar, {{mnuGeneral, lblGeneral},
+                              {mnuCoordinates, lblCoordinates},
+                              {mnuAdditionalW, lblAdditionalW},
+                              {mnuAdditionalP, lblAdditionalP},
+                              {mnuBoundary, lblBoundary}});
 
     connect(mnuGeneral, &QAction::triggered, this, &frmWater::mnuGeneral_Click);
     connect(mnuCoordinates, &QAction::triggered, this, &frmWater::mnuCoordinates_Click);

@@ -14,6 +14,7 @@
 #include "input/forms/frmVuruzavu.h"
 #include "platform/GridControl.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
@@ -66,7 +67,11 @@ class TestGridForms : public QObject
     Q_OBJECT
 private slots:
     void seismicEnteredAndStored();
+    void seismicLettersRefusedAtOk();
     void cellEditing();
+    void tabLeavesTheGrid();
+    void firstHeaderFitsOnFirstOpening_data();
+    void firstHeaderFitsOnFirstOpening();
     void soilOk_data();
     void soilOk();
     void forceStopKeepsCountAndEarlierLines();
@@ -113,6 +118,35 @@ void TestGridForms::seismicEnteredAndStored()
     // Opened again, the table shows the stored texts in their shown form.
     s.screen()->mnuSeismic->trigger();
     QCOMPARE(column(table(), 1).mid(1), QStringList({" .1", " .15", "-.2"}));
+}
+
+void TestGridForms::seismicLettersRefusedAtOk()
+{
+    Session s;
+    s.p().NCASE = V::int16(2);
+    const V before = s.p().SEIC(1);
+    s.screen()->mnuSeismic->trigger();
+    frmSpread2 *f = table();
+    QVERIFY(f);
+    typeCell(f, QStringLiteral(".1"));
+    typeCell(f, QStringLiteral("abc"));
+    s.fx.prompts.expectMessage(QStringLiteral("The entry \"abc\" in row 2, column Seismic Coefficient (SEIC), is not a "
+                                              "number.  Please type a number."));
+    f->BtnRun->click();
+    QVERIFY(s.fx.promptsDone());
+    // Nothing stored, the table still open, the group not done.
+    QCOMPARE(table(), f);
+    QCOMPARE(s.p().SEIC(1), before);
+    QCOMPARE(s.p().SEIC(2), before);
+    QVERIFY(s.word(InputGroup::Seismic) != QStringLiteral("done"));
+
+    f->GridSpreadsheet->setCurrent(2, 1);
+    typeCell(f, QStringLiteral(".2"));
+    f->BtnRun->click();
+    QVERIFY(s.fx.promptsDone());
+    QVERIFY(!table());
+    QCOMPARE(s.p().SEIC(2), V::text(".2"));
+    QCOMPARE(s.word(InputGroup::Seismic), QStringLiteral("done"));
 }
 
 void TestGridForms::cellEditing()
@@ -207,6 +241,75 @@ void TestGridForms::cellEditing()
     QCOMPARE(s.word(InputGroup::Force), QStringLiteral("done"));
 }
 
+void TestGridForms::tabLeavesTheGrid()
+{
+    Session s;
+    s.p().NCASE = V::int16(2);
+    s.screen()->mnuSeismic->trigger();
+    frmSpread2 *f = table();
+    QVERIFY(f);
+    f->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f));
+    GridControl *g = f->GridSpreadsheet;
+    g->setFocus();
+    QVERIFY(g->hasFocus());
+    QTest::keyClick(g, Qt::Key_Tab);
+    QVERIFY(!g->hasFocus());
+    QVERIFY(!f->TxtCell->hasFocus());
+    QCOMPARE(std::pair(g->row(), g->col()), std::pair(1, 1));
+    QVERIFY(!f->TxtCell->isVisible());
+
+    // From the edit box, Tab leaves too, and the edit stays for OK to take.
+    g->setFocus();
+    QTest::keyClick(g, '3');
+    QVERIFY(f->TxtCell->hasFocus());
+    QTest::keyClick(f->TxtCell, Qt::Key_Tab);
+    QVERIFY(!f->TxtCell->hasFocus());
+    QCOMPARE(f->TxtCell->text(), QStringLiteral("3"));
+    f->BtnRun->click();
+    QVERIFY(s.fx.promptsDone());
+    QCOMPARE(s.p().SEIC(1), V::text("3"));
+}
+
+void TestGridForms::firstHeaderFitsOnFirstOpening_data()
+{
+    QTest::addColumn<int>("group");
+    QTest::newRow("soils") << int(InputGroup::Soil);
+    QTest::newRow("forces") << int(InputGroup::Force);
+    QTest::newRow("reliability") << int(InputGroup::Reliability);
+}
+
+// The corner cell holds the first column's title; on the very first opening it must show whole.
+void TestGridForms::firstHeaderFitsOnFirstOpening()
+{
+    QFETCH(int, group);
+    Session s;
+    s.p().NBL = V::int16(3);
+    s.p().NSOIL = V::int16(2);
+    s.p().NFO = V::int16(2);
+    s.p().PROB = V::int16(1);
+    s.fx.prompts.expectMessage(QString());
+    switch (InputGroup(group)) {
+    case InputGroup::Soil: s.screen()->mnuSoil->trigger(); break;
+    case InputGroup::Force: s.screen()->mnuForce->trigger(); break;
+    default: s.screen()->mnuReliability->trigger(); break;
+    }
+    GridEditorWindow *f = shown<frmSpread2>();
+    if (!f)
+        f = shown<frmSpread3>();
+    QVERIFY(f);
+    QApplication::processEvents();
+    auto *corner = f->GridSpreadsheet->findChild<QAbstractButton *>();
+    QVERIFY(corner);
+    auto *title = corner->findChild<QLabel *>();
+    QVERIFY(title);
+    QVERIFY(!title->text().isEmpty());
+    QVERIFY2(QFontMetrics(title->font()).horizontalAdvance(title->text()) <= title->contentsRect().width(),
+             qPrintable(title->text()));
+    QCOMPARE(title->geometry(), corner->rect());
+    savePicture(f, (QByteArray("first-opening-") + QTest::currentDataTag() + ".png").constData());
+}
+
 void TestGridForms::soilOk_data()
 {
     QTest::addColumn<int>("unit");
@@ -238,7 +341,13 @@ void TestGridForms::soilOk_data()
     QTest::newRow("blank unit weight") << 0 << QStringList{"1", "100", "30", "", "", "0"}
                                        << QStringLiteral("An entry is needed to fill the blank") << false;
     QTest::newRow("letters for TSSE") << 0 << QStringList{"x", "100", "30", "120", "", "0"}
-                                      << QStringLiteral("An entry is needed to fill the blank") << false;
+                                      << QStringLiteral("The entry \"x\" in row 1, column TSSE, is not a number.  "
+                                                        "Please type a number.")
+                                      << false;
+    QTest::newRow("letters for cohesion with TSSE 1")
+        << 0 << QStringList{"1", "abc", "30", "120", "", "0"}
+        << QStringLiteral("The entry \"abc\" in row 1, column C, PHIDo, C1, is not a number.  Please type a number.")
+        << false;
     QTest::newRow("English unit weight 18 warns") << 0 << QStringList{"1", "100", "30", "18", "", "0"} << unitWarning
                                                   << true;
     QTest::newRow("SI unit weight 120 warns") << 1 << QStringList{"1", "5", "30", "120", "", "0"} << unitWarning
@@ -443,8 +552,8 @@ void TestGridForms::reliabilityDefaultsAndOk()
                  qPrintable(f->GridSpreadsheet->text(0, c)));
     savePicture(f, "reliability-editor.png");
 
-    // TSS 2 forces the friction angle's coefficient; letters in TSS keep the old TSS; the box
-    // still open goes in; nothing is checked.
+    // Letters stop OK before anything is stored, with the cell named.
+    const float tss1Before = p.TSS(1);
     typeLine(f, 1, {"2", ".3", ".05"});
     f->GridSpreadsheet->setCurrent(2, 1);
     QTest::keyClicks(f->GridSpreadsheet, QStringLiteral("x"));
@@ -452,8 +561,20 @@ void TestGridForms::reliabilityDefaultsAndOk()
     QTest::mouseClick(f->txtCVSP, Qt::LeftButton);
     QCOMPARE(f->txtCVSP->text(), QString());
     QTest::keyClicks(f->txtCVSP, QStringLiteral("0.3"));
+    s.fx.prompts.expectMessage(
+        QStringLiteral("The entry \"xy\" in row 2, column TSS, is not a number.  Please type a number."));
+    f->BtnRun->click();
+    QVERIFY(s.fx.promptsDone());
+    QCOMPARE(shown<frmSpread3>(), f);
+    QCOMPARE(p.TSS(1), tss1Before);
+
+    // TSS 2 forces the friction angle's coefficient; a cleared TSS keeps the old TSS; the box
+    // still open goes in.
+    f->GridSpreadsheet->setCurrent(2, 1);
+    QTest::keyClick(f->GridSpreadsheet, Qt::Key_Delete);
     f->GridSpreadsheet->setCurrent(2, 4);
-    QTest::keyClicks(f->GridSpreadsheet, QStringLiteral("q"));
+    QTest::keyClicks(f->GridSpreadsheet, QStringLiteral("."));
+    QTest::keyClicks(f->TxtCell, QStringLiteral("2"));
     f->BtnRun->click();
     QVERIFY(s.fx.promptsDone());
     QVERIFY(!shown<frmSpread3>());
@@ -461,11 +582,12 @@ void TestGridForms::reliabilityDefaultsAndOk()
     QCOMPARE(p.CVC(1), V::text(".3"));
     QCOMPARE(p.CVPHID(1), V::float64(0.4));
     QCOMPARE(p.TSS(2), 2.0f);
-    QCOMPARE(p.CVG(2), V::text("q"));
+    QCOMPARE(p.CVG(2), V::text(".2"));
     QCOMPARE(p.CVSP, V::float64(0.3));
     QCOMPARE(s.word(InputGroup::Reliability), QStringLiteral("done"));
 
-    // The letters stored cannot be shown again: the fill stops there.
+    // Letters in the data model (from a file) cannot be shown: the fill stops there.
+    p.CVG(2) = V::text("q");
     s.fx.prompts.expectMessage(QStringLiteral("An entry is required to fill the blank"));
     s.screen()->mnuReliability->trigger();
     f = shown<frmSpread3>();

@@ -6,6 +6,7 @@
 #include "grids/forms/frmSpread1.h"
 #include "grids/forms/frmSpread2.h"
 #include "input/Problem.h"
+#include "platform/GridControl.h"
 #include "input/forms/InputProgram.h"
 #include "input/forms/frmVuruzavu.h"
 #include "input/forms/frmWater.h"
@@ -69,13 +70,14 @@ class TestGridLists : public QObject
 {
     Q_OBJECT
 private slots:
-    void enterOnZero_data();
-    void enterOnZero();
+    void enterRefused_data();
+    void enterRefused();
     void openingWithoutCountLeavesBoxOnCount_data();
     void openingWithoutCountLeavesBoxOnCount();
+    void okRefusesCountBeyondCapacity();
 };
 
-void TestGridLists::enterOnZero_data()
+void TestGridLists::enterRefused_data()
 {
     QTest::addColumn<int>("code");
     QTest::addColumn<QStringList>("typed"); // from column 1 of line 1, each ended by Enter
@@ -89,9 +91,18 @@ void TestGridLists::enterOnZero_data()
     QTest::newRow("surface count 0") << 25 << QStringList{"0"} << "A nonzero entry is required" << 1;
     QTest::newRow("water-table soil 0") << 12 << QStringList{"0"} << "SNDW should not be 0" << 1;
     QTest::newRow("water-table points 0") << 12 << QStringList{"3", "0"} << "NPWT should not be 0" << 2;
+    // A count beyond what the item's table holds is refused as it is entered, not at Save.
+    QTest::newRow("201 points on a boundary line") << 3 << QStringList{"201"} << "NPBL must be a number from 0 to 200"
+                                                   << 1;
+    QTest::newRow("16 bottom lines in a zone") << 6 << QStringList{"2", "5", "16"}
+                                               << "NOL must be a number from 0 to 15" << 3;
+    QTest::newRow("negative points on a surface") << 25 << QStringList{"-3"} << "NPNS must be a number from 0 to 50"
+                                                  << 1;
+    QTest::newRow("51 points on a water table") << 12 << QStringList{"3", "51"} << "NPWT must be a number from 0 to 50"
+                                                << 2;
 }
 
-void TestGridLists::enterOnZero()
+void TestGridLists::enterRefused()
 {
     QFETCH(int, code);
     QFETCH(QStringList, typed);
@@ -168,6 +179,23 @@ void TestGridLists::openingWithoutCountLeavesBoxOnCount()
         QVERIFY(s.p().NPWTS(2).equals(2));
         QVERIFY(s.p().NSDW.equals(2));
     }
+}
+
+void TestGridLists::okRefusesCountBeyondCapacity()
+{
+    ListSession s(3);
+    QVERIFY(s.list);
+    GridControl *g = s.list->GridSpreadsheet;
+    g->setCurrent(2, 1);
+    QTest::keyClick(g, '3');
+    QTest::keyClicks(s.list->TxtCell, QStringLiteral("00"));
+    QTest::keyClick(s.list->TxtCell, Qt::Key_Up);
+    QCOMPARE(g->text(2, 1), QStringLiteral("300"));
+    s.fx.prompts.expectMessage(QStringLiteral("NPBL must be a number from 0 to 200"));
+    s.list->BtnRun->click();
+    QVERIFY(s.fx.promptsDone());
+    QCOMPARE(shown<frmSpread1>(), s.list);
+    QVERIFY(s.p().NPBL(2).equals(3));
 }
 
 QTEST_MAIN(TestGridLists)

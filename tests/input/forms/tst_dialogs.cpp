@@ -1,4 +1,5 @@
 #include "InputScreenSession.h"
+#include "MenuTitles.h"
 
 #include "grids/forms/frmSpread2.h"
 #include "input/DefaultGrid.h"
@@ -11,6 +12,7 @@
 #include "input/forms/frmWater.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QTest>
 
 using namespace zovek;
@@ -272,6 +274,14 @@ void TestDialogs::seepageMenus()
     QCOMPARE(word(w->lblAdditionalW), QStringLiteral("default blue"));
     QCOMPARE(word(w->lblAdditionalP), QStringLiteral("input red"));
     QCOMPARE(word(w->lblBoundary), QStringLiteral("default blue"));
+    QApplication::processEvents();
+    checkUnderMenuTitles(w->menuBar(), {{w->mnuGeneral, w->lblGeneral},
+                                        {w->mnuCoordinates, w->lblCoordinates},
+                                        {w->mnuAdditionalW, w->lblAdditionalW},
+                                        {w->mnuAdditionalP, w->lblAdditionalP},
+                                        {w->mnuBoundary, w->lblBoundary}});
+    QDir().mkpath(QStringLiteral(ZOVEK_TEST_OUT));
+    QVERIFY(w->grab().save(QStringLiteral(ZOVEK_TEST_OUT "/seepage-window.png")));
 
     // After New, NPWT is empty: refused as for 0, by the menu and by its label alike.
     const QString noNpwt =
@@ -519,6 +529,16 @@ void TestDialogs::threeDEndPlanes()
     QCOMPARE(d->windowTitle(), QStringLiteral("1.14.3  General Information for 3D Analysis with THREED =  2"));
     QCOMPARE(d->Label9->text(), QStringLiteral("ft"));
     QCOMPARE(d->Label13->text(), QStringLiteral("deg"));
+    // The note's runs of blanks start its lines, and the whole note fits its label.
+    const QStringList noteLines = d->Label12->text().split(QLatin1Char('\n'));
+    QCOMPARE(noteLines.size(), 4);
+    QVERIFY(noteLines[0].endsWith(QLatin1String("direct contact with the end plane.")));
+    QVERIFY(noteLines[1].endsWith(QLatin1String("if SSEP = 0.7, then")));
+    QVERIFY(noteLines[2].startsWith(QLatin1String("shear strength at end plane = 0.7 x")));
+    QVERIFY(noteLines[3].startsWith(QLatin1String("If SSEP = -1,")));
+    const QRect need = d->Label12->fontMetrics().boundingRect(QRect(0, 0, d->Label12->width(), 10000),
+                                                              Qt::TextWordWrap, d->Label12->text());
+    QVERIFY(need.height() <= d->Label12->height());
 
     type(d->txtHtw, QStringLiteral("20"));
     type(d->txtPntw, QStringLiteral("3"));

@@ -1,10 +1,12 @@
 #include "InputScreenSession.h"
+#include "MenuTitles.h"
 
-#include "app/ErrorText.h"
 #include "input/forms/InputWidgets.h"
 #include "input/forms/frmGeneral.h"
 #include "platform/Chooser.h"
+#include "platform/ErrorText.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -64,6 +66,7 @@ private slots:
     void saveAsOntoExistingFileAnsweredNo();
     void saveAsIntoAnotherFolder();
     void saveAsFailureKeepsOldFileAndScreen();
+    void failedSaveAsLeavesMainScreen();
     void saveAsWithoutFullFolderEndsSilently();
     void saveWritesWhereOldFoundTheFile();
     void oldWithMistakeKeepsWords();
@@ -155,6 +158,19 @@ void TestInputScreen::screenAsBuilt()
     QCOMPARE(in->Label3->text(), QStringLiteral("Click 'Save' or 'Save As' before clicking Exit"));
     QCOMPARE(QDir::currentPath() + QLatin1Char('/'), s.folder);
     QCOMPARE(s.state().DataFolder, s.folder.toStdString());
+    // The status words stand under their own titles, as this host lays the titles out.
+    QApplication::processEvents();
+    checkUnderMenuTitles(in->menuBar(), {{in->mnuGeneral, in->lblGeneral},
+                                         {in->mnuLines, in->lblLines},
+                                         {in->mnuSeismic, in->lblSeismic},
+                                         {in->mnuRadius, in->lblRadius},
+                                         {in->mnuSoil, in->lblSoil},
+                                         {in->mnuWater, in->lblWater},
+                                         {in->mnuSearch, in->lblSearch},
+                                         {in->mnuForce, in->lblForce},
+                                         {in->mnuNoncircular, in->lblNoncircular},
+                                         {in->mnu3D, in->lbl3D},
+                                         {in->mnuReliability, in->lblReliability}});
     QDir().mkpath(QStringLiteral(ZOVEK_TEST_OUT));
     QVERIFY(in->grab().save(QStringLiteral(ZOVEK_TEST_OUT "/input-screen.png")));
 }
@@ -469,6 +485,27 @@ void TestInputScreen::saveAsFailureKeepsOldFileAndScreen()
     QVERIFY(in->isVisible());
     QCOMPARE(s.state().DataLoaded, InputValue::int16(1));
     QCOMPARE(s.state().SavedFlag, std::int16_t(1));
+}
+
+void TestInputScreen::failedSaveAsLeavesMainScreen()
+{
+    InputScreenSession s;
+    newWithTwoLines(s);
+    const QString dataPathBefore = s.m->cmbDataPath->text();
+    const QStringList foldersBefore = s.m->cmbDataPath->items();
+    const QStringList filesBefore = s.m->cmbFileName->items();
+    const QString fileBefore = s.m->cmbFileName->text();
+    const QString missing = s.fx.root() + QStringLiteral("/missing/");
+    s.fx.prompts.expectSaveFile(missing + QStringLiteral("T1.DAT"));
+    s.fx.prompts.expectMessage(QString());
+    s.screen()->cmdSaveAs->click();
+    QVERIFY(s.fx.promptsDone());
+    QVERIFY(s.fx.prompts.messages().last().startsWith(QLatin1String("ERROR MESSAGE: ")));
+    QCOMPARE(s.m->cmbDataPath->text(), dataPathBefore);
+    QCOMPARE(s.m->MainDataPath, dataPathBefore);
+    QCOMPARE(s.m->cmbDataPath->items(), foldersBefore);
+    QCOMPARE(s.m->cmbFileName->items(), filesBefore);
+    QCOMPARE(s.m->cmbFileName->text(), fileBefore);
 }
 
 void TestInputScreen::saveAsWithoutFullFolderEndsSilently()

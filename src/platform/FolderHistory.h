@@ -15,7 +15,7 @@ public:
     std::array<std::string, kCapacity + 1> DataPathList;
     short PathCount = 0;
 
-    // Reads the DataPath file's bytes: a line ends at CR (CR LF is one end, a lone LF is text),
+    // Reads the DataPath file's bytes: a line ends at CR, LF or CR LF,
     // at most eight entries, later copies of the first line dropped without regard to case.
     static FolderHistory fromDataPath(const std::string &bytes);
     // The DataPath file's bytes: one entry a line, each ending in CR LF.

@@ -1,9 +1,9 @@
-#include "app/ErrorText.h"
-#include "app/FillFileList.h"
-#include "app/FolderHistory.h"
-#include "app/SplitFolder.h"
 #include "platform/Chooser.h"
+#include "platform/ErrorText.h"
+#include "platform/FillFileList.h"
+#include "platform/FolderHistory.h"
 #include "platform/Paths.h"
+#include "platform/SplitFolder.h"
 #include "platform/TextFile.h"
 
 #include <QDir>
@@ -101,7 +101,9 @@ void TestShared::dataPathReading_data()
     QTest::newRow("twelve lines keep eight") << twelveBytes << twelve.mid(0, 8);
     QTest::newRow("empty file") << QByteArray() << QStringList{};
     QTest::newRow("last line without an end") << QByteArray("/a/\r\n/b/") << QStringList{"/a/", "/b/"};
-    QTest::newRow("lone LF stays in the line") << QByteArray("/a/\n/b/\r\n") << QStringList{"/a/\n/b/"};
+    QTest::newRow("lone LF ends a line") << QByteArray("/a/\n/b/\r\n") << QStringList{"/a/", "/b/"};
+    QTest::newRow("LF line ends throughout") << QByteArray("/a/\n/b/\n/A/\n") << QStringList{"/a/", "/b/"};
+    QTest::newRow("CR LF after a lone LF") << QByteArray("/a/\n\r\n/b/") << QStringList{"/a/", "", "/b/"};
     QTest::newRow("bare CR ends a line") << QByteArray("/a/\r/b/\r") << QStringList{"/a/", "/b/"};
     QTest::newRow("empty lines and other duplicates stay")
         << QByteArray("/a/\r\n\r\n/b/\r\n/b/\r\n") << QStringList{"/a/", "", "/b/", "/b/"};

@@ -19,10 +19,11 @@ FolderHistory FolderHistory::fromDataPath(const std::string &bytes)
     FolderHistory h;
     size_t pos = 0;
     while (pos < bytes.size()) {
-        size_t end = bytes.find('\r', pos);
+        // A folder name never holds a line feed, so a file saved by an ordinary editor keeps its lines.
+        size_t end = bytes.find_first_of("\r\n", pos);
         std::string line = bytes.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
         pos = end == std::string::npos ? bytes.size() : end + 1;
-        if (pos < bytes.size() && end != std::string::npos && bytes[pos] == '\n')
+        if (pos < bytes.size() && end != std::string::npos && bytes[end] == '\r' && bytes[pos] == '\n')
             ++pos;
         ++h.PathCount;
         h.DataPathList[size_t(h.PathCount)] = line;

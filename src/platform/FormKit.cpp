@@ -1,0 +1,216 @@
+#include "platform/FormKit.h"
+
+#include "platform/Twips.h"
+
+#include <QAction>
+#include <QFont>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
+
+namespace zovek {
+
+QColor bgrColour(std::uint32_t bgr)
+{
+    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
+}
+
+QColor classicColour(int number)
+{
+    static const std::uint32_t kBgr[16] = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080,
+                                           0x008080, 0xC0C0C0, 0x808080, 0xFF0000, 0x00FF00, 0xFFFF00,
+                                           0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
+    return bgrColour(kBgr[std::clamp(number, 0, 15)]);
+}
+
+void setTextColour(QWidget *w, const QColor &colour)
+{
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::WindowText, colour);
+    pal.setColor(QPalette::Text, colour);
+    pal.setColor(QPalette::ButtonText, colour);
+    w->setPalette(pal);
+}
+
+void setBackColour(QWidget *w, const QColor &colour)
+{
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, colour);
+    pal.setColor(QPalette::Base, colour);
+    w->setPalette(pal);
+    w->setAutoFillBackground(true);
+}
+
+QFont formFont(const QString &family, double points, bool bold)
+{
+    static const bool installed = [] {
+        const QStringList sans{QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans"), QStringLiteral("Sans Serif")};
+        const QStringList mono{QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Liberation Mono"),
+                               QStringLiteral("Monospace")};
+        const QStringList serif{QStringLiteral("DejaVu Serif"), QStringLiteral("Liberation Serif"), QStringLiteral("Serif")};
+        QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), sans);
+        QFont::insertSubstitutions(QStringLiteral("Courier New"), mono);
+        QFont::insertSubstitutions(QStringLiteral("Courier"), mono);
+        QFont::insertSubstitutions(QStringLiteral("Times New Roman"), serif);
+        return true;
+    }();
+    (void)installed;
+    QFont f(family);
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    return f;
+}
+
+void FormButton::keyPressEvent(QKeyEvent *e)
+{
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && e->modifiers() == Qt::NoModifier) {
+        e->accept();
+        click();
+        return;
+    }
+    QPushButton::keyPressEvent(e);
+}
+
+QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, int left, int top, int width, int height,
+                  std::optional<std::uint32_t> colour)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(QLatin1String(name));
+    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    placeTw(l, left, top, width, height);
+    if (colour)
+        setTextColour(l, bgrColour(*colour));
+    return l;
+}
+
+QPushButton *makeButton(QWidget *parent, const char *name, const QString &caption, int left, int top, int width,
+                        int height)
+{
+    auto *b = new FormButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    placeTw(b, left, top, width, height);
+    return b;
+}
+
+QLineEdit *makeTextBox(QWidget *parent, const char *name, int left, int top, int width, int height)
+{
+    auto *b = new QLineEdit(parent);
+    b->setObjectName(QLatin1String(name));
+    placeTw(b, left, top, width, height);
+    return b;
+}
+
+QAction *makeDirectMenu(QMenuBar *bar, const char *name, const QString &caption)
+{
+    QAction *a = bar->addAction(caption);
+    a->setObjectName(QLatin1String(name));
+    return a;
+}
+
+void onWindowColour(QLabel *label)
+{
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::Window, pal.color(QPalette::Base));
+    label->setPalette(pal);
+    label->setAutoFillBackground(true);
+}
+
+void placeUnderMenuTitles(QMenuBar *bar, const std::vector<std::pair<QAction *, QWidget *>> &labels, int minLeft)
+{
+    constexpr int kGap = 4;
+    // Each label wants to be centred on its title; where neighbours would touch, the crowded
+    // ones spread evenly to both sides (pool-adjacent-violators on the wanted lefts).
+    struct Pool {
+        double sum;
+        int count;
+        int first;
+    };
+    std::vector<QWidget *> shown;
+    std::vector<double> wanted;
+    int width = 0;
+    for (const auto &[action, label] : labels) {
+        QRect title = bar->actionGeometry(action);
+        if (title.isEmpty())
+            continue; // a title the bar had no room for
+        QWidget *parent = label->parentWidget();
+        // Title and label may sit in different widgets (the bar above the window's body).
+        const int titleLeft = parent ? parent->mapFrom(bar->window(), bar->mapTo(bar->window(), title.topLeft())).x()
+                                     : title.left();
+        // Wide enough for the widest status word, whichever the label shows now.
+        width = std::max(width, label->fontMetrics().horizontalAdvance(QStringLiteral("default")) + 2);
+        shown.push_back(label);
+        wanted.push_back(titleLeft + title.width() / 2.0);
+    }
+    const double pitch = width + kGap;
+    std::vector<Pool> pools;
+    for (size_t i = 0; i < wanted.size(); ++i) {
+        pools.push_back({wanted[i] - width / 2.0 - double(i) * pitch, 1, int(i)});
+        while (pools.size() > 1) {
+            const Pool &b = pools.back(), &a = pools[pools.size() - 2];
+            if (a.sum / a.count <= b.sum / b.count)
+                break;
+            Pool merged{a.sum + b.sum, a.count + b.count, a.first};
+            pools.pop_back();
+            pools.back() = merged;
+        }
+    }
+    for (const Pool &pool : pools) {
+        const double base = std::max(pool.sum / pool.count, double(minLeft));
+        for (int k = 0; k < pool.count; ++k) {
+            const int i = pool.first + k;
+            QWidget *label = shown[size_t(i)];
+            if (auto *l = qobject_cast<QLabel *>(label))
+                l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+            label->setGeometry(int(std::lround(base + i * pitch)), label->y(), width, label->height());
+        }
+    }
+}
+
+namespace {
+
+class MenuTitleFollower : public QObject
+{
+public:
+    MenuTitleFollower(QMenuBar *bar, std::vector<std::pair<QAction *, QWidget *>> labels, int minLeft)
+        : QObject(bar), m_bar(bar), m_labels(std::move(labels)), m_minLeft(minLeft)
+    {
+        bar->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *e) override
+    {
+        if (watched == m_bar && (e->type() == QEvent::Resize || e->type() == QEvent::Show
+                                 || e->type() == QEvent::LayoutRequest || e->type() == QEvent::FontChange))
+            placeUnderMenuTitles(m_bar, m_labels, m_minLeft);
+        return false;
+    }
+
+private:
+    QMenuBar *m_bar;
+    std::vector<std::pair<QAction *, QWidget *>> m_labels;
+    int m_minLeft;
+};
+
+} // namespace
+
+void keepUnderMenuTitles(QMenuBar *bar, std::vector<std::pair<QAction *, QWidget *>> labels, int minLeft)
+{
+    placeUnderMenuTitles(bar, labels, minLeft);
+    new MenuTitleFollower(bar, std::move(labels), minLeft);
+}
+
+QString breakAtBlankRuns(const QString &text)
+{
+    static const QRegularExpression runs(QStringLiteral(" {3,}"));
+    QString out = text;
+    out.replace(runs, QStringLiteral("\n"));
+    return out;
+}
+
+} // namespace zovek

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QPushButton>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+class QAction;
+class QColor;
+class QFont;
+class QLabel;
+class QLineEdit;
+class QMenuBar;
+class QWidget;
+
+namespace zovek {
+
+// What every window is built from: captions, buttons, boxes and menu titles placed in twips,
+// colours and fonts applied one way, and the conversions between the cores' text and Qt's.
+
+// Text from the cores into Qt and back.
+inline QString q(const std::string &s)
+{
+    return QString::fromStdString(s);
+}
+inline std::string str(const QString &s)
+{
+    return s.toStdString();
+}
+
+// A colour given as &H00BBGGRR.
+QColor bgrColour(std::uint32_t bgr);
+// One of the 16 classic colours, numbered 0 (black) to 15 (bright white).
+QColor classicColour(int number);
+// Colours go through the palette, never a style sheet, so every control takes them alike.
+void setTextColour(QWidget *w, const QColor &colour);
+void setBackColour(QWidget *w, const QColor &colour);
+
+// A font asked for by the name the windows were designed with ("MS Sans Serif", "Courier New",
+// "Courier", "Times New Roman"); one substitution table picks the installed face.
+QFont formFont(const QString &family, double points, bool bold = false);
+
+// A button that acts on Enter while it has the focus, in every window and dialog.
+class FormButton : public QPushButton
+{
+    Q_OBJECT
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override;
+};
+
+// A caption placed in twips, top-left aligned; a colour (&H00BBGGRR) or the window text's.
+QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, int left, int top, int width, int height,
+                  std::optional<std::uint32_t> colour = std::nullopt);
+QPushButton *makeButton(QWidget *parent, const char *name, const QString &caption, int left, int top, int width,
+                        int height);
+// A plain text box placed in twips.
+QLineEdit *makeTextBox(QWidget *parent, const char *name, int left, int top, int width, int height);
+// A menu title that acts when clicked.
+QAction *makeDirectMenu(QMenuBar *bar, const char *name, const QString &caption);
+// A caption on the system window colour, as the dialogs' row captions stand.
+void onWindowColour(QLabel *label);
+
+// Puts each label under its own menu title as the bar lays the titles out at run time,
+// centred on the title where room allows, and never closer than a few pixels to its neighbour
+// nor left of minLeft.
+void placeUnderMenuTitles(QMenuBar *bar, const std::vector<std::pair<QAction *, QWidget *>> &labels, int minLeft = 0);
+// The same, again whenever the bar is laid out anew (shown, resized, titles changed).
+void keepUnderMenuTitles(QMenuBar *bar, std::vector<std::pair<QAction *, QWidget *>> labels, int minLeft = 0);
+
+// A note whose runs of three or more blanks start a new line, as the notes' blank runs do in the
+// windows they were written for.
+QString breakAtBlankRuns(const QString &text);
+
+} // namespace zovek
