@@ -3,6 +3,7 @@
 #include "app/ApplicationForms.h"
 #include "app/frmZOVEK.h"
 #include "help/HelpWindows.h"
+#include "help/frmManual.h"
 #include "input/Problem.h"
 #include "input/forms/InputProgram.h"
 #include "input/forms/frmVuruzavu.h"
@@ -37,7 +38,8 @@ Application::Application(Prompts &prompts, const QString &appFolder, const QStri
 
 Application::~Application()
 {
-    // Windows go before the state they refer to.
+    // Windows go before the state they refer to; the manual's screen opens help windows.
+    m_forms->manual.unload();
     m_help.reset();
     m_forms.reset();
     m_main.reset();

@@ -9,12 +9,14 @@ namespace zovek {
 class frmVuruzavu;
 class frmGraph;
 class InputProgram;
+class frmManual;
 
 // The single instances of the windows the main screen opens.
 struct ApplicationForms
 {
     FormSlot<frmVuruzavu> input;
     FormSlot<frmGraph> graph;
+    FormSlot<frmManual> manual;
     // The input program's own windows; declared last so it goes first.
     std::unique_ptr<InputProgram> inputProgram;
 

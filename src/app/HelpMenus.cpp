@@ -1,8 +1,11 @@
 #include "app/Application.h"
+#include "app/ApplicationForms.h"
 #include "app/frmZOVEK.h"
 #include "help/HelpWindows.h"
+#include "help/frmManual.h"
 
 #include <QAction>
+#include <QPushButton>
 
 namespace zovek {
 
@@ -26,6 +29,15 @@ void Application::wireHelpMenus()
     };
     for (const auto &[action, code] : mainMenuTopics)
         QObject::connect(action, &QAction::triggered, m, [this, code = code] { openMainMenuHelp(code); });
+
+    // " &MANUAL" opens the manual's table of contents once; while it is open the button changes nothing.
+    m_forms->manual.setFactory([this] { return new frmManual(*m_help, m_state); });
+    m->cmdManual->setEnabled(true);
+    QObject::connect(m->cmdManual, &QPushButton::clicked, m, [this] {
+        if (m_forms->manual.isLoaded())
+            return;
+        m_forms->manual.load()->Form_Load();
+    });
 }
 
 } // namespace zovek
