@@ -3,10 +3,12 @@
 #include "app/ApplicationForms.h"
 #include "app/frmZOVEK.h"
 #include "help/HelpWindows.h"
+#include "editor/frmEditor.h"
 #include "help/frmManual.h"
 #include "input/Problem.h"
 #include "input/forms/InputProgram.h"
 #include "input/forms/frmVuruzavu.h"
+#include "plots/frmContour.h"
 #include "plots/frmGraph.h"
 #include "platform/Printer.h"
 
@@ -17,7 +19,7 @@ ApplicationForms::~ApplicationForms() = default;
 
 Application::Application(Prompts &prompts, const QString &appFolder, const QString &dataPathFile,
                          std::function<void()> quit)
-    : m_ctx{prompts, appFolder, dataPathFile, std::move(quit)},
+    : m_ctx{prompts, appFolder, dataPathFile, std::move(quit), {}},
       m_problem(std::make_unique<Problem>()),
       m_forms(std::make_unique<ApplicationForms>())
 {
@@ -53,6 +55,8 @@ void Application::start()
     wireEngine();
     wireViewers();
     wireHelpMenus();
+    wireContour();
+    wireEditor();
     m_main->Form_Load();
     m_main->show();
 }

@@ -46,6 +46,8 @@ private:
     void wireEngine();
     void wireViewers();
     void wireHelpMenus();
+    void wireContour();
+    void wireEditor();
 
     AppContext m_ctx;
     std::unique_ptr<Problem> m_problem;

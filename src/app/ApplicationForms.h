@@ -8,6 +8,8 @@ namespace zovek {
 
 class frmVuruzavu;
 class frmGraph;
+class frmContour;
+class frmEditor;
 class InputProgram;
 class frmManual;
 
@@ -16,6 +18,8 @@ struct ApplicationForms
 {
     FormSlot<frmVuruzavu> input;
     FormSlot<frmGraph> graph;
+    FormSlot<frmContour> contour;
+    FormSlot<frmEditor> editor;
     FormSlot<frmManual> manual;
     // The input program's own windows; declared last so it goes first.
     std::unique_ptr<InputProgram> inputProgram;

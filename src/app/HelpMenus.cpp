@@ -29,6 +29,8 @@ void Application::wireHelpMenus()
     };
     for (const auto &[action, code] : mainMenuTopics)
         QObject::connect(action, &QAction::triggered, m, [this, code = code] { openMainMenuHelp(code); });
+    // The editor stores its own topic before it asks, so the window reads it as it is.
+    m_ctx.openMainMenuHelp = [this] { m_help->reopen(QStringLiteral("frmHelp99")); };
 
     // " &MANUAL" opens the manual's table of contents once; while it is open the button changes nothing.
     m_forms->manual.setFactory([this] { return new frmManual(*m_help, m_state); });

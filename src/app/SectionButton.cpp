@@ -20,7 +20,7 @@ void Application::wireViewers()
         // A run still waiting for its axis ranges keeps the window; this press is ignored.
         if (m_forms->graph.isLoaded() && m_forms->graph.form()->isRunning())
             return;
-        m_state.DataFile = (m->MainDataPath + GetComboText(*m->cmbFileName)).toStdString();
+        m_state.DataFile = nativeName(m->MainDataPath + GetComboText(*m->cmbFileName));
         GraphContext context;
         context.prompts = &m_ctx.prompts;
         context.printer = m_printer;

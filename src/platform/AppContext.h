@@ -18,6 +18,9 @@ struct AppContext
     QString dataPathFile;
     // Ends the program at once, without any window's own closing steps.
     std::function<void()> quit;
+    // Opens the main-menu help window on the topic stored in HelpTopic; empty until that
+    // window exists.
+    std::function<void()> openMainMenuHelp;
 };
 
 // The remembered-folders file: beside the executable when that folder is writable, otherwise in

@@ -44,19 +44,25 @@ std::optional<QString> QtPrompts::input(const QString &prompt, const QString &ti
     return text;
 }
 
-std::optional<QString> QtPrompts::openFile(const QString &title, const QString &filter, const QString &preset)
+std::optional<QString> QtPrompts::openFile(const QString &title, const QString &filter, const QString &preset,
+                                           const QString &selectedFilter)
 {
-    QString name = QFileDialog::getOpenFileName(m_parent ? m_parent : QApplication::activeWindow(), title, preset, filter);
+    QString selected = selectedFilter;
+    QString name = QFileDialog::getOpenFileName(m_parent ? m_parent : QApplication::activeWindow(), title, preset, filter,
+                                                selected.isEmpty() ? nullptr : &selected);
     if (name.isEmpty())
         return std::nullopt;
     return name;
 }
 
-std::optional<QString> QtPrompts::saveFile(const QString &title, const QString &filter, const QString &preset)
+std::optional<QString> QtPrompts::saveFile(const QString &title, const QString &filter, const QString &preset,
+                                           const QString &selectedFilter)
 {
+    QString selected = selectedFilter;
     // The callers ask their own overwrite question, as the program always did.
     QString name = QFileDialog::getSaveFileName(m_parent ? m_parent : QApplication::activeWindow(), title, preset, filter,
-                                                nullptr, QFileDialog::DontConfirmOverwrite);
+                                                selected.isEmpty() ? nullptr : &selected,
+                                                QFileDialog::DontConfirmOverwrite);
     if (name.isEmpty())
         return std::nullopt;
     return name;

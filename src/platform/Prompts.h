@@ -24,9 +24,12 @@ public:
     // An input box; nullopt when cancelled.
     virtual std::optional<QString> input(const QString &prompt, const QString &title, const QString &preset) = 0;
     // The common file dialog. filter is in Qt's form ("Data files (*.dat)"); the preset name
-    // may carry a folder. Returns the full chosen name, or nullopt when cancelled.
-    virtual std::optional<QString> openFile(const QString &title, const QString &filter, const QString &preset) = 0;
-    virtual std::optional<QString> saveFile(const QString &title, const QString &filter, const QString &preset) = 0;
+    // may carry a folder; selectedFilter, one of filter's entries, is preselected. Returns the full
+    // chosen name, or nullopt when cancelled.
+    virtual std::optional<QString> openFile(const QString &title, const QString &filter, const QString &preset,
+                                            const QString &selectedFilter = QString()) = 0;
+    virtual std::optional<QString> saveFile(const QString &title, const QString &filter, const QString &preset,
+                                            const QString &selectedFilter = QString()) = 0;
 };
 
 // The real dialogs.
@@ -37,8 +40,10 @@ public:
 
     Answer message(const QString &text, Buttons buttons, const QString &title) override;
     std::optional<QString> input(const QString &prompt, const QString &title, const QString &preset) override;
-    std::optional<QString> openFile(const QString &title, const QString &filter, const QString &preset) override;
-    std::optional<QString> saveFile(const QString &title, const QString &filter, const QString &preset) override;
+    std::optional<QString> openFile(const QString &title, const QString &filter, const QString &preset,
+                                            const QString &selectedFilter = QString()) override;
+    std::optional<QString> saveFile(const QString &title, const QString &filter, const QString &preset,
+                                            const QString &selectedFilter = QString()) override;
 
 private:
     QWidget *m_parent;

@@ -24,6 +24,7 @@ public:
         QString text;  // message or prompt text; for file dialogs the preset
         QString title;
         Buttons buttons = Buttons::Ok;
+        QString preset;  // an input box's default answer
     };
 
     // Expect a message box; an empty expected text accepts any text.
@@ -36,8 +37,10 @@ public:
 
     Answer message(const QString &text, Buttons buttons, const QString &title) override;
     std::optional<QString> input(const QString &prompt, const QString &title, const QString &preset) override;
-    std::optional<QString> openFile(const QString &title, const QString &filter, const QString &preset) override;
-    std::optional<QString> saveFile(const QString &title, const QString &filter, const QString &preset) override;
+    std::optional<QString> openFile(const QString &title, const QString &filter, const QString &preset,
+                                            const QString &selectedFilter = QString()) override;
+    std::optional<QString> saveFile(const QString &title, const QString &filter, const QString &preset,
+                                            const QString &selectedFilter = QString()) override;
 
     const QList<Asked> &asked() const { return m_asked; }
     QStringList messages() const;

@@ -105,6 +105,19 @@ std::string formatDigits(double value, const std::string &pattern)
     return out;
 }
 
+std::string generalNumberText(double value, int significantDigits)
+{
+    std::string s = plainNumberText(value, significantDigits);
+    for (char &ch : s)
+        if (ch == 'e')
+            ch = 'E';
+    if (s.rfind("0.", 0) == 0)
+        s.erase(0, 1);
+    else if (s.rfind("-0.", 0) == 0)
+        s.erase(1, 1);
+    return s[0] == '-' ? s : " " + s;
+}
+
 double leadingNumber(const std::string &input)
 {
     return numberAtStart(input);

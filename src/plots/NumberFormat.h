@@ -10,6 +10,11 @@ namespace zovek {
 // round to zero. "##.000" gives .987 for 0.987, "##" gives an empty text for 0.
 std::string formatDigits(double value, const std::string &pattern);
 
+// A number as the general format writes it: a blank in front when it is not negative, no zero
+// before the decimal point, up to the given significant digits, exponent form ("1E+07") for
+// very large or small values.
+std::string generalNumberText(double value, int significantDigits = 7);
+
 // The number at the start of a text (blanks skipped, also inside the number; decimal or
 // exponent notation), 0 when the text starts with no number: how number boxes are read.
 double leadingNumber(const std::string &text);

@@ -54,7 +54,8 @@ std::string sectionFileName(const std::string &dataFile)
 int SectionReader::open(const std::string &path)
 {
     m_pos = 0;
-    return readWholeFile(path, m_bytes);
+    m_fault = readUserFile(path, m_bytes);
+    return m_fault.number;
 }
 
 void SectionReader::openBytes(std::string bytes)

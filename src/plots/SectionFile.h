@@ -2,6 +2,8 @@
 
 #include "plots/SectionData.h"
 
+#include "platform/FileFault.h"
+
 #include <string>
 
 namespace zovek {
@@ -18,8 +20,10 @@ std::string sectionFileName(const std::string &dataFile);
 class SectionReader
 {
 public:
-    // Reads the whole file; 0 or the RunError number of the failure (53 when missing).
+    // Reads the whole file; 0 or the RunError number of the failure (53 when missing). Only an
+    // ordinary file of a sane size is read; fault() then says what failed and why.
     int open(const std::string &path);
+    const FileFault &fault() const { return m_fault; }
     void openBytes(std::string bytes);
 
     void readHeader(SectionData &d);               // TITLE, NCASE, NNS, THREED
@@ -42,6 +46,7 @@ private:
 
     std::string m_bytes;
     size_t m_pos = 0;
+    FileFault m_fault;
 };
 
 } // namespace zovek

@@ -35,7 +35,8 @@ bool frmGraph::Form_Load(const GraphContext &context)
     const int error = m_viewer.run(context.DataFile, context.PlotNote);
     m_view->update();
     if (error != 0) {
-        const std::string text = context.ErrorText ? context.ErrorText(error) : std::string();
+        const std::string text =
+            (context.ErrorText ? context.ErrorText(error) : std::string()) + faultLine(m_viewer.openFault());
         if (context.prompts)
             context.prompts->message(QStringLiteral("ERROR MESSAGE: ") + QString::fromStdString(text),
                                      Prompts::Buttons::Ok);

@@ -4,6 +4,7 @@
 #include "app/frmZOVEK.h"
 #include "platform/Chooser.h"
 #include "RecordingPrinter.h"
+#include "plots/frmContour.h"
 #include "plots/frmGraph.h"
 
 #include <QApplication>
@@ -55,6 +56,8 @@ class TestViewers : public QObject
 private slots:
     void sectionDrawsAndPrints();
     void sectionFileMissing();
+    void contourDrawsPrintsAndCloses();
+    void contourFileMissing();
 };
 
 void TestViewers::sectionDrawsAndPrints()
@@ -96,9 +99,54 @@ void TestViewers::sectionFileMissing()
     frmZOVEK *m = fx.main();
     fx.prompts.expectMessage(QStringLiteral("ERROR MESSAGE: FILE NOT FOUND. (The required file to run this program has "
                                             "not been created.  Please run ZOVEK or VURUZAVU first to generate the "
-                                            "required file.)"));
+                                            "required file.)\n") +
+                             folder + QStringLiteral("EX1.sec: No such file or directory"));
     m->cmdGraph->click();
     QTRY_VERIFY(!fx.app().forms().graph.isLoaded());
+    QVERIFY(fx.promptsDone());
+}
+
+void TestViewers::contourDrawsPrintsAndCloses()
+{
+    AppFixture fx;
+    const QString folder = fx.makeFolder(QStringLiteral("C"));
+    AppFixture::touch(folder, {"EX1.DAT"});
+    QVERIFY(QFile::copy(QStringLiteral(ZOVEK_TEST_DATA "/contours/two_cases.CON"), folder + "EX1.CON"));
+    fx.writeDataPath({folder});
+    RecordingPrinter printer;
+    fx.start();
+    fx.app().setPrinter(&printer);
+    frmZOVEK *m = fx.main();
+    m->cmbFileName->setText(QStringLiteral("EX1.DAT"));
+    QVERIFY(m->cmdContour->isEnabled());
+
+    // A second press while the interval box waits does nothing: no second run, no prompt.
+    fx.prompts.expectInput(QStringLiteral("Contour Interval"), QStringLiteral(".05")).then([&] {
+        QVERIFY(fx.app().forms().contour.form()->isVisible());
+        m->cmdContour->click();
+    });
+    fx.prompts.expectMessage(kPrintQuestion, Prompts::Answer::Yes);
+    fx.prompts.expectMessage(QStringLiteral("Contour Cannot be used when\r\nNSRCH<>0, or when NSRCH=0 but\r\n"
+                                            "the grid is not rectangular."));
+    m->cmdContour->click();
+    QCOMPARE(fx.app().state().DataFile, (folder + "EX1.DAT").toStdString());
+    QCOMPARE(int(printer.jobs().size()), 1);
+    QTRY_VERIFY(!fx.app().forms().contour.isLoaded());
+    QVERIFY(fx.promptsDone());
+}
+
+void TestViewers::contourFileMissing()
+{
+    AppFixture fx;
+    const QString folder = fx.makeFolder(QStringLiteral("C"));
+    AppFixture::touch(folder, {"EX1.DAT"});
+    fx.writeDataPath({folder});
+    fx.start();
+    fx.prompts.expectMessage(QStringLiteral("ERROR MESSAGE: FILE NOT FOUND. (The required file to run this program has "
+                                            "not been created.  Please run ZOVEK or VURUZAVU first to generate the "
+                                            "required file.)"));
+    fx.main()->cmdContour->click();
+    QTRY_VERIFY(!fx.app().forms().contour.isLoaded());
     QVERIFY(fx.promptsDone());
 }
 

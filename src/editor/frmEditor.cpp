@@ -1,0 +1,363 @@
+#include "editor/frmEditor.h"
+
+#include "platform/AppContext.h"
+#include "platform/ErrorText.h"
+#include "platform/FillFileList.h"
+#include "platform/FormKit.h"
+#include "platform/FolderHistory.h"
+#include "platform/MainScreenPort.h"
+#include "platform/SplitFolder.h"
+#include "editor/EditorText.h"
+#include "input/ProgramState.h"
+#include "platform/Chooser.h"
+#include "platform/Paths.h"
+#include "platform/Printer.h"
+#include "platform/Prompts.h"
+#include "platform/SaveFile.h"
+#include "platform/TextFile.h"
+#include "platform/TextPaging.h"
+#include "platform/Twips.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+
+#include <new>
+
+namespace zovek {
+
+namespace {
+
+const QString kFilters = QStringLiteral("All Files (*);;Data Files (*.DAT);;Text Files (*.TXT)");
+const QString kDataFilter = QStringLiteral("Data Files (*.DAT)");
+const QString kNotOpen = QStringLiteral("File not open");
+
+// Files larger than this are not taken into the text box.
+constexpr qint64 kLargestFile = qint64(64) << 20;
+
+// The text box keeps characters, not bytes: each byte is one Latin-1 character.
+QString fromBytes(const std::string &bytes) { return QString::fromLatin1(bytes.data(), qsizetype(bytes.size())); }
+
+// The document's text as it holds it: block ends become "\n" and no character is replaced
+// (the plain-text view turns a no-break space into a blank).
+QString documentText(const QPlainTextEdit &box)
+{
+    QString t = box.document()->toRawText();
+    t.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    return t;
+}
+
+bool fitsOneByte(const QString &text)
+{
+    for (QChar c : text)
+        if (c.unicode() > 0xFF)
+            return false;
+    return true;
+}
+
+class WaitCursor
+{
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+} // namespace
+
+frmEditor::frmEditor(AppContext &ctx, ProgramState &state, MainScreenPort &main, std::function<Printer &()> printer,
+                     QWidget *parent)
+    : QMainWindow(parent), m_ctx(ctx), m_state(state), m_main(main), m_printer(std::move(printer))
+{
+    setObjectName(QStringLiteral("frmEditor"));
+    txtEditor = new QPlainTextEdit(this);
+    txtEditor->setObjectName(QStringLiteral("txtEditor"));
+    txtEditor->setLineWrapMode(QPlainTextEdit::NoWrap);
+    txtEditor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtEditor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtEditor->setFont(formFont(QStringLiteral("Courier New"), 9.6, true));
+    // The central widget fills the window's inner area on every resize.
+    setCentralWidget(txtEditor);
+
+    QMenuBar *bar = menuBar();
+    mnuFile = bar->addMenu(QStringLiteral("&File"));
+    mnuFile->setObjectName(QStringLiteral("mnuFile"));
+    auto item = [this](QMenu *menu, const char *name, const char *caption, void (frmEditor::*slot)()) {
+        QAction *a = menu->addAction(QLatin1String(caption));
+        a->setObjectName(QLatin1String(name));
+        connect(a, &QAction::triggered, this, slot);
+        return a;
+    };
+    mnuOpen = item(mnuFile, "mnuOpen", "&Open", &frmEditor::mnuOpen_Click);
+    mnuSave = item(mnuFile, "mnuSave", "&Save", &frmEditor::mnuSave_Click);
+    mnuSaveAs = item(mnuFile, "mnuSaveAs", "Save &as", &frmEditor::mnuSaveAs_Click);
+    mnuPrint = item(mnuFile, "mnuPrint", "&Print", &frmEditor::mnuPrint_Click);
+    mnuFile->addSeparator()->setObjectName(QStringLiteral("mnuSep"));
+    mnuExit = item(mnuFile, "mnuExit", "E&xit", &frmEditor::mnuExit_Click);
+    mnuEdit = bar->addMenu(QStringLiteral("&Edit"));
+    mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
+    mnuCut = item(mnuEdit, "mnuCut", "C&ut", &frmEditor::mnuCut_Click);
+    mnuCopy = item(mnuEdit, "mnuCopy", "&Copy", &frmEditor::mnuCopy_Click);
+    mnuPast = item(mnuEdit, "mnuPast", "&Paste", &frmEditor::mnuPast_Click);
+    mnuHelp = makeDirectMenu(bar, "mnuHelp", QStringLiteral("&Help"));
+    connect(mnuHelp, &QAction::triggered, this, &frmEditor::mnuHelp_Click);
+}
+
+frmEditor::~frmEditor() = default;
+
+void frmEditor::Form_Load()
+{
+    FileOpenFlag = 0;
+    CurFile = m_state.DataFile;
+    setWindowTitle(QStringLiteral("Editor Screen"));
+    centreWindowTw(this, 9615, 6450, -400);
+}
+
+QString frmEditor::text() const
+{
+    return documentText(*txtEditor);
+}
+
+void frmEditor::showError(int number)
+{
+    m_ctx.prompts.message(QStringLiteral("ERROR MESSAGE: ") + q(errorText(number)));
+}
+
+void frmEditor::showCaption()
+{
+    setWindowTitle(q(bareFileName(CurFile)));
+}
+
+void frmEditor::followDataFile()
+{
+    if (isDataFileName(windowTitle().toStdString()))
+        m_main.fileChooser().setText(windowTitle());
+}
+
+// ---- File menu
+
+void frmEditor::mnuOpen_Click()
+{
+    if (const int err = changeFolder(m_main.mainDataPath().toStdString())) {
+        showError(err);
+        return;
+    }
+    const QString preset = CurFile.empty() ? QString() : q(CurFile);
+    // A cancelled dialog leaves the text and its edits alone.
+    const auto chosen = m_ctx.prompts.openFile(QString(), kFilters, preset, kDataFilter);
+    if (!chosen)
+        return;
+    const std::string ChosenFile = chosen->toStdString();
+    if (!isAbsolutePath(ChosenFile))
+        return;
+    SplitFolder(ChosenFile, m_state.DataFolder);
+    m_main.folderChooser().setText(q(m_state.DataFolder));
+    if (LoadText(ChosenFile)) {
+        FileOpenFlag = 1;
+        CurFile = ChosenFile;
+        showCaption();
+    }
+    followDataFile();
+}
+
+bool frmEditor::LoadText(const std::string &fileName)
+{
+    WaitCursor wait;
+    const QString name = q(fileName);
+    auto tooLong = [&] {
+        QApplication::beep();
+        m_ctx.prompts.message(QStringLiteral("File ") + name +
+                                  QStringLiteral(" is too long and the full text cannot be read by this editor.  "
+                                                 "Please use some other editors or word processors to read it."),
+                              Prompts::Buttons::Ok, QStringLiteral("OPEN"));
+        return false;
+    };
+    // Only a whole file is ever shown, so a part of one can never be saved over it.
+    const QFileInfo info(name);
+    if (info.isFile() && info.size() > kLargestFile)
+        return tooLong();
+    std::string bytes;
+    try {
+        if (const int err = readWholeFile(fileName, bytes)) {
+            showError(err);
+            return false;
+        }
+        const auto loaded = textFromFile(bytes);
+        if (!loaded) {
+            QApplication::beep();
+            m_ctx.prompts.message(QStringLiteral("File ") + name +
+                                      QStringLiteral(" mixes different line ends, which this editor cannot keep.  "
+                                                     "Please use some other editors or word processors to read it."),
+                                  Prompts::Buttons::Ok, QStringLiteral("OPEN"));
+            return false;
+        }
+        const QString text = fromBytes(loaded->text);
+        const QString before = documentText(*txtEditor);
+        txtEditor->setPlainText(text);
+        // What the box shows must be the file itself, or a save would change it.
+        if (documentText(*txtEditor) != text) {
+            txtEditor->setPlainText(before);
+            return tooLong();
+        }
+        m_lineEnd = loaded->lineEnd;
+        SavedText = text;
+        return true;
+    } catch (const std::bad_alloc &) {
+        return tooLong();
+    }
+}
+
+bool frmEditor::SaveText(const std::string &fileName)
+{
+    WaitCursor wait;
+    const QString text = documentText(*txtEditor);
+    if (!fitsOneByte(text)) {
+        m_ctx.prompts.message(QStringLiteral("The text holds characters that a file of single-byte characters cannot "
+                                             "keep, so it was not saved.  Please replace them and save again."));
+        return false;
+    }
+    const QByteArray latin1 = text.toLatin1();
+    const EditorText t{std::string(latin1.constData(), size_t(latin1.size())), m_lineEnd};
+    if (const FileFault fault = saveUserFile(fileName, fileFromText(t))) {
+        m_ctx.prompts.message(q(errorMessage(fault)));
+        return false;
+    }
+    SavedText = text;
+    return true;
+}
+
+void frmEditor::mnuSave_Click()
+{
+    if (FileOpenFlag != 1) {
+        m_ctx.prompts.message(kNotOpen);
+        return;
+    }
+    if (SaveText(CurFile))
+        followDataFile();
+}
+
+void frmEditor::mnuSaveAs_Click()
+{
+    if (FileOpenFlag != 1) {
+        m_ctx.prompts.message(kNotOpen);
+        return;
+    }
+    // The dialog opens in the current file's folder with its name filled in.
+    const QString preset = CurFile.empty() ? QString() : q(CurFile);
+    const auto chosen = m_ctx.prompts.saveFile(QString(), kFilters, preset, kDataFilter);
+    if (!chosen)
+        return;
+    const std::string ChosenFile = chosen->toStdString();
+    if (!isAbsolutePath(ChosenFile))
+        return;
+    if (QFileInfo(*chosen).isFile()) {
+        const auto answer = m_ctx.prompts.message(QStringLiteral("File ") + *chosen +
+                                                      QStringLiteral(" already exists.  Do you want to replace it?"),
+                                                  Prompts::Buttons::YesNo);
+        if (answer != Prompts::Answer::Yes)
+            return;
+    }
+    // The main screen follows only a save that succeeded.
+    if (!SaveText(ChosenFile))
+        return;
+    CurFile = ChosenFile;
+    SplitFolder(CurFile, m_state.DataFolder);
+    const QString folder = q(m_state.DataFolder);
+    m_main.folderChooser().setText(folder);
+    if (!equalsIgnoringCase(m_main.folderChooser().text().toStdString(), m_main.firstRememberedFolder().toStdString()))
+        m_main.folderChooser().addItem(folder, 0);
+    showCaption();
+    FillFileList(m_main.mainDataPath(), QStringLiteral("*.dat"), m_main.fileChooser());
+    followDataFile();
+}
+
+void frmEditor::mnuPrint_Click()
+{
+    if (FileOpenFlag != 1) {
+        m_ctx.prompts.message(kNotOpen);
+        return;
+    }
+    const auto answer = m_ctx.prompts.input(QStringLiteral("Number of lines per page"), QStringLiteral("PRINT"),
+                                            QStringLiteral("57"));
+    // Cancel, or an answer that is no number, prints nothing.
+    if (!answer)
+        return;
+    const auto lines = linesPerPageAnswer(answer->toStdString());
+    if (!lines)
+        return;
+    printPagedText(m_printer(), editorPageLayout(*lines), text().toStdString());
+}
+
+bool frmEditor::mayClose()
+{
+    if (documentText(*txtEditor) == SavedText)
+        return true;
+    const auto answer = m_ctx.prompts.message(QStringLiteral("Do you like to save the file?"),
+                                              Prompts::Buttons::YesNoCancel);
+    if (answer == Prompts::Answer::Cancel)
+        return false;
+    if (answer == Prompts::Answer::Yes) {
+        // A failed save keeps the window and its edits; the message said why.
+        if (!SaveText(CurFile))
+            return false;
+        followDataFile();
+    }
+    return true;
+}
+
+void frmEditor::mnuExit_Click()
+{
+    if (FileOpenFlag != 1) {
+        m_ctx.prompts.message(QStringLiteral("File not open.  Click the X at the upper right corner to exit."));
+        return;
+    }
+    if (!mayClose())
+        return;
+    m_closingAsked = true;
+    close();
+}
+
+void frmEditor::closeEvent(QCloseEvent *event)
+{
+    // The close box asks Exit's question, so edits are never dropped unasked.
+    const bool asked = std::exchange(m_closingAsked, false);
+    if (!asked && FileOpenFlag == 1 && !mayClose()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+// ---- Edit menu
+
+void frmEditor::mnuCut_Click()
+{
+    mnuCopy_Click();
+    txtEditor->textCursor().removeSelectedText();
+}
+
+void frmEditor::mnuCopy_Click()
+{
+    // With nothing selected the clipboard is left holding an empty text.
+    QString selected = txtEditor->textCursor().selectedText();
+    selected.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    QApplication::clipboard()->clear();
+    QApplication::clipboard()->setText(selected);
+}
+
+void frmEditor::mnuPast_Click()
+{
+    txtEditor->insertPlainText(QApplication::clipboard()->text());
+}
+
+void frmEditor::mnuHelp_Click()
+{
+    m_state.HelpTopic = InputValue::int16(100);
+    if (m_ctx.openMainMenuHelp)
+        m_ctx.openMainMenuHelp();
+}
+
+} // namespace zovek

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QMainWindow>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class QAction;
+class QMenu;
+class QPlainTextEdit;
+
+namespace zovek {
+
+struct AppContext;
+struct ProgramState;
+class MainScreenPort;
+class Printer;
+
+// The text editor: one file at a time, opened, edited, saved, saved under a new name and
+// printed, with the main screen's folder and file choosers following the file.
+class frmEditor : public QMainWindow
+{
+    Q_OBJECT
+public:
+    frmEditor(AppContext &ctx, ProgramState &state, MainScreenPort &main, std::function<Printer &()> printer,
+              QWidget *parent = nullptr);
+    ~frmEditor() override;
+
+    // Takes DataFile as the current file, in the no-file state, placed and sized; not shown.
+    void Form_Load();
+
+    // The text box's text, line ends as "\n", every character kept.
+    QString text() const;
+
+    QPlainTextEdit *txtEditor;
+    QMenu *mnuFile, *mnuEdit;
+    QAction *mnuOpen, *mnuSave, *mnuSaveAs, *mnuPrint, *mnuExit, *mnuCut, *mnuCopy, *mnuPast, *mnuHelp;
+
+    std::string CurFile;
+    std::int16_t FileOpenFlag = 0;
+    QString SavedText;
+
+public slots:
+    void mnuOpen_Click();
+    void mnuSave_Click();
+    void mnuSaveAs_Click();
+    void mnuPrint_Click();
+    void mnuExit_Click();
+    void mnuCut_Click();
+    void mnuCopy_Click();
+    void mnuPast_Click();
+    void mnuHelp_Click();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    bool LoadText(const std::string &fileName);
+    bool SaveText(const std::string &fileName);
+    void showError(int number);
+    void showCaption();
+    // Sets the main screen's file chooser to the caption when it names a data file.
+    void followDataFile();
+    // Asks about unsaved edits; true when the window may close.
+    bool mayClose();
+
+    AppContext &m_ctx;
+    ProgramState &m_state;
+    MainScreenPort &m_main;
+    std::function<Printer &()> m_printer;
+    std::string m_lineEnd = "\r\n";
+    bool m_closingAsked = false;
+};
+
+} // namespace zovek

@@ -1,0 +1,706 @@
+#include "AppFixture.h"
+#include "help/HelpWindows.h"
+#include "InputUser.h"
+#include "Unprivileged.h"
+
+#include "app/ApplicationForms.h"
+#include "platform/ErrorText.h"
+#include "app/frmZOVEK.h"
+#include "editor/EditorText.h"
+#include "editor/frmEditor.h"
+#include "platform/Chooser.h"
+#include "RecordingPrinter.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <cerrno>
+#include <sys/mount.h>
+
+using namespace zovek;
+
+namespace {
+
+const QString kNotOpen = QStringLiteral("File not open");
+const QString kExitNotOpen = QStringLiteral("File not open.  Click the X at the upper right corner to exit.");
+const QString kSaveQuestion = QStringLiteral("Do you like to save the file?");
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QString numberedMessage(int number)
+{
+    return QStringLiteral("ERROR MESSAGE: ") + QString::fromStdString(errorText(number));
+}
+
+// The program started on one data folder, with the editor opened by the main screen's button.
+struct EditorSession
+{
+    AppFixture fx;
+    QString folder;
+    RecordingPrinter printer;
+
+    explicit EditorSession(const QString &fileName = QStringLiteral("A.DAT"))
+    {
+        folder = fx.makeFolder(QStringLiteral("D"));
+        fx.writeDataPath({folder});
+        fx.start();
+        fx.app().setPrinter(&printer);
+        main()->cmbFileName->setText(fileName);
+        main()->cmdEdit->click();
+    }
+    frmZOVEK *main() { return fx.main(); }
+    frmEditor *editor() { return fx.app().forms().editor.form(); }
+    // A closed window goes once the event loop deletes it.
+    bool editorGone()
+    {
+        settleWindows();
+        return !fx.app().forms().editor.isLoaded();
+    }
+    // Opens a file through the dialog; a file in another folder is given with its folder.
+    void open(const QString &path)
+    {
+        fx.prompts.expectOpenFile(path);
+        editor()->mnuOpen->trigger();
+    }
+    void type(const QString &keys)
+    {
+        editor()->txtEditor->setFocus();
+        QTest::keyClicks(editor()->txtEditor, keys);
+    }
+};
+
+} // namespace
+
+class TestEditor : public QObject
+{
+    Q_OBJECT
+private slots:
+    void fileBytesAndText_data();
+    void fileBytesAndText();
+    void windowAsBuilt();
+    void noFileStateRefuses();
+    void openTakesTheChosenNameAsIs_data();
+    void openTakesTheChosenNameAsIs();
+    void openCancelKeepsEdits();
+    void openFailuresKeepTheText_data();
+    void openFailuresKeepTheText();
+    void editorButtonShowsTheOpenEditorAgain();
+    void editorButtonChecksTheFolderFirst();
+    void openWithMissingDataFolder();
+    void userChangesOneValueAndSaves();
+    void openAndSaveKeepEveryByte_data();
+    void openAndSaveKeepEveryByte();
+    void saveAsIntoAnotherFolder();
+    void saveAsOntoExistingFileAsks();
+    void failedSavesKeepTheOldFile_data();
+    void failedSavesKeepTheOldFile();
+    void fullDiskKeepsTheOldFile();
+    void exitAnswers_data();
+    void exitAnswers();
+    void exitWithFailedSaveStays();
+    void cutCopyPaste();
+    void textBeyondSingleBytesIsNotSaved();
+    void helpStoresTopic();
+    void printPages_data();
+    void printPages();
+};
+
+void TestEditor::fileBytesAndText_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("kept");
+    QTest::addColumn<QByteArray>("saved");  // what saving the untouched text writes
+
+    QTest::newRow("CR LF file comes back") << QByteArray("a\r\nb\r\n") << true << QByteArray("a\r\nb\r\n");
+    QTest::newRow("LF file keeps LF") << QByteArray("a\nb\n") << true << QByteArray("a\nb\n");
+    QTest::newRow("empty lines kept") << QByteArray("\r\n\r\na\r\n") << true << QByteArray("\r\n\r\na\r\n");
+    QTest::newRow("no final line end gains one of the file's kind")
+        << QByteArray("a\nb") << true << QByteArray("a\nb\n");
+    QTest::newRow("empty file gains CR LF") << QByteArray() << true << QByteArray("\r\n");
+    QTest::newRow("CR without LF cannot be kept") << QByteArray("a\rb\r\n") << false << QByteArray();
+    QTest::newRow("CR LF beside bare LF cannot be kept") << QByteArray("a\r\nb\n") << false << QByteArray();
+    QTest::newRow("final CR cannot be kept") << QByteArray("a\r") << false << QByteArray();
+}
+
+void TestEditor::fileBytesAndText()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, kept);
+    QFETCH(QByteArray, saved);
+    const auto t = textFromFile(bytes.toStdString());
+    QCOMPARE(t.has_value(), kept);
+    if (!t)
+        return;
+    QVERIFY(t->text.find('\r') == std::string::npos);
+    QCOMPARE(QByteArray::fromStdString(fileFromText(*t)), saved);
+}
+
+void TestEditor::windowAsBuilt()
+{
+    EditorSession s;
+    frmEditor *e = s.editor();
+    QVERIFY(e && e->isVisible());
+    QCOMPARE(e->windowTitle(), QStringLiteral("Editor Screen"));
+    QCOMPARE(e->CurFile, (s.folder + "A.DAT").toStdString());
+    QCOMPARE(s.fx.app().state().DataFile, e->CurFile);
+    QVERIFY(e->txtEditor->toPlainText().isEmpty());
+    QCOMPARE(e->FileOpenFlag, std::int16_t(0));
+    QStringList menus;
+    for (QAction *a : e->menuBar()->actions())
+        menus << a->text();
+    QCOMPARE(menus, (QStringList{"&File", "&Edit", "&Help"}));
+    QStringList items;
+    for (QAction *a : e->mnuFile->actions())
+        items << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    QCOMPARE(items, (QStringList{"&Open", "&Save", "Save &as", "&Print", "-", "E&xit"}));
+    // The text box fills the window's inner area, also after a resize.
+    e->resize(e->width() + 40, e->height() + 30);
+    QCoreApplication::processEvents();
+    QCOMPARE(e->txtEditor->width(), e->width());
+    QCOMPARE(e->txtEditor->geometry().bottom(), e->height() - 1);
+
+    writeFile(s.folder + "A.DAT", "TITLE\r\n 1   (2) NCASE\r\n");
+    s.open(s.folder + "A.DAT");
+    QDir().mkpath(QStringLiteral(ZOVEK_TEST_OUT));
+    QVERIFY(e->grab().save(QStringLiteral(ZOVEK_TEST_OUT "/editor.png")));
+    QVERIFY(s.fx.promptsDone());
+}
+
+void TestEditor::noFileStateRefuses()
+{
+    EditorSession s;
+    frmEditor *e = s.editor();
+    s.fx.prompts.expectMessage(kNotOpen).expectMessage(kNotOpen).expectMessage(kNotOpen).expectMessage(kExitNotOpen);
+    e->mnuSave->trigger();
+    e->mnuSaveAs->trigger();
+    e->mnuPrint->trigger();
+    e->mnuExit->trigger();
+    QVERIFY(e->isVisible());
+    QVERIFY(s.printer.jobs().empty());
+    QCOMPARE(s.fx.prompts.asked().size(), 4);
+    // Without a file the close box closes at once: there is nothing to lose.
+    e->close();
+    QVERIFY(s.editorGone());
+    QVERIFY(s.fx.promptsDone());
+}
+
+void TestEditor::openTakesTheChosenNameAsIs_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("dataFile");
+    QTest::newRow("data file") << "B.dat" << true;
+    QTest::newRow("printout") << "B.TXT" << false;
+    QTest::newRow("name without extension") << "README" << false;
+    QTest::newRow("name ending like an extension") << "notes.datx" << false;
+}
+
+void TestEditor::openTakesTheChosenNameAsIs()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, dataFile);
+    EditorSession s;
+    const QString other = s.fx.makeFolder(QStringLiteral("other"));
+    writeFile(other + name, "text of " + name.toLatin1() + "\r\n");
+    writeFile(other + "README.dat", "decoy\r\n");
+    writeFile(other + "READtxt", "decoy\r\n");
+    s.open(other + name);
+    frmEditor *e = s.editor();
+    QCOMPARE(e->text(), "text of " + name + "\n");
+    QCOMPARE(e->CurFile, (other + name).toStdString());
+    QCOMPARE(e->windowTitle(), name);
+    QCOMPARE(e->FileOpenFlag, std::int16_t(1));
+    QCOMPARE(s.fx.app().state().DataFolder, other.toStdString());
+    QCOMPARE(s.main()->cmbDataPath->text(), other);
+    QCOMPARE(s.main()->MainDataPath, other);
+    QCOMPARE(s.main()->cmbFileName->text(), dataFile ? name : QStringLiteral("README.dat"));
+    QVERIFY(s.fx.promptsDone());
+}
+
+void TestEditor::openCancelKeepsEdits()
+{
+    EditorSession s;
+    writeFile(s.folder + "A.DAT", "one\r\n");
+    s.open(s.folder + "A.DAT");
+    s.type(QStringLiteral("edited "));
+    s.fx.prompts.expectOpenFile(std::nullopt);
+    s.editor()->mnuOpen->trigger();
+    QCOMPARE(s.fx.prompts.asked().last().text, s.folder + "A.DAT");  // the dialog offered the current file
+    QCOMPARE(s.editor()->text(), QStringLiteral("edited one\n"));
+    QCOMPARE(s.editor()->SavedText, QStringLiteral("one\n"));
+    QVERIFY(s.fx.promptsDone());
+}
+
+void TestEditor::openFailuresKeepTheText_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("missing file") << "missing" << numberedMessage(53);
+    QTest::newRow("too long to show whole") << "huge"
+                                            << "File %1 is too long and the full text cannot be read by this editor.  "
+                                               "Please use some other editors or word processors to read it.";
+    QTest::newRow("mixed line ends") << "mixed"
+                                     << "File %1 mixes different line ends, which this editor cannot keep.  "
+                                        "Please use some other editors or word processors to read it.";
+}
+
+void TestEditor::openFailuresKeepTheText()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, message);
+    EditorSession s;
+    writeFile(s.folder + "A.DAT", "kept\r\n");
+    s.open(s.folder + "A.DAT");
+    s.type(QStringLiteral("x"));
+    const QString bad = s.folder + "B.DAT";
+    if (kind == "huge") {
+        QFile f(bad);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.resize((qint64(64) << 20) + 1));  // sparse: no disk is used up
+    } else if (kind == "mixed") {
+        writeFile(bad, "a\r\nb\n");
+    }
+    s.fx.prompts.expectOpenFile(bad).expectMessage(message.contains("%1") ? message.arg(bad) : message);
+    s.editor()->mnuOpen->trigger();
+    frmEditor *e = s.editor();
+    if (kind != "missing")
+        QCOMPARE(s.fx.prompts.asked().last().title, QStringLiteral("OPEN"));
+    QCOMPARE(e->text(), QStringLiteral("xkept\n"));
+    QCOMPARE(e->SavedText, QStringLiteral("kept\n"));
+    QCOMPARE(e->CurFile, (s.folder + "A.DAT").toStdString());
+    QCOMPARE(e->windowTitle(), QStringLiteral("A.DAT"));
+    QVERIFY(s.fx.promptsDone());
+}
+
+void TestEditor::editorButtonShowsTheOpenEditorAgain()
+{
+    EditorSession s;
+    writeFile(s.folder + "A.DAT", "a\r\n");
+    writeFile(s.folder + "B.DAT", "b\r\n");
+    s.open(s.folder + "A.DAT");
+    s.type(QStringLiteral("x"));
+    frmEditor *e = s.editor();
+    e->hide();
+    s.main()->cmbFileName->setText(QStringLiteral("B.DAT"));
+    s.main()->cmdEdit->click();
+    QCOMPARE(s.editor(), e);
+    QVERIFY(e->isVisible());
+    QCOMPARE(e->CurFile, (s.folder + "A.DAT").toStdString());
+    QCOMPARE(e->text(), QStringLiteral("xa\n"));
+}
+
+void TestEditor::editorButtonChecksTheFolderFirst()
+{
+    AppFixture fx;
+    const QString folder = fx.makeFolder(QStringLiteral("D"));
+    fx.writeDataPath({folder});
+    fx.start();
+    const QString typed = fx.root() + QStringLiteral("/E");
+    fx.main()->cmbDataPath->setText(typed);
+    fx.prompts.expectMessage(QStringLiteral("ERROR: Please add a '/' at the end of ") + typed);
+    fx.main()->cmdEdit->click();
+    QVERIFY(!fx.app().forms().editor.isLoaded());
+    QVERIFY(fx.promptsDone());
+}
+
+void TestEditor::openWithMissingDataFolder()
+{
+    EditorSession s;
+    QVERIFY(QDir(s.folder).removeRecursively());
+    s.fx.prompts.expectMessage(numberedMessage(76));
+    s.editor()->mnuOpen->trigger();
+    QCOMPARE(s.editor()->FileOpenFlag, std::int16_t(0));
+    QVERIFY(s.fx.promptsDone());
+}
+
+void TestEditor::userChangesOneValueAndSaves()
+{
+    // The user picks a data file on the main screen, opens the editor on it, changes the
+    // seismic coefficient on the third line from .1 to .2 and saves.
+    EditorSession s(QStringLiteral("NONCIRC.DAT"));
+    const QString path = s.folder + "NONCIRC.DAT";
+    QVERIFY(QFile::copy(QStringLiteral(ZOVEK_TEST_DATA "/datafiles/NONCIRC.DAT"), path));
+    const QByteArray original = readFileBytes(path);
+    s.main()->cmbFileName->setText(QStringLiteral("NONCIRC.DAT"));
+    s.open(s.editor()->CurFile.c_str());
+    QCOMPARE(s.editor()->CurFile, path.toStdString());
+    QPlainTextEdit *box = s.editor()->txtEditor;
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_Down);
+    QTest::keyClick(box, Qt::Key_Down);
+    QTest::keyClick(box, Qt::Key_Home);
+    QTest::keyClick(box, Qt::Key_Right);
+    QTest::keyClick(box, Qt::Key_Right);
+    QTest::keyClick(box, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClicks(box, QStringLiteral("2"));
+    s.editor()->mnuSave->trigger();
+
+    const int third = original.indexOf("\r\n", original.indexOf("\r\n") + 2) + 2;
+    QCOMPARE(original.mid(third, 3), QByteArray(" .1"));
+    QByteArray expected = original;
+    expected[third + 2] = '2';
+    QCOMPARE(readFileBytes(path), expected);
+    QCOMPARE(s.main()->cmbFileName->text(), QStringLiteral("NONCIRC.DAT"));
+    // Saved: Exit closes without a question.
+    s.editor()->mnuExit->trigger();
+    QVERIFY(s.editorGone());
+    QVERIFY(s.fx.promptsDone());
+}
+
+void TestEditor::openAndSaveKeepEveryByte_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("data file with CR LF")
+        << [] {
+               QFile f(QStringLiteral(ZOVEK_TEST_DATA "/datafiles/SINGLE.DAT"));
+               f.open(QIODevice::ReadOnly);
+               return f.readAll();
+           }();
+    QTest::newRow("LF printout with blank lines") << QByteArray("  PAGE 1\n\n\nFS = 1.234\n");
+    QTest::newRow("every byte value besides the line ends") << [] {
+        QByteArray b("tab\there\x0c\r\n");
+        for (int c = 0; c < 32; ++c)
+            if (c != '\r' && c != '\n')
+                b += char(c);
+        b += "\r\n";
+        for (int c = 32; c < 256; ++c) {
+            b += char(c);
+            if (c % 32 == 31)
+                b += "\r\n";
+        }
+        return b;
+    }();
+}
+
+void TestEditor::openAndSaveKeepEveryByte()
+{
+    QFETCH(QByteArray, bytes);
+    EditorSession s;
+    const QString path = s.folder + "A.DAT";
+    writeFile(path, bytes);
+    for (int round = 0; round < 2; ++round) {
+        s.open(path);
+        QCOMPARE(s.editor()->FileOpenFlag, std::int16_t(1));
+        s.editor()->mnuSave->trigger();
+        QCOMPARE(readFileBytes(path), bytes);
+    }
+    QVERIFY(s.fx.promptsDone());
+}
+
+void TestEditor::saveAsIntoAnotherFolder()
+{
+    EditorSession s;
+    writeFile(s.folder + "A.DAT", "a\r\n");
+    s.open(s.folder + "A.DAT");
+    const QByteArray dataPathBefore = s.fx.readDataPath();
+    const QString other = s.fx.makeFolder(QStringLiteral("other"));
+    writeFile(other + "Z.DAT", "z\r\n");
+    const int itemsBefore = s.main()->cmbDataPath->listCount();
+
+    s.fx.prompts.expectSaveFile(other + "NEW.DAT");
+    s.editor()->mnuSaveAs->trigger();
+    QCOMPARE(s.fx.prompts.asked().last().text, s.folder + "A.DAT");
+    QCOMPARE(readFileBytes(other + "NEW.DAT"), QByteArray("a\r\n"));
+    QCOMPARE(s.editor()->CurFile, (other + "NEW.DAT").toStdString());
+    QCOMPARE(s.editor()->windowTitle(), QStringLiteral("NEW.DAT"));
+    QCOMPARE(s.fx.app().state().DataFolder, other.toStdString());
+    QCOMPARE(s.main()->MainDataPath, other);
+    QCOMPARE(s.main()->cmbDataPath->listCount(), itemsBefore + 1);
+    QCOMPARE(s.main()->cmbDataPath->item(0), other);
+    QCOMPARE(s.main()->cmbFileName->items(), (QStringList{"NEW.DAT", "Z.DAT"}));
+    QCOMPARE(s.main()->cmbFileName->text(), QStringLiteral("NEW.DAT"));
+
+    // A printout name does not reach the file chooser; the folder is added again.
+    s.fx.prompts.expectSaveFile(other + "run.txt");
+    s.editor()->mnuSaveAs->trigger();
+    QCOMPARE(readFileBytes(other + "run.txt"), QByteArray("a\r\n"));
+    QCOMPARE(s.main()->cmbFileName->text(), QStringLiteral("NEW.DAT"));
+    QCOMPARE(s.main()->cmbDataPath->listCount(), itemsBefore + 2);
+    QCOMPARE(s.fx.readDataPath(), dataPathBefore);
+
+    // Back into the first remembered folder: nothing is added; Cancel changes nothing.
+    s.fx.prompts.expectSaveFile(s.folder + "C.DAT").expectSaveFile(std::nullopt);
+    s.editor()->mnuSaveAs->trigger();
+    s.editor()->mnuSaveAs->trigger();
+    QCOMPARE(s.main()->cmbDataPath->listCount(), itemsBefore + 2);
+    QCOMPARE(s.editor()->CurFile, (s.folder + "C.DAT").toStdString());
+    QVERIFY(s.fx.promptsDone());
+}
+
+void TestEditor::saveAsOntoExistingFileAsks()
+{
+    EditorSession s;
+    writeFile(s.folder + "A.DAT", "new\r\n");
+    writeFile(s.folder + "B.DAT", "old\r\n");
+    s.open(s.folder + "A.DAT");
+    const QString question = "File " + s.folder + "B.DAT already exists.  Do you want to replace it?";
+    s.fx.prompts.expectSaveFile(s.folder + "B.DAT").expectMessage(question, Prompts::Answer::No);
+    s.editor()->mnuSaveAs->trigger();
+    QCOMPARE(readFileBytes(s.folder + "B.DAT"), QByteArray("old\r\n"));
+    QCOMPARE(s.editor()->windowTitle(), QStringLiteral("A.DAT"));
+    s.fx.prompts.expectSaveFile(s.folder + "B.DAT").expectMessage(question, Prompts::Answer::Yes);
+    s.editor()->mnuSaveAs->trigger();
+    QCOMPARE(readFileBytes(s.folder + "B.DAT"), QByteArray("new\r\n"));
+    QCOMPARE(s.editor()->windowTitle(), QStringLiteral("B.DAT"));
+    QVERIFY(s.fx.promptsDone());
+}
+
+void TestEditor::failedSavesKeepTheOldFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("folder in place of the file") << "folder";
+    QTest::newRow("file in place of the folder") << "notdir";
+    QTest::newRow("read-only file") << "readonly file";
+    QTest::newRow("read-only folder") << "readonly folder";
+}
+
+void TestEditor::failedSavesKeepTheOldFile()
+{
+    QFETCH(QString, kind);
+    EditorSession s;
+    const QString path = s.folder + "A.DAT";
+    writeFile(path, "old\r\n");
+    s.open(path);
+    s.type(QStringLiteral("edit "));
+    frmEditor *e = s.editor();
+    QString target = path;
+    int err = EACCES;
+    if (kind == "folder") {
+        target = s.folder + "SUB.DAT";
+        QVERIFY(QDir().mkpath(target));
+        err = EISDIR;
+    } else if (kind == "notdir") {
+        target = s.folder + "A.DAT/B.DAT";
+        err = ENOTDIR;
+    } else if (kind == "readonly file") {
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadOther));
+    } else {
+        target = s.folder + "NEW.DAT";
+        QVERIFY(QFile::setPermissions(s.folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner |
+                                                    QFileDevice::ReadOther | QFileDevice::ExeOther));
+    }
+    const QString message = QString::fromStdString(errorMessage(faultFromErrno(err, target.toStdString())));
+    s.main()->cmbFileName->setText(QStringLiteral("typed.DAT"));
+    const QString folderBefore = s.main()->cmbDataPath->text();
+    if (target == path) {
+        s.fx.prompts.expectMessage(message);
+    } else {
+        s.fx.prompts.expectSaveFile(target).expectMessage(message);
+    }
+    {
+        // Root writes whatever the permissions say: act as an ordinary user for the save.
+        QFile::setPermissions(s.fx.root(), QFile::permissions(s.fx.root()) | QFileDevice::ExeOther);
+        Unprivileged::own(path);
+        Unprivileged user;
+        if (kind.startsWith("readonly") && !user.active())
+            QSKIP("running as root and unable to act as an ordinary user");
+        if (target == path)
+            e->mnuSave->trigger();
+        else
+            e->mnuSaveAs->trigger();
+    }
+    QFile::setPermissions(s.folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QCOMPARE(readFileBytes(path), QByteArray("old\r\n"));
+    QCOMPARE(QDir(s.folder).entryList(QDir::Files | QDir::Hidden), QStringList{"A.DAT"});
+    QCOMPARE(e->CurFile, path.toStdString());
+    QCOMPARE(e->SavedText, QStringLiteral("old\n"));
+    QCOMPARE(e->windowTitle(), QStringLiteral("A.DAT"));
+    // The main screen stays where it was.
+    QCOMPARE(s.main()->cmbDataPath->text(), folderBefore);
+    QCOMPARE(s.main()->cmbFileName->text(), QStringLiteral("typed.DAT"));
+    // The text is still unsaved: Exit asks.
+    s.fx.prompts.expectMessage(kSaveQuestion, Prompts::Answer::Cancel);
+    e->mnuExit->trigger();
+    QVERIFY(e->isVisible());
+    QVERIFY(s.fx.promptsDone());
+}
+
+void TestEditor::fullDiskKeepsTheOldFile()
+{
+    EditorSession s;
+    const QString full = s.fx.makeFolder(QStringLiteral("full"));
+    const QByteArray mountPoint = QFile::encodeName(full);
+    if (::mount("tmpfs", mountPoint.constData(), "tmpfs", 0, "size=64k") != 0)
+        QSKIP("a small file system for a full disk cannot be mounted here (needs root)");
+    struct Unmount
+    {
+        QByteArray at;
+        ~Unmount() { ::umount2(at.constData(), MNT_DETACH); }
+    } unmount{mountPoint};
+    const QString path = full + "A.DAT";
+    writeFile(path, "old\r\n");
+    s.open(path);
+    QApplication::clipboard()->setText(QString(256 * 1024, QLatin1Char('x')));
+    s.editor()->mnuPast->trigger();
+    s.fx.prompts.expectMessage(QString::fromStdString(errorMessage(faultFromErrno(ENOSPC, path.toStdString()))));
+    s.editor()->mnuSave->trigger();
+    QCOMPARE(readFileBytes(path), QByteArray("old\r\n"));
+    QCOMPARE(QDir(full).entryList(QDir::Files | QDir::Hidden), QStringList{"A.DAT"});
+    QCOMPARE(s.editor()->SavedText, QStringLiteral("old\n"));
+    QVERIFY(s.fx.promptsDone());
+}
+
+void TestEditor::exitAnswers_data()
+{
+    QTest::addColumn<bool>("closeBox");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<QByteArray>("onDisk");
+    for (bool box : {false, true}) {
+        const char *how = box ? "close box" : "Exit";
+        QTest::addRow("%s, Yes saves and closes", how) << box << int(Prompts::Answer::Yes) << true << QByteArray("xa\r\n");
+        QTest::addRow("%s, No closes unsaved", how) << box << int(Prompts::Answer::No) << true << QByteArray("a\r\n");
+        QTest::addRow("%s, Cancel stays", how) << box << int(Prompts::Answer::Cancel) << false << QByteArray("a\r\n");
+    }
+}
+
+void TestEditor::exitAnswers()
+{
+    QFETCH(bool, closeBox);
+    QFETCH(int, answer);
+    QFETCH(bool, closed);
+    QFETCH(QByteArray, onDisk);
+    EditorSession s;
+    writeFile(s.folder + "A.DAT", "a\r\n");
+    s.open(s.folder + "A.DAT");
+    s.type(QStringLiteral("x"));
+    s.fx.prompts.expectMessage(kSaveQuestion, Prompts::Answer(answer));
+    if (closeBox)
+        s.editor()->close();
+    else
+        s.editor()->mnuExit->trigger();
+    QCOMPARE(s.editorGone(), closed);
+    QCOMPARE(readFileBytes(s.folder + "A.DAT"), onDisk);
+    QVERIFY(s.fx.promptsDone());
+    if (closed) {
+        // The next load starts without a file again.
+        s.main()->cmdEdit->click();
+        QCOMPARE(s.editor()->FileOpenFlag, std::int16_t(0));
+        QCOMPARE(s.editor()->windowTitle(), QStringLiteral("Editor Screen"));
+    }
+}
+
+void TestEditor::exitWithFailedSaveStays()
+{
+    EditorSession s;
+    const QString path = s.folder + "A.DAT";
+    writeFile(path, "a\r\n");
+    s.open(path);
+    s.type(QStringLiteral("x"));
+    // The file went and a folder took its name: the save fails.
+    QVERIFY(QFile::remove(path));
+    QVERIFY(QDir().mkpath(path));
+    s.fx.prompts.expectMessage(kSaveQuestion, Prompts::Answer::Yes)
+        .expectMessage(QString::fromStdString(errorMessage(faultFromErrno(EISDIR, path.toStdString()))));
+    s.editor()->close();
+    QVERIFY(!s.editorGone());
+    QCOMPARE(s.editor()->text(), QStringLiteral("xa\n"));
+    QVERIFY(s.fx.promptsDone());
+}
+
+void TestEditor::cutCopyPaste()
+{
+    EditorSession s;
+    writeFile(s.folder + "A.DAT", "one\r\ntwo\r\n");
+    s.open(s.folder + "A.DAT");
+    frmEditor *e = s.editor();
+    QPlainTextEdit *box = e->txtEditor;
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_End, Qt::ShiftModifier);
+    QTest::keyClick(box, Qt::Key_Right, Qt::ShiftModifier);
+    e->mnuCopy->trigger();
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("one\n"));
+    e->mnuCut->trigger();
+    QCOMPARE(e->text(), QStringLiteral("two\n"));
+    QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
+    e->mnuPast->trigger();
+    QCOMPARE(e->text(), QStringLiteral("two\none\n"));
+    // Nothing selected: Copy leaves an empty clipboard.
+    e->mnuCopy->trigger();
+    QCOMPARE(QApplication::clipboard()->text(), QString());
+    e->mnuCut->trigger();
+    QCOMPARE(e->text(), QStringLiteral("two\none\n"));
+}
+
+void TestEditor::textBeyondSingleBytesIsNotSaved()
+{
+    EditorSession s;
+    writeFile(s.folder + "A.DAT", "a\r\n");
+    s.open(s.folder + "A.DAT");
+    QApplication::clipboard()->setText(QStringLiteral("\u20ac"));
+    s.editor()->mnuPast->trigger();
+    s.fx.prompts.expectMessage(QStringLiteral("The text holds characters that a file of single-byte characters cannot "
+                                              "keep, so it was not saved.  Please replace them and save again."));
+    s.editor()->mnuSave->trigger();
+    QCOMPARE(readFileBytes(s.folder + "A.DAT"), QByteArray("a\r\n"));
+    QCOMPARE(s.editor()->SavedText, QStringLiteral("a\n"));
+    QVERIFY(s.fx.promptsDone());
+}
+
+void TestEditor::helpStoresTopic()
+{
+    EditorSession s;
+    // Another main-menu topic first; the editor's Help then builds the window afresh on its own topic.
+    s.main()->mnuDataArrange->trigger();
+    s.editor()->mnuHelp->trigger();
+    QVERIFY(s.fx.app().state().HelpTopic.equals(100));
+    HelpWindow *w = s.fx.app().help().window("frmHelp99");
+    QVERIFY(w && w->isVisible());
+    QCOMPARE(w->windowTitle(), QStringLiteral("Editor"));
+    QCOMPARE(w->Label1->text(), QStringLiteral("Help"));
+}
+
+void TestEditor::printPages_data()
+{
+    QTest::addColumn<std::optional<QString>>("answer");
+    QTest::addColumn<QStringList>("pages");  // text lines of each document
+    const QStringList nothing;
+    QTest::newRow("Cancel prints nothing") << std::optional<QString>() << nothing;
+    QTest::newRow("no number prints nothing") << std::optional<QString>("ten") << nothing;
+    QTest::newRow("empty answer prints nothing") << std::optional<QString>("") << nothing;
+    QTest::newRow("offered 57: one page") << std::optional<QString>("57") << QStringList{"||||||1|2|3"};
+    QTest::newRow("two a page")
+        << std::optional<QString>(" 2 ") << QStringList{"||||||1|2", "||||page  2||3"};
+}
+
+void TestEditor::printPages()
+{
+    QFETCH(std::optional<QString>, answer);
+    QFETCH(QStringList, pages);
+    EditorSession s;
+    writeFile(s.folder + "A.DAT", "1\r\n2\r\n3");
+    s.open(s.folder + "A.DAT");
+    s.fx.prompts.expectInput(QStringLiteral("Number of lines per page"), answer);
+    s.editor()->mnuPrint->trigger();
+    QCOMPARE(s.fx.prompts.asked().last().title, QStringLiteral("PRINT"));
+    QStringList printed;
+    for (const auto &job : s.printer.jobs()) {
+        QString doc;
+        for (const auto &line : job.pages.at(0).lines)
+            doc += "|" + QString::fromStdString(line.text);
+        printed << doc;
+    }
+    QCOMPARE(printed, pages);
+    if (!pages.isEmpty()) {
+        const auto &line = s.printer.jobs().at(0).pages.at(0).lines.at(5);
+        QCOMPARE(line.column, 11);
+        QCOMPARE(line.fontName, std::string("Courier New"));
+        QVERIFY(line.bold);
+    }
+    QVERIFY(s.fx.promptsDone());
+}
+
+QTEST_MAIN(TestEditor)
+#include "tst_editor.moc"

@@ -1,0 +1,789 @@
+#include "CanvasQuery.h"
+#include "platform/RunError.h"
+#include "plots/ContourFile.h"
+#include "plots/ContourGrid.h"
+#include "plots/ContourMap.h"
+#include "plots/ContourTrace.h"
+#include "plots/ContourViewer.h"
+#include "plots/NumberFormat.h"
+#include "platform/RunFault.h"
+
+#include <QtTest>
+
+#include <cmath>
+#include <functional>
+#include <sstream>
+
+using namespace zovek;
+using namespace zovek::testing;
+
+namespace {
+
+// A grid of nx columns and ny rows, 10 units apart from (0, 0), with every value v.
+ContourCase flatGrid(int nx, int ny, float v)
+{
+    ContourCase g;
+    g.NXGRID = nx;
+    g.NYGRID = ny;
+    for (int k = 1; k <= nx; ++k)
+        g.XGRID[size_t(k)] = 10.0f * float(k - 1);
+    for (int l = 1; l <= ny; ++l)
+        g.YGRID[size_t(l)] = 10.0f * float(l - 1);
+    for (int k = 1; k <= nx; ++k)
+        for (int l = 1; l <= ny; ++l)
+            g.FSGRID[size_t(k)][size_t(l)] = v;
+    g.IDIR = 1;
+    return g;
+}
+
+// The contour plot's window over a grid on a canvas of the view's size.
+struct Plot
+{
+    Canvas canvas{ContourViewer::kWidth, ContourViewer::kHeight};
+    ContourMap map{canvas};
+    GridPositions IX{}, IY{};
+    explicit Plot(const ContourCase &g) { setupContourWindow(map, g, IX, IY); }
+};
+
+int faultOf(const std::function<void()> &f)
+{
+    try {
+        f();
+    } catch (const RunFault &e) {
+        return e.number;
+    }
+    return 0;
+}
+
+// Answers the interval box from a list (nullopt for Cancel; the proposal once the list is out)
+// and records what it was offered and the drawing of each finished case.
+struct Host : ContourViewerHost
+{
+    Canvas *canvas = nullptr;
+    std::vector<std::optional<std::string>> answers;
+    std::vector<std::string> offered;
+    std::vector<Canvas> cases;
+    std::string note;
+    std::optional<std::string> askInterval(const std::string &preset) override
+    {
+        offered.push_back(preset);
+        if (answers.size() < offered.size())
+            return preset;
+        return answers[offered.size() - 1];
+    }
+    void setNote(const std::string &text) override { note = text; }
+    void caseDone() override { cases.push_back(*canvas); }
+};
+
+struct Run
+{
+    Canvas canvas;
+    Host host;
+    ContourViewer viewer{canvas, host};
+    ContourOutcome outcome;
+    explicit Run(const std::string &bytes, std::vector<std::optional<std::string>> answers = {})
+    {
+        host.canvas = &canvas;
+        host.answers = std::move(answers);
+        outcome = viewer.runBytes(bytes);
+    }
+};
+
+const char *kHead = "TITLE\n1,0,0\n2\n0,5\n100,5\n0\n2,0\n";
+// A 3 by 3 grid from 0 to 20 both ways, lowest value at the middle node.
+const char *kCase = "3,3\n0 10 20\n20 10 0\n2 1.8 2\n1.8 1.5 1.8\n2 1.8 2\n10,10,1.5,.1,1\n";
+
+} // namespace
+
+class TestContourCore : public QObject
+{
+    Q_OBJECT
+private slots:
+    void fileName_data();
+    void fileName();
+    void readerFailures_data();
+    void readerFailures();
+    void everyCaseStartsEmpty();
+    void mapping();
+    void generalNumber_data();
+    void generalNumber();
+    void repairRule_data();
+    void repairRule();
+    void fineGridFollowsTheGrid();
+    void patchKinds_data();
+    void patchKinds();
+    void findMax2();
+    void levelChoice_data();
+    void levelChoice();
+    void levelsAndLabels();
+    void cellCrossings_data();
+    void cellCrossings();
+    void labelPlacement();
+    void axes();
+    void findNear_data();
+    void findNear();
+    void sketch();
+    void sketchWords_data();
+    void sketchWords();
+    void captions();
+    void viewerEnds_data();
+    void viewerEnds();
+    void laterCaseFailureIsReported();
+    void printImageCarriesTheNote();
+};
+
+void TestContourCore::fileName_data()
+{
+    QTest::addColumn<QString>("dataFile");
+    QTest::addColumn<QString>("contour");
+    QTest::newRow("upper-case .DAT dropped") << "/d/EX1.DAT" << "/d/EX1.CON";
+    QTest::newRow("mixed-case .Dat dropped") << "/d/ex1.Dat" << "/d/ex1.CON";
+    QTest::newRow("no extension") << "/d/EX1" << "/d/EX1.CON";
+    QTest::newRow("another extension kept") << "/d/EX1.TXT" << "/d/EX1.TXT.CON";
+}
+
+void TestContourCore::fileName()
+{
+    QFETCH(QString, dataFile);
+    QFETCH(QString, contour);
+    QCOMPARE(QString::fromStdString(contourFileName(dataFile.toStdString())), contour);
+}
+
+void TestContourCore::readerFailures_data()
+{
+    QTest::addColumn<QString>("bytes");
+    QTest::addColumn<int>("error");
+    const QString h = kHead;
+    QTest::newRow("ends in the header") << "TITLE\n1,0\n" << int(InputPastEndOfFile);
+    QTest::newRow("201 ground points") << "T\n1,0,0\n201\n" << int(SubscriptOutOfRange);
+    QTest::newRow("integer beyond 16 bits") << "T\n40000,0,0\n" << int(Overflow);
+    QTest::newRow("21 grid rows") << h + "21,3\n" << int(SubscriptOutOfRange);
+    QTest::newRow("negative column count") << h + "3,-1\n" << int(SubscriptOutOfRange);
+    QTest::newRow("columns out of order") << h + "3,3\n0 20 10\n" << int(SubscriptOutOfRange);
+    QTest::newRow("two equal columns") << h + "3,3\n0 10 10\n" << int(SubscriptOutOfRange);
+    QTest::newRow("rows listed rising") << h + "3,3\n0 10 20\n0 10 20\n" << int(SubscriptOutOfRange);
+    QTest::newRow("a value that is not a number") << h + "3,3\n0 10 20\n20 10 0\n2 x 2\n" << 13;
+    QTest::newRow("a value beyond 32-bit floats") << h + "3,3\n0 10 20\n20 10 0\n2 1e39 2\n" << int(Overflow);
+    QTest::newRow("a single column") << h + "3,1\n0\n20 10 0\n1\n1\n1\n0,0,1,0,1\n" << int(Overflow);
+    QTest::newRow("one column count of 0") << h + "3,0\n20 10 0\n0,0,1,0,1\n" << int(Overflow);
+    QTest::newRow("ends before IDIR") << h + "3,3\n0 10 20\n20 10 0\n2 2 2\n2 2 2\n2 2 2\n10,10,1.5,0\n"
+                                     << int(InputPastEndOfFile);
+}
+
+void TestContourCore::readerFailures()
+{
+    QFETCH(QString, bytes);
+    QFETCH(int, error);
+    Run r(bytes.toStdString());
+    QCOMPARE(int(r.outcome.end), int(ContourOutcome::End::Failed));
+    QCOMPARE(r.outcome.error, error);
+    QVERIFY(r.host.offered.empty());  // every one of these fails before the interval box
+}
+
+void TestContourCore::everyCaseStartsEmpty()
+{
+    // A 4 by 4 grid, then a 3 by 3 one: nothing of the first shows through in the second.
+    ContourReader reader;
+    reader.openBytes("4,4\n0 1 2 3\n3 2 1 0\n9 9 9 9\n9 9 9 9\n9 9 9 9\n9 9 9 9\n1,1,1,0,1\n"
+                     "3,3\n0 1 2\n2 1 0\n1 1 1\n1 1 1\n1 1 1\n1,1,1,0,1\n");
+    ContourCase g;
+    QVERIFY(reader.readGridSize(g));
+    reader.readGrid(g);
+    QCOMPARE(g.FSGRID[4][4], 9.0f);
+    QVERIFY(reader.readGridSize(g));
+    reader.readGrid(g);
+    QCOMPARE(g.FSGRID[4][4], 0.0f);
+    QCOMPARE(g.XGRID[4], 0.0f);
+    QCOMPARE(FindMax2(g), 1.0f);
+}
+
+void TestContourCore::mapping()
+{
+    Canvas canvas(ContourViewer::kWidth, ContourViewer::kHeight);
+    ContourMap m(canvas);
+    m.QScreen(10815, 7950);
+    m.QPlotSetup(15, 65, 20, 91, 0, 100, 0, 100);
+    float x, y;
+    m.QRtoI(0, 100, x, y);
+    QCOMPARE(x, 2422.25f);
+    QCOMPARE(y, 1165.5f);           // the frame's top edge falls on an exact half ...
+    QCOMPARE(toInteger16(y), 1166);  // ... which goes to the even neighbour
+    QCOMPARE(toInteger16(1164.5), 1164);
+    m.QRtoI(100, 0, x, y);
+    QCOMPARE(x, 7829.75f);
+    QCOMPARE(y, 6810.0f);
+    m.QPlotSetup(15, 65, 20, 91, 5, 5, 0, 100);
+    QCOMPARE(faultOf([&] { m.QRtoI(5, 0, x, y); }), int(Overflow));         // no width, 0 / 0
+    QCOMPARE(faultOf([&] { m.QRtoI(6, 0, x, y); }), int(DivisionByZero));  // no width
+}
+
+void TestContourCore::generalNumber_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("interval") << double(0.05f) << " .05";
+    QTest::newRow("negative fraction") << -0.5 << "-.5";
+    QTest::newRow("whole") << 100.0 << " 100";
+    QTest::newRow("zero") << 0.0 << " 0";
+    QTest::newRow("seven digits") << double(123.456789f) << " 123.4568";
+    QTest::newRow("large") << 1e7 << " 1E+07";
+}
+
+void TestContourCore::generalNumber()
+{
+    QFETCH(double, value);
+    QFETCH(QString, text);
+    QCOMPARE(QString::fromStdString(generalNumberText(value)), text);
+}
+
+void TestContourCore::repairRule_data()
+{
+    // Nodes are "k,l=v" items; a grid of nx by ny starts at 2.0 everywhere.
+    QTest::addColumn<int>("nx");
+    QTest::addColumn<int>("ny");
+    QTest::addColumn<QString>("nodes");
+    QTest::addColumn<QString>("expect");
+    QTest::newRow("rising toward the edge: line continued") << 5 << 5 << "1,3=1000 2,3=1.5 3,3=1.4" << "1,3=1.6";
+    QTest::newRow("falling toward the edge: mirrored") << 5 << 5 << "1,3=1000 2,3=1.4 3,3=1.5" << "1,3=1.5";
+    QTest::newRow("equal neighbours") << 5 << 5 << "1,3=1000 2,3=1.4 3,3=1.4" << "1,3=1.4";
+    QTest::newRow("first two columns marked") << 5 << 5 << "1,3=1000 2,3=1000 3,3=1.7" << "1,3=1.7 2,3=1.7";
+    QTest::newRow("second column alone: the mean") << 5 << 5 << "1,3=1.2 2,3=1000 3,3=1.6" << "2,3=1.4";
+    QTest::newRow("right edge continued") << 5 << 5 << "5,2=1000 4,2=1.5 3,2=1.4" << "5,2=1.6";
+    QTest::newRow("last two columns marked") << 5 << 5 << "5,2=1000 4,2=1000 3,2=1.3" << "5,2=1.3 4,2=1.3";
+    QTest::newRow("lowest row from rows 2 and 3") << 5 << 5 << "3,1=1000 3,2=1.5 3,3=1.4" << "3,1=1.6";
+    QTest::newRow("row 2 from rows 3 and 4, no mean") << 5 << 5 << "3,2=1000 3,3=1.5 3,4=1.4 3,1=1.9"
+                                                        << "3,2=1.6 3,1=1.9";
+    QTest::newRow("whole lowest row: corner keeps its mark")
+        << 4 << 5 << "1,1=1000 2,1=1000 3,1=1000 4,1=1000 2,2=1.5 2,3=1.4"
+        << "1,1=1000 2,1=1.6 3,1=2 4,1=2";
+    QTest::newRow("inner and upper marks stay") << 5 << 5 << "3,4=1000 3,5=1000" << "3,4=1000 3,5=1000";
+    QTest::newRow("two columns: nothing outside is read") << 2 << 5 << "1,3=1000 2,4=1000" << "1,3=1000 2,4=1000";
+    QTest::newRow("three rows: row 2 keeps its mark") << 5 << 3 << "3,1=1000 3,2=1000 3,3=1.2"
+                                                        << "3,1=1.2 3,2=1000";
+}
+
+void TestContourCore::repairRule()
+{
+    QFETCH(int, nx);
+    QFETCH(int, ny);
+    QFETCH(QString, nodes);
+    QFETCH(QString, expect);
+    ContourCase g = flatGrid(nx, ny, 2.0f);
+    auto each = [](const QString &list, const std::function<void(int, int, float)> &f) {
+        for (const QString &item : list.split(' ', Qt::SkipEmptyParts)) {
+            const QStringList kv = item.split('=');
+            const QStringList kl = kv[0].split(',');
+            f(kl[0].toInt(), kl[1].toInt(), kv[1].toFloat());
+        }
+    };
+    each(nodes, [&](int k, int l, float v) { g.FSGRID[size_t(k)][size_t(l)] = v; });
+    repairMarkedNodes(g);
+    each(expect, [&](int k, int l, float v) {
+        QVERIFY2(std::fabs(g.FSGRID[size_t(k)][size_t(l)] - v) < 1e-5,
+                 qPrintable(QString("node %1,%2 is %3").arg(k).arg(l).arg(g.FSGRID[size_t(k)][size_t(l)])));
+    });
+}
+
+void TestContourCore::fineGridFollowsTheGrid()
+{
+    // Uneven columns: the fine grid still spans the drawing extent evenly, and passes through
+    // the node values; a value linear in x stays linear between the nodes.
+    ContourCase g = flatGrid(4, 3, 0);
+    g.XGRID = {0, 0, 10, 40, 100};
+    for (int k = 1; k <= 4; ++k)
+        for (int l = 1; l <= 3; ++l)
+            g.FSGRID[size_t(k)][size_t(l)] = g.XGRID[size_t(k)] / 10.0f;
+    Plot p(g);
+    FineGrid f;
+    XYZSet(f, p.IX, p.IY, g);
+    QCOMPARE(f.XX[1], p.IX[1]);
+    QCOMPARE(f.XX[40], p.IX[4]);
+    QCOMPARE(f.YY[1], p.IY[1]);
+    QCOMPARE(f.YY[40], p.IY[3]);
+    const double step = (double(p.IX[4]) - p.IX[1]) / 39;
+    for (int i = 1; i <= 40; ++i) {
+        QVERIFY(std::fabs(f.XX[size_t(i)] - (p.IX[1] + step * (i - 1))) < 1e-2);
+        const double world = (double(f.XX[size_t(i)]) - p.IX[1]) / (double(p.IX[4]) - p.IX[1]) * 100;
+        for (int j : {1, 17, 40})
+            QVERIFY2(std::fabs(f.z(i, j) - world / 10) < 1e-3, qPrintable(QString("point %1,%2").arg(i).arg(j)));
+    }
+}
+
+void TestContourCore::patchKinds_data()
+{
+    // A flat 5 by 5 grid of 2.0, world 0 to 40 each way; FSMIN 1.0 at the critical centre.
+    // The patch may change fine points only inside the region given (world units).
+    QTest::addColumn<float>("xc");
+    QTest::addColumn<float>("yc");
+    QTest::addColumn<QRectF>("region");  // x, y, width, height
+    QTest::newRow("inside a cell") << 15.f << 15.f << QRectF(10, 10, 10, 10);
+    QTest::newRow("inner column, between rows") << 20.f << 15.f << QRectF(10, 10, 20, 10);
+    QTest::newRow("left column") << 0.f << 15.f << QRectF(0, 10, 10, 10);
+    QTest::newRow("right column") << 40.f << 25.f << QRectF(30, 20, 10, 10);
+    QTest::newRow("inner row, between columns") << 15.f << 20.f << QRectF(10, 10, 10, 20);
+    QTest::newRow("lowest row") << 25.f << 0.f << QRectF(20, 0, 10, 10);
+    QTest::newRow("highest row") << 15.f << 40.f << QRectF(10, 30, 10, 10);
+    QTest::newRow("on a node: no patch") << 20.f << 20.f << QRectF();
+    QTest::newRow("outside the grid: no patch") << 50.f << 15.f << QRectF();
+}
+
+void TestContourCore::patchKinds()
+{
+    QFETCH(float, xc);
+    QFETCH(float, yc);
+    QFETCH(QRectF, region);
+    ContourCase g = flatGrid(5, 5, 2.0f);
+    g.XCRIT = xc;
+    g.YCRIT = yc;
+    g.FSMIN = 1.0f;
+    Plot p(g);
+    FineGrid f;
+    XYZSet(f, p.IX, p.IY, g);
+    QCOMPARE(needsPatch(g), !region.isNull());
+    const std::vector<float> before = f.ZZ;
+    float IXC = 0, IYC = 0;
+    if (needsPatch(g))
+        XYZSet1(f, p.map, p.IX, p.IY, g, IXC, IYC);
+    int changed = 0;
+    float lowest = 2.0f;
+    for (int i = 1; i <= 40; ++i) {
+        for (int j = 1; j <= 40; ++j) {
+            const double x = (i - 1) * 40.0 / 39, y = (j - 1) * 40.0 / 39;
+            if (f.z(i, j) == before[size_t(i) * 41 + size_t(j)])
+                continue;
+            ++changed;
+            lowest = std::min(lowest, f.z(i, j));
+            QVERIFY2(x > region.left() - 1e-3 && x < region.right() + 1e-3 && y > region.top() - 1e-3
+                         && y < region.bottom() + 1e-3,
+                     qPrintable(QString("point %1,%2 changed outside the patch").arg(i).arg(j)));
+        }
+    }
+    QCOMPARE(changed > 0, !region.isNull());
+    if (changed) {
+        QVERIFY(lowest >= 1.0f);
+        QVERIFY(lowest < 1.2f);  // the fine point nearest the centre dips close to FSMIN
+    }
+}
+
+void TestContourCore::findMax2()
+{
+    ContourCase g = flatGrid(3, 4, -2.0f);
+    QCOMPARE(FindMax2(g), -2.0f);
+    g.FSGRID[3][4] = 5.0f;
+    g.FSGRID[4][4] = 9.0f;  // outside the grid: never looked at
+    QCOMPARE(FindMax2(g), 5.0f);
+}
+
+void TestContourCore::levelChoice_data()
+{
+    QTest::addColumn<float>("gridMax");
+    QTest::addColumn<float>("fsmin");
+    QTest::addColumn<float>("fsmax");
+    QTest::addColumn<float>("ci");
+    QTest::addColumn<float>("l1");
+    QTest::newRow("1.25 up to 2.9") << 2.9f << 1.25f << 2.9f << 0.05f << 1.3f;
+    QTest::newRow("1.2 with a largest value of 5") << 5.f << 1.2f << 2.7f << 0.05f << 1.3f;
+    QTest::newRow("a mark left in the grid") << 1000.f << 1.5f << 3.375f << 0.1f << 1.6f;
+    QTest::newRow("2.5 up to 9") << 9.f << 2.5f << 5.f << 0.1f << 2.6f;
+    QTest::newRow("flat grid") << 1.7f << 1.7f << 1.7f << 0.05f << 1.8f;
+    QTest::newRow("FSMIN 0.04") << 1.f << 0.04f << 1.f << 0.05f << 0.1f;
+    QTest::newRow("FSMIN 1.2 rounds up to 1.3") << 2.f << 1.2f << 2.f << 0.05f << 1.3f;
+    QTest::newRow("FSMIN 0.7 stays 0.7") << 2.f << 0.7f << 2.f << 0.05f << 0.7f;
+    QTest::newRow("wide range, FSMIN 0.9 stays 0.9") << 4.5f << 0.9f << 4.5f << 0.2f << 0.9f;
+}
+
+void TestContourCore::levelChoice()
+{
+    QFETCH(float, gridMax);
+    QFETCH(float, fsmin);
+    QFETCH(float, fsmax);
+    QFETCH(float, ci);
+    QFETCH(float, l1);
+    ContourLevels lv;
+    proposeLevels(lv, gridMax, fsmin);
+    QCOMPARE(lv.FSMAX, fsmax);
+    QCOMPARE(lv.CI, ci);
+    QCOMPARE(lv.L1, l1);
+}
+
+void TestContourCore::levelsAndLabels()
+{
+    ContourLevels lv;
+    lv.L1 = 1.3f;
+    lv.CI = 0.25f;
+    lv.SEGCNT[4] = 7;
+    setLevels(lv);
+    QCOMPARE(lv.NCL, 19);
+    QCOMPARE(lv.CL[1], 1.3f);
+    QCOMPARE(lv.CL[2], 1.55f);
+    QCOMPARE(lv.CL[19], 5.8f);
+    QCOMPARE(lv.SEGCNT[4], 0);
+    for (int k = 1; k <= 19; ++k)
+        QCOMPARE(lv.LABFLAG[size_t(k)], k % 2);
+    lv.CI = 0;
+    setLevels(lv);
+    QCOMPARE(lv.CL[19], 1.3f);
+}
+
+void TestContourCore::cellCrossings_data()
+{
+    // One cell: corners 1 to 4 are lower left, lower right, upper right, upper left, at drawing
+    // (0,100), (100,100), (100,0), (0,0). Segments as "x1 y1 x2 y2" joined by ";".
+    QTest::addColumn<QString>("corners");
+    QTest::addColumn<float>("level");
+    QTest::addColumn<QString>("segments");
+    QTest::newRow("level through two edges") << "1 3 3 1" << 2.f << "50 100 50 0";
+    QTest::newRow("level above the cell") << "1 1 1 1" << 2.f << "";
+    QTest::newRow("level below the cell") << "3 3 3 3" << 2.f << "";
+    QTest::newRow("corner on the level: zero-length piece") << "2 3 3 3" << 2.f << "0 100 0 100";
+    QTest::newRow("all four on the level") << "2 2 2 2" << 2.f << "0 100 100 100;100 100 100 0;100 0 0 0";
+    QTest::newRow("three crossings chained") << "2 3 1 1" << 2.f << "0 100 100 50;100 50 0 100";
+    QTest::newRow("saddle, mean above: corners 2 and 4 cut off") << "3 1 3 1.5" << 2.f
+                                                                     << "50 100 100 50;33.3333 0 0 33.3333";
+    QTest::newRow("saddle, mean below: corners 1 and 3 cut off") << "2.5 1 2.5 1" << 2.f
+                                                                     << "100 33.3333 66.6667 0;0 66.6667 33.3333 100";
+    QTest::newRow("saddle the other way round") << "1 3 1 3" << 2.f << "100 50 50 0;0 50 50 100";
+}
+
+void TestContourCore::cellCrossings()
+{
+    QFETCH(QString, corners);
+    QFETCH(float, level);
+    QFETCH(QString, segments);
+    const QStringList z = corners.split(' ');
+    FineGrid f(2, 2);
+    f.XX = {0, 0, 100};
+    f.YY = {0, 100, 0};
+    f.z(1, 1) = z[0].toFloat();
+    f.z(2, 1) = z[1].toFloat();
+    f.z(2, 2) = z[2].toFloat();
+    f.z(1, 2) = z[3].toFloat();
+    ContourCase g = flatGrid(2, 2, 0);
+    Plot p(g);
+    ContourLevels lv;
+    lv.NCL = 1;
+    lv.CL[1] = level;
+    lv.FSMAX = 10;
+    float IXC, IYC;
+    QCntou(p.map, f, lv, 0, 0, IXC, IYC);
+    QStringList drawn;
+    for (const CanvasItem *it : itemsOf(p.canvas, CanvasItem::Kind::Line)) {
+        QCOMPARE(it->style, PenStyle::Dot);
+        drawn << QString("%1 %2 %3 %4").arg(it->x1).arg(it->y1).arg(it->x2).arg(it->y2);
+    }
+    QCOMPARE(drawn.join(';'), segments);
+    // The critical centre's asterisk, light red, near the centre.
+    const CanvasItem *star = textAt(p.canvas, double(IXC) - 100, double(IYC) - 180);
+    QVERIFY(star && star->text == "*" && star->colour == 12 && star->fontSize == 20);
+
+    // The same cell with the level above FSMAX draws nothing.
+    Plot q(g);
+    lv.FSMAX = level - 0.5f;
+    QCntou(q.map, f, lv, 0, 0, IXC, IYC);
+    QVERIFY(itemsOf(q.canvas, CanvasItem::Kind::Line).empty());
+}
+
+void TestContourCore::labelPlacement()
+{
+    // Values rise with the column: level 10.5 runs straight up through 39 cells, level 2.5 too,
+    // but only the labelled one is solid, counted and labelled on its 5th and 27th segments.
+    FineGrid f;
+    for (int i = 1; i <= 40; ++i) {
+        f.XX[size_t(i)] = float(i * 100);
+        f.YY[size_t(i)] = float(5000 - i * 100);
+        for (int j = 1; j <= 40; ++j)
+            f.z(i, j) = float(i);
+    }
+    ContourCase g = flatGrid(2, 2, 0);
+    Plot p(g);
+    ContourLevels lv;
+    lv.NCL = 3;
+    lv.CL = {0, 2.5f, 10.5f, 80.f};
+    lv.LABFLAG = {0, 0, 1, 1};
+    lv.FSMAX = 100;
+    float IXC, IYC;
+    QCntou(p.map, f, lv, 0, 0, IXC, IYC);
+    QCOMPARE(lv.SEGCNT[2], 39);
+    QCOMPARE(lv.SEGCNT[1], 0);
+    QCOMPARE(lv.SEGCNT[3], 0);  // level 80 is above the grid
+    QCOMPARE(int(polylines(p.canvas, 9).size()), 1);
+    std::vector<const CanvasItem *> labels;
+    for (const CanvasItem *t : itemsOf(p.canvas, CanvasItem::Kind::Text))
+        if (t->text != "*")
+            labels.push_back(t);
+    QCOMPARE(int(labels.size()), 2);
+    // The 5th segment runs from (1050, 4500) to (1050, 4400).
+    QCOMPARE(labels[0]->text, std::string("10.5"));
+    QCOMPARE(labels[0]->x1, 1050.0 - 100);
+    QCOMPARE(labels[0]->y1, 4450.0 - 75);
+    QCOMPARE(labels[0]->fontName, std::string("MS Serif"));
+    QCOMPARE(labels[0]->fontSize, 7.0);
+    QCOMPARE(labels[0]->colour, 0);
+    QCOMPARE(labels[1]->y1, 5000 - 27.5 * 100 - 75);
+    QCOMPARE(p.canvas.fontSize(), 10.0);
+}
+
+void TestContourCore::axes()
+{
+    // Uneven columns: ticks stay evenly spaced, labels count from the first column in steps of
+    // the first spacing. Two rows: no row ticks, two labels.
+    ContourCase g = flatGrid(4, 2, 1);
+    g.XGRID = {0, 100, 110, 150, 160};
+    Plot p(g);
+    ContourMap &m = p.map;
+    QCOMPARE(m.DXGRID, 10.0f);
+    QCOMPARE(m.xMinPix, 2422);
+    QCOMPARE(m.xMaxPix, 7830);
+    QCOMPARE(m.DIX, 1802.6666f);
+    m.QXaxis(4);
+    m.QYaxis(2);
+    const auto lines = itemsOf(p.canvas, CanvasItem::Kind::Line);
+    QCOMPARE(int(lines.size()), 8);  // two ticks per column, none for the rows
+    QCOMPARE(lines[2]->x1, 2422.0 + 1803);
+    QCOMPARE(lines[4]->x1, 2422.0 + 3605);
+    QCOMPARE(lines[0]->y1, double(m.yMinPix + 100));
+    QCOMPARE(lines[1]->y2, double(m.ymaxPix - 100));
+    QCOMPARE(textIn(p.canvas, 2422 - 250, 450 + 6390), std::string(" 100 "));
+    QCOMPARE(textIn(p.canvas, 2422 + 3 * double(m.DIX) - 250, 450 + 6390), std::string(" 130 "));
+    QCOMPARE(textIn(p.canvas, 800 + 900, m.yMinPix - 120), std::string(" 10 "));
+    QCOMPARE(textIn(p.canvas, 800 + 900, m.yMinPix + double(m.DIY) - 120), std::string(" 0 "));
+}
+
+void TestContourCore::findNear_data()
+{
+    // World window 0..100 across, 0..50 up. Points as "x,y" items.
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("clipped");
+    QTest::newRow("entry on the left edge") << "-10,10 10,20 50,30" << "0,15 10,20 50,30";
+    QTest::newRow("entry on the bottom") << "-10,-30 10,10 50,30" << "5,0 10,10 50,30";
+    QTest::newRow("exit on the right edge, later points skipped") << "50,10 150,20 200,20" << "50,10 100,15";
+    QTest::newRow("exit on the bottom") << "50,10 150,-10" << "50,10 100,0";
+    QTest::newRow("point on the left edge kept as it is") << "-10,5 0,10 50,10" << "0,10 50,10";
+    QTest::newRow("level two-point line across") << "-50,10 300,10" << "0,10 100,10";
+    QTest::newRow("level two-point line outside height") << "-50,80 300,80" << "0,80 100,80";
+    QTest::newRow("points above the top dropped") << "10,10 20,60 30,10" << "10,10 30,10";
+    QTest::newRow("a gap joined straight across") << "10,10 120,10 130,10 60,20" << "10,10 100,10 60,20";
+}
+
+void TestContourCore::findNear()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, clipped);
+    Canvas canvas;
+    ContourMap m(canvas);
+    m.QPlotSetup(0, 100, 0, 100, 0, 100, 0, 50);
+    ContourHeader::Line x{}, y{}, xn{}, yn{};
+    int n = 0;
+    for (const QString &p : line.split(' ')) {
+        ++n;
+        x[size_t(n)] = p.section(',', 0, 0).toFloat();
+        y[size_t(n)] = p.section(',', 1, 1).toFloat();
+    }
+    const int nn = FindNear(m, x.data(), y.data(), n, xn.data(), yn.data());
+    QStringList out;
+    for (int i = 1; i <= nn; ++i)
+        out << QString("%1,%2").arg(xn[size_t(i)]).arg(yn[size_t(i)]);
+    QCOMPARE(out.join(' '), clipped);
+}
+
+void TestContourCore::sketch()
+{
+    // 200 points that get an entry and an exit point fill the result's 200 slots exactly.
+    Canvas canvas;
+    ContourMap m(canvas);
+    m.QPlotSetup(0, 100, 0, 100, 0, 1000, 0, 50);
+    ContourHeader::Line x{}, y{}, xn{}, yn{};
+    for (int i = 1; i <= 200; ++i) {
+        x[size_t(i)] = float(i * 5 - 7);
+        y[size_t(i)] = float(10 + i % 2);
+    }
+    x[200] = 1100;
+    QCOMPARE(FindNear(m, x.data(), y.data(), 200, xn.data(), yn.data()), 200);
+    QCOMPARE(xn[1], 0.0f);  // the entry point
+    QCOMPARE(xn[200], 1000.0f);  // the exit point
+    // An entry point on a vertical segment (its lower end below the window) divides by zero.
+    x[1] = 5, y[1] = -10, x[2] = 5, y[2] = 10, x[3] = 50, y[3] = 10;
+    QCOMPARE(faultOf([&] { FindNear(m, x.data(), y.data(), 3, xn.data(), yn.data()); }), int(DivisionByZero));
+
+    // IDIR -1: the sketch's square ends at the grid's right edge; no rock line: the bottom
+    // comes from the ground line.
+    ContourCase g = flatGrid(3, 5, 1);
+    g.IDIR = -1;
+    ContourHeader h;
+    h.NPGL = 2;
+    h.XGL = {0, -100, 200};
+    h.YGL = {0, 15, 15};
+    h.NPRL = 0;
+    h.YRL[1] = -500;  // a stale value would drop the bottom far down
+    Plot p(g);
+    drawSketch(p.map, h, g);
+    QCOMPARE(p.map.yyMin, 10.0f);
+    QCOMPARE(p.map.yyMax, 40.0f);
+    QCOMPARE(p.map.xxMax, 20.0f);
+    QCOMPARE(p.map.xxMin, -10.0f);
+    const auto ground = polylines(p.canvas, 2);
+    QCOMPARE(int(ground.size()), 1);
+    float gx, gy, ex, ey;
+    p.map.QRtoI(-10, 15, gx, gy);
+    p.map.QRtoI(20, 15, ex, ey);
+    QCOMPARE(ground[0].front(), (Pt{gx, gy}));
+    QCOMPARE(ground[0].back(), (Pt{ex, ey}));
+    // The grid region, light red and width 2, then its 3 inner rows and 1 inner column, width 1.
+    int wide = 0, inner = 0;
+    for (const CanvasItem *it : itemsOf(p.canvas, CanvasItem::Kind::Line))
+        if (it->colour == 12)
+            (it->width == 2 ? wide : inner)++;
+    QCOMPARE(wide, 4);
+    QCOMPARE(inner, 4);
+
+    // A zero-height sketch (top equals bottom) is a failure, not an undefined drawing.
+    h.YGL = {0, 45, 45};
+    Plot q(g);
+    QVERIFY(faultOf([&] { drawSketch(q.map, h, g); }) != 0);
+}
+
+void TestContourCore::sketchWords_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("idir");
+    QTest::addColumn<QString>("words");
+    QTest::addColumn<int>("x");
+    QTest::newRow("five rows") << 5 << 1 << "Grid size and contour region" << 7400;
+    QTest::newRow("IDIR -1") << 6 << -1 << "Grid size and contour region" << 8700;
+    QTest::newRow("IDIR 0 counts as +1") << 6 << 0 << "Grid size and contour region" << 7400;
+    QTest::newRow("four rows") << 4 << 1 << "Grid size and contour" << 7400;
+    QTest::newRow("two rows") << 2 << -3 << "Grid size" << 8700;
+}
+
+void TestContourCore::sketchWords()
+{
+    QFETCH(int, rows);
+    QFETCH(int, idir);
+    QFETCH(QString, words);
+    QFETCH(int, x);
+    ContourCase g = flatGrid(3, rows, 1);
+    g.IDIR = float(idir);
+    ContourHeader h;
+    Plot p(g);
+    drawSketch(p.map, h, g);
+    drawSketchWords(p.map, g);
+    QStringList got;
+    for (const CanvasItem *t : itemsOf(p.canvas, CanvasItem::Kind::Text)) {
+        QCOMPARE(t->x1, double(x) + 800);
+        got << QString::fromStdString(t->text);
+    }
+    QCOMPARE(got.join(' '), words);
+    // "Grid" stands with its top on the sketch's top grid row.
+    float gx, gy;
+    p.map.QRtoI(0, g.YGRID[size_t(rows)], gx, gy);
+    QCOMPARE(itemsOf(p.canvas, CanvasItem::Kind::Text)[0]->y1, std::nearbyint(double(gy) - 450) + 450);
+}
+
+void TestContourCore::captions()
+{
+    const std::string title50(50, 'T');
+    Run r("\"" + title50 + "\"\n1,0,2\n0\n0\n2,1\n" + kCase + "4\n");
+    QCOMPARE(int(r.outcome.end), int(ContourOutcome::End::Done));
+    QCOMPARE(int(r.host.cases.size()), 1);
+    const Canvas &c = r.host.cases[0];
+    QCOMPARE(textIn(c, 1800, 850), title50);
+    QCOMPARE(textAt(c, 1800, 850)->fontSize, 12.0);
+    QCOMPARE(textIn(c, 2750 + 800, 6710 + 450), std::string("DISTANCE IN METERS"));
+    QCOMPARE(textIn(c, 7350 + 800, 850 + 450), std::string("F.S.(3D) = 1.500"));
+    QCOMPARE(textIn(c, 7350 + 800, 1120 + 450), std::string("by SPENCER"));
+    QCOMPARE(textIn(c, 7350 + 800, 1420 + 450), std::string("SEISMIC COEF. = .1"));
+    // The y-axis title goes down one character at a time, 24 twips plus a line apart.
+    QCOMPARE(textIn(c, 1500, 1500 + 24), std::string("E"));
+    QCOMPARE(textIn(c, 1500, 1500 + 48 + 8 * 20 * 1.15), std::string("L"));
+    QCOMPARE(r.host.note, std::string(ContourViewer::kNote));
+    QCOMPARE(r.host.offered, std::vector<std::string>{" .05"});
+
+    Run longTitle(std::string(51, 'A') + "\n1,0,0\n0\n0\n2,0\n" + kCase + "1\n");
+    QCOMPARE(textIn(longTitle.host.cases[0], 1300, 850), std::string(51, 'A'));
+    QCOMPARE(textIn(longTitle.host.cases[0], 7350 + 800, 1120 + 450), std::string("by NORMAL METHOD"));
+    QVERIFY(hasText(longTitle.host.cases[0], "DISTANCE IN FEET"));
+    QVERIFY(hasText(longTitle.host.cases[0], "F.S.(2D) = 1.500"));
+}
+
+void TestContourCore::viewerEnds_data()
+{
+    QTest::addColumn<QString>("bytes");
+    QTest::addColumn<QStringList>("answers");  // "<cancel>" for Cancel
+    QTest::addColumn<int>("end");
+    QTest::addColumn<int>("cases");
+    const QString h = kHead, c = kCase;
+    using E = ContourOutcome::End;
+    QTest::newRow("one case") << h + c + "2\n" << QStringList() << int(E::Done) << 1;
+    QTest::newRow("NCASE 0 still shows one case") << "T\n0,0,0\n0\n0\n2,0\n" + c + "2\n" << QStringList() << int(E::Done)
+                                                  << 1;
+    QTest::newRow("noncircular, nothing more read") << "T\n1,1,0\n" << QStringList() << int(E::Noncircular) << 0;
+    QTest::newRow("no grid in case 1") << h + "0,0\n" << QStringList() << int(E::NoGrid) << 0;
+    QTest::newRow("no grid in case 2") << "T\n2,0,0\n0\n0\n2,0\n" + c + "2\n0,0\n" << QStringList() << int(E::NoGrid)
+                                       << 1;
+    QTest::newRow("Cancel") << h + c + "2\n" << QStringList{"<cancel>"} << int(E::Cancelled) << 0;
+    QTest::newRow("not a number") << h + c + "2\n" << QStringList{"abc"} << int(E::Cancelled) << 0;
+    QTest::newRow("interval of 0") << h + c + "2\n" << QStringList{"0"} << int(E::Done) << 1;
+    QTest::newRow("negative interval: falling levels") << h + c + "2\n" << QStringList{"-.1"} << int(E::Done) << 1;
+    QTest::newRow("blanks around the interval") << h + c + "2\n" << QStringList{" .1 "} << int(E::Done) << 1;
+    QTest::newRow("ends right after IDIR") << h + c << QStringList() << int(E::Failed) << 0;
+}
+
+void TestContourCore::viewerEnds()
+{
+    QFETCH(QString, bytes);
+    QFETCH(QStringList, answers);
+    QFETCH(int, end);
+    QFETCH(int, cases);
+    std::vector<std::optional<std::string>> a;
+    for (const QString &s : answers)
+        a.push_back(s == "<cancel>" ? std::nullopt : std::optional<std::string>(s.toStdString()));
+    Run r(bytes.toStdString(), a);
+    QCOMPARE(int(r.outcome.end), end);
+    QCOMPARE(int(r.host.cases.size()), cases);
+    QCOMPARE(r.viewer.casesShown(), cases);
+}
+
+void TestContourCore::laterCaseFailureIsReported()
+{
+    // Case 2 has its rows out of order: case 1 is shown, then the failure is reported.
+    Run r(std::string("T\n2,0,0\n0\n0\n2,0\n") + kCase + "2\n3,3\n0 10 20\n0 10 20\n");
+    QCOMPARE(int(r.outcome.end), int(ContourOutcome::End::Failed));
+    QCOMPARE(r.outcome.error, int(SubscriptOutOfRange));
+    QCOMPARE(int(r.host.cases.size()), 1);
+
+    // A file that ends after IDIR: the case is drawn up to its factor-of-safety caption.
+    Run e(std::string(kHead) + kCase);
+    QCOMPARE(e.outcome.error, int(InputPastEndOfFile));
+    QVERIFY(hasText(e.canvas, "F.S.(2D) = 1.500"));
+    QVERIFY(!hasText(e.canvas, "by SPENCER"));
+
+    // An interval of 0: every level equals the first, so ten solid copies of the same line.
+    Run z(std::string(kHead) + kCase + "2\n", {std::string("0")});
+    QCOMPARE(z.viewer.levels().CL[19], z.viewer.levels().L1);
+    // A negative interval: the levels fall from the first.
+    Run n(std::string(kHead) + kCase + "2\n", {std::string("-.1")});
+    QCOMPARE(n.viewer.levels().CL[2], n.viewer.levels().L1 - 0.1f);
+}
+
+void TestContourCore::printImageCarriesTheNote()
+{
+    Canvas drawing(ContourViewer::kWidth, ContourViewer::kHeight);
+    drawing.line(0, 0, 10, 10, 0);
+    const Canvas out = contourPrintImage(drawing, ContourViewer::kNote);
+    QCOMPARE(out.items().size() > 3, true);
+    std::string words;
+    double bottom = 0;
+    for (const CanvasItem *t : itemsOf(out, CanvasItem::Kind::Text)) {
+        QCOMPARE(t->colour, 1);
+        QCOMPARE(t->x1, ContourViewer::kNoteLeft);
+        QVERIFY(t->text.size() * out.charWidth() <= ContourViewer::kNoteWidth);
+        words += t->text + " ";
+        bottom = t->y1 + out.lineHeight();
+    }
+    QVERIFY(bottom <= ContourViewer::kNoteTop + ContourViewer::kNoteHeight);
+    QCOMPARE(words, std::string("Number on curves indicates factor of safety. Graph below shows true shape and "
+                                "location of the contour region. "));
+}
+
+QTEST_APPLESS_MAIN(TestContourCore)
+#include "test_contour_core.moc"

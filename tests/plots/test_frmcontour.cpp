@@ -1,0 +1,184 @@
+#include "CanvasQuery.h"
+#include "draw/CanvasPainter.h"
+#include "RecordingPrinter.h"
+#include "platform/ScriptedPrompts.h"
+#include "plots/frmContour.h"
+
+#include <QDir>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace zovek;
+using namespace zovek::testing;
+
+namespace {
+
+const QString kPrintQuestion =
+    QStringLiteral("Want to print on the printer?\r\nIf view is blocked, drag to another postion.");
+const QString kInterval = QStringLiteral("Contour Interval");
+const QString kNoGrid =
+    QStringLiteral("Contour Cannot be used when\r\nNSRCH<>0, or when NSRCH=0 but\r\nthe grid is not rectangular.");
+
+std::string fakeErrorText(int n) { return "text for " + std::to_string(n); }
+
+// A data folder holding one contour fixture under the name EX1.CON.
+struct Folder
+{
+    QTemporaryDir dir;
+    std::string dataFile;
+    explicit Folder(const QString &fixture)
+    {
+        QFile::copy(QStringLiteral(ZOVEK_TEST_DATA "/contours/") + fixture, dir.filePath("EX1.CON"));
+        dataFile = dir.filePath("EX1.dat").toStdString();
+    }
+};
+
+// The window as a person sees it, kept beside the build's test output.
+void savePng(QWidget &w, const QString &name)
+{
+    QDir().mkpath(QStringLiteral(ZOVEK_TEST_OUT));
+    w.grab().save(QStringLiteral(ZOVEK_TEST_OUT "/contour-") + name + QStringLiteral(".png"));
+}
+
+} // namespace
+
+class TestFrmContour : public QObject
+{
+    Q_OBJECT
+private slots:
+    void fixtures_data();
+    void fixtures();
+    void printoutComesFromTheKeptDrawing();
+    void secondOpeningWhileWaitingIsIgnored();
+};
+
+void TestFrmContour::fixtures_data()
+{
+    // The script, one step per prompt: "interval:<answer>" (the box must offer " .05"),
+    // "print:yes" or "print:no", or "message:<text>" (title after a '|').
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QStringList>("script");
+    QTest::addColumn<int>("printed");
+    QTest::addColumn<int>("cases");
+    QTest::newRow("missing node, centre on an inner row")
+        << "missing_node.CON" << QStringList{"interval: .05", "print:yes"} << 1 << 1;
+    QTest::newRow("two cases, no grid in the second")
+        << "two_cases.CON" << QStringList{"interval:.1", "print:yes", "message:" + kNoGrid + "|Contour"} << 1 << 1;
+    QTest::newRow("noncircular surfaces")
+        << "noncircular.CON" << QStringList{"message:Contour cannot be used for noncircular failure surface|ZOVEK"}
+        << 0 << 0;
+    QTest::newRow("ends right after IDIR")
+        << "ends_after_idir.CON" << QStringList{"interval: .05", "message:ERROR MESSAGE: text for 62|ZOVEK"} << 0 << 0;
+    QTest::newRow("malformed") << "malformed.CON" << QStringList{"message:ERROR MESSAGE: text for 13|ZOVEK"} << 0
+                               << 0;
+    QTest::newRow("20 by 20 grid") << "grid20.CON" << QStringList{"interval: .05", "print:yes"} << 1 << 1;
+}
+
+void TestFrmContour::fixtures()
+{
+    QFETCH(QString, fixture);
+    QFETCH(QStringList, script);
+    QFETCH(int, printed);
+    QFETCH(int, cases);
+    Folder folder(fixture);
+    ScriptedPrompts prompts;
+    RecordingPrinter printer;
+    frmContour view;
+    const QString png = QFileInfo(fixture).baseName();
+    std::vector<Canvas> shown;
+    for (int i = 0; i < script.size(); ++i) {
+        const QString step = script[i];
+        const QString arg = step.section(':', 1);
+        if (step.startsWith("interval:"))
+            prompts.expectInput(kInterval, arg);
+        else if (step.startsWith("print:"))
+            prompts.expectMessage(kPrintQuestion, arg == "yes" ? Prompts::Answer::Yes : Prompts::Answer::No);
+        else
+            prompts.expectMessage(arg.section('|', 0, 0));
+        const bool last = i == script.size() - 1;
+        prompts.then([&, step, last] {
+            QVERIFY(view.isVisible());
+            if (step.startsWith("print:")) {
+                shown.push_back(view.canvas());
+                QCOMPARE(view.txtCont->toPlainText(),
+                         QStringLiteral("Number on curves indicates factor of safety.\nGraph below shows true shape and "
+                                        "location of the contour region."));
+            }
+            if (last || step.startsWith("print:"))
+                savePng(view, png);
+        });
+    }
+    const ContourContext ctx{&prompts, &printer, folder.dataFile, QStringLiteral("EX1.dat"), {}, fakeErrorText};
+    QVERIFY(runContourView(view, ctx));
+    QVERIFY2(prompts.failures().isEmpty(), qPrintable(prompts.failures().join('\n')));
+    QVERIFY(prompts.allAnswered());
+    QCOMPARE(view.windowTitle(), QStringLiteral("EX1.dat"));
+    QVERIFY(!view.isVisible());
+
+    for (int i = 0; i < script.size(); ++i) {
+        const auto &asked = prompts.asked()[i];
+        if (script[i].startsWith("interval:")) {
+            QCOMPARE(asked.preset, QStringLiteral(" .05"));
+            QCOMPARE(asked.title, Prompts::kTitle);
+        } else if (script[i].startsWith("message:")) {
+            QCOMPARE(asked.title, script[i].section('|', 1));
+        }
+    }
+    QCOMPARE(int(printer.jobs().size()), printed);
+    QCOMPARE(int(shown.size()), cases);
+    for (const Canvas &c : shown) {
+        QVERIFY(!polylines(c, 9).empty());           // labelled contours, solid light blue
+        QVERIFY(hasText(c, "*"));                      // the critical centre
+        QVERIFY(!polylines(c, 2).empty());           // the ground line in the sketch
+        QVERIFY(hasText(c, "Grid"));
+    }
+    if (printed) {
+        const auto &page = printer.jobs()[0].pages;
+        QCOMPARE(int(page.size()), 1);
+        QCOMPARE(int(page[0].images.size()), 1);
+        QVERIFY(hasText(page[0].images[0], "Number on curves"));
+        QVERIFY(!polylines(page[0].images[0], 9).empty());
+    }
+}
+
+void TestFrmContour::printoutComesFromTheKeptDrawing()
+{
+    // The missing node is repaired and the fine grid passes through FSMIN at the critical
+    // centre; the screen, after the print question covered it, still shows the whole plot.
+    Folder folder("missing_node.CON");
+    ScriptedPrompts prompts;
+    RecordingPrinter printer;
+    frmContour view;
+    QImage before;
+    prompts.expectInput(kInterval, QStringLiteral(".05"));
+    prompts.expectMessage(kPrintQuestion, Prompts::Answer::Yes).then([&] {
+        const auto &g = view.viewer().currentCase();
+        QCOMPARE(g.FSGRID[1][1], 1.62f);  // the line through 1.30 and 1.46 continued
+        before = renderCanvas(view.canvas());
+    });
+    QVERIFY(runContourView(view, {&prompts, &printer, folder.dataFile, "EX1", {}, fakeErrorText}));
+    QCOMPARE(int(printer.jobs().size()), 1);
+    const Canvas &printed = printer.jobs()[0].pages[0].images[0];
+    // Everything on the screen is on the page, plus the text box's lines.
+    QVERIFY(printed.items().size() > 100);
+    QCOMPARE(renderCanvas(printed).size(), before.size());
+}
+
+void TestFrmContour::secondOpeningWhileWaitingIsIgnored()
+{
+    Folder folder("grid20.CON");
+    ScriptedPrompts prompts;
+    frmContour view;
+    const ContourContext ctx{&prompts, nullptr, folder.dataFile, "EX1", {}, fakeErrorText};
+    bool second = true;
+    prompts.expectInput(kInterval, std::nullopt).then([&] { second = runContourView(view, ctx); });
+    QVERIFY(runContourView(view, ctx));
+    QVERIFY(!second);
+    QVERIFY(prompts.allAnswered());
+    QCOMPARE(int(prompts.asked().size()), 1);  // Cancel ends the view silently
+    QVERIFY(itemsOf(view.canvas(), CanvasItem::Kind::Line).empty());
+}
+
+QTEST_MAIN(TestFrmContour)
+#include "test_frmcontour.moc"
