@@ -38,10 +38,10 @@ AxisRangeDialog::~AxisRangeDialog()
         m_loop->quit();
 }
 
-void AxisRangeDialog::showAndWait(int innerWidthTw, int innerHeightTw)
+void AxisRangeDialog::showAndWait(int innerWidthTw, int innerHeightTw, int offsetTw)
 {
     show();
-    centreWindowTw(this, innerWidthTw, innerHeightTw, -400);
+    centreWindowTw(this, innerWidthTw, innerHeightTw, offsetTw);
     Drawn = 0;
     QEventLoop loop;
     m_loop = &loop;

@@ -38,7 +38,7 @@ int subscript(double v, int capacity)
     return static_cast<int>(r);
 }
 
-std::string sectionFileName(const std::string &dataFile)
+std::string resultFileName(const std::string &dataFile, const std::string &extension)
 {
     std::string base = dataFile;
     if (base.size() >= 4) {
@@ -48,7 +48,7 @@ std::string sectionFileName(const std::string &dataFile)
         if (tail == ".DAT")
             base.resize(base.size() - 4);
     }
-    return base + ".sec";
+    return base + extension;
 }
 
 int SectionReader::open(const std::string &path)

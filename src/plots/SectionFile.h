@@ -8,9 +8,10 @@
 
 namespace zovek {
 
-// The section file of a data file: ".DAT" (in any case) at the end is replaced by ".sec",
-// any other name gets ".sec" appended.
-std::string sectionFileName(const std::string &dataFile);
+// A result file of a data file: ".DAT" (in any case) at the end is replaced by the
+// extension, any other name gets it appended.
+std::string resultFileName(const std::string &dataFile, const std::string &extension);
+inline std::string sectionFileName(const std::string &dataFile) { return resultFileName(dataFile, ".sec"); }
 
 // Reads a section file front to back, one group of fields at a time, so the viewer can ask
 // for the axis ranges and draw each record between the groups. Every read throws RunFault:

@@ -82,16 +82,7 @@ int SectionViewer::runReader(SectionReader &reader, int openError, const std::st
     m_plots = 0;
     m_xlabel.clear();
     m_ylabel.clear();
-    m_canvas.setSize(kWidth, kHeight);
-    m_canvas.clear();
-    m_canvas.setFontName("Courier New");
-    m_canvas.setFontBold(true);
-    m_canvas.setFontSize(9.6);
-    m_canvas.setForeColour(0);
-    m_canvas.setFillColour(0);
-    m_canvas.setFillSolid(false);
-    m_canvas.setDrawStyle(PenStyle::Solid);
-    m_canvas.setDrawWidth(1);
+    startPlotCanvas(m_canvas, kWidth, kHeight);
 
     try {
         if (openError != 0)
