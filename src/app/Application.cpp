@@ -4,6 +4,7 @@
 #include "app/frmZOVEK.h"
 #include "help/HelpWindows.h"
 #include "editor/frmEditor.h"
+#include "help/frmManual.h"
 #include "input/Problem.h"
 #include "input/forms/InputProgram.h"
 #include "input/forms/frmVuruzavu.h"
@@ -40,7 +41,8 @@ Application::Application(Prompts &prompts, const QString &appFolder, const QStri
 
 Application::~Application()
 {
-    // Windows go before the state they refer to.
+    // Windows go before the state they refer to; the manual's screen opens help windows.
+    m_forms->manual.unload();
     m_help.reset();
     m_forms.reset();
     m_main.reset();

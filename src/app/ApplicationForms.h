@@ -12,6 +12,7 @@ class frmContour;
 class frmEditor;
 class frmDizi3v;
 class InputProgram;
+class frmManual;
 
 // The single instances of the windows the main screen opens.
 struct ApplicationForms
@@ -21,6 +22,7 @@ struct ApplicationForms
     FormSlot<frmContour> contour;
     FormSlot<frmEditor> editor;
     FormSlot<frmDizi3v> plan;
+    FormSlot<frmManual> manual;
     // The input program's own windows; declared last so it goes first.
     std::unique_ptr<InputProgram> inputProgram;
 

@@ -1,8 +1,11 @@
 #include "app/Application.h"
+#include "app/ApplicationForms.h"
 #include "app/frmZOVEK.h"
 #include "help/HelpWindows.h"
+#include "help/frmManual.h"
 
 #include <QAction>
+#include <QPushButton>
 
 namespace zovek {
 
@@ -28,6 +31,15 @@ void Application::wireHelpMenus()
         QObject::connect(action, &QAction::triggered, m, [this, code = code] { openMainMenuHelp(code); });
     // The editor stores its own topic before it asks, so the window reads it as it is.
     m_ctx.openMainMenuHelp = [this] { m_help->reopen(QStringLiteral("frmHelp99")); };
+
+    // " &MANUAL" opens the manual's table of contents once; while it is open the button changes nothing.
+    m_forms->manual.setFactory([this] { return new frmManual(*m_help, m_state); });
+    m->cmdManual->setEnabled(true);
+    QObject::connect(m->cmdManual, &QPushButton::clicked, m, [this] {
+        if (m_forms->manual.isLoaded())
+            return;
+        m_forms->manual.load()->Form_Load();
+    });
 }
 
 } // namespace zovek

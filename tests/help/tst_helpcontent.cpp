@@ -6,6 +6,8 @@
 #include <QSvgRenderer>
 #include <QtTest>
 
+#include <vector>
+
 using namespace zovek;
 
 namespace {
@@ -82,6 +84,10 @@ private slots:
     void boundaryLinesAndOneZone();
     void forcesEquations();
     void firstGroupLineLength();
+    void manualTopicLayout_data();
+    void manualTopicLayout();
+    void reliabilityTable();
+    void engineMessages();
 };
 
 void TestHelpContent::everyFolder_data()
@@ -450,6 +456,106 @@ void TestHelpContent::firstGroupLineLength()
         QVERIFY2(lines.size() > 10, id);
         for (const QString &line : lines)
             QVERIFY2(line.size() <= 75, qPrintable(QLatin1String(id) + QStringLiteral(": ") + line));
+void TestHelpContent::manualTopicLayout_data()
+{
+    QTest::addColumn<QString>("id");
+    for (int n : {5, 12, 17, 18, 20, 21, 24, 25, 28, 29, 31, 32, 36, 37, 42, 43, 44})
+        QTest::newRow(qPrintable(QString("frmHelp%1").arg(n))) << QString("frmHelp%1").arg(n);
+}
+
+// The manual's single-topic windows: no empty line, at most 77 characters a line, the text
+// opened by a paragraph's three blanks.
+void TestHelpContent::manualTopicLayout()
+{
+    QFETCH(QString, id);
+    const QStringList lines = QString::fromLatin1(bytesOf(":/help/" + id + "/text.txt")).split("\r\n");
+    QVERIFY(lines.size() > 10);
+    QCOMPARE(lines.last(), QString());
+    QVERIFY2(lines.first().startsWith("   "), qPrintable(lines.first()));
+    for (int i = 0; i + 1 < lines.size(); ++i) {
+        QVERIFY2(!lines[i].trimmed().isEmpty(), qPrintable(QString("line %1 is empty").arg(i + 1)));
+        QVERIFY2(lines[i].size() <= 77,
+                 qPrintable(QString("line %1 has %2 characters").arg(i + 1).arg(lines[i].size())));
+    }
+}
+
+// The reliability topic's table of coefficients of variation, row by row at three levels.
+void TestHelpContent::reliabilityTable()
+{
+    const QStringList lines = QString::fromLatin1(bytesOf(":/help/frmHelp31/text.txt")).split("\r\n");
+    const struct { const char *row, *values; } rows[] = {
+        {"Effective cohesion", "0.40 0.25 0.10"},
+        {"Effective friction angle", "0.15 0.08 0.02"},
+        {"Undrained shear strength, Su", "0.40 0.25 0.10"},
+        {"Total stress parameters, C and PHID", "0.40 0.25 0.10"},
+        {"Total unit weight", "0.10 0.06 0.03"},
+        {"Seepage and pore pressure ratio", "0.20 0.12 0.05"},
+        {"Other sources", "0.10 0.06 0.02"},
+        {"Partially saturated soils (CC)", "0.50 0.50 0.50"},
+    };
+    int previous = -1;
+    for (const auto &r : rows) {
+        const QString want = QString(r.row) + " " + r.values;
+        int found = -1;
+        for (int i = 0; i < lines.size() && found < 0; ++i)
+            if (lines[i].simplified() == want)
+                found = i;
+        QVERIFY2(found > previous, qPrintable(want));
+        previous = found;
+    }
+}
+
+// The engine's messages, each under its number in order, words as the engine prints them.
+void TestHelpContent::engineMessages()
+{
+    const QString text = QString::fromLatin1(bytesOf(":/help/frmHelp32/text.txt")).simplified();
+    const char *errors[] = {
+        "BOUNDARY LINE NO.X IS OUT OF PLACE.",
+        "BOUNDARY LINES SHOULD BE NUMBERED FROM BOTTOM TO TOP, NOT FROM TOP TO BOTTOM.",
+        "CIRCLE CUTS INTO ROCK SURFACE.",
+        "DISTANCE BETWEEN THE THREE GRID POINTS ARE TOO SMALL.",
+        "ELEVATIONS OF THE TWO END POINTS ON THE GROUND LINE SHOULD NOT BE EQUAL.",
+        "ERROR MESSAGE",
+        "FACTOR OF SAFETY IS NEGATIVE.",
+        "FOR NONCIRCULAR FAILURE SURFACES WITH MTHD < 4, A MOMENT CENTER SHOULD BE ASSIGNED.",
+        "FOR THIS PARTICULAR CASE, SPENCER METHOD (MTHD = 4) DOES NOT WORK.",
+        "IMPROPER CENTER IS USED FOR SEARCH.",
+        "INCORRECT RADIUS CONTROL OR ROCK LINE EXTENDS BEYOND GROUND LINE.",
+        "INCREMENTS USED FOR SEARCH ARE TOO SMALL, OR EQUAL TO ZERO, SO THE MINIMUM FACTOR OF SAFETY CANNOT BE FOUND.",
+        "INPUT ERROR: DATA INPUT IS INCOMPLETE BECAUSE OF AN ERROR IN LINE X",
+        "MAIN WATER TABLE IS NOT EXTENDED AS FAR OUT AS GROUND LINE.",
+        "NO COMMA SHOULD BE USED FOR TITLE AND USE SEMICOLON INSTEAD.",
+        "NUMBER OF BOUNDARY LINES IS X, WHICH IS GREATER THAN 50.",
+        "NUMBER OF LOADS IS X, WHICH IS GREATER THAN 100.",
+        "NUMBER OF NONCIRCULAR FAILURE SURFACES IS X, WHICH IS GREATER THAN 20.",
+        "NUMBER OF POINTS ON MAIN WATER TABLE IS X, WHICH IS GREATER THAN THE ALLOWABLE 25.",
+        "NUMBER OF POINTS ON WATER TABLE IN SOIL X IS Y WHICH IS GREATER THAN THE ALLOWABLE 25.",
+        "NUMBER OF RADIUS CONTROL ZONES IS X, WHICH IS GREATER THAN 20.",
+        "NUMBER OF RADIUS CONTROL ZONES SHOULD NOT BE ZERO.",
+        "NUMBER OF SLICES IS GREATER THAN 80.",
+        "THE INPUT PARAMETER LHR IN THE 3D MENU ON THE VURUZAVU SCREEN IS TOO LARGE.",
+        "PIEZOMETRIC LINE IS NOT EXTENDED AS FAR OUT AS GROUND LINE.",
+        "THE LOCATION OF THE THREE GRID POINTS IS NOT PROPER SO THE NUMBER OF CENTERS EXCEEDS THE ALLOWABLE LIMIT.",
+        "THIS IS AN OLD FILE USED FOR PREVIOUS VERSIONS OF ZOVEK.",
+        "THREE GRID POINTS ARE NOT NUMBERED CORRECTLY.",
+        "TOTAL NUMBER OF BOTTOM LINES FOR RADIUS CONTROL IS GREATER THAN 200.",
+        "TOTAL NUMBER OF INTERSECTING POINTS BETWEEN SLICE CENTERLINES AND BOUNDARY LINES EXCEEDS THE ALLOWABLE DIMENSION OF 2500.",
+        "TOTAL NUMBER OF POINTS ON BOUNDARY LINES IS GREATER THAN 1200.",
+        "WHEN ANC > 2, THE SOIL-ANCHOR INTERACTION (SAI) SHOULD NOT BE 0.",
+        "X COORDINATES ARE NOT INCREASED FROM LEFT TO RIGHT."};
+    const char *warnings[] = {
+        "MAXIMUM RADIUS IS LIMITED BY END POINT OF GROUND LINE.",
+        "NORMAL OR SIMPLIFIED BISHOP METHOD IS INAPPROPRIATE FOR NONCIRCULAR OR COMPOSITE FAILURE SURFACES AND SPENCER METHOD SHOULD BE USED INSTEAD.",
+        "SPENCER METHOD DOES NOT CONVERGE SO THE FACTOR OF SAFETY IS NOT ACCURATE."};
+    qsizetype at = 0;
+    for (const auto &list : {std::vector<const char *>(std::begin(errors), std::end(errors)),
+                             std::vector<const char *>(std::begin(warnings), std::end(warnings))}) {
+        int number = 0;
+        for (const char *m : list) {
+            const qsizetype found = text.indexOf(QString("(%1) %2").arg(++number).arg(QLatin1String(m)), at);
+            QVERIFY2(found >= 0, m);
+            at = found;
+        }
     }
 }
 

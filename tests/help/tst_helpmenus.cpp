@@ -1,6 +1,8 @@
 #include "AppFixture.h"
 
+#include "app/ApplicationForms.h"
 #include "app/frmZOVEK.h"
+#include "help/frmManual.h"
 #include "help/HelpWindows.h"
 #include "platform/Chooser.h"
 
@@ -8,6 +10,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QMenu>
 #include <QMenuBar>
 #include <QtTest>
@@ -22,6 +25,7 @@ private slots:
     void helpMenusOpenTheirTopic_data();
     void helpMenusOpenTheirTopic();
     void editorHelp();
+    void manualButton();
 };
 
 void TestHelpMenus::menuBarCaptions()
@@ -112,6 +116,40 @@ void TestHelpMenus::editorHelp()
     QCOMPARE(w->windowTitle(), QString("Editor"));
     QCOMPARE(w->Label1->text(), QString("Help"));
     QVERIFY(fx.app().state().HelpTopic.equals(100));
+}
+
+// " &MANUAL" opens the manual's screen once; its options open their topics' windows.
+void TestHelpMenus::manualButton()
+{
+    AppFixture fx;
+    frmZOVEK *m = fx.start();
+    QVERIFY(m->cmdManual->isEnabled());
+    QTest::mouseClick(m->cmdManual, Qt::LeftButton);
+    QPointer<frmManual> screen = fx.app().forms().manual.form();
+    QVERIFY(screen && screen->isVisible());
+    QVERIFY(screen->OptionForeword->isChecked());
+    QVERIFY(fx.app().state().HelpTopic.equals(0));
+    QVERIFY(!fx.app().help().window("frmHelp"));
+
+    // Pressed again while open: the same screen, its chosen option kept.
+    QTest::mouseClick(screen->options[11], Qt::LeftButton);
+    QTest::mouseClick(m->cmdManual, Qt::LeftButton);
+    QCOMPARE(fx.app().forms().manual.form(), screen.data());
+    QVERIFY(screen->options[11]->isChecked());
+    HelpWindow *w = fx.app().help().window("frmHelp12");
+    QVERIFY(w && w->isVisible());
+    QCOMPARE(w->windowTitle(), QString("Manual 12"));
+    QVERIFY(fx.app().state().HelpTopic.equals(12));
+    QTest::mouseClick(screen->options[45], Qt::LeftButton);
+    QCOMPARE(fx.app().help().window("frmHelp")->windowTitle().trimmed(), QString("Manual 46"));
+
+    // Closed with its close box, it is built afresh next time; the topic windows stay.
+    screen->close();
+    QTRY_VERIFY(screen.isNull());
+    QTest::mouseClick(m->cmdManual, Qt::LeftButton);
+    QVERIFY(fx.app().forms().manual.form()->OptionForeword->isChecked());
+    QVERIFY(fx.app().help().window("frmHelp12")->isVisible());
+    QVERIFY(fx.promptsDone());
 }
 
 QTEST_MAIN(TestHelpMenus)
