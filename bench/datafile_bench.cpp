@@ -125,6 +125,32 @@ void BM_WriteAndReadBack(benchmark::State &state)
 }
 BENCHMARK(BM_WriteAndReadBack)->Unit(benchmark::kMillisecond);
 
+// The two halves apart, to see where the time goes.
+void BM_WriteOnly(benchmark::State &state)
+{
+    auto p = largestProblem();
+    std::string bytes;
+    for (auto _ : state) {
+        bytes.clear();
+        benchmark::DoNotOptimize(writeDataFile(*p, bytes));
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(largestFile().size()));
+}
+BENCHMARK(BM_WriteOnly)->Unit(benchmark::kMillisecond);
+
+void BM_ReadOnly(benchmark::State &state)
+{
+    const std::string &bytes = largestFile();
+    auto back = std::make_unique<Problem>();
+    for (auto _ : state) {
+        *back = Problem();
+        ReadResult r = readDataFile(bytes, *back);
+        benchmark::DoNotOptimize(r.error);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
+}
+BENCHMARK(BM_ReadOnly)->Unit(benchmark::kMillisecond);
+
 void BM_ScanNumbersOnly(benchmark::State &state)
 {
     const std::string &bytes = largestFile();

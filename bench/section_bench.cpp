@@ -1,5 +1,6 @@
 // Reading and drawing 1,000 failure surfaces through the Canvas and painting each plot on a
 // 1600 x 1000 image, beside a baseline that paints the same drawing straight with QPainter.
+#include "PlainPainting.h"
 #include "draw/CanvasPainter.h"
 #include "plots/SectionViewer.h"
 
@@ -7,7 +8,6 @@
 
 #include <QFont>
 #include <QFontMetricsF>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -76,15 +76,7 @@ void BM_SectionThroughCanvas(benchmark::State &state)
 }
 
 // The same plots as plain geometry, computed once; the baseline paints it straight.
-struct PlainPlot
-{
-    struct Line { QLineF line; QColor colour; double width; Qt::PenStyle style; };
-    struct Text { QPointF at; QString text; QFont font; QColor colour; };
-    std::vector<Line> lines;
-    std::vector<Text> texts;
-};
-
-std::vector<PlainPlot> plainPlots()
+std::vector<bench::PlainPlot> plainPlots()
 {
     std::vector<zovek::Canvas> plots;
     zovek::Canvas canvas;
@@ -93,50 +85,19 @@ std::vector<PlainPlot> plainPlots()
     host.keep = &plots;
     zovek::SectionViewer viewer(canvas, host);
     viewer.runBytes(sectionWithCircles(kSurfaces));
-    std::vector<PlainPlot> out;
+    std::vector<bench::PlainPlot> out;
     const double s = std::min(1600.0 / zovek::SectionViewer::kWidth, 1000.0 / zovek::SectionViewer::kHeight);
-    for (const zovek::Canvas &c : plots) {
-        PlainPlot p;
-        for (const zovek::CanvasItem &it : c.items()) {
-            if (it.kind == zovek::CanvasItem::Kind::Line || it.kind == zovek::CanvasItem::Kind::Point) {
-                const QPointF a(it.x1 * s, it.y1 * s);
-                const QPointF b = it.kind == zovek::CanvasItem::Kind::Line ? QPointF(it.x2 * s, it.y2 * s) : a;
-                p.lines.push_back({QLineF(a, b), zovek::consoleColour(it.colour), it.width * 15.0 * s,
-                                   it.style == zovek::PenStyle::Solid ? Qt::SolidLine
-                                   : it.style == zovek::PenStyle::Dash ? Qt::DashLine : Qt::DotLine});
-            } else if (it.kind == zovek::CanvasItem::Kind::Text) {
-                QFont f(QString::fromStdString(it.fontName));
-                f.setBold(it.bold);
-                f.setPixelSize(std::max(1, int(it.fontSize * 20 * s + 0.5)));
-                p.texts.push_back({QPointF(it.x1 * s, it.y1 * s + QFontMetricsF(f).ascent()),
-                                   QString::fromStdString(it.text), f, zovek::consoleColour(it.colour)});
-            }
-        }
-        out.push_back(std::move(p));
-    }
+    for (const zovek::Canvas &c : plots)
+        out.push_back(bench::plainPlot(c, s));
     return out;
 }
 
 void BM_BaselineQPainter(benchmark::State &state)
 {
-    const std::vector<PlainPlot> plots = plainPlots();
+    const std::vector<bench::PlainPlot> plots = plainPlots();
     for (auto _ : state) {
-        for (const PlainPlot &pp : plots) {
-            QImage &img = image();
-            img.fill(Qt::white);
-            QPainter p(&img);
-            p.setRenderHint(QPainter::Antialiasing, true);
-            for (const auto &l : pp.lines) {
-                QPen pen(l.colour, l.width, l.style, Qt::RoundCap);
-                p.setPen(pen);
-                p.drawLine(l.line);
-            }
-            for (const auto &t : pp.texts) {
-                p.setFont(t.font);
-                p.setPen(t.colour);
-                p.drawText(t.at, t.text);
-            }
-        }
+        for (const bench::PlainPlot &pp : plots)
+            bench::paintPlain(image(), pp);
     }
     state.SetItemsProcessed(state.iterations() * kSurfaces);
 }
@@ -148,11 +109,5 @@ BENCHMARK(BM_BaselineQPainter)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);  // fonts for the text
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWithFonts(argc, argv);
 }

@@ -1,28 +1,69 @@
-// Feeds arbitrary bytes to the section viewer's reading and drawing, with both axis dialogs
-// answered as offered: no input may crash, hang or read past the section data.
+// The section viewer's reading and drawing, with its axis boxes typed by the fuzzer as well:
+// the input is the section file, optionally followed by a record separator (0x1E) and the typed
+// box texts separated by unit separators (0x1F). A box without a text keeps the offered value,
+// read back from its shown text as the dialog does. No input may crash, hang or read past the
+// section data.
+#include "plots/NumberFormat.h"
 #include "plots/SectionViewer.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
-struct Host : zovek::SectionViewerHost
+struct TypingHost : zovek::SectionViewerHost
 {
-    void askXRange(double &, double &, const std::string &) override {}
-    void askAxes(float &, float &, float &, float &, float &, float &, const std::string &) override {}
+    std::vector<std::string_view> typed;
+    std::size_t next = 0;
+
+    template <class T>
+    void box(T &value, int digits)
+    {
+        const std::string shown =
+            next < typed.size() ? std::string(typed[next]) : zovek::plainNumberText(double(value), digits);
+        ++next;
+        value = T(zovek::leadingNumber(shown));
+    }
+    void askXRange(double &xmi, double &xma, const std::string &) override
+    {
+        box(xmi, 15);
+        box(xma, 15);
+    }
+    void askAxes(float &xmin, float &xmax, float &ymin, float &ymax, float &xdiv, float &ydiv,
+                 const std::string &) override
+    {
+        for (float *v : {&xmin, &xmax, &ymin, &ymax, &xdiv, &ydiv})
+            box(*v, 7);
+    }
     void showViewer() override {}
     void plotDone() override {}
 };
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    zovek::Canvas canvas;
-    Host host;
-    zovek::SectionViewer viewer(canvas, host);
-    viewer.runBytes(std::string(reinterpret_cast<const char *>(data), size));
+    const std::string_view input(reinterpret_cast<const char *>(data), size);
+    const std::size_t split = input.rfind('\x1e');
+    // One viewer for the whole run: each run starts it afresh, as each opening of the window does.
+    static TypingHost host;
+    static zovek::Canvas canvas;
+    static zovek::SectionViewer viewer(canvas, host);
+    host.typed.clear();
+    host.next = 0;
+    if (split != std::string_view::npos) {
+        std::string_view rest = input.substr(split + 1);
+        for (;;) {
+            const std::size_t end = rest.find('\x1f');
+            host.typed.push_back(rest.substr(0, end));
+            if (end == std::string_view::npos)
+                break;
+            rest.remove_prefix(end + 1);
+        }
+    }
+    viewer.runBytes(std::string(input.substr(0, split)));
     return 0;
 }

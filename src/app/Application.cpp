@@ -8,6 +8,7 @@
 #include "input/forms/InputProgram.h"
 #include "input/forms/frmVuruzavu.h"
 #include "plots/frmContour.h"
+#include "plots/frmDizi3v.h"
 #include "plots/frmGraph.h"
 #include "platform/Printer.h"
 
@@ -52,6 +53,7 @@ void Application::start()
     wireInputScreen();
     wireEngine();
     wireViewers();
+    wirePlanView();
     wireHelpMenus();
     wireContour();
     wireEditor();

@@ -12,6 +12,7 @@ class frmZOVEK;
 struct Problem;
 struct ApplicationForms;
 class Printer;
+struct GraphContext;
 class HelpWindows;
 
 // Owns the shared state, the main screen and the single instances of the other windows for one
@@ -45,6 +46,11 @@ private:
     void wireInputScreen();
     void wireEngine();
     void wireViewers();
+    void wirePlanView();
+    // A viewer waiting in one of its dialogs; the viewer buttons do nothing meanwhile.
+    bool viewerWaiting() const;
+    // Stores DataFile from the main screen's choosers and gives what a viewer opens with.
+    GraphContext viewerContext();
     void wireHelpMenus();
     void wireContour();
     void wireEditor();

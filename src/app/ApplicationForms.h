@@ -10,6 +10,7 @@ class frmVuruzavu;
 class frmGraph;
 class frmContour;
 class frmEditor;
+class frmDizi3v;
 class InputProgram;
 
 // The single instances of the windows the main screen opens.
@@ -19,6 +20,7 @@ struct ApplicationForms
     FormSlot<frmGraph> graph;
     FormSlot<frmContour> contour;
     FormSlot<frmEditor> editor;
+    FormSlot<frmDizi3v> plan;
     // The input program's own windows; declared last so it goes first.
     std::unique_ptr<InputProgram> inputProgram;
 

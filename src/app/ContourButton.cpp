@@ -1,5 +1,6 @@
 #include "app/Application.h"
 #include "app/ApplicationForms.h"
+#include "platform/NativeName.h"
 #include "platform/ErrorText.h"
 #include "platform/FillFileList.h"
 #include "app/frmZOVEK.h"
@@ -17,10 +18,10 @@ void Application::wireContour()
     m_forms->contour.setFactory([] { return new frmContour; });
     m->cmdContour->setEnabled(true);
     QObject::connect(m->cmdContour, &QPushButton::clicked, m, [this, m] {
-        // A run still waiting for its interval keeps the window; this press is ignored.
-        if (m_forms->contour.isLoaded() && m_forms->contour.form()->isRunning())
+        // A viewer still waiting for an answer keeps its window; this press is ignored.
+        if (viewerWaiting())
             return;
-        m_state.DataFile = (m->MainDataPath + GetComboText(*m->cmbFileName)).toStdString();
+        m_state.DataFile = nativeName(m->MainDataPath + GetComboText(*m->cmbFileName));
         ContourContext context;
         context.prompts = &m_ctx.prompts;
         context.printer = m_printer;

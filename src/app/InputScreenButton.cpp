@@ -20,7 +20,7 @@ void Application::wireInputScreen()
     m_forms->inputProgram->setWindowHost(makeGridEditors(*m_forms->inputProgram));
     m->cmdVuruzavu->setEnabled(true);
     QObject::connect(m->cmdVuruzavu, &QPushButton::clicked, m, [this, m] {
-        m_state.DataFile = (m->MainDataPath + GetComboText(*m->cmbFileName)).toStdString();
+        m_state.DataFile = nativeName(m->MainDataPath + GetComboText(*m->cmbFileName));
         if (!m->updateFolderHistory())
             return;
         m->cmbDataPath->setText(m->MainDataPath);

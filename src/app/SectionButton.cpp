@@ -16,19 +16,11 @@ void Application::wireViewers()
     frmZOVEK *m = m_main.get();
     m_forms->graph.setFactory([] { return new frmGraph; });
     m->cmdGraph->setEnabled(true);
-    QObject::connect(m->cmdGraph, &QPushButton::clicked, m, [this, m] {
+    QObject::connect(m->cmdGraph, &QPushButton::clicked, m, [this] {
         // A run still waiting for its axis ranges keeps the window; this press is ignored.
-        if (m_forms->graph.isLoaded() && m_forms->graph.form()->isRunning())
+        if (viewerWaiting())
             return;
-        m_state.DataFile = (m->MainDataPath + GetComboText(*m->cmbFileName)).toStdString();
-        GraphContext context;
-        context.prompts = &m_ctx.prompts;
-        context.printer = m_printer;
-        context.DataFile = m_state.DataFile;
-        context.fileChooserText = m->cmbFileName->text();
-        context.PlotNote = m->PlotNote.toStdString();
-        context.ErrorText = [](int number) { return errorText(number); };
-        runSectionViewer(*m_forms->graph.load(), context);
+        runSectionViewer(*m_forms->graph.load(), viewerContext());
     });
 }
 

@@ -5,8 +5,11 @@
 #include "platform/Chooser.h"
 #include "platform/ErrorText.h"
 #include "platform/FillFileList.h"
+#include "platform/FormKit.h"
+#include "platform/NativeName.h"
 #include "platform/Paths.h"
 #include "platform/Prompts.h"
+#include "platform/RunError.h"
 #include "platform/SaveFile.h"
 #include "platform/TextFile.h"
 #include "platform/Twips.h"
@@ -25,20 +28,10 @@ namespace {
 
 const QString kSepText = QString(QChar::fromLatin1(kSep));
 
-QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, int l, int t, int w, int h)
+// The row of buttons along the bottom.
+QPushButton *bottomButton(QWidget *parent, const char *name, const QString &caption, int left, int width)
 {
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
-    placeTw(label, l, t, w, h);
-    return label;
-}
-
-QPushButton *makeButton(QWidget *parent, const char *name, const QString &caption, int left, int width)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    placeTw(b, left, 5160, width, 495);
-    return b;
+    return makeButton(parent, name, caption, left, 5160, width, 495);
 }
 
 } // namespace
@@ -69,14 +62,14 @@ frmZOVEK::frmZOVEK(AppContext &ctx, QWidget *parent) : QWidget(parent), m_ctx(ct
     Label1 = makeLabel(body, "Label1", QStringLiteral("A Computer Program for Stability Analysis of Earth Slopes"),
                        240, 600, 9252, 492);
     Label1->setAlignment(Qt::AlignCenter);
-    Label1->setStyleSheet(QStringLiteral("color: #ff0000"));
+    setTextColour(Label1, classicColour(12));
     QFont f = Label1->font();
     f.setPointSize(14);
     Label1->setFont(f);
 
     Label2 = makeLabel(body, "Label2", QStringLiteral("ZOVEK"), 240, 1080, 9132, 732);
     Label2->setAlignment(Qt::AlignCenter);
-    Label2->setStyleSheet(QStringLiteral("color: #0000ff"));
+    setTextColour(Label2, classicColour(9));
     QFont big = Label2->font();
     big.setPointSize(30);
     big.setBold(true);
@@ -86,20 +79,20 @@ frmZOVEK::frmZOVEK(AppContext &ctx, QWidget *parent) : QWidget(parent), m_ctx(ct
                        QStringLiteral("Limit Equilibrium in Two and Three Dimensions: Circular, Composite and Noncircular Surfaces"),
                        240, 1680, 9132, 372);
     Label3->setAlignment(Qt::AlignCenter);
-    Label3->setStyleSheet(QStringLiteral("color: #0000ff"));
+    setTextColour(Label3, classicColour(9));
     Label4 = makeLabel(body, "Label4", QStringLiteral("Prepare the data, run the analysis, and view the results"),
                        120, 2160, 9372, 372);
     Label4->setAlignment(Qt::AlignCenter);
-    Label4->setStyleSheet(QStringLiteral("color: #800080"));
+    setTextColour(Label4, classicColour(5));
 
-    cmdManual = makeButton(body, "cmdManual", QStringLiteral(" &MANUAL"), 120, 1215);
-    cmdVuruzavu = makeButton(body, "cmdVuruzavu", QStringLiteral(" ZOVEK&INP"), 1440, 1215);
-    cmdANALYSIS = makeButton(body, "cmdANALYSIS", QStringLiteral("&ZOVEK"), 2760, 1335);
-    cmdEdit = makeButton(body, "cmdEdit", QStringLiteral("&EDITOR"), 4200, 1095);
-    cmdGraph = makeButton(body, "cmdGraph", QStringLiteral("&SECTION"), 5400, 975);
-    cmdContour = makeButton(body, "cmdContour", QStringLiteral("&CONTOUR"), 6480, 1095);
-    cmdDIZI3V = makeButton(body, "cmdDIZI3V", QStringLiteral("&DIZI3V"), 7680, 975);
-    cmdExit = makeButton(body, "cmdExit", QStringLiteral("E&XIT"), 8760, 732);
+    cmdManual = bottomButton(body, "cmdManual", QStringLiteral(" &MANUAL"), 120, 1215);
+    cmdVuruzavu = bottomButton(body, "cmdVuruzavu", QStringLiteral(" ZOVEK&INP"), 1440, 1215);
+    cmdANALYSIS = bottomButton(body, "cmdANALYSIS", QStringLiteral("&ZOVEK"), 2760, 1335);
+    cmdEdit = bottomButton(body, "cmdEdit", QStringLiteral("&EDITOR"), 4200, 1095);
+    cmdGraph = bottomButton(body, "cmdGraph", QStringLiteral("&SECTION"), 5400, 975);
+    cmdContour = bottomButton(body, "cmdContour", QStringLiteral("&CONTOUR"), 6480, 1095);
+    cmdDIZI3V = bottomButton(body, "cmdDIZI3V", QStringLiteral("&DIZI3V"), 7680, 975);
+    cmdExit = bottomButton(body, "cmdExit", QStringLiteral("E&XIT"), 8760, 732);
     // Buttons wait for their windows; the application enables each as it wires it.
     for (QPushButton *b : {cmdManual, cmdVuruzavu, cmdANALYSIS, cmdEdit, cmdGraph, cmdContour, cmdDIZI3V})
         b->setEnabled(false);
@@ -221,20 +214,28 @@ void frmZOVEK::Form_Load()
         AppDir.chop(1);
 
     std::string bytes;
-    if (readWholeFile(m_ctx.dataPathFile.toStdString(), bytes) != 0) {
+    if (const FileFault fault = readUserFile(nativeName(m_ctx.dataPathFile), bytes)) {
+        // A missing list is made afresh; one that is there but unreadable may still be the
+        // user's only record of the folders, so it is never replaced.
+        if (fault.number != FileNotFound) {
+            m_keepDataPath = true;
+            m_ctx.prompts.message(QStringLiteral("The list of data folders cannot be read, so the program starts in its "
+                                                 "own folder and leaves the list as it is.") +
+                                  QString::fromStdString(faultLine(fault)));
+        }
         startUpFallback();
         return;
     }
     history = FolderHistory::fromDataPath(bytes);
 
-    const QString first = QString::fromStdString(history.DataPathList[1]);
+    const QString first = shownName(history.DataPathList[1]);
     MainDataPath = first.isEmpty() ? m_ctx.appFolder + kSepText : first;
     cmbDataPath->setText(MainDataPath);
     for (int i = 1; i <= history.PathCount; ++i)
-        cmbDataPath->addItem(QString::fromStdString(history.DataPathList[size_t(i)]));
+        cmbDataPath->addItem(shownName(history.DataPathList[size_t(i)]));
 
     // From here on any failure, the listing's included, means the default folder is not usable.
-    if (changeFolder(MainDataPath.toStdString()) != 0 || listDataFiles() != 0)
+    if (changeFolder(nativeName(MainDataPath)) != 0 || listDataFiles() != 0)
         m_ctx.prompts.message(QStringLiteral("The default data path does not exist, please type in the correct data "
                                              "path in the Data Path box"));
 }
@@ -243,10 +244,10 @@ void frmZOVEK::startUpFallback()
 {
     // Only a DataPath that held nothing is replaced; remembered folders are never overwritten.
     const QString appFolderSep = m_ctx.appFolder + kSepText;
-    if (history.PathCount == 0)
-        saveUserFile(m_ctx.dataPathFile.toStdString(), (appFolderSep + QStringLiteral("\r\n")).toStdString());
+    if (history.PathCount == 0 && !m_keepDataPath)
+        saveUserFile(nativeName(m_ctx.dataPathFile), nativeName(appFolderSep + QStringLiteral("\r\n")));
     MainDataPath = appFolderSep;
-    changeFolder(MainDataPath.toStdString());
+    changeFolder(nativeName(MainDataPath));
     cmbDataPath->setText(MainDataPath);
     listDataFiles();
 }
@@ -278,14 +279,14 @@ void frmZOVEK::cmbDataPath_Click()
 bool frmZOVEK::updateFolderHistory()
 {
     const QString text = cmbDataPath->text();
-    if (equalsIgnoringCase(text.toStdString(), history.DataPathList[1]))
+    if (equalsIgnoringCase(nativeName(text), history.DataPathList[1]))
         return true;
     MainDataPath = text;
     if (!text.endsWith(kSepText)) {
         m_ctx.prompts.message(QStringLiteral("ERROR: Please add a '%1' at the end of ").arg(kSepText) + text);
         return false;
     }
-    const std::string folder = text.toStdString();
+    const std::string folder = nativeName(text);
     if (!folderExists(folder)) {
         const auto answer = m_ctx.prompts.message(QStringLiteral("A folder with the name of ") + text +
                                                       QStringLiteral(" does not exist.  Do you want to create it?"),
@@ -311,7 +312,11 @@ bool frmZOVEK::updateFolderHistory()
 
 void frmZOVEK::cmdExit_Click()
 {
-    if (const FileFault fault = saveUserFile(m_ctx.dataPathFile.toStdString(), history.toDataPath())) {
+    if (m_keepDataPath) {
+        m_ctx.quit();
+        return;
+    }
+    if (const FileFault fault = saveUserFile(nativeName(m_ctx.dataPathFile), history.toDataPath())) {
         m_ctx.prompts.message(QStringLiteral("The list of data folders could not be saved in ") + m_ctx.dataPathFile +
                               QStringLiteral(".\n\n") + QString::fromStdString(errorMessage(fault)));
     }

@@ -2,6 +2,7 @@
 
 #include "platform/FolderHistory.h"
 #include "platform/MainScreenPort.h"
+#include "platform/NativeName.h"
 
 #include <QWidget>
 
@@ -38,7 +39,7 @@ public:
     QString plotNote() const override { return PlotNote; }
     Chooser &folderChooser() override { return *cmbDataPath; }
     Chooser &fileChooser() override { return *cmbFileName; }
-    QString firstRememberedFolder() const override { return QString::fromStdString(history.DataPathList[1]); }
+    QString firstRememberedFolder() const override { return shownName(history.DataPathList[1]); }
 
     QString AppDir;
     QString MainDataPath;
@@ -76,6 +77,8 @@ private:
     int listDataFiles();
 
     AppContext &m_ctx;
+    // DataPath exists but could not be read: it is left exactly as it is, also at EXIT.
+    bool m_keepDataPath = false;
 };
 
 } // namespace zovek

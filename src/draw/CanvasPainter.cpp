@@ -4,6 +4,8 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include <optional>
+
 namespace zovek {
 
 QColor consoleColour(int index)
@@ -20,10 +22,10 @@ QColor consoleColour(int index)
 
 namespace {
 
-QPen penFor(const CanvasItem &it)
+QPen penFor(const CanvasItem &it, double scale)
 {
-    // Widths are pixels at 15 twips each; the painter's scale turns them into device pixels.
-    QPen pen(consoleColour(it.colour), it.width * 15.0);
+    // Widths are pixels at 15 twips each.
+    QPen pen(consoleColour(it.colour), it.width * 15.0 * scale);
     pen.setCapStyle(Qt::RoundCap);
     switch (it.style) {
     case PenStyle::Solid: pen.setStyle(Qt::SolidLine); break;
@@ -37,39 +39,51 @@ QPen penFor(const CanvasItem &it)
 
 void paintCanvas(QPainter &p, const Canvas &canvas, double pixelsPerTwip)
 {
+    // The scale goes into the coordinates rather than the painter, so text is drawn at its
+    // device size from the glyph cache instead of as scaled outlines.
+    const double s = pixelsPerTwip;
     p.save();
-    p.scale(pixelsPerTwip, pixelsPerTwip);
     p.setRenderHint(QPainter::Antialiasing, true);
+    std::optional<QFont> font;
+    std::string fontName;
+    double fontSize = 0, ascent = 0;
+    bool bold = false;
     for (const CanvasItem &it : canvas.items()) {
         switch (it.kind) {
         case CanvasItem::Kind::Line:
-            p.setPen(penFor(it));
-            p.drawLine(QPointF(it.x1, it.y1), QPointF(it.x2, it.y2));
+            p.setPen(penFor(it, s));
+            p.drawLine(QPointF(it.x1 * s, it.y1 * s), QPointF(it.x2 * s, it.y2 * s));
             break;
         case CanvasItem::Kind::Point: {
-            const double half = it.width * 15.0 / 2.0;
-            p.fillRect(QRectF(it.x1 - half, it.y1 - half, 2 * half, 2 * half), consoleColour(it.colour));
+            const double half = it.width * 15.0 * s / 2.0;
+            p.fillRect(QRectF(it.x1 * s - half, it.y1 * s - half, 2 * half, 2 * half), consoleColour(it.colour));
             break;
         }
         case CanvasItem::Kind::Circle:
-            p.setPen(penFor(it));
+            p.setPen(penFor(it, s));
             if (it.filled)
                 p.setBrush(consoleColour(it.fillColour));
             else
                 p.setBrush(Qt::NoBrush);
-            p.drawEllipse(QPointF(it.x1, it.y1), it.radius, it.radius);
+            p.drawEllipse(QPointF(it.x1 * s, it.y1 * s), it.radius * s, it.radius * s);
             p.setBrush(Qt::NoBrush);
             break;
         case CanvasItem::Kind::Text: {
-            QFont font(QString::fromStdString(it.fontName));
-            font.setStyleHint(QFont::TypeWriter);
-            font.setBold(it.bold);
-            // Points are 20 twips each; the painter's scale does the rest.
-            font.setPixelSize(std::max(1, static_cast<int>(it.fontSize * 20.0 + 0.5)));
-            p.setFont(font);
+            // Texts mostly share one font: build it and measure it only when it changes.
+            if (!font || it.fontName != fontName || it.fontSize != fontSize || it.bold != bold) {
+                fontName = it.fontName;
+                fontSize = it.fontSize;
+                bold = it.bold;
+                font.emplace(QString::fromStdString(it.fontName));
+                font->setStyleHint(QFont::TypeWriter);
+                font->setBold(it.bold);
+                // Points are 20 twips each.
+                font->setPixelSize(std::max(1, static_cast<int>(it.fontSize * 20.0 * s + 0.5)));
+                p.setFont(*font);
+                ascent = QFontMetricsF(*font, p.device()).ascent();
+            }
             p.setPen(consoleColour(it.colour));
-            const QFontMetricsF fm(font, p.device());
-            p.drawText(QPointF(it.x1, it.y1 + fm.ascent()), QString::fromStdString(it.text));
+            p.drawText(QPointF(it.x1 * s, it.y1 * s + ascent), QString::fromStdString(it.text));
             break;
         }
         }

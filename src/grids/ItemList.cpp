@@ -1,7 +1,9 @@
 #include "grids/ItemList.h"
 
 #include "grids/TableEditor.h"
+#include "input/DataGroups.h"
 #include "input/ModelRules.h"
+#include "input/ScreenCode.h"
 #include "platform/RunFault.h"
 
 #include <algorithm>
@@ -96,18 +98,18 @@ void clearSoil(Problem &p, int s)
 void moveItem(std::int16_t code, Problem &p, int from, int to)
 {
     switch (code) {
-    case 3:
+    case zovek::code(ScreenCode::BoundaryLines):
         p.NPBL(to) = p.NPBL(from);
         p.XBL.rows(to) = p.XBL.rows(from);
         p.YBL.rows(to) = p.YBL.rows(from);
         break;
-    case 6:
+    case zovek::code(ScreenCode::RadiusZones):
         p.NOL(to) = p.NOL(from);
         p.LINO.rows(to) = p.LINO.rows(from);
         p.NBP.rows(to) = p.NBP.rows(from);
         p.NEP.rows(to) = p.NEP.rows(from);
         break;
-    case 25:
+    case zovek::code(ScreenCode::NoncircularSurfaces):
         p.NPNS(to) = p.NPNS(from);
         p.XNS.rows(to) = p.XNS.rows(from);
         p.YNS.rows(to) = p.YNS.rows(from);
@@ -119,13 +121,13 @@ void moveItem(std::int16_t code, Problem &p, int from, int to)
 
 void clearNewItem(std::int16_t code, Problem &p, int r)
 {
-    if (code == 3) {
+    if (code == zovek::code(ScreenCode::BoundaryLines)) {
         const int n = std::min(countOr0(p.NPBL(r)), 200);
         for (int j = 1; j <= n; ++j) {
             p.XBL(r, j) = zero;
             p.YBL(r, j) = zero;
         }
-    } else if (code == 6) {
+    } else if (code == zovek::code(ScreenCode::RadiusZones)) {
         for (int j = 1; j <= 15; ++j) {
             p.LINO(r, j) = zero;
             p.NBP(r, j) = 0;
@@ -181,40 +183,15 @@ void shiftBuf(ProgramState &state, int cols, int from, int to)
 ListLayout listLayout(std::int16_t code)
 {
     ListLayout l;
+    const DataGroup *g = dataGroup(code);
+    if (!g || g->listHeaders.empty())
+        return l;
     l.known = true;
-    switch (code) {
-    case 3:
-        l.caption = "1.6.1  Number of Coordinate Points on Each Boundary Line";
-        l.hint = "Double click the line no. (or press the Esc key) for coordinates of boundary line.";
-        l.headers = {"Line No.", "Number of Points (NPBL)"};
-        l.countColumn = 1;
-        l.maxItems = 50;
-        break;
-    case 6:
-        l.caption = "1.8.1  General Information for Each Radius Control Zone";
-        l.hint = "Double click on the line for information on bottom line. Is the default NOL correct?";
-        l.headers = {"Zone No.", "Radius Decrement (RDEC)", "No. of Circles (NCIR)", "No. Bottom Lines (NOL)"};
-        l.countColumn = 3;
-        l.maxItems = 20;
-        break;
-    case 12:
-        l.caption = "1.10.4  Soils with Different Water Tables";
-        l.hint = "Double click the sequence no. (or press the Esc key) for coordinates of water table.";
-        l.headers = {"Sequence No.", "Soil Number (SNDW)", "Number of Points (NPWT)"};
-        l.countColumn = 2;
-        l.maxItems = 49;
-        break;
-    case 25:
-        l.caption = "1.13.1  Number of Coordinate Points on Each failure Surface";
-        l.hint = "Double click the surface no. (or press the Esc key) for coordinates of each surface.";
-        l.headers = {"Surface No.", "Number of Points (NPNS)"};
-        l.countColumn = 1;
-        l.maxItems = 20;
-        break;
-    default:
-        l.known = false;
-        break;
-    }
+    l.caption = g->listCaption;
+    l.hint = g->listHint;
+    l.headers = g->listHeaders;
+    l.countColumn = g->countColumn;
+    l.maxItems = g->maxItems;
     return l;
 }
 
@@ -224,7 +201,11 @@ void refreshListHandOver(std::int16_t code, const Problem &p, ProgramState &stat
     if (!l.known)
         return;
     state.ListCols = InputValue::int16(std::int16_t(l.cols()));
-    const InputValue &items = code == 3 ? p.NBL : code == 6 ? p.NRCZ : code == 12 ? p.NSDW : p.NNS;
+    using enum ScreenCode;
+    const InputValue &items = code == zovek::code(BoundaryLines) ? p.NBL
+                              : code == zovek::code(RadiusZones) ? p.NRCZ
+                              : code == zovek::code(WaterTables) ? p.NSDW
+                                                                 : p.NNS;
     state.ListRows = items;
     const int n = countOr0(items);
     auto put = [&](int c, int k, auto &&value) {
@@ -236,19 +217,19 @@ void refreshListHandOver(std::int16_t code, const Problem &p, ProgramState &stat
     };
     for (int k = 1; k <= n; ++k) {
         switch (code) {
-        case 3:
+        case zovek::code(ScreenCode::BoundaryLines):
             put(1, k, [&]() -> const InputValue & { return p.NPBL(k); });
             break;
-        case 6:
+        case zovek::code(ScreenCode::RadiusZones):
             put(1, k, [&]() -> const InputValue & { return p.RDEC(k); });
             put(2, k, [&]() -> const InputValue & { return p.NCIR(k); });
             put(3, k, [&]() -> const InputValue & { return p.NOL(k); });
             break;
-        case 12:
+        case zovek::code(ScreenCode::WaterTables):
             put(1, k, [&]() -> const InputValue & { return p.SNDW(k); });
             put(2, k, [&]() -> const InputValue & { return p.NPWTS(countOf(p.SNDW(k))); });
             break;
-        case 25:
+        case zovek::code(ScreenCode::NoncircularSurfaces):
             put(1, k, [&]() -> const InputValue & { return p.NPNS(k); });
             break;
         }
@@ -315,41 +296,41 @@ ListOpenResult openListItem(const ListShape &s, const CellMatrix &cells, int row
         for (int c = 1; c < s.cols && c <= 50; ++c)
             state.ListBuf(c, row) = bufNumber(cells, row, c);
         const float count = state.ListBuf(l.countColumn, row);
-        if (s.code == 6 || s.code == 12)
+        if (s.code == zovek::code(ScreenCode::RadiusZones) || s.code == zovek::code(ScreenCode::WaterTables))
             res.editBox = CellPos{row, l.countColumn};
         if (auto m = countRefusal(l, s.code, count))
             throw Stop{*m};
         if (count == 0) {
-            if (s.code == 6)
+            if (s.code == zovek::code(ScreenCode::RadiusZones))
                 throw Stop{"NOL cannot be 0"};
-            if (s.code == 12)
+            if (s.code == zovek::code(ScreenCode::WaterTables))
                 throw Stop{"NPWT cannot be 0"};
             throw Stop{"A nonzero entry is required"};
         }
         checkItem(l, row);
         state.InputScreenCode = s.code;
         state.TableRows = InputValue::float32(count);
-        state.TableCols = s.code == 6 ? 4 : 3;
+        state.TableCols = s.code == zovek::code(ScreenCode::RadiusZones) ? 4 : 3;
         const InputValue stored = InputValue::float32(count);
         switch (s.code) {
-        case 3:
+        case zovek::code(ScreenCode::BoundaryLines):
             p.NBL = s.listRows;
             p.NPBL(row) = stored;
             break;
-        case 6:
+        case zovek::code(ScreenCode::RadiusZones):
             p.NRCZ = s.listRows;
             p.RDEC(row) = InputValue::float32(state.ListBuf(1, row));
             p.NCIR(row) = InputValue::float32(state.ListBuf(2, row));
             p.NOL(row) = stored;
             break;
-        case 12: {
+        case zovek::code(ScreenCode::WaterTables): {
             const int soil = soilIndex(state.ListBuf(1, row));
             p.NSDW = s.listRows;
             p.SNDW(row) = InputValue::float32(state.ListBuf(1, row));
             p.NPWTS(soil) = stored;
             break;
         }
-        case 25:
+        case zovek::code(ScreenCode::NoncircularSurfaces):
             p.NNS = s.listRows;
             p.NPNS(row) = stored;
             break;
@@ -368,11 +349,11 @@ ListEnterResult listEnter(const ListShape &s, const CellMatrix &cells, CellPos a
     const ListLayout l = listLayout(s.code);
     const auto n = parseWholeNumber(cellAt(cells, at.row, at.col));
     if (n && *n == 0) {
-        if (s.code == 6 && at.col == 3)
+        if (s.code == zovek::code(ScreenCode::RadiusZones) && at.col == 3)
             res.message = "NOL should not be 0";
-        else if (s.code == 12 && at.col == 1)
+        else if (s.code == zovek::code(ScreenCode::WaterTables) && at.col == 1)
             res.message = "SNDW should not be 0";
-        else if (s.code == 12 && at.col == 2)
+        else if (s.code == zovek::code(ScreenCode::WaterTables) && at.col == 2)
             res.message = "NPWT should not be 0";
         if (res.message) {
             res.action = ListEnterResult::Stay;
@@ -414,7 +395,7 @@ ListLineResult listInsertLine(ListShape &s, CellMatrix &cells, int selectedRow, 
     for (int k = s.rows; k >= r + 1; --k)
         moveItem(s.code, p, k - 1, k);
     clearNewItem(s.code, p, r);
-    if (s.code == 3) {
+    if (s.code == zovek::code(ScreenCode::BoundaryLines)) {
         p.NSOIL = addToCount(s.listRows, -1);
         const int soils = std::min(countOr0(p.NSOIL), 49);
         for (int k = soils; k >= r + 1; --k)
@@ -436,7 +417,7 @@ ListLineResult listDeleteLine(ListShape &s, CellMatrix &cells, int selectedRow, 
     if (r == s.rows) {
         // Only the count changes; the other lines show their stored numbers again.
         resize(s, state, -1);
-        if (s.code == 3)
+        if (s.code == zovek::code(ScreenCode::BoundaryLines))
             p.NSOIL = addToCount(s.listRows, -1);
         const ListView v = buildList(s, state);
         cells = v.cells;
@@ -454,7 +435,7 @@ ListLineResult listDeleteLine(ListShape &s, CellMatrix &cells, int selectedRow, 
 
     for (int k = r; k <= s.rows; ++k)
         moveItem(s.code, p, k + 1, k);
-    if (s.code == 3) {
+    if (s.code == zovek::code(ScreenCode::BoundaryLines)) {
         p.NSOIL = addToCount(s.listRows, -1);
         const int soils = std::min(countOr0(p.NSOIL), 48);
         for (int k = r; k <= soils; ++k)
@@ -481,12 +462,12 @@ ListOkResult listOk(const ListShape &s, const CellMatrix &cells, Problem &p, Pro
             if (auto m = countRefusal(l, s.code, state.ListBuf(l.countColumn, r)))
                 throw Stop{*m};
         switch (s.code) {
-        case 3:
+        case zovek::code(ScreenCode::BoundaryLines):
             p.NBL = s.listRows;
             for (int i = 1; i <= s.rows; ++i)
                 p.NPBL(i) = InputValue::float32(state.ListBuf(1, i));
             break;
-        case 6:
+        case zovek::code(ScreenCode::RadiusZones):
             p.NRCZ = s.listRows;
             for (int i = 1; i <= s.rows; ++i) {
                 p.RDEC(i) = InputValue::float32(state.ListBuf(1, i));
@@ -494,7 +475,7 @@ ListOkResult listOk(const ListShape &s, const CellMatrix &cells, Problem &p, Pro
                 p.NOL(i) = InputValue::float32(state.ListBuf(3, i));
             }
             break;
-        case 12:
+        case zovek::code(ScreenCode::WaterTables):
             p.NSDW = s.listRows;
             for (int i = 1; i <= s.rows; ++i) {
                 const int soil = soilIndex(state.ListBuf(1, i));
@@ -504,7 +485,7 @@ ListOkResult listOk(const ListShape &s, const CellMatrix &cells, Problem &p, Pro
                     throw Stop{"SNDW and NPWT should not be zero"};
             }
             break;
-        case 25:
+        case zovek::code(ScreenCode::NoncircularSurfaces):
             p.NNS = s.listRows;
             for (int i = 1; i <= s.rows; ++i)
                 p.NPNS(i) = InputValue::float32(state.ListBuf(1, i));

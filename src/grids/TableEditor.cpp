@@ -1,7 +1,9 @@
 #include "grids/TableEditor.h"
 
 #include "grids/ItemList.h"
+#include "input/DataGroups.h"
 #include "input/ModelRules.h"
+#include "input/ScreenCode.h"
 #include "platform/RunError.h"
 #include "platform/RunFault.h"
 
@@ -15,34 +17,19 @@ namespace zovek {
 
 namespace {
 
-constexpr const char *unit3E = "    Unit                      ft                               ft";
-constexpr const char *unit3S = "    Unit                       m                               m";
-constexpr const char *soil1E = "              TSSE = 1            C (psf)          PHID (deg)        G (pcf)";
-constexpr const char *soil2E = "              TSSE = 2       PHIDo (deg)       DPHID (deg)     G (pcf)     C (psf)";
-constexpr const char *soil3E = "              TSSE = 3           C1 (psf)          C2 (psf)            G (pcf)              ELEV1 (ft)         ELEV2 (ft)";
-constexpr const char *soil1S = "              TSSE = 1          C (kPa)           PHID (deg)         G (kN/m^3)";
-constexpr const char *soil2S = "              TSSE = 2        PHIDo (deg)       DPHID (deg)      G (kN/m^3)     C (kN/m^2)";
-constexpr const char *soil3S = "              TSSE = 3         C1 (kPa)            C2 (kPa)           G (kN/m^3)      ELEV1 (m)        ELEV2 (m)";
-constexpr const char *unit14E = "    Unit                                                                                          ft";
-constexpr const char *unit14S = "    Unit                                                                                           m";
-constexpr const char *unit22E = "    Unit                        ft                                 ft                               ft                               ft";
-constexpr const char *unit22S = "    Unit                        m                                 m                               m                                m";
-constexpr const char *unit24E = "    Unit             lb/ft                    ft                    ft                    deg                             see Help";
-constexpr const char *unit24S = "    Unit             kN/m                   m                     m               deg                                see Help";
-constexpr const char *unit30E = "    Unit                                                            ft";
-constexpr const char *unit30S = "    Unit                                                             m";
-
 constexpr const char *tableHint = "Press <Ctrl>-<Ins> to insert a line, <Ctrl>-<Del> to delete a line, and <Del> to clear a cell.";
 
-bool isItemTable(int code)
+bool isItemTable(int c)
 {
-    return code == 3 || code == 6 || code == 12 || code == 25;
+    using enum ScreenCode;
+    return c == code(BoundaryLines) || c == code(RadiusZones) || c == code(WaterTables) || c == code(NoncircularSurfaces);
 }
 
 // Codes whose OK skips a failing step instead of stopping on it.
-bool skipsFailures(int code)
+bool skipsFailures(int c)
 {
-    return code == 3 || code == 12 || code == 20 || code == 25;
+    using enum ScreenCode;
+    return c == code(BoundaryLines) || c == code(WaterTables) || c == code(GridPoints) || c == code(NoncircularSurfaces);
 }
 
 // The field behind cell (r, c) of a table, or nothing where the layout names none. An index
@@ -59,11 +46,11 @@ typename Field<P>::Ref tableField(const TableShape &s, P &p, int r, int c)
 {
     const int item = s.curItem;
     switch (s.code) {
-    case 3:
+    case zovek::code(ScreenCode::BoundaryLines):
         return c == 1 ? &p.XBL(item, r) : &p.YBL(item, r);
-    case 5:
+    case zovek::code(ScreenCode::Seismic):
         return &p.SEIC(r);
-    case 6:
+    case zovek::code(ScreenCode::RadiusZones):
         if (c == 1)
             return &p.LINO(item, r);
         if (c == 2)
@@ -71,7 +58,7 @@ typename Field<P>::Ref tableField(const TableShape &s, P &p, int r, int c)
         if (c == 3)
             return &p.NEP(item, r);
         return {};
-    case 8: {
+    case zovek::code(ScreenCode::Soils): {
         if (c == 1)
             return &p.TSSE(r);
         if (c == 4)
@@ -90,17 +77,17 @@ typename Field<P>::Ref tableField(const TableShape &s, P &p, int r, int c)
         }
         return tsse == 2 ? &p.C(r) : tsse == 3 ? &p.ELEV1(r) : typename Field<P>::Ref{};
     }
-    case 11:
+    case zovek::code(ScreenCode::MainWaterTable):
         if (c == 1)
             return &p.XWT(50, r);
         return &p.YWT(50, r);
-    case 12: {
+    case zovek::code(ScreenCode::WaterTables): {
         const int soil = indexOf(p.SNDW(item));
         if (c == 1)
             return &p.XWT(soil, r);
         return &p.YWT(soil, r);
     }
-    case 14:
+    case zovek::code(ScreenCode::ExcessRatios):
         if (c == 1)
             return &p.SNDP(r);
         if (c == 2)
@@ -108,7 +95,7 @@ typename Field<P>::Ref tableField(const TableShape &s, P &p, int r, int c)
         if (c == 3)
             return &p.ELEV(p.SNDP(r));
         return {};
-    case 15:
+    case zovek::code(ScreenCode::ExcessRatioLines):
         if (c == 1)
             return &p.LNRU(r);
         if (c == 2)
@@ -116,13 +103,13 @@ typename Field<P>::Ref tableField(const TableShape &s, P &p, int r, int c)
         if (c == 3)
             return &p.ERU(r);
         return {};
-    case 18:
+    case zovek::code(ScreenCode::PorePressureRatios):
         if (c == 1)
             return &p.SNDP(r);
         return &p.RU(p.SNDP(r));
-    case 20:
+    case zovek::code(ScreenCode::GridPoints):
         return c == 1 ? &p.X(r) : &p.Y(r);
-    case 22:
+    case zovek::code(ScreenCode::TrialCentres):
         if (c == 1)
             return &p.XC(r);
         if (c == 2)
@@ -132,15 +119,15 @@ typename Field<P>::Ref tableField(const TableShape &s, P &p, int r, int c)
         if (c == 4)
             return &p.YINC(r);
         return {};
-    case 24:
+    case zovek::code(ScreenCode::Forces):
         if (c > 6)
             return {};
         return &p.FORCE(r, c);
-    case 25:
+    case zovek::code(ScreenCode::NoncircularSurfaces):
         return c == 1 ? &p.XNS(item, r) : &p.YNS(item, r);
-    case 30:
+    case zovek::code(ScreenCode::SurchargeLoads):
         return c == 1 ? &p.SNSL(r) : &p.HLSL(r);
-    case 31:
+    case zovek::code(ScreenCode::LineLoads):
         if (c == 1)
             return &p.LNDL(r);
         return &p.HLDL(indexOf(p.LNDL(r)));
@@ -184,19 +171,19 @@ void storeCount(const TableShape &s, Problem &p)
 {
     const InputValue &n = s.tableRows;
     switch (s.code) {
-    case 3: p.NPBL(s.curItem) = n; break;
-    case 5: p.NCASE = n; break;
-    case 6: p.NOL(s.curItem) = n; break;
-    case 11: p.NPWT = n; break;
-    case 12: p.NPWTS(indexOf(p.SNDW(s.curItem))) = n; break;
-    case 14:
-    case 18: p.NSDP = n; break;
-    case 15: p.NLRU = n; break;
-    case 22: p.NSRCH = n; break;
-    case 24: p.NFO = n; break;
-    case 25: p.NPNS(s.curItem) = n; break;
-    case 30: p.NSL = n; break;
-    case 31: p.NLDL = n; break;
+    case zovek::code(ScreenCode::BoundaryLines): p.NPBL(s.curItem) = n; break;
+    case zovek::code(ScreenCode::Seismic): p.NCASE = n; break;
+    case zovek::code(ScreenCode::RadiusZones): p.NOL(s.curItem) = n; break;
+    case zovek::code(ScreenCode::MainWaterTable): p.NPWT = n; break;
+    case zovek::code(ScreenCode::WaterTables): p.NPWTS(indexOf(p.SNDW(s.curItem))) = n; break;
+    case zovek::code(ScreenCode::ExcessRatios):
+    case zovek::code(ScreenCode::PorePressureRatios): p.NSDP = n; break;
+    case zovek::code(ScreenCode::ExcessRatioLines): p.NLRU = n; break;
+    case zovek::code(ScreenCode::TrialCentres): p.NSRCH = n; break;
+    case zovek::code(ScreenCode::Forces): p.NFO = n; break;
+    case zovek::code(ScreenCode::NoncircularSurfaces): p.NPNS(s.curItem) = n; break;
+    case zovek::code(ScreenCode::SurchargeLoads): p.NSL = n; break;
+    case zovek::code(ScreenCode::LineLoads): p.NLDL = n; break;
     default: break;
     }
 }
@@ -242,19 +229,19 @@ bool unitWarningDue(const Problem &p)
 std::optional<std::string> zeroCheck(const Problem &p, int code, int r, bool afterLine)
 {
     if (!afterLine) {
-        if (code == 14 && p.SNDP(r) == 0)
+        if (code == zovek::code(ScreenCode::ExcessRatios) && p.SNDP(r) == 0)
             return "SNDP should not be zero";
-        if (code == 15 && numberOf(p.LNRU(r)) == 0)
+        if (code == zovek::code(ScreenCode::ExcessRatioLines) && numberOf(p.LNRU(r)) == 0)
             return "LNRU should not be zero";
         return std::nullopt;
     }
-    if (code == 18 && p.SNDP(r) == 0)
+    if (code == zovek::code(ScreenCode::PorePressureRatios) && p.SNDP(r) == 0)
         return "SNDP should not be zero";
-    if (code == 30 && numberOf(p.SNSL(r)) == 0)
+    if (code == zovek::code(ScreenCode::SurchargeLoads) && numberOf(p.SNSL(r)) == 0)
         return "SNSL should not be zero";
-    if (code == 31 && numberOf(p.LNDL(r)) == 0)
+    if (code == zovek::code(ScreenCode::LineLoads) && numberOf(p.LNDL(r)) == 0)
         return "LNDL should not be zero";
-    if (code == 8)
+    if (code == zovek::code(ScreenCode::Soils))
         return soilCheck(p, r);
     return std::nullopt;
 }
@@ -351,106 +338,26 @@ TableShape openTable(ProgramState &state)
 TableLayout tableLayout(std::int16_t code, std::int16_t unit)
 {
     TableLayout l;
-    l.known = true;
     l.label1 = tableHint;
-    const bool english = unit == 0;
-    auto points = [&](const char *caption, const char *x, const char *y, int most) {
-        l.caption = caption;
-        l.label2 = english ? unit3E : unit3S;
-        l.headers = {"Point No.", x, y};
-        l.maxLines = most;
-    };
-    switch (code) {
-    case 3:
-        points("1.6.2  Coordinates of Boundary Line No. ", "X Coordinate (XBL)", "Y Coordinate (YBL)", 200);
-        break;
-    case 5:
-        l.caption = "1.7  Seismic Coefficient for Each Case";
-        l.headers = {"Case No.", "Seismic Coefficient (SEIC)"};
-        l.maxLines = 5;
-        break;
-    case 6:
-        l.caption = "1.8.2  Bottom Lines for Radius Control Zone ";
-        l.headers = {"Sequence No.", "Line No. (LINO)", "Begin Pt. No. (NBP)", "End Pt. No. (NEP)"};
-        l.maxLines = 15;
-        break;
-    case 8:
-        l.caption = "1.9  Soil Parameters";
-        l.label4 = english ? soil1E : soil1S;
-        l.label3 = english ? soil2E : soil2S;
-        l.label2 = english ? soil3E : soil3S;
-        l.label1 = "A soil can be added or deleted only by the 'Lines' menu.  Use exactly 62.4 pcf or 9.81 kN/m^3";
-        l.label5 = "as the unit weight of water.";
-        l.headers = {"Soil No.", "TSSE", "C, PHIDo, C1", "PHID, DPHID, C2", "Unit Weightt (G)", "ELEV1 at top, C",
-                     "ELEV2 at bottom"};
-        l.rowNumberWidth = 600;
-        l.columnWidth = 1400;
-        l.maxLines = 49;
-        l.fixedLines = true;
-        break;
-    case 11:
-        points("1.10.3  Coordinates of Points on Main Water Table", "X Coordinate (XWT)", "Y Coordinate (YWT)", 50);
-        break;
-    case 12:
-        points("1.10.5  Coordinates of Water Table for Soil No. ", "X Coordinate (XWT)", "Y Coordinate (YWT)", 50);
-        break;
-    case 14:
-        l.caption = "1.10.6  Soils with Different Pore Pressure Ratios and Elevations";
-        l.label2 = english ? unit14E : unit14S;
-        l.headers = {"Sequence No.", "Soil No. (SNDP)", "Pore Pressure Ratio (RU)", "Elevation (ELEV)"};
-        l.maxLines = 49;
-        break;
-    case 15:
-        l.caption = "1.10.7  Boundary Lines Defining Additional Pore Pressure Ratios";
-        l.headers = {"Sequence No.", "Line No. (LNRU)", "Begin Point No. (BRU)", "End Point No. (ERU)"};
-        l.maxLines = 10;
-        break;
-    case 18:
-        l.caption = "1.10.10  Soils with Different Pore Pressure Ratios";
-        l.headers = {"Sequence No.", "Soil No. (SNDP)", "Pore Pressure Ratio (RU)"};
-        l.maxLines = 49;
-        break;
-    case 20:
-        points("1.11.2  Coordinates of Three Points for Grid", "X Coordinate (X)", "Y Coordinate (Y)", 3);
-        l.fixedLines = true;
-        break;
-    case 22:
-        l.caption = "1.11.4  Trial Centers for Search";
-        l.label2 = english ? unit22E : unit22S;
-        l.headers = {"Center No.", "X Coordinate (XC)", "Y Coordinate (YC)", "X Increment (XINC)", "Y Increment (YINC)"};
-        l.rowNumberWidth = 1200;
-        l.columnWidth = 1800;
-        l.maxLines = 5;
-        break;
-    case 24:
-        l.caption = "1.12  Magnitude and Location of Each Force";
-        l.label2 = english ? unit24E : unit24S;
-        l.headers = {"Foece No.", "Magnitude (MFO)", "X Coord. (XFO)", "Y Coord. (YFO)", "Angle deg. (AFO)", "Type (ANC)",
-                     "Bond (SAI)"};
-        l.rowNumberWidth = 800;
-        l.columnWidth = 1380;
-        l.maxLines = 100;
-        break;
-    case 25:
-        points("1.13.2  Coordinates of failure Surface No. ", "X Coordinate (XNS)", "Y Coordinate (YNS)", 50);
-        break;
-    case 30:
-        l.caption = "1.14.4  Surcharge Loads with Different Lengths";
-        l.label2 = english ? unit30E : unit30S;
-        l.headers = {"Sequence No.", "Soil No. (SNSL)", "Half Length (HLSL)"};
-        l.maxLines = 49;
-        break;
-    case 31:
-        l.caption = "1.14.5  Line Loads with Different Lengths";
-        l.label2 = english ? unit30E : unit30S;
-        l.headers = {"Sequence No.", "Load No. (LNDL)", "Half Length (HLDL)"};
-        l.maxLines = 50;
-        break;
-    default:
-        l.known = false;
+    const DataGroup *g = dataGroup(code);
+    if (!g) {
         l.maxLines = INT_MAX;
-        break;
+        return l;
     }
+    const bool english = unit == 0;
+    l.known = true;
+    l.caption = g->caption;
+    l.label4 = english ? g->label4E : g->label4S;
+    l.label3 = english ? g->label3E : g->label3S;
+    l.label2 = english ? g->label2E : g->label2S;
+    if (!g->label1.empty())
+        l.label1 = g->label1;
+    l.label5 = g->label5;
+    l.headers = g->headers;
+    l.rowNumberWidth = g->rowNumberWidth;
+    l.columnWidth = g->columnWidth;
+    l.maxLines = g->maxLines;
+    l.fixedLines = g->fixedLines;
     return l;
 }
 
@@ -463,9 +370,9 @@ TableView buildTable(const TableShape &s, const Problem &p)
         v.cells[size_t(r)][0] = std::to_string(r);
     if (v.layout.known) {
         try {
-            if (s.code == 3 || s.code == 6 || s.code == 25)
+            if (isItemTable(s.code) && s.code != zovek::code(ScreenCode::WaterTables))
                 v.layout.caption += shownText(s.curItem);
-            else if (s.code == 12)
+            else if (s.code == zovek::code(ScreenCode::WaterTables))
                 v.layout.caption += shownText(p.SNDW(s.curItem)).value();
         } catch (const std::exception &) {
             // no soil to name; the fill stops before the headers
@@ -495,26 +402,7 @@ TableView buildTable(const TableShape &s, const Problem &p)
 
 std::vector<DoneLabel> doneLabels(std::int16_t code)
 {
-    const std::string input = "frmVuruzavu", water = "frmWater";
-    switch (code) {
-    case 3: return {{input, "lblLines"}};
-    case 5: return {{input, "lblSeismic"}};
-    case 6: return {{input, "lblRadius"}};
-    case 8: return {{input, "lblSoil"}};
-    case 11: return {{input, "lblWater"}, {water, "lblCoordinates"}};
-    case 12: return {{water, "lblAdditionalW"}};
-    case 14: return {{water, "lblAdditionalP"}};
-    case 15: return {{water, "lblBoundary"}};
-    case 18: return {{"frmPressure", "lblAdditional"}};
-    case 20: return {{"frmGridsrch", "lblGrid"}};
-    case 22: return {{input, "lblSearch"}};
-    case 24: return {{input, "lblForce"}};
-    case 25: return {{input, "lblNoncircular"}};
-    case 30: return {{"frm3D", "lblSurcharge"}};
-    case 31: return {{"frm3D", "lblLine"}};
-    case 32: return {{input, "lblReliability"}}; // the reliability editor's OK
-    default: return {};
-    }
+    return doneLabelsOf(code);
 }
 
 TableOkResult tableOk(const TableShape &s, const CellMatrix &cells, Problem &p, ProgramState &state)
@@ -537,7 +425,7 @@ TableOkResult tableOk(const TableShape &s, const CellMatrix &cells, Problem &p, 
             return stopped(StoreMessage);
     }
 
-    if (s.code == 20) {
+    if (s.code == zovek::code(ScreenCode::GridPoints)) {
         for (int r = 1; r <= 3; ++r) {
             p.X(r) = InputValue::text(cellAt(cells, r, 1));
             p.Y(r) = InputValue::text(cellAt(cells, r, 2));
@@ -569,7 +457,7 @@ TableOkResult tableOk(const TableShape &s, const CellMatrix &cells, Problem &p, 
     TableOkResult res;
     res.completed = true;
     res.done = doneLabels(s.code);
-    if (s.code == 8 && unitWarningDue(p))
+    if (s.code == zovek::code(ScreenCode::Soils) && unitWarningDue(p))
         res.message = "It appears that the input parameter 'UNIT' in the 'General Informstion' menu is not correct.  "
                       "If so, please make the change.";
     if (isItemTable(s.code)) {

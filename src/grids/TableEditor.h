@@ -1,6 +1,7 @@
 #pragma once
 
 #include "grids/GridText.h"
+#include "input/DataGroups.h"
 #include "input/Problem.h"
 #include "input/ProgramState.h"
 
@@ -38,8 +39,8 @@ struct TableLayout {
     bool fixedLines = false;          // no line insert or delete (soils, grid points)
 };
 
-// The layout of a table; UNIT picks the unit lines. The caption's number is added by
-// buildTable, because the soil number of a water table may fail to show.
+// The layout of a table from its data group; UNIT picks the unit lines. The caption's number
+// is added by buildTable, because the soil number of a water table may fail to show.
 TableLayout tableLayout(std::int16_t code, std::int16_t unit);
 
 // The table as the window shows it on opening: layout, caption with its item or soil
@@ -53,11 +54,7 @@ struct TableView {
 TableView buildTable(const TableShape &shape, const Problem &p);
 
 // A window whose status word an editor's OK sets "done"; code 32 is the reliability editor.
-struct DoneLabel {
-    std::string form;  // frmVuruzavu, frmWater, frmPressure, frmGridsrch, frm3D
-    std::string label; // lblLines ...
-    bool operator==(const DoneLabel &) const = default;
-};
+using DoneLabel = GroupLabel;
 std::vector<DoneLabel> doneLabels(std::int16_t code);
 
 struct TableOkResult {

@@ -507,10 +507,11 @@ ReadResult openDataFile(const std::string &path, Problem &p, ProgramState &state
     state.DataLoaded = InputValue::int16(1);
     std::string bytes;
     ReadResult result;
-    if (const int err = readWholeFile(path, bytes)) {
+    if (const FileFault fault = readUserFile(path, bytes)) {
         applyOldDefaults(p);
-        result.error = err;
-        result.message = DataFileReadError;
+        result.error = fault.number;
+        // A file that could not be read at all is no mistake in it: the host's reason follows.
+        result.message = DataFileReadError + faultLine(fault);
         return result;
     }
     result = readDataFile(bytes, p);

@@ -11,37 +11,47 @@ namespace zovek {
 
 namespace {
 
-// One numbered line: values with a blank between them, the next print zone, the label.
+// One numbered line, written straight into the file: values with a blank between them, the
+// next print zone, the label. A line left unfinished by a refused access is taken back, so the
+// bytes hold the whole lines before it.
 class Line {
 public:
-    explicit Line(std::string &out) : out(out) {}
+    explicit Line(std::string &out) : out(out), start(out.size()) {}
+    Line(const Line &) = delete;
+    Line &operator=(const Line &) = delete;
+    ~Line()
+    {
+        if (!ended)
+            out.resize(start);
+    }
 
     template <class T>
     Line &operator<<(const T &v)
     {
         if (values++)
-            text += ' ';
-        text += printItem(v);
+            out += ' ';
+        appendItem(out, v);
         return *this;
     }
 
     void end(const char *label, const char *header = nullptr, int item = 0)
     {
-        text.append(14 - text.size() % 14, ' ');
-        text += label;
+        out.append(14 - (out.size() - start) % 14, ' ');
+        out += label;
         if (header) {
-            text += header;
-            text += printItem(std::int16_t(item));
-            text += ')';
+            out += header;
+            appendItem(out, std::int16_t(item));
+            out += ')';
         }
-        text += "\r\n";
-        out += text;
+        out += "\r\n";
+        ended = true;
     }
 
 private:
     std::string &out;
-    std::string text;
+    const std::size_t start;
     int values = 0;
+    bool ended = false;
 };
 
 void writeLines(const Problem &p, std::string &out)

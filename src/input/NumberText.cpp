@@ -3,103 +3,184 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <limits>
 
 namespace zovek {
 
 namespace {
 
-std::string integerItem(long long v)
+// Room for the longest layout: 15 digits, a point, and "E+308", or a point, four zeros and 15.
+constexpr std::size_t kDigitsRoom = 40;
+
+// The digits of a positive finite magnitude rounded to `significant` places, as a run of
+// digits without trailing zeros and the decimal exponent of the first one.
+struct Rounded {
+    char digits[24];
+    int count = 0;
+    int exponent = 0;
+};
+
+// Reads "d.ddde±xx" as to_chars writes it.
+void takeScientific(const char *first, const char *last, Rounded &r)
 {
-    std::string s(1, v < 0 ? '-' : ' ');
-    s += std::to_string(v < 0 ? -v : v);
-    s += ' ';
-    return s;
+    r.count = 0;
+    const char *p = first;
+    for (; p < last && *p != 'e'; ++p)
+        if (*p != '.')
+            r.digits[r.count++] = *p;
+    ++p; // 'e'
+    const bool negative = *p == '-';
+    int e = 0;
+    for (++p; p < last; ++p)
+        e = e * 10 + (*p - '0');
+    r.exponent = negative ? -e : e;
+    while (r.count > 1 && r.digits[r.count - 1] == '0')
+        --r.count;
 }
 
-std::string numberItem(double v, int significant)
+Rounded rounded(double magnitude, int significant)
 {
-    std::string s(1, v < 0 ? '-' : ' ');
-    s += numberDigits(std::fabs(v), significant);
-    s += ' ';
-    return s;
+    Rounded r;
+    char sci[48];
+    // The shortest digits that read back as the same double are what rounding to
+    // `significant` places gives whenever there are no more of them than that (a normal
+    // double's spacing is far below the spacing of 15 decimal places; a subnormal's is not),
+    // and they cost a fraction of a correctly rounded conversion. Longer ones are rounded.
+    std::to_chars_result res{sci, {}};
+    if (magnitude >= std::numeric_limits<double>::min()) {
+        res = std::to_chars(sci, sci + sizeof sci, magnitude, std::chars_format::scientific);
+        takeScientific(sci, res.ptr, r);
+    }
+    if (res.ptr == sci || r.count > significant) {
+        res = std::to_chars(sci, sci + sizeof sci, magnitude, std::chars_format::scientific, significant - 1);
+        takeScientific(sci, res.ptr, r);
+    }
+    return r;
+}
+
+// Writes the layout of numberDigits into out; returns the length.
+std::size_t layOut(double magnitude, int significant, char *out)
+{
+    magnitude = std::fabs(magnitude);
+    if (magnitude == 0) {
+        out[0] = '0';
+        return 1;
+    }
+    if (!std::isfinite(magnitude)) {
+        std::memcpy(out, std::isnan(magnitude) ? "NaN" : "Inf", 3);
+        return 3;
+    }
+    const Rounded r = rounded(magnitude, significant);
+    char *p = out;
+    if (r.exponent < -4 || r.exponent >= significant) {
+        *p++ = r.digits[0];
+        if (r.count > 1) {
+            *p++ = '.';
+            std::memcpy(p, r.digits + 1, std::size_t(r.count - 1));
+            p += r.count - 1;
+        }
+        *p++ = 'E';
+        *p++ = r.exponent < 0 ? '-' : '+';
+        const int e = std::abs(r.exponent);
+        if (e < 10)
+            *p++ = '0';
+        p = std::to_chars(p, out + kDigitsRoom, e).ptr;
+    } else if (r.exponent < 0) {
+        *p++ = '.';
+        for (int i = 0; i < -r.exponent - 1; ++i)
+            *p++ = '0';
+        std::memcpy(p, r.digits, std::size_t(r.count));
+        p += r.count;
+    } else {
+        const int intDigits = r.exponent + 1;
+        for (int i = 0; i < intDigits; ++i)
+            *p++ = i < r.count ? r.digits[i] : '0';
+        if (r.count > intDigits) {
+            *p++ = '.';
+            std::memcpy(p, r.digits + intDigits, std::size_t(r.count - intDigits));
+            p += r.count - intDigits;
+        }
+    }
+    return std::size_t(p - out);
+}
+
+void appendInteger(std::string &out, long long v)
+{
+    char buf[24];
+    buf[0] = v < 0 ? '-' : ' ';
+    char *end = std::to_chars(buf + 1, buf + sizeof buf, v < 0 ? -v : v).ptr;
+    *end++ = ' ';
+    out.append(buf, std::size_t(end - buf));
+}
+
+void appendNumber(std::string &out, double v, int significant)
+{
+    char buf[kDigitsRoom + 2];
+    buf[0] = v < 0 ? '-' : ' ';
+    const std::size_t n = layOut(v, significant, buf + 1);
+    buf[n + 1] = ' ';
+    out.append(buf, n + 2);
 }
 
 } // namespace
 
 std::string numberDigits(double magnitude, int significant)
 {
-    magnitude = std::fabs(magnitude);
-    if (magnitude == 0)
-        return "0";
-    if (!std::isfinite(magnitude))
-        return std::isnan(magnitude) ? "NaN" : "Inf";
+    char buf[kDigitsRoom];
+    return std::string(buf, layOut(magnitude, significant, buf));
+}
 
-    char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, significant - 1);
-    const std::string_view sci(buf, size_t(r.ptr - buf));
-    const size_t e = sci.find('e');
-    std::string digits;
-    for (char ch : sci.substr(0, e))
-        if (ch != '.')
-            digits += ch;
-    const int exponent = std::atoi(std::string(sci.substr(e + 1)).c_str());
-    while (digits.size() > 1 && digits.back() == '0')
-        digits.pop_back();
-
-    std::string out;
-    if (exponent < -4 || exponent >= significant) {
-        out += digits[0];
-        if (digits.size() > 1) {
-            out += '.';
-            out += digits.substr(1);
-        }
-        out += 'E';
-        out += exponent < 0 ? '-' : '+';
-        const std::string ed = std::to_string(std::abs(exponent));
-        if (ed.size() < 2)
-            out += '0';
-        out += ed;
-    } else if (exponent < 0) {
-        out.assign(1, '.');
-        out.append(size_t(-exponent - 1), '0');
-        out += digits;
-    } else {
-        const size_t intDigits = size_t(exponent) + 1;
-        if (digits.size() <= intDigits) {
-            out = digits + std::string(intDigits - digits.size(), '0');
-        } else {
-            out = digits.substr(0, intDigits) + "." + digits.substr(intDigits);
-        }
+void appendItem(std::string &out, const InputValue &v)
+{
+    switch (v.kind()) {
+    case InputValue::Kind::Empty:
+        return;
+    case InputValue::Kind::Text:
+        out += v.textValue();
+        return;
+    case InputValue::Kind::Int16:
+    case InputValue::Kind::Int32:
+        appendInteger(out, (long long)*v.number());
+        return;
+    case InputValue::Kind::Float32:
+        appendNumber(out, *v.number(), Float32Digits);
+        return;
+    case InputValue::Kind::Float64:
+        appendNumber(out, *v.number(), Float64Digits);
+        return;
     }
-    return out;
+}
+
+void appendItem(std::string &out, std::int16_t v)
+{
+    appendInteger(out, v);
+}
+
+void appendItem(std::string &out, float v)
+{
+    appendNumber(out, v, Float32Digits);
 }
 
 std::string printItem(const InputValue &v)
 {
-    switch (v.kind()) {
-    case InputValue::Kind::Empty:
-        return {};
-    case InputValue::Kind::Text:
-        return v.textValue();
-    case InputValue::Kind::Int16:
-    case InputValue::Kind::Int32:
-        return integerItem((long long)*v.number());
-    case InputValue::Kind::Float32:
-        return numberItem(*v.number(), Float32Digits);
-    case InputValue::Kind::Float64:
-        return numberItem(*v.number(), Float64Digits);
-    }
-    return {};
+    std::string s;
+    appendItem(s, v);
+    return s;
 }
 
 std::string printItem(std::int16_t v)
 {
-    return integerItem(v);
+    std::string s;
+    appendItem(s, v);
+    return s;
 }
 
 std::string printItem(float v)
 {
-    return numberItem(v, Float32Digits);
+    std::string s;
+    appendItem(s, v);
+    return s;
 }
 
 std::string boxText(const InputValue &v)

@@ -30,10 +30,7 @@ std::string errorText(int number)
 
 std::string errorMessage(const FileFault &fault)
 {
-    std::string text = "ERROR MESSAGE: " + errorText(fault.number);
-    if (!fault.reason.empty())
-        text += "\n" + fault.file + ": " + fault.reason;
-    return text;
+    return "ERROR MESSAGE: " + errorText(fault.number) + faultLine(fault);
 }
 
 } // namespace zovek

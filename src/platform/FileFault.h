@@ -18,4 +18,11 @@ struct FileFault
 // The fault for a failed system call's errno on file; no fault for 0.
 FileFault faultFromErrno(int err, const std::string &file);
 
+// The line that follows a numbered error text: a line break, the file's name and the host's
+// reason; empty when the host gave no reason.
+std::string faultLine(const FileFault &fault);
+
+// The reason given for a name that is there but is no ordinary file (a FIFO, a device, a socket).
+inline constexpr const char *kNotOrdinaryFile = "Not an ordinary file";
+
 } // namespace zovek

@@ -1,6 +1,7 @@
 #include "FillFileList.h"
 
 #include "platform/Chooser.h"
+#include "platform/NativeName.h"
 #include "platform/Paths.h"
 
 #include <algorithm>
@@ -11,18 +12,18 @@ short FillFileList(const QString &folder, const QString &pattern, Chooser &box, 
 {
     if (error)
         *error = 0;
-    const std::string dir = folder.toStdString();
+    const std::string dir = nativeName(folder);
     if (!endsWithSep(dir))
         return 0;
     box.clearAll();
     std::vector<std::string> names;
-    if (const int err = listFiles(dir, pattern.toStdString(), names)) {
+    if (const int err = listFiles(dir, nativeName(pattern), names)) {
         if (error)
             *error = err;
         return 0;
     }
     for (const std::string &n : names)
-        box.addItem(QString::fromStdString(n));
+        box.addItem(shownName(n));
     if (!names.empty())
         box.setListIndex(0);
     return short(std::min<std::size_t>(names.size(), 32767));

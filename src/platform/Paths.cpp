@@ -26,14 +26,22 @@ bool isAbsolutePath(const std::string &path)
     return !path.empty() && path.front() == kSep;
 }
 
+// A name holding a NUL byte would be cut short there by the system and name another folder.
+static bool holdsNul(const std::string &name)
+{
+    return name.find('\0') != std::string::npos;
+}
+
 bool folderExists(const std::string &folder)
 {
     struct stat st{};
-    return !folder.empty() && ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    return !folder.empty() && !holdsNul(folder) && ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 int createFolder(const std::string &folder)
 {
+    if (holdsNul(folder))
+        return runErrorFromErrno(EINVAL);
     std::string f = folder;
     while (f.size() > 1 && endsWithSep(f))
         f.pop_back();
@@ -46,6 +54,8 @@ int changeFolder(const std::string &folder)
 {
     if (folder.empty())
         return PathNotFound;
+    if (holdsNul(folder))
+        return runErrorFromErrno(EINVAL);
     if (::chdir(folder.c_str()) != 0) {
         const int code = runErrorFromErrno(errno);
         return code == FileNotFound ? PathNotFound : code;
@@ -93,6 +103,9 @@ bool matchesPattern(const std::string &name, const std::string &pattern)
 int listFiles(const std::string &folder, const std::string &pattern, std::vector<std::string> &names)
 {
     names.clear();
+    // No folder has such a name: it lists nothing, as a missing folder does; changing to it fails.
+    if (holdsNul(folder))
+        return NoError;
     DIR *dir = ::opendir(folder.c_str());
     if (!dir) {
         if (errno == ENOENT || errno == ENOTDIR)

@@ -3,9 +3,12 @@
 #include "FileFault.h"
 #include "RunError.h"
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace zovek {
 
@@ -34,19 +37,55 @@ int runErrorFromErrno(int err)
     }
 }
 
-int readWholeFile(const std::string &path, std::string &bytes)
+FileFault readUserFile(const std::string &path, std::string &bytes, std::size_t limit)
 {
     bytes.clear();
-    std::FILE *f = std::fopen(path.c_str(), "rb");
-    if (!f)
-        return runErrorFromErrno(errno);
-    char buf[65536];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
-        bytes.append(buf, n);
-    const bool failed = std::ferror(f);
-    std::fclose(f);
-    return failed ? DiskNotReady : NoError;
+    // Without O_NONBLOCK, opening a FIFO would wait for a writer that may never come.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return faultFromErrno(errno, path);
+    struct stat st{};
+    FileFault fault;
+    if (::fstat(fd, &st) != 0)
+        fault = faultFromErrno(errno, path);
+    else if (!S_ISREG(st.st_mode))
+        fault = {FileAccessError, path, kNotOrdinaryFile};
+    else if (std::size_t(st.st_size) > limit)
+        fault = faultFromErrno(EFBIG, path);
+    if (!fault) {
+        bytes.resize(std::size_t(st.st_size));
+        std::size_t have = 0;
+        // A file still growing is read up to one byte past the limit, which then refuses it.
+        for (;;) {
+            if (have == bytes.size()) {
+                if (bytes.size() > limit)
+                    break;
+                bytes.resize(std::min(limit + 1, std::max<std::size_t>(bytes.size() * 2, 4096)));
+            }
+            const ssize_t n = ::read(fd, bytes.data() + have, bytes.size() - have);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                fault = faultFromErrno(errno, path);
+                break;
+            }
+            if (n == 0)
+                break;
+            have += std::size_t(n);
+        }
+        bytes.resize(have);
+        if (!fault && have > limit)
+            fault = faultFromErrno(EFBIG, path);
+    }
+    ::close(fd);
+    if (fault)
+        bytes.clear();
+    return fault;
+}
+
+int readWholeFile(const std::string &path, std::string &bytes)
+{
+    return readUserFile(path, bytes).number;
 }
 
 FileFault faultFromErrno(int err, const std::string &file)
@@ -54,6 +93,11 @@ FileFault faultFromErrno(int err, const std::string &file)
     if (err == 0)
         return {};
     return {runErrorFromErrno(err), file, std::strerror(err)};
+}
+
+std::string faultLine(const FileFault &fault)
+{
+    return fault.reason.empty() ? std::string() : "\n" + fault.file + ": " + fault.reason;
 }
 
 } // namespace zovek

@@ -1,10 +1,21 @@
 #pragma once
 
+#include "platform/FileFault.h"
+
+#include <cstddef>
 #include <string>
 
 namespace zovek {
 
-// Reads a whole file as bytes. Returns 0 or a RunError number (53 when it does not exist).
+// The most a reader takes in: far beyond the largest legal data, section, plan or contour file,
+// and far below what would exhaust memory.
+inline constexpr std::size_t kMaxReadBytes = std::size_t(64) << 20;
+
+// Reads a whole ordinary file of at most limit bytes. A FIFO, device, socket or folder is refused
+// without waiting on it, and a longer file without reading it in. Returns no fault, or what
+// failed and why (53 when it does not exist).
+FileFault readUserFile(const std::string &path, std::string &bytes, std::size_t limit = kMaxReadBytes);
+// The same for callers that need only the error number.
 int readWholeFile(const std::string &path, std::string &bytes);
 
 } // namespace zovek

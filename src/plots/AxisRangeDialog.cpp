@@ -1,5 +1,6 @@
 #include "plots/AxisRangeDialog.h"
 
+#include "platform/FormKit.h"
 #include "platform/Twips.h"
 #include "plots/NumberFormat.h"
 
@@ -16,11 +17,7 @@ namespace {
 
 QFont sansBold(double points)
 {
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setStyleHint(QFont::SansSerif);
-    f.setPointSizeF(points);
-    f.setBold(true);
-    return f;
+    return formFont(QStringLiteral("MS Sans Serif"), points, true);
 }
 
 double boxNumber(const QLineEdit *box)
@@ -41,10 +38,10 @@ AxisRangeDialog::~AxisRangeDialog()
         m_loop->quit();
 }
 
-void AxisRangeDialog::showAndWait(int innerWidthTw, int innerHeightTw)
+void AxisRangeDialog::showAndWait(int innerWidthTw, int innerHeightTw, int offsetTw)
 {
     show();
-    centreWindowTw(this, innerWidthTw, innerHeightTw, -400);
+    centreWindowTw(this, innerWidthTw, innerHeightTw, offsetTw);
     Drawn = 0;
     QEventLoop loop;
     m_loop = &loop;
@@ -89,7 +86,7 @@ QLabel *AxisRangeDialog::label(const QString &text, int left, int top, int width
 {
     auto *l = new QLabel(text, this);
     l->setFont(sansBold(7.8));
-    l->setStyleSheet(QStringLiteral("color: #ff0000;"));
+    setTextColour(l, classicColour(12));
     l->setWordWrap(!rightAligned);
     if (rightAligned)
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -103,7 +100,7 @@ frmGinp1::frmGinp1(QWidget *parent) : AxisRangeDialog(parent)
     txtPost1 = new QPlainTextEdit(this);
     txtPost1->setReadOnly(true);
     txtPost1->setFont(sansBold(7.8));
-    txtPost1->setStyleSheet(QStringLiteral("color: #0000ff;"));
+    setTextColour(txtPost1, classicColour(9));
     placeTw(txtPost1, 120, 120, 5415, 495);
     Label1 = label(QStringLiteral("Ignore this input box and simply click the 'OK' button unless you want to change Xmin or Xmax"),
                    120, 720, 5415, 495, false);
@@ -112,9 +109,8 @@ frmGinp1::frmGinp1(QWidget *parent) : AxisRangeDialog(parent)
     txtxmi = valueBox(840, 1320, 1215, 375);
     lblxma = label(QStringLiteral("Xmax"), 2520, 1320, 615, 375, true);
     txtxma = valueBox(3240, 1320, 1215, 375);
-    cmdOK = new QPushButton(QStringLiteral("&OK"), this);
+    cmdOK = makeButton(this, "cmdOK", QStringLiteral("&OK"), 4680, 1320, 855, 375);
     cmdOK->setFont(sansBold(7.8));
-    placeTw(cmdOK, 4680, 1320, 855, 375);
     connect(cmdOK, &QPushButton::clicked, this, &frmGinp1::cmdOK_Click);
     setTabOrder(txtxmi, txtxma);
     setTabOrder(txtxma, txtPost1);
@@ -141,7 +137,7 @@ frmGinp2::frmGinp2(QWidget *parent) : AxisRangeDialog(parent)
     txtPost2 = new QPlainTextEdit(this);
     txtPost2->setReadOnly(true);
     txtPost2->setFont(sansBold(7.8));
-    txtPost2->setStyleSheet(QStringLiteral("color: #0000ff;"));
+    setTextColour(txtPost2, classicColour(9));
     placeTw(txtPost2, 120, 120, 6615, 735);
     Label2 = label(QStringLiteral("Ignore this input box and simply click the 'OK' button unless you want to change Ymin, Ymax, X-Div or Y-Div"),
                    120, 960, 6495, 615, false);
@@ -158,9 +154,8 @@ frmGinp2::frmGinp2(QWidget *parent) : AxisRangeDialog(parent)
     txtXdiv = valueBox(840, 2040, 855, 315);
     lblYdiv = label(QStringLiteral("Y-Div"), 1800, 2040, 615, 315, true);
     txtYdiv = valueBox(2520, 2040, 855, 315);
-    cmdDraw = new QPushButton(QStringLiteral("&OK"), this);
+    cmdDraw = makeButton(this, "cmdDraw", QStringLiteral("&OK"), 3720, 2040, 2655, 375);
     cmdDraw->setFont(sansBold(7.8));
-    placeTw(cmdDraw, 3720, 2040, 2655, 375);
     connect(cmdDraw, &QPushButton::clicked, this, &frmGinp2::cmdDraw_Click);
     QWidget *order[] = {txtXmin, txtXmax, txtYmin, txtYmax, txtXdiv, txtYdiv, cmdDraw, txtPost2};
     for (size_t i = 0; i + 1 < std::size(order); ++i)

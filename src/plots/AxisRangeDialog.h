@@ -26,7 +26,7 @@ public:
 
 protected:
     // Shows and places the window, then waits until Drawn is set.
-    void showAndWait(int innerWidthTw, int innerHeightTw);
+    void showAndWait(int innerWidthTw, int innerHeightTw, int offsetTw = -400);
     void setDrawn();
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;

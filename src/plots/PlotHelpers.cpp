@@ -56,6 +56,20 @@ std::optional<double> FNSY(const PlotFrame &f, double y)
     return f.PY2 - *off;
 }
 
+void startPlotCanvas(Canvas &c, double widthTw, double heightTw)
+{
+    c.setSize(widthTw, heightTw);
+    c.clear();
+    c.setFontName("Courier New");
+    c.setFontBold(true);
+    c.setFontSize(9.6);
+    c.setForeColour(0);
+    c.setFillColour(0);
+    c.setFillSolid(false);
+    c.setDrawStyle(PenStyle::Solid);
+    c.setDrawWidth(1);
+}
+
 void LOCATE(Canvas &c, const PlotFrame &f, int ROW, int COL)
 {
     const int rowPitch = pitch(f.outerHeight, 25);

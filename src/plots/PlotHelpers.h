@@ -18,6 +18,10 @@ struct PlotFrame
     double outerWidth = 0, outerHeight = 0;  // the window's outer size, twips
 };
 
+// Empties a plot window's canvas and sets the drawing state every opening starts from:
+// Courier New bold 9.6 point, black, solid, width 1, no fill.
+void startPlotCanvas(Canvas &c, double widthTw, double heightTw);
+
 // World x and y to drawing twips inside the frame; empty on an arithmetic failure (equal
 // limits, an offset beyond 16 bits, a value that is not a number).
 std::optional<double> FNSX(const PlotFrame &f, double x);

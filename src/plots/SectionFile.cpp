@@ -38,7 +38,7 @@ int subscript(double v, int capacity)
     return static_cast<int>(r);
 }
 
-std::string sectionFileName(const std::string &dataFile)
+std::string resultFileName(const std::string &dataFile, const std::string &extension)
 {
     std::string base = dataFile;
     if (base.size() >= 4) {
@@ -48,13 +48,14 @@ std::string sectionFileName(const std::string &dataFile)
         if (tail == ".DAT")
             base.resize(base.size() - 4);
     }
-    return base + ".sec";
+    return base + extension;
 }
 
 int SectionReader::open(const std::string &path)
 {
     m_pos = 0;
-    return readWholeFile(path, m_bytes);
+    m_fault = readUserFile(path, m_bytes);
+    return m_fault.number;
 }
 
 void SectionReader::openBytes(std::string bytes)

@@ -2,13 +2,16 @@
 
 #include "plots/SectionData.h"
 
+#include "platform/FileFault.h"
+
 #include <string>
 
 namespace zovek {
 
-// The section file of a data file: ".DAT" (in any case) at the end is replaced by ".sec",
-// any other name gets ".sec" appended.
-std::string sectionFileName(const std::string &dataFile);
+// A result file of a data file: ".DAT" (in any case) at the end is replaced by the
+// extension, any other name gets it appended.
+std::string resultFileName(const std::string &dataFile, const std::string &extension);
+inline std::string sectionFileName(const std::string &dataFile) { return resultFileName(dataFile, ".sec"); }
 
 // Reads a section file front to back, one group of fields at a time, so the viewer can ask
 // for the axis ranges and draw each record between the groups. Every read throws RunFault:
@@ -18,8 +21,10 @@ std::string sectionFileName(const std::string &dataFile);
 class SectionReader
 {
 public:
-    // Reads the whole file; 0 or the RunError number of the failure (53 when missing).
+    // Reads the whole file; 0 or the RunError number of the failure (53 when missing). Only an
+    // ordinary file of a sane size is read; fault() then says what failed and why.
     int open(const std::string &path);
+    const FileFault &fault() const { return m_fault; }
     void openBytes(std::string bytes);
 
     void readHeader(SectionData &d);               // TITLE, NCASE, NNS, THREED
@@ -42,6 +47,7 @@ private:
 
     std::string m_bytes;
     size_t m_pos = 0;
+    FileFault m_fault;
 };
 
 } // namespace zovek

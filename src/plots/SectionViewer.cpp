@@ -5,6 +5,7 @@
 #include "plots/SectionFile.h"
 
 #include <cmath>
+#include <memory>
 
 namespace zovek {
 
@@ -16,6 +17,7 @@ int SectionViewer::run(const std::string &dataFile, const std::string &plotNote)
 {
     SectionReader reader;
     const int err = reader.open(sectionFileName(dataFile));
+    m_openFault = reader.fault();
     return runReader(reader, err, plotNote);
 }
 
@@ -23,6 +25,7 @@ int SectionViewer::runBytes(std::string bytes, const std::string &plotNote)
 {
     SectionReader reader;
     reader.openBytes(std::move(bytes));
+    m_openFault = {};
     return runReader(reader, 0, plotNote);
 }
 
@@ -32,6 +35,13 @@ void SectionViewer::drawPlot()
     m_frame = sectionFrame(m_axes);
     PlotSection(m_canvas, *m_data, m_axes, m_frame, m_ctx);
 }
+
+namespace {
+// The label lines start at their text places; in this host's fixed-pitch face a glyph is wider
+// than a text column, so at 10 points the widest line ("CENTER AT(12345.0,12345.0) RADIUS= ...
+// P.R.= 0.25") would run past the frame. At 8.5 points it ends inside it.
+constexpr double kLabelPoints = 8.5;
+} // namespace
 
 void SectionViewer::labelsAndTitle(int xLabelOffset)
 {
@@ -52,13 +62,16 @@ void SectionViewer::labelsAndTitle(int xLabelOffset)
                                   : std::max<long long>(1, 61 - tl);
     LOCATE(c, m_frame, 1, static_cast<int>(col));
     c.print(title, false);
-    c.setFontSize(10);
+    c.setFontSize(kLabelPoints);
 }
 
 int SectionViewer::runReader(SectionReader &reader, int openError, const std::string &plotNote)
 {
     // Every opening starts afresh.
-    m_data = std::make_unique<SectionData>();
+    // Built afresh in place: the data is large, and a viewer opened again (or fed input after
+    // input by the fuzzer) need not map new memory for it each time.
+    std::destroy_at(m_data.get());
+    std::construct_at(m_data.get());
     SectionData &d = *m_data;
     d.NCIRC = 1;
     d.RU = 0;
@@ -69,16 +82,7 @@ int SectionViewer::runReader(SectionReader &reader, int openError, const std::st
     m_plots = 0;
     m_xlabel.clear();
     m_ylabel.clear();
-    m_canvas.setSize(kWidth, kHeight);
-    m_canvas.clear();
-    m_canvas.setFontName("Courier New");
-    m_canvas.setFontBold(true);
-    m_canvas.setFontSize(9.6);
-    m_canvas.setForeColour(0);
-    m_canvas.setFillColour(0);
-    m_canvas.setFillSolid(false);
-    m_canvas.setDrawStyle(PenStyle::Solid);
-    m_canvas.setDrawWidth(1);
+    startPlotCanvas(m_canvas, kWidth, kHeight);
 
     try {
         if (openError != 0)

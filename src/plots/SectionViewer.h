@@ -45,6 +45,8 @@ public:
     const AxisState &axes() const { return m_axes; }
     const PlotFrame &frame() const { return m_frame; }
     int plotCount() const { return m_plots; }
+    // Why the last run could not read its section file at all (no fault when it could).
+    const FileFault &openFault() const { return m_openFault; }
 
     static constexpr double kWidth = 10815, kHeight = 7650;
 
@@ -61,6 +63,7 @@ private:
     PlotContext m_ctx;
     std::string m_xlabel, m_ylabel;
     int m_plots = 0;
+    FileFault m_openFault;
 };
 
 } // namespace zovek

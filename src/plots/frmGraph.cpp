@@ -35,7 +35,8 @@ bool frmGraph::Form_Load(const GraphContext &context)
     const int error = m_viewer.run(context.DataFile, context.PlotNote);
     m_view->update();
     if (error != 0) {
-        const std::string text = context.ErrorText ? context.ErrorText(error) : std::string();
+        const std::string text =
+            (context.ErrorText ? context.ErrorText(error) : std::string()) + faultLine(m_viewer.openFault());
         if (context.prompts)
             context.prompts->message(QStringLiteral("ERROR MESSAGE: ") + QString::fromStdString(text),
                                      Prompts::Buttons::Ok);
@@ -87,16 +88,24 @@ void frmGraph::showViewer()
     m_view->update();
 }
 
+bool askToPrint(Prompts *prompts, Printer *printer, const Canvas &canvas)
+{
+    if (!prompts)
+        return true;
+    const auto answer = prompts->message(
+        QStringLiteral("Want to print on the printer?\r\nIf view is blocked, drag to another postion."),
+        Prompts::Buttons::YesNo);
+    if (answer != Prompts::Answer::Yes)
+        return false;
+    if (printer)
+        printer->printImage(canvas);
+    return true;
+}
+
 void frmGraph::plotDone()
 {
     m_view->update();
-    if (!m_context.prompts)
-        return;
-    const auto answer = m_context.prompts->message(
-        QStringLiteral("Want to print on the printer?\r\nIf view is blocked, drag to another postion."),
-        Prompts::Buttons::YesNo);
-    if (answer == Prompts::Answer::Yes && m_context.printer)
-        m_context.printer->printImage(m_canvas);
+    askToPrint(m_context.prompts, m_context.printer, m_canvas);
 }
 
 bool runSectionViewer(frmGraph &graph, const GraphContext &context)

@@ -66,6 +66,9 @@ private:
     QPointer<frmGinp2> m_ginp2;
 };
 
+// The question after each plot; Yes prints the canvas. True for Yes (or when nobody can be asked).
+bool askToPrint(Prompts *prompts, Printer *printer, const Canvas &canvas);
+
 // The "&SECTION" button's steps after DataFile is stored: load the viewer (which does all its
 // work), show it, close it. Returns false, doing nothing, while a run is still waiting.
 bool runSectionViewer(frmGraph &graph, const GraphContext &context);

@@ -2,12 +2,15 @@
 
 #include "app/frmZOVEK.h"
 #include "platform/Chooser.h"
+#include "platform/FileFault.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace zovek;
 
@@ -19,7 +22,10 @@ private slots:
     void keepsEightOfTwelveFolders();
     void emptyDataPath();
     void missingDataPath();
+    void unreadableDataPathLeftAlone_data();
+    void unreadableDataPathLeftAlone();
     void missingDefaultFolder();
+    void folderHoldingNulRefused();
     void typedFolderWithoutSeparator();
     void choosersTakeWhatWasTyped();
     void rememberedFolderMovesToTop();
@@ -108,6 +114,61 @@ void TestMainScreen::missingDataPath()
     QVERIFY(fx.promptsDone());
 }
 
+void TestMainScreen::unreadableDataPathLeftAlone_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a folder") << "folder" << kNotOrdinaryFile;
+    QTest::newRow("a FIFO, which must not stall the start") << "fifo" << kNotOrdinaryFile;
+    QTest::newRow("a link to an endless device") << "zero" << kNotOrdinaryFile;
+    QTest::newRow("far larger than any list") << "huge" << "File too large";
+    QTest::newRow("no read permission") << "private" << "Permission denied";
+}
+
+void TestMainScreen::unreadableDataPathLeftAlone()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    AppFixture fx;
+    AppFixture::touch(fx.appFolder(), {"S.DAT"});
+    const QByteArray name = QFile::encodeName(fx.dataPathFile());
+    if (kind == QLatin1String("folder"))
+        QVERIFY(QDir().mkdir(fx.dataPathFile()));
+    else if (kind == QLatin1String("fifo"))
+        QCOMPARE(::mkfifo(name.constData(), 0644), 0);
+    else if (kind == QLatin1String("zero"))
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), fx.dataPathFile()));
+    else if (kind == QLatin1String("huge"))
+        QVERIFY(QFile(fx.dataPathFile()).open(QIODevice::WriteOnly) && QFile::resize(fx.dataPathFile(), 1LL << 32));
+    else {
+        fx.writeDataPath({fx.makeFolder(QStringLiteral("A"))});
+        QCOMPARE(::chmod(name.constData(), 0), 0);
+        if (QFile(fx.dataPathFile()).open(QIODevice::ReadOnly))
+            QSKIP("root reads any file; the permission case needs an ordinary user");
+    }
+    struct stat before{};
+    QCOMPARE(::lstat(name.constData(), &before), 0);
+
+    fx.prompts.expectMessage(QStringLiteral("The list of data folders cannot be read, so the program starts in its own "
+                                            "folder and leaves the list as it is.\n") +
+                             fx.dataPathFile() + QStringLiteral(": ") + reason);
+    frmZOVEK *m = fx.start();
+    QVERIFY(fx.promptsDone());
+    QCOMPARE(m->MainDataPath, fx.appFolder() + QLatin1Char('/'));
+    QCOMPARE(m->cmbFileName->text(), QStringLiteral("S.DAT"));
+    m->cmdExit->click();
+    QCOMPARE(fx.quitCalls, 1);
+    QVERIFY(fx.promptsDone());
+
+    struct stat after{};
+    QCOMPARE(::lstat(name.constData(), &after), 0);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(after.st_mode, before.st_mode);
+    QCOMPARE(after.st_size, before.st_size);
+    QCOMPARE(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+    QCOMPARE(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+}
+
 void TestMainScreen::missingDefaultFolder()
 {
     AppFixture fx;
@@ -119,6 +180,26 @@ void TestMainScreen::missingDefaultFolder()
     QCOMPARE(m->MainDataPath, gone);
     QCOMPARE(items(m->cmbDataPath), QStringList{gone});
     QVERIFY(fx.promptsDone());
+}
+
+void TestMainScreen::folderHoldingNulRefused()
+{
+    // The system would take the name only up to the NUL and list folder A instead.
+    AppFixture fx;
+    const QString a = fx.makeFolder(QStringLiteral("A"));
+    AppFixture::touch(a, {"S.DAT"});
+    const QString entry = fx.root() + QStringLiteral("/A") + QChar(0) + QStringLiteral("B/");
+    fx.writeDataPath({entry});
+    fx.prompts.expectMessage(QStringLiteral("The default data path does not exist, please type in the correct data path "
+                                            "in the Data Path box"));
+    frmZOVEK *m = fx.start();
+    QVERIFY(fx.promptsDone());
+    QCOMPARE(m->MainDataPath, entry);
+    QCOMPARE(m->cmbFileName->listCount(), 0);
+    QVERIFY(QDir::currentPath() != fx.root() + QStringLiteral("/A"));
+    // Kept as it was written, NUL included.
+    m->cmdExit->click();
+    QCOMPARE(fx.readDataPath(), QFile::encodeName(entry) + "\r\n");
 }
 
 void TestMainScreen::typedFolderWithoutSeparator()

@@ -99,7 +99,8 @@ void TestViewers::sectionFileMissing()
     frmZOVEK *m = fx.main();
     fx.prompts.expectMessage(QStringLiteral("ERROR MESSAGE: FILE NOT FOUND. (The required file to run this program has "
                                             "not been created.  Please run ZOVEK or VURUZAVU first to generate the "
-                                            "required file.)"));
+                                            "required file.)\n") +
+                             folder + QStringLiteral("EX1.sec: No such file or directory"));
     m->cmdGraph->click();
     QTRY_VERIFY(!fx.app().forms().graph.isLoaded());
     QVERIFY(fx.promptsDone());

@@ -1,19 +1,27 @@
 #include "input/DataFile.h"
+#include "input/GeneralRules.h"
 #include "input/ModelRules.h"
 #include "input/NewProblem.h"
 #include "input/NumberText.h"
 #include "input/SectionStatus.h"
+#include "platform/Rounding.h"
 #include "platform/RunFault.h"
 
 #include "platform/SaveFile.h"
 #include "platform/TextFile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <memory>
+#include <random>
 #include <optional>
+#include <sys/stat.h>
 
 using namespace zovek;
 using V = InputValue;
@@ -128,6 +136,62 @@ private slots:
         QFETCH(int, significant);
         QFETCH(QString, digits);
         QCOMPARE(QString::fromStdString(zovek::numberDigits(value, significant)), digits);
+    }
+
+    // The writer takes a double's shortest digits when they are few enough: across magnitudes,
+    // it must print what correct rounding to 7 and 15 places prints.
+    void numberDigitsMatchCorrectRounding()
+    {
+        std::mt19937_64 random(11);
+        auto reference = [](double v, int significant) {
+            char sci[64];
+            std::snprintf(sci, sizeof sci, "%.*e", significant - 1, v);
+            std::string digits;
+            const char *e = std::strchr(sci, 'e');
+            for (const char *c = sci; c < e; ++c)
+                if (*c != '.')
+                    digits += *c;
+            const int exponent = std::atoi(e + 1);
+            while (digits.size() > 1 && digits.back() == '0')
+                digits.pop_back();
+            if (exponent < -4 || exponent >= significant) {
+                const std::string ed = std::to_string(std::abs(exponent));
+                return digits.substr(0, 1) + (digits.size() > 1 ? "." + digits.substr(1) : "") + "E" +
+                       (exponent < 0 ? "-" : "+") + (ed.size() < 2 ? "0" : "") + ed;
+            }
+            if (exponent < 0)
+                return "." + std::string(size_t(-exponent - 1), '0') + digits;
+            const size_t whole = size_t(exponent) + 1;
+            return digits.size() <= whole ? digits + std::string(whole - digits.size(), '0')
+                                          : digits.substr(0, whole) + "." + digits.substr(whole);
+        };
+        for (int i = 0; i < 200000; ++i) {
+            const std::uint64_t bits = random();
+            double v;
+            switch (i % 4) {
+            case 0: // any finite double
+                std::memcpy(&v, &bits, sizeof v);
+                if (!std::isfinite(v))
+                    continue;
+                break;
+            case 1: // a float, as the 7-place items hold
+                v = double(float(std::ldexp(double(bits >> 11), int(bits % 200) - 100 - 53)));
+                break;
+            case 2: // few decimals, as typed values are
+                v = double(bits % 2000000) / std::pow(10.0, double(bits % 9));
+                break;
+            default: // sums that leave long tails
+                v = double(bits % 1000) * 0.01 + double(bits % 77) * 0.1;
+                break;
+            }
+            v = std::fabs(v);
+            for (int significant : {7, 15}) {
+                const std::string want = v == 0 ? std::string("0") : reference(v, significant);
+                QVERIFY2(zovek::numberDigits(v, significant) == want,
+                         qPrintable(QString::asprintf("%.17g to %d places: ", v, significant) +
+                                    QString::fromStdString(zovek::numberDigits(v, significant) + " not " + want)));
+            }
+        }
     }
 
     void printItemByKind_data()
@@ -703,7 +767,8 @@ private slots:
         ProgramState s;
         ReadResult r = openDataFile(dir.filePath("NONE.DAT").toStdString(), *p, s);
         QCOMPARE(r.error, int(FileNotFound));
-        QCOMPARE(r.message, std::string(DataFileReadError));
+        QCOMPARE(r.message, std::string(DataFileReadError) + "\n" + dir.filePath("NONE.DAT").toStdString() +
+                                ": No such file or directory");
         QCOMPARE(s.DataLoaded, V::int16(1));
         QCOMPARE(p->NCOL, V::int16(10));
         QCOMPARE(s.RelDefaultsDue, std::int16_t(0));
@@ -713,6 +778,47 @@ private slots:
         r = openDataFile(path, *p, s);
         QVERIFY(r.ok());
         QCOMPARE(s.RelDefaultsDue, std::int16_t(1)); // PROB was 0
+    }
+
+    void openDataFileReadsOnlyOrdinaryFilesOfSaneSize_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a FIFO with no writer") << "fifo" << "Not an ordinary file";
+        QTest::newRow("a link to /dev/zero") << "zero" << "Not an ordinary file";
+        QTest::newRow("a folder named like a data file") << "folder" << "Not an ordinary file";
+        QTest::newRow("a sparse file of 4 GB") << "huge" << "File too large";
+    }
+
+    void openDataFileReadsOnlyOrdinaryFilesOfSaneSize()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("ODD.DAT");
+        if (kind == "fifo")
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+        else if (kind == "zero")
+            QVERIFY(QFile::link("/dev/zero", path));
+        else if (kind == "folder")
+            QVERIFY(QDir(dir.path()).mkdir("ODD.DAT"));
+        else
+            QVERIFY(QFile(path).open(QIODevice::WriteOnly) && QFile::resize(path, 1LL << 32));
+        auto p = std::make_unique<Problem>();
+        ProgramState s;
+        const ReadResult r = openDataFile(path.toStdString(), *p, s);
+        QVERIFY(!r.ok());
+        QCOMPARE(r.message, std::string(DataFileReadError) + "\n" + path.toStdString() + ": " + reason.toStdString());
+        QCOMPARE(p->NCOL, V::int16(10)); // the defaults, and nothing read
+
+        // The limit itself: a file one byte longer than allowed is refused, one at it is read.
+        std::string bytes;
+        const std::string small = dir.filePath("SMALL").toStdString();
+        QCOMPARE(saveUserFile(small, "12345").number, 0);
+        QCOMPARE(readUserFile(small, bytes, 5).number, 0);
+        QCOMPARE(bytes, std::string("12345"));
+        QCOMPARE(readUserFile(small, bytes, 4).reason, std::string("File too large"));
+        QVERIFY(bytes.empty());
     }
 
     // --- writing ---
@@ -813,6 +919,75 @@ private slots:
 
         std::string nowhere = dir.filePath("missing/SLOPE.DAT").toStdString();
         QVERIFY(saveDataFile(*smallProblem(), nowhere));
+    }
+
+    // General's OK: every count limit at and one past its arrays' capacity, the other refusals
+    // in their order, and what a completed OK stores.
+    void generalEntry_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("message");
+        const std::pair<const char *, int> limits[] = {{"NBL", 50}, {"NCASE", 5}, {"NRCZ", 20},
+                                                      {"NSRCH", 5}, {"NFO", 100}, {"NNS", 20}};
+        QCOMPARE(int(generalCountLimits().size()), int(std::size(limits)));
+        for (const auto &[name, most] : limits) {
+            QTest::addRow("%s at %d", name, most) << name << double(most) << "T" << "";
+            QTest::addRow("%s at %d.4 rounds down", name, most) << name << most + 0.4 << "T" << "";
+            QTest::addRow("%s past %d", name, most)
+                << name << double(most + 1) << "T" << QStringLiteral("%1 should not be more than %2").arg(name).arg(most);
+        }
+        QTest::newRow("UNIT beyond 16 bits") << "UNIT" << 40000.0 << "T"
+                                             << "UNIT should be 0 for English units or 1 for SI units";
+        QTest::newRow("NBL left empty") << "" << 0.0 << "T" << "NBL should not be left blank";
+        QTest::newRow("comma in the title") << "" << 0.0 << "A, B" << "Comma cannot use in TITLE.  Use semicolon instead.";
+    }
+
+    void generalEntry()
+    {
+        QFETCH(QString, field);
+        QFETCH(double, value);
+        QFETCH(QString, title);
+        QFETCH(QString, message);
+        GeneralEntry e;
+        e.title = title.toStdString();
+        e.NBL = 3;
+        e.NCASE = 1;
+        e.NNS = 0;
+        e.nblEmpty = QByteArray(QTest::currentDataTag()) == "NBL left empty";
+        for (const CountLimit &l : generalCountLimits())
+            if (field == QLatin1String(l.name))
+                e.*l.value = value;
+        if (field == QLatin1String("UNIT"))
+            e.UNIT = value;
+        auto p = freshNew();
+        const InputValue nblBefore = p->NBL;
+        const auto got = applyGeneral(e, *p);
+        QCOMPARE(QString::fromStdString(got.value_or("")), message);
+        QCOMPARE(p->TITLE, e.title);
+        const bool stoppedEarly = !message.isEmpty() && !message.startsWith(QLatin1String("Comma"));
+        QCOMPARE(p->NBL == nblBefore, stoppedEarly);
+        if (message.isEmpty()) {
+            QCOMPARE(p->NSOIL, InputValue::float64(e.NBL - 1));
+            QCOMPARE(p->GAMW, InputValue::float64(62.4));
+            QCOMPARE(p->NSRCH.equals(-1), e.NNS != 0 && roundHalfEven(e.NNS) != 0);
+        }
+    }
+
+    void generalDependentsFollowTheCounts()
+    {
+        auto p = freshNew();
+        GeneralEntry e;
+        e.NBL = 2, e.NCASE = 1, e.NSPG = 1, e.NFO = 0, e.NNS = 2, e.THREED = 0, e.PROB = 1, e.UNIT = 1;
+        QVERIFY(!applyGeneral(e, *p));
+        QCOMPARE(p->GAMW, InputValue::float64(9.81));
+        QCOMPARE(p->NSRCH, InputValue::int16(-1));
+        const std::vector<std::pair<InputGroup, bool>> expected = {
+            {InputGroup::Seismic, false}, {InputGroup::Water, true},   {InputGroup::Force, false},
+            {InputGroup::Noncircular, true}, {InputGroup::Radius, false}, {InputGroup::ThreeD, false},
+            {InputGroup::Reliability, true}};
+        QVERIFY(generalDependents(*p) == expected);
     }
 };
 

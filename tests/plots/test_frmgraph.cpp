@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using namespace zovek;
 using namespace zovek::testing;
 
@@ -65,14 +67,17 @@ void TestFrmGraph::sectionRunAnswersAndPrints()
                 QCOMPARE(d1->txtxmi->text(), QStringLiteral("200"));
                 // A second SECTION while this run waits is ignored.
                 secondIgnored = !runSectionViewer(graph, ctx);
-                QTest::mouseClick(d1->cmdOK, Qt::LeftButton);
+                // Enter on the focused OK acts as a click, as in every window.
+                d1->cmdOK->setFocus();
+                QTest::keyClick(d1->cmdOK, Qt::Key_Return);
             } else if (auto *d2 = qobject_cast<frmGinp2 *>(w)) {
                 posts << d2->txtPost2->toPlainText();
                 QCOMPARE(d2->txtXdiv->text(), QStringLiteral("7"));
                 QTest::mouseClick(d2->txtXdiv, Qt::LeftButton);  // a click empties the box
                 QVERIFY(d2->txtXdiv->text().isEmpty());
                 QTest::keyClicks(d2->txtXdiv, "4");
-                QTest::mouseClick(d2->cmdDraw, Qt::LeftButton);
+                d2->cmdDraw->setFocus();
+                QTest::keyClick(d2->cmdDraw, Qt::Key_Enter);
             }
         });
     });
@@ -119,8 +124,11 @@ void TestFrmGraph::failuresShowTheirMessage_data()
 {
     QTest::addColumn<QString>("fixture");
     QTest::addColumn<QString>("message");
-    QTest::newRow("no section file") << QString() << "ERROR MESSAGE: text for 53";
+    // %1 stands for the section file's full name.
+    QTest::newRow("no section file") << QString() << "ERROR MESSAGE: text for 53\n%1: No such file or directory";
     QTest::newRow("malformed file") << "bad_number.sec" << "ERROR MESSAGE: text for 13";
+    QTest::newRow("a FIFO, which must not stall the viewer") << "fifo" << "ERROR MESSAGE: text for 75\n%1: Not an ordinary file";
+    QTest::newRow("a link to an endless device") << "zero" << "ERROR MESSAGE: text for 75\n%1: Not an ordinary file";
 }
 
 void TestFrmGraph::failuresShowTheirMessage()
@@ -128,9 +136,15 @@ void TestFrmGraph::failuresShowTheirMessage()
     QFETCH(QString, fixture);
     QFETCH(QString, message);
     const QByteArray name = fixture.toUtf8();
-    Folder folder(fixture.isEmpty() ? nullptr : name.constData());
+    const bool special = fixture == QLatin1String("fifo") || fixture == QLatin1String("zero");
+    Folder folder(fixture.isEmpty() || special ? nullptr : name.constData());
+    const QString section = folder.dir.filePath("EX1.sec");
+    if (fixture == QLatin1String("fifo"))
+        QCOMPARE(::mkfifo(QFile::encodeName(section).constData(), 0644), 0);
+    if (fixture == QLatin1String("zero"))
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), section));
     ScriptedPrompts prompts;
-    prompts.expectMessage(message, Prompts::Answer::Ok);
+    prompts.expectMessage(message.arg(section), Prompts::Answer::Ok);
     RecordingPrinter printer;
     frmGraph graph;
     connect(&graph, &frmGraph::dialogShown, this, [](QWidget *w) { QTimer::singleShot(0, w, [w] { w->close(); }); });

@@ -1,8 +1,11 @@
 #include "CanvasQuery.h"
 #include "draw/CanvasPainter.h"
+#include "plots/SectionPlot.h"
 #include "plots/SectionViewer.h"
 
 #include <QDir>
+#include <QFont>
+#include <QFontMetricsF>
 #include <QtTest>
 
 using namespace zovek;
@@ -73,6 +76,7 @@ class TestSectionPlot : public QObject
     Q_OBJECT
 private slots:
     void twoCircles();
+    void labelLinesFitInsideFrame();
     void composite();
     void forcesAndWaterTable();
     void seismicCases();
@@ -129,6 +133,26 @@ void TestSectionPlot::twoCircles()
     QVERIFY(!polylines(second, 10).empty());  // the left tension crack
     savePng(c, "two_circles-1");
     savePng(second, "two_circles-2");
+}
+
+// The label lines keep their text places and end inside the frame in the font the painter
+// really uses, even with the widest numbers their formats give.
+void TestSectionPlot::labelLinesFitInsideFrame()
+{
+    Run r("two_circles.sec");
+    QCOMPARE(r.error, 0);
+    const Canvas &c = r.host.plots[0];
+    const double frameRight = sectionFrame(AxisState{}).PX2;
+    const CanvasItem *label = textAt(c, 2274, 1812);
+    QVERIFY(label);
+    QFont font(QString::fromStdString(label->fontName));
+    font.setStyleHint(QFont::TypeWriter);
+    font.setBold(label->bold);
+    font.setPixelSize(int(label->fontSize * 20.0 + 0.5));
+    const QFontMetricsF fm(font);
+    for (const std::string &line : {label->text, std::string("CENTER AT(12345.0,12345.0) RADIUS= 1234.000 S.C.= 0.10 P.R.= 0.25"),
+                                    std::string("FACTOR OF SAFETY (3D) = 99.000 BY SIMPLIFIED BISHOP METHOD")})
+        QVERIFY2(label->x1 + fm.horizontalAdvance(QString::fromStdString(line)) <= frameRight, line.c_str());
 }
 
 void TestSectionPlot::composite()

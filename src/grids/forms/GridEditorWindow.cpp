@@ -2,6 +2,7 @@
 
 #include "CellBox.h"
 #include "GridEditorHost.h"
+#include "platform/FormKit.h"
 #include "platform/AppContext.h"
 #include "platform/GridControl.h"
 #include "platform/Prompts.h"
@@ -12,20 +13,13 @@
 
 namespace zovek {
 
-namespace {
-QString q(const std::string &s)
-{
-    return QString::fromStdString(s);
-}
-} // namespace
-
 GridEditorWindow::GridEditorWindow(GridEditor kind, AppContext &ctx, Problem &problem, ProgramState &state,
                                    GridEditorHost &host, QWidget *parent)
     : QWidget(parent), m_kind(kind), m_ctx(ctx), m_problem(problem), m_state(state), m_host(host)
 {
     GridSpreadsheet = new GridControl(this);
     GridSpreadsheet->setObjectName(QStringLiteral("GridSpreadsheet"));
-    GridSpreadsheet->setFont(QFont(QStringLiteral("Times New Roman")));
+    GridSpreadsheet->setFont(formFont(QStringLiteral("Times New Roman"), QFont().pointSizeF()));
     TxtCell = new CellBox(this);
     TxtCell->setObjectName(QStringLiteral("TxtCell"));
     TxtCell->hide();
@@ -159,16 +153,10 @@ void GridEditorWindow::message(const std::string &text)
 
 QLabel *GridEditorWindow::makeLabel(const char *name, const QColor &colour, double points, int l, int t, int w, int h)
 {
-    auto *label = new QLabel(this);
-    label->setObjectName(QLatin1String(name));
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setPointSizeF(points);
-    f.setBold(true);
-    label->setFont(f);
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, colour);
-    label->setPalette(pal);
-    placeTw(label, l, t, w, h);
+    QLabel *label = zovek::makeLabel(this, name, QString(), l, t, w, h);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    label->setFont(formFont(QStringLiteral("MS Sans Serif"), points, true));
+    setTextColour(label, colour);
     return label;
 }
 

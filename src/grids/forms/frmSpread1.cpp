@@ -2,6 +2,7 @@
 
 #include "CellBox.h"
 #include "GridEditorHost.h"
+#include "platform/FormKit.h"
 #include "platform/GridControl.h"
 #include "platform/Twips.h"
 
@@ -9,13 +10,6 @@
 #include <QPushButton>
 
 namespace zovek {
-
-namespace {
-QString q(const std::string &s)
-{
-    return QString::fromStdString(s);
-}
-} // namespace
 
 frmSpread1::frmSpread1(AppContext &ctx, Problem &problem, ProgramState &state, GridEditorHost &host, QWidget *parent)
     : GridEditorWindow(GridEditor::List, ctx, problem, state, host, parent)
@@ -25,10 +19,8 @@ frmSpread1::frmSpread1(AppContext &ctx, Problem &problem, ProgramState &state, G
     lblDelIns = makeLabel("lblDelIns", QColor(0, 0, 0xFF), 9.6, 240, 5160, 9015, 255);
     setFitted(lblDelIns, QLatin1String(ListDelInsHint));
     placeTw(GridSpreadsheet, 0, 600, 9495, 4335);
-    BtnRun = new QPushButton(QStringLiteral("&OK"), this);
-    placeTw(BtnRun, 4080, 5520, 855, 372);
-    cmdHelp = new QPushButton(QStringLiteral("&Help"), this);
-    placeTw(cmdHelp, 8880, 0, 615, 495);
+    BtnRun = zovek::makeButton(this, "BtnRun", QStringLiteral("&OK"), 4080, 5520, 855, 372);
+    cmdHelp = zovek::makeButton(this, "cmdHelp", QStringLiteral("&Help"), 8880, 0, 615, 495);
     connect(BtnRun, &QPushButton::clicked, this, &frmSpread1::BtnRun_Click);
     connect(cmdHelp, &QPushButton::clicked, this, &frmSpread1::cmdHelp_Click);
 }

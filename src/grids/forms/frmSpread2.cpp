@@ -2,6 +2,7 @@
 
 #include "CellBox.h"
 #include "GridEditorHost.h"
+#include "platform/FormKit.h"
 #include "platform/GridControl.h"
 #include "platform/Twips.h"
 
@@ -9,14 +10,6 @@
 #include <QPushButton>
 
 namespace zovek {
-
-namespace {
-QString q(const std::string &s)
-{
-    return QString::fromStdString(s);
-}
-
-} // namespace
 
 frmSpread2::frmSpread2(AppContext &ctx, Problem &problem, ProgramState &state, GridEditorHost &host, QWidget *parent)
     : GridEditorWindow(GridEditor::Table, ctx, problem, state, host, parent)
@@ -29,10 +22,8 @@ frmSpread2::frmSpread2(AppContext &ctx, Problem &problem, ProgramState &state, G
     Label1 = makeLabel("Label1", blue, 9.6, 120, 5160, 9492, 252);
     Label5 = makeLabel("Label5", blue, 9.6, 120, 5484, 3612, 252);
     placeTw(GridSpreadsheet, 120, 1200, 9495, 3975);
-    BtnRun = new QPushButton(QStringLiteral("&OK"), this);
-    placeTw(BtnRun, 4320, 5520, 855, 372);
-    cmdHelp = new QPushButton(QStringLiteral("&Help"), this);
-    placeTw(cmdHelp, 8760, 0, 615, 495);
+    BtnRun = zovek::makeButton(this, "BtnRun", QStringLiteral("&OK"), 4320, 5520, 855, 372);
+    cmdHelp = zovek::makeButton(this, "cmdHelp", QStringLiteral("&Help"), 8760, 0, 615, 495);
     connect(BtnRun, &QPushButton::clicked, this, &frmSpread2::BtnRun_Click);
     connect(cmdHelp, &QPushButton::clicked, this, &frmSpread2::cmdHelp_Click);
 }

@@ -2,8 +2,10 @@
 
 #include "CellBox.h"
 #include "GridEditorHost.h"
+#include "input/ScreenCode.h"
 #include "input/ProgramState.h"
 #include "input/forms/InputWidgets.h"
+#include "platform/FormKit.h"
 #include "platform/GridControl.h"
 #include "platform/Twips.h"
 
@@ -11,13 +13,6 @@
 #include <QPushButton>
 
 namespace zovek {
-
-namespace {
-QString q(const std::string &s)
-{
-    return QString::fromStdString(s);
-}
-} // namespace
 
 frmSpread3::frmSpread3(AppContext &ctx, Problem &problem, ProgramState &state, GridEditorHost &host, QWidget *parent)
     : GridEditorWindow(GridEditor::Reliability, ctx, problem, state, host, parent)
@@ -44,10 +39,8 @@ frmSpread3::frmSpread3(AppContext &ctx, Problem &problem, ProgramState &state, G
     Label6->setPalette(pal);
     placeTw(Label6, 120, 4320, 9372, 1212);
     placeTw(GridSpreadsheet, 120, 1080, 9255, 2895);
-    BtnRun = new QPushButton(QStringLiteral("&OK"), this);
-    placeTw(BtnRun, 4440, 5640, 855, 372);
-    cmdHelp = new QPushButton(QStringLiteral("&Help"), this);
-    placeTw(cmdHelp, 8760, 120, 615, 495);
+    BtnRun = zovek::makeButton(this, "BtnRun", QStringLiteral("&OK"), 4440, 5640, 855, 372);
+    cmdHelp = zovek::makeButton(this, "cmdHelp", QStringLiteral("&Help"), 8760, 120, 615, 495);
     connect(BtnRun, &QPushButton::clicked, this, &frmSpread3::BtnRun_Click);
     connect(cmdHelp, &QPushButton::clicked, this, &frmSpread3::cmdHelp_Click);
     // The boxes empty themselves on a click (NumberBox), as txtCVSP_Click and txtCVFS_Click do.
@@ -87,7 +80,7 @@ void frmSpread3::SetupGrid()
 
 void frmSpread3::cmdHelp_Click()
 {
-    m_state.InputScreenCode = 32;
+    m_state.InputScreenCode = code(ScreenCode::Reliability);
 }
 
 void frmSpread3::BtnRun_Click()

@@ -21,6 +21,9 @@ struct InputScreenMemory {
     std::string FileName;   // what Save writes: a bare name after New and Save As, the full name after Old
     std::string FileBase;   // the name Old read, without folder and extension
     std::string FileFolder; // where a bare FileName is written: the folder New, Old or Save As worked in
+    // Old stopped at a mistake: the model holds a fragment of that file, so Save asks for a
+    // name before it writes anything, and never replaces the file unasked.
+    bool ReadFailed = false;
 };
 
 // The windows the input program opens from its menus.

@@ -4,6 +4,7 @@
 #include "InputDialogs.h"
 #include "InputWidgets.h"
 #include "frmVuruzavu.h"
+#include "input/ScreenCode.h"
 #include "input/Problem.h"
 #include "input/ProgramState.h"
 #include "platform/AppContext.h"
@@ -29,10 +30,7 @@ constexpr std::uint32_t kUnitColour = 0x404080;
 
 QFont unitFont()
 {
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setPointSizeF(9.6);
-    f.setBold(true);
-    return f;
+    return formFont(QStringLiteral("MS Sans Serif"), 9.6, true);
 }
 
 QLabel *unitLabel(QWidget *parent, const char *name, int left, int top)
@@ -56,7 +54,7 @@ frm3D::frm3D(AppContext &ctx, Problem &problem, ProgramState &state, InputProgra
 {
     setObjectName(QStringLiteral("frm3D"));
     setWindowTitle(QStringLiteral("1.14.1  Three Dimensional Analysis"));
-    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    setFont(formFont(QStringLiteral("MS Sans Serif"), 8));
     auto *body = new QWidget(this);
     setCentralWidget(body);
 
@@ -85,7 +83,7 @@ frm3D::frm3D(AppContext &ctx, Problem &problem, ProgramState &state, InputProgra
 
 void frm3D::Form_Load()
 {
-    m_state.InputScreenCode = 27;
+    m_state.InputScreenCode = code(ScreenCode::ThreeD);
     show();
     centreWindowTw(this, 9615, 6450, -200);
 }
@@ -106,7 +104,7 @@ void frm3D::mnuSurchargel_Click()
             "The number of surcharge loads with limited length (NSL) in GENERAL INFORMATION was not specified."));
         return;
     }
-    m_state.InputScreenCode = 30;
+    m_state.InputScreenCode = code(ScreenCode::SurchargeLoads);
     m_state.TableCols = 3;
     m_state.TableRows = m_problem.NSL;
     m_program.openWindow(InputWindow::Spread2);
@@ -119,7 +117,7 @@ void frm3D::mnuLineLoad_Click()
             "The number of line loads with different lengths (NLDL) in GENERAL INFORMATION was not specified."));
         return;
     }
-    m_state.InputScreenCode = 31;
+    m_state.InputScreenCode = code(ScreenCode::LineLoads);
     m_state.TableCols = 3;
     m_state.TableRows = m_problem.NLDL;
     m_program.openWindow(InputWindow::Spread2);
@@ -127,7 +125,7 @@ void frm3D::mnuLineLoad_Click()
 
 void frm3D::mnuHelp_Click()
 {
-    m_state.InputScreenCode = 27;
+    m_state.InputScreenCode = code(ScreenCode::ThreeD);
 }
 
 void frm3D::cmdOK_Click()
@@ -203,7 +201,7 @@ frm3D1::frm3D1(AppContext &ctx, Problem &problem, ProgramState &state, InputProg
 {
     setObjectName(QStringLiteral("frm3D1"));
     setWindowTitle(QStringLiteral("1.14.2  General Information for 3D Analysis with THREED = 1"));
-    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    setFont(formFont(QStringLiteral("MS Sans Serif"), 8));
     cmdHelp = makeButton(this, "cmdHelp", "&Help", 8640, 120, 735, 495);
     cmdOK = makeButton(this, "cmdOK", "&OK", 3720, 5520, 735, 495);
     const std::optional<std::uint32_t> red = StatusRed, black = 0x000000, plain;
@@ -233,7 +231,7 @@ frm3D1::frm3D1(AppContext &ctx, Problem &problem, ProgramState &state, InputProg
 void frm3D1::Form_Load()
 {
     const Problem &p = m_problem;
-    m_state.InputScreenCode = 28;
+    m_state.InputScreenCode = code(ScreenCode::ThreeDEllipse);
     show();
     centreWindowTw(this, 9615, 6550, -200);
     txtHcl->fill(p.HCL);
@@ -268,7 +266,7 @@ void frm3D1::cmdOK_Click()
 void frm3D1::cmdHelp_Click()
 {
     // The help window itself comes with the help system.
-    m_state.InputScreenCode = 28;
+    m_state.InputScreenCode = code(ScreenCode::ThreeDEllipse);
 }
 
 frm3D2::frm3D2(AppContext &ctx, Problem &problem, ProgramState &state, InputProgram &program, QWidget *parent)
@@ -276,10 +274,7 @@ frm3D2::frm3D2(AppContext &ctx, Problem &problem, ProgramState &state, InputProg
 {
     setObjectName(QStringLiteral("frm3D2"));
     setWindowTitle(QStringLiteral("1.14.3  General Information for 3D Analysis with THREED =  2"));
-    QFont bold(QStringLiteral("MS Sans Serif"));
-    bold.setPointSizeF(7.8);
-    bold.setBold(true);
-    setFont(bold);
+    setFont(formFont(QStringLiteral("MS Sans Serif"), 7.8, true));
     cmdHelp = makeButton(this, "cmdHelp", "&Help", 8400, 120, 855, 495);
     cmdOK = makeButton(this, "cmdOK", "&OK", 4200, 5400, 735, 495);
     const std::optional<std::uint32_t> red = StatusRed, plain;
@@ -308,7 +303,7 @@ frm3D2::frm3D2(AppContext &ctx, Problem &problem, ProgramState &state, InputProg
 void frm3D2::Form_Load()
 {
     const Problem &p = m_problem;
-    m_state.InputScreenCode = 29;
+    m_state.InputScreenCode = code(ScreenCode::ThreeDEndPlanes);
     show();
     centreWindowTw(this, 9700, 6550, -200);
     txtHtw->fill(p.HTW);
@@ -344,7 +339,7 @@ void frm3D2::cmdOK_Click()
 void frm3D2::cmdHelp_Click()
 {
     // The help window itself comes with the help system.
-    m_state.InputScreenCode = 29;
+    m_state.InputScreenCode = code(ScreenCode::ThreeDEndPlanes);
 }
 
 } // namespace zovek

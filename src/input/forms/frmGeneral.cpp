@@ -2,9 +2,12 @@
 
 #include "InputWidgets.h"
 #include "frmVuruzavu.h"
+#include "input/ScreenCode.h"
+#include "input/GeneralRules.h"
 #include "input/Problem.h"
 #include "input/ProgramState.h"
 #include "platform/AppContext.h"
+#include "platform/FormKit.h"
 #include "platform/Prompts.h"
 #include "platform/Twips.h"
 
@@ -48,17 +51,15 @@ frmGeneral::frmGeneral(AppContext &ctx, Problem &problem, ProgramState &state, I
 {
     setObjectName(QStringLiteral("frmGeneral"));
     setWindowTitle(QStringLiteral("1.5  General Information"));
-    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    setFont(formFont(QStringLiteral("MS Sans Serif"), 8));
 
     lalTitle = new QLabel(QStringLiteral("TITLE"), this);
     lalTitle->setObjectName(QStringLiteral("lalTitle"));
     lalTitle->move(twips(120), twips(120));
     lalTitle->adjustSize();
-    txtTitle = new QLineEdit(this);
-    txtTitle->setObjectName(QStringLiteral("txtTitle"));
-    txtTitle->setFont(QFont(QStringLiteral("Courier New"), 10));
+    txtTitle = makeTextBox(this, "txtTitle", 960, 70, 8175, 375);
+    txtTitle->setFont(formFont(QStringLiteral("Courier New"), 10));
     txtTitle->setMaxLength(60);
-    placeTw(txtTitle, 960, 70, 8175, 375);
 
     std::array<NumberBox **, 17> boxes = {&txtNbl, &txtNcase, &txtNprt, &txtNsli, &txtNsub, &txtNac,
                                           &txtUnit, &txtDmin, &txtNrcz, &txtNspg, &txtNsrch, &txtMthd,
@@ -80,12 +81,8 @@ frmGeneral::frmGeneral(AppContext &ctx, Problem &problem, ProgramState &state, I
     placeTw(Label2, 8460, 480 + 240 * 7, 600, 285);
 
     // The help windows come with the help system; until then Help does nothing.
-    cmdHelp = new QPushButton(QStringLiteral("&Help"), this);
-    cmdHelp->setObjectName(QStringLiteral("cmdHelp"));
-    placeTw(cmdHelp, 8520, 600, 855, 495);
-    cmdOK = new QPushButton(QStringLiteral("&OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    placeTw(cmdOK, 4080, 5040, 1215, 495);
+    cmdHelp = makeButton(this, "cmdHelp", QStringLiteral("&Help"), 8520, 600, 855, 495);
+    cmdOK = makeButton(this, "cmdOK", QStringLiteral("&OK"), 4080, 5040, 1215, 495);
 
     // Every change of the PROB box counts, the first fill included.
     txtProb->setText(QStringLiteral(" "));
@@ -95,7 +92,7 @@ frmGeneral::frmGeneral(AppContext &ctx, Problem &problem, ProgramState &state, I
 
 void frmGeneral::Form_Load()
 {
-    m_state.InputScreenCode = 2;
+    m_state.InputScreenCode = code(ScreenCode::General);
     show();
     centreWindowTw(this, 9615, 6450, -200);
 
@@ -130,71 +127,26 @@ void frmGeneral::txtProb_Change()
 
 void frmGeneral::cmdOK_Click()
 {
-    Problem &p = m_problem;
-    p.TITLE = txtTitle->text().toStdString();
-    if (txtNbl->text().isEmpty()) {
-        m_ctx.prompts.message(QStringLiteral("NBL should not be left blank"));
+    GeneralEntry e;
+    e.title = txtTitle->text().toStdString();
+    e.nblEmpty = txtNbl->text().isEmpty();
+    const std::pair<NumberBox *, double GeneralEntry::*> boxes[] = {
+        {txtNbl, &GeneralEntry::NBL},     {txtNcase, &GeneralEntry::NCASE}, {txtNprt, &GeneralEntry::NPRT},
+        {txtNsli, &GeneralEntry::NSLI},   {txtNsub, &GeneralEntry::NSUB},   {txtNac, &GeneralEntry::NAC},
+        {txtUnit, &GeneralEntry::UNIT},   {txtDmin, &GeneralEntry::DMIN},   {txtNrcz, &GeneralEntry::NRCZ},
+        {txtNspg, &GeneralEntry::NSPG},   {txtNsrch, &GeneralEntry::NSRCH}, {txtMthd, &GeneralEntry::MTHD},
+        {txtNfo, &GeneralEntry::NFO},     {txtSsn, &GeneralEntry::SSN},     {txtNNS, &GeneralEntry::NNS},
+        {txtThreed, &GeneralEntry::THREED}, {txtProb, &GeneralEntry::PROB}};
+    for (const auto &[box, field] : boxes)
+        e.*field = box->number();
+    if (const auto message = applyGeneral(e, m_problem)) {
+        m_ctx.prompts.message(q(*message));
         return;
     }
-
-    // Counts beyond their tables, and a UNIT beyond a 16-bit whole number, are refused before
-    // anything is stored, so nothing overflows later.
-    const double unit = roundHalfEven(txtUnit->number());
-    if (!(unit >= -32768 && unit <= 32767)) {
-        m_ctx.prompts.message(QStringLiteral("UNIT should be 0 for English units or 1 for SI units"));
-        return;
-    }
-    const struct {
-        NumberBox *box;
-        const char *name;
-        int most;
-    } limits[] = {{txtNbl, "NBL", 50}, {txtNcase, "NCASE", 5}, {txtNrcz, "NRCZ", 20},
-                  {txtNsrch, "NSRCH", 5}, {txtNfo, "NFO", 100}, {txtNNS, "NNS", 20}};
-    for (const auto &l : limits) {
-        if (roundHalfEven(l.box->number()) > l.most) {
-            m_ctx.prompts.message(QStringLiteral("%1 should not be more than %2").arg(QLatin1String(l.name)).arg(l.most));
-            return;
-        }
-    }
-
-    auto num = [](NumberBox *b) { return InputValue::float64(b->number()); };
-    p.NBL = num(txtNbl);
-    p.NSOIL = InputValue::float64(txtNbl->number() - 1);
-    p.NCASE = num(txtNcase);
-    p.NPRT = num(txtNprt);
-    p.NSLI = num(txtNsli);
-    p.NSUB = num(txtNsub);
-    p.NAC = num(txtNac);
-    p.UNIT = std::int16_t(unit);
-    p.DMIN = num(txtDmin);
-    p.NRCZ = num(txtNrcz);
-    p.NSPG = num(txtNspg);
-    p.NSRCH = num(txtNsrch);
-    p.MTHD = num(txtMthd);
-    p.NFO = num(txtNfo);
-    p.SSN = num(txtSsn);
-    p.NNS = num(txtNNS);
-    p.THREED = num(txtThreed);
-    p.PROB = num(txtProb);
-
-    if (p.TITLE.find(',') != std::string::npos) {
-        m_ctx.prompts.message(QStringLiteral("Comma cannot use in TITLE.  Use semicolon instead."));
-        return;
-    }
-    const bool si = p.UNIT == 1;
-    p.GAMW = InputValue::float64(si ? 9.81 : 62.4);
-    Label2->setText(si ? QStringLiteral("m") : QStringLiteral("ft"));
-    if (!p.NNS.equals(0))
-        p.NSRCH = InputValue::int16(-1);
-
+    Label2->setText(m_problem.UNIT == 1 ? QStringLiteral("m") : QStringLiteral("ft"));
     frmVuruzavu &screen = m_program.inputScreen();
-    setDependent(screen.lblSeismic, !p.NCASE.equals(1));
-    setDependent(screen.lblWater, !p.NSPG.equals(0));
-    setDependent(screen.lblForce, !p.NFO.equals(0));
-    setDependent(screen.lblNoncircular, !p.NNS.equals(0));
-    setDependent(screen.lblRadius, p.NNS.equals(0));
-    setDependent(screen.lbl3D, !p.THREED.equals(0));
-    setDependent(screen.lblReliability, !p.PROB.equals(0));
+    for (const auto &[group, needed] : generalDependents(m_problem))
+        setDependent(screen.statusLabel(group), needed);
     close();
 }
 

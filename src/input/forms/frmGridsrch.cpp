@@ -4,6 +4,7 @@
 #include "InputDialogs.h"
 #include "InputWidgets.h"
 #include "frmVuruzavu.h"
+#include "input/ScreenCode.h"
 #include "input/DefaultGrid.h"
 #include "input/Problem.h"
 #include "input/ProgramState.h"
@@ -22,7 +23,7 @@ frmGridsrch::frmGridsrch(AppContext &ctx, Problem &problem, ProgramState &state,
 {
     setObjectName(QStringLiteral("frmGridsrch"));
     setWindowTitle(QStringLiteral(" 1.11.1  Grid and Search"));
-    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    setFont(formFont(QStringLiteral("MS Sans Serif"), 8));
     auto *body = new QWidget(this);
     setCentralWidget(body);
 
@@ -53,7 +54,7 @@ frmGridsrch::frmGridsrch(AppContext &ctx, Problem &problem, ProgramState &state,
 
 void frmGridsrch::Form_Load()
 {
-    m_state.InputScreenCode = 19;
+    m_state.InputScreenCode = code(ScreenCode::GridSearch);
     show();
     centreWindowTw(this, 9615, 6450, -200);
 }
@@ -79,7 +80,7 @@ void frmGridsrch::mnuDefault_Click()
 
 void frmGridsrch::mnuGrid_Click()
 {
-    m_state.InputScreenCode = 20;
+    m_state.InputScreenCode = code(ScreenCode::GridPoints);
     m_state.TableCols = 3;
     m_state.TableRows = InputValue::int16(3);
     m_program.openWindow(InputWindow::Spread2);
@@ -87,13 +88,13 @@ void frmGridsrch::mnuGrid_Click()
 
 void frmGridsrch::mnuDivision_Click()
 {
-    m_state.InputScreenCode = 21;
+    m_state.InputScreenCode = code(ScreenCode::SearchDivision);
     m_program.dialogs().divisionWindow();
 }
 
 void frmGridsrch::mnuHelp_Click()
 {
-    m_state.InputScreenCode = 19;
+    m_state.InputScreenCode = code(ScreenCode::GridSearch);
 }
 
 void frmGridsrch::cmdOK_Click()
@@ -109,7 +110,7 @@ frmDivision::frmDivision(AppContext &, Problem &problem, ProgramState &, InputPr
 {
     setObjectName(QStringLiteral("frmDivision"));
     setWindowTitle(QStringLiteral("1.11.3  Divisions of Grid and Increments for Search"));
-    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    setFont(formFont(QStringLiteral("MS Sans Serif"), 8));
 
     Label1 = makeLabel(this, "Label1", QStringLiteral("Number of divisions between points 1 and 2  (ND12)"), 120, 120, 5655, 255);
     Label2 = makeLabel(this, "Label2", QStringLiteral("Number of divisions between points 2 and 3  (ND23)"), 120, 480, 5655, 255);

@@ -4,6 +4,7 @@
 #include "InputDialogs.h"
 #include "InputWidgets.h"
 #include "frmVuruzavu.h"
+#include "input/ScreenCode.h"
 #include "input/Problem.h"
 #include "input/ProgramState.h"
 #include "platform/AppContext.h"
@@ -20,7 +21,7 @@ frmPressure::frmPressure(AppContext &, Problem &problem, ProgramState &state, In
 {
     setObjectName(QStringLiteral("frmPressure"));
     setWindowTitle(QStringLiteral("1.10.8  Pore Pressure Ratios"));
-    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    setFont(formFont(QStringLiteral("MS Sans Serif"), 8));
     auto *body = new QWidget(this);
     setCentralWidget(body);
 
@@ -47,7 +48,7 @@ frmPressure::frmPressure(AppContext &, Problem &problem, ProgramState &state, In
 
 void frmPressure::Form_Load()
 {
-    m_state.InputScreenCode = 16;
+    m_state.InputScreenCode = code(ScreenCode::PorePressure);
     show();
     centreWindowTw(this, 9615, 6450, -200);
 }
@@ -67,7 +68,7 @@ void frmPressure::mnuGeneral_Click()
 void frmPressure::mnuAppr_Click()
 {
     // A count of 0 is handed over like any other; the table editor shows no lines then.
-    m_state.InputScreenCode = 18;
+    m_state.InputScreenCode = code(ScreenCode::PorePressureRatios);
     m_state.TableCols = 3;
     m_state.TableRows = m_problem.NSDP;
     m_program.openWindow(InputWindow::Spread2);
@@ -75,7 +76,7 @@ void frmPressure::mnuAppr_Click()
 
 void frmPressure::mnuHelp_Click()
 {
-    m_state.InputScreenCode = 16;
+    m_state.InputScreenCode = code(ScreenCode::PorePressure);
 }
 
 void frmPressure::cmdOK_Click()
@@ -91,7 +92,7 @@ frmMppr::frmMppr(AppContext &ctx, Problem &problem, ProgramState &state, InputPr
 {
     setObjectName(QStringLiteral("frmMppr"));
     setWindowTitle(QStringLiteral("1.10.9  General Information for Pore Pressure Ratios"));
-    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    setFont(formFont(QStringLiteral("MS Sans Serif"), 8));
 
     lblRu = makeLabel(this, "lblRu", QStringLiteral("Main pore pressure ratio  (RU)"), 240, 120, 5175, 255, StatusRed);
     lblNsdp = makeLabel(this, "lblNsdp", QStringLiteral("Number of soils with different pore pressure ratios  (NSDP)"),
@@ -112,7 +113,7 @@ frmMppr::frmMppr(AppContext &ctx, Problem &problem, ProgramState &state, InputPr
 
 void frmMppr::Form_Load()
 {
-    m_state.InputScreenCode = 17;
+    m_state.InputScreenCode = code(ScreenCode::PorePressureGeneral);
     show();
     centreWindowTw(this, 9615, 6450, -200);
     txtRu->fill(m_problem.RU(50));

@@ -3,6 +3,7 @@
 #include "DialogParts.h"
 #include "InputWidgets.h"
 #include "frmVuruzavu.h"
+#include "input/ScreenCode.h"
 #include "input/DefaultGrid.h"
 #include "input/Problem.h"
 #include "input/ProgramState.h"
@@ -19,7 +20,7 @@ frmSingle::frmSingle(AppContext &ctx, Problem &problem, ProgramState &state, Inp
 {
     setObjectName(QStringLiteral("frmSingle"));
     setWindowTitle(QStringLiteral("1.11.5  Coordinates and Radius of a Single Circle"));
-    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    setFont(formFont(QStringLiteral("MS Sans Serif"), 8));
 
     Label1 = makeLabel(this, "Label1", QStringLiteral("X Coordinate (XC)"), 600, 600, 2175, 255, StatusRed);
     Label2 = makeLabel(this, "Label2", QStringLiteral("Y Coordinate (YC)"), 3600, 600, 2175, 255, StatusRed);
@@ -46,7 +47,7 @@ frmSingle::frmSingle(AppContext &ctx, Problem &problem, ProgramState &state, Inp
 void frmSingle::Form_Load()
 {
     Problem &p = m_problem;
-    m_state.InputScreenCode = 23;
+    m_state.InputScreenCode = code(ScreenCode::SingleCircle);
     show();
     centreWindowTw(this, 9615, 6450, -200);
     const bool noncircular = !p.NNS.equals(0);

@@ -5,6 +5,7 @@
 #include "frmPressure.h"
 #include "frmWater.h"
 #include "InputWidgets.h"
+#include "input/ScreenCode.h"
 #include "input/DataFile.h"
 #include "input/ModelRules.h"
 #include "input/NewProblem.h"
@@ -217,6 +218,7 @@ void frmVuruzavu::mnuNew_Click()
     newProblem(m_problem, m_state);
     m_memory->FileName = "Untitled";
     m_memory->FileFolder = m_state.DataFolder;
+    m_memory->ReadFailed = false;
     lblFile->setText(QStringLiteral("Untitled"));
     showStatusWords(statusAfterNew());
 }
@@ -243,6 +245,7 @@ void frmVuruzavu::mnuOpen_Click()
     m_memory->FileBase = m_memory->FileBase.substr(0, m_memory->FileBase.size() >= 4 ? m_memory->FileBase.size() - 4 : 0);
 
     const ReadResult r = openDataFile(name, m_problem, m_state);
+    m_memory->ReadFailed = !r.ok();
     if (!r.ok()) {
         m_ctx.prompts.message(q(r.message));
         return;
@@ -285,8 +288,8 @@ void frmVuruzavu::groupSteps(InputGroup g)
     Problem &p = m_problem;
     ProgramState &s = m_state;
     const InputValue zero = InputValue::int16(0);
-    auto listOf = [&](std::int16_t code, std::int16_t cols, const InputValue &rows) {
-        s.InputScreenCode = code;
+    auto listOf = [&](ScreenCode list, std::int16_t cols, const InputValue &rows) {
+        s.InputScreenCode = code(list);
         s.ListCols = InputValue::int16(cols);
         s.ListRows = rows;
     };
@@ -294,9 +297,10 @@ void frmVuruzavu::groupSteps(InputGroup g)
         s.ListCurRow = zero;
         s.ListTopRow = 1;
     };
-    auto tableOf = [&](std::int16_t code, std::int16_t cols, const InputValue &rows) {
-        if (code)
-            s.InputScreenCode = code;
+    // The reliability table keeps the code the screen had.
+    auto tableOf = [&](ScreenCode table, std::int16_t cols, const InputValue &rows) {
+        if (table != ScreenCode::None)
+            s.InputScreenCode = code(table);
         s.TableCols = cols;
         s.TableRows = rows;
     };
@@ -308,14 +312,14 @@ void frmVuruzavu::groupSteps(InputGroup g)
     case InputGroup::Lines:
         if (p.NBL.equals(0) || (p.NBL.isText() && p.NBL.textValue().empty()))
             return refuse(kNoNbl);
-        listOf(3, 2, p.NBL);
+        listOf(ScreenCode::BoundaryLines, 2, p.NBL);
         for (int i = 1, n = countOf(p.NBL); i <= n; ++i)
             s.ListBuf(1, i) = cell(p.NPBL(i));
         listDone();
         open(InputWindow::Spread1);
         return;
     case InputGroup::Seismic:
-        tableOf(5, 2, p.NCASE);
+        tableOf(ScreenCode::Seismic, 2, p.NCASE);
         open(InputWindow::Spread2);
         return;
     case InputGroup::Radius:
@@ -323,7 +327,7 @@ void frmVuruzavu::groupSteps(InputGroup g)
             return refuse("No radius control zones are needed because the failure surface are noncircular, or NNS <> 0.");
         if (p.NRCZ.equals(1) && p.NOL(1).equals(1))
             p.NEP(1, 1) = p.NPBL(1);
-        listOf(6, 4, p.NRCZ);
+        listOf(ScreenCode::RadiusZones, 4, p.NRCZ);
         for (int i = 1, n = countOf(p.NRCZ); i <= n; ++i) {
             s.ListBuf(1, i) = cell(p.RDEC(i));
             s.ListBuf(2, i) = cell(p.NCIR(i));
@@ -335,7 +339,7 @@ void frmVuruzavu::groupSteps(InputGroup g)
     case InputGroup::Soil:
         if (p.NBL.equals(0))
             return refuse(kNoNbl);
-        tableOf(8, 8, p.NSOIL);
+        tableOf(ScreenCode::Soils, 8, p.NSOIL);
         open(InputWindow::Spread2);
         return;
     case InputGroup::Water:
@@ -343,7 +347,7 @@ void frmVuruzavu::groupSteps(InputGroup g)
             return refuse("No input of data is needed for NSPG = 0");
         // The window opened, the input screen sets its labels by the counts that govern them.
         if (p.NSPG.equals(1)) {
-            s.InputScreenCode = 9;
+            s.InputScreenCode = code(ScreenCode::Seepage);
             open(InputWindow::Water);
             if (m_program) {
                 frmWater &w = m_program->dialogs().waterWindow();
@@ -352,7 +356,7 @@ void frmVuruzavu::groupSteps(InputGroup g)
                 setByCount(w.lblBoundary, p.NLRU);
             }
         } else {
-            s.InputScreenCode = 16;
+            s.InputScreenCode = code(ScreenCode::PorePressure);
             open(InputWindow::Pressure);
             if (m_program)
                 setByCount(m_program->dialogs().pressureWindow().lblAdditional, p.NSDP);
@@ -364,20 +368,20 @@ void frmVuruzavu::groupSteps(InputGroup g)
         } else if (p.NSRCH.equals(-1)) {
             open(InputWindow::Single);
         } else {
-            tableOf(22, 5, p.NSRCH);
+            tableOf(ScreenCode::TrialCentres, 5, p.NSRCH);
             open(InputWindow::Spread2);
         }
         return;
     case InputGroup::Force:
         if (p.NFO.equals(0))
             return refuse("There are no forces with NFO = 0");
-        tableOf(24, 7, p.NFO);
+        tableOf(ScreenCode::Forces, 7, p.NFO);
         open(InputWindow::Spread2);
         return;
     case InputGroup::Noncircular:
         if (p.NNS.equals(0))
             return refuse("There are no noncircular failure surfaces because NNS = 0.");
-        listOf(25, 2, p.NNS);
+        listOf(ScreenCode::NoncircularSurfaces, 2, p.NNS);
         for (int i = 1, n = countOf(p.NNS); i <= n; ++i)
             s.ListBuf(1, i) = cell(p.NPNS(i));
         listDone();
@@ -386,7 +390,7 @@ void frmVuruzavu::groupSteps(InputGroup g)
     case InputGroup::ThreeD:
         if (p.THREED.equals(0))
             return refuse("You don't have to enter this screen because the analysis is two-dimensional");
-        s.InputScreenCode = 28;
+        s.InputScreenCode = code(ScreenCode::ThreeDEllipse);
         open(InputWindow::ThreeD);
         if (m_program) {
             frm3D &w = m_program->dialogs().threeDWindow();
@@ -399,7 +403,7 @@ void frmVuruzavu::groupSteps(InputGroup g)
             return refuse("Reliability analysis will be performed only when PROB is not 0.");
         if (p.NBL.equals(0))
             return refuse(kNoNbl);
-        tableOf(0, 6, p.NSOIL);
+        tableOf(ScreenCode::None, 6, p.NSOIL);
         open(InputWindow::Spread3);
         return;
     }
@@ -410,6 +414,15 @@ void frmVuruzavu::groupSteps(InputGroup g)
 std::string frmVuruzavu::saveFolder() const
 {
     return m_memory->FileFolder.empty() ? m_state.DataFolder : m_memory->FileFolder;
+}
+
+bool frmVuruzavu::nothingLoaded()
+{
+    // Neither New nor Old has run: a save would write a file of empty values named ".DAT".
+    if (!m_memory->FileName.empty())
+        return false;
+    refuse(kNoData);
+    return true;
 }
 
 bool frmVuruzavu::writeDataFile(const std::function<void()> &beforeListing)
@@ -430,6 +443,12 @@ bool frmVuruzavu::writeDataFile(const std::function<void()> &beforeListing)
 
 void frmVuruzavu::cmdSave_Click()
 {
+    if (nothingLoaded())
+        return;
+    if (m_memory->ReadFailed) {
+        cmdSaveAs_Click();
+        return;
+    }
     // A full name from Old is written in its own folder under its bare name.
     std::string &name = m_memory->FileName;
     if (isAbsolutePath(name)) {
@@ -446,6 +465,8 @@ void frmVuruzavu::cmdSave_Click()
 
 void frmVuruzavu::cmdSaveAs_Click()
 {
+    if (nothingLoaded())
+        return;
     const QString preset = q(boxText(m_state.DataFileName));
     // A cancelled dialog ends Save As with nothing saved.
     const auto chosen = m_ctx.prompts.saveFile(QString(), kDataFilter, preset);
@@ -478,6 +499,7 @@ void frmVuruzavu::cmdSaveAs_Click()
                 m_main.folderChooser().addItem(folder, 0);
         }))
         return;
+    m_memory->ReadFailed = false;
     m_state.SavedFlag = 2;
     m_ctx.prompts.message(QStringLiteral("File with a filename of ") + q(name) + QStringLiteral(" has been saved"));
     lblFile->setText(q(name).chopped(4));
@@ -491,11 +513,18 @@ void frmVuruzavu::cmdExit_Click()
             QStringLiteral("You have not save the file.  Do you want to save the file?"), Prompts::Buttons::YesNoCancel);
         if (answer == Prompts::Answer::Cancel)
             return;
-        if (answer == Prompts::Answer::Yes) {
-            if (!writeDataFile())
-                return;
-            m_ctx.prompts.message(QStringLiteral("File with a filename of ") + q(m_memory->FileName) +
-                                  QStringLiteral(" has been saved"));
+        if (answer == Prompts::Answer::Yes && !nothingLoaded()) {
+            if (m_memory->ReadFailed) {
+                // As Save: a name first; a cancelled dialog or a failed write keeps the screen.
+                cmdSaveAs_Click();
+                if (m_state.SavedFlag != 2)
+                    return;
+            } else {
+                if (!writeDataFile())
+                    return;
+                m_ctx.prompts.message(QStringLiteral("File with a filename of ") + q(m_memory->FileName) +
+                                      QStringLiteral(" has been saved"));
+            }
         }
     }
     m_state.DataLoaded = InputValue::int16(0);

@@ -78,6 +78,7 @@ private:
     // Writes the problem under FileName; reports a failure and returns false. On success
     // beforeListing runs before the main screen lists its folder again.
     bool writeDataFile(const std::function<void()> &beforeListing = {});
+    bool nothingLoaded();
     std::string saveFolder() const;
 
     AppContext &m_ctx;

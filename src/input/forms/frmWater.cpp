@@ -4,6 +4,7 @@
 #include "InputDialogs.h"
 #include "InputWidgets.h"
 #include "frmVuruzavu.h"
+#include "input/ScreenCode.h"
 #include "input/Problem.h"
 #include "input/ProgramState.h"
 #include "platform/AppContext.h"
@@ -33,7 +34,7 @@ frmWater::frmWater(AppContext &ctx, Problem &problem, ProgramState &state, Input
 {
     setObjectName(QStringLiteral("frmWater"));
     setWindowTitle(QStringLiteral("1.10.1  Seepage Conditions"));
-    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    setFont(formFont(QStringLiteral("MS Sans Serif"), 8));
     auto *body = new QWidget(this);
     setCentralWidget(body);
 
@@ -78,7 +79,7 @@ void frmWater::Form_Load()
 {
     show();
     centreWindowTw(this, 9615, 6450, -200);
-    m_state.InputScreenCode = 9;
+    m_state.InputScreenCode = code(ScreenCode::Seepage);
 }
 
 void frmWater::refuse(const QString &text)
@@ -96,7 +97,7 @@ void frmWater::mnuCoordinates_Click()
     if (countsAsZero(m_problem.NPWT))
         return refuse(QStringLiteral(
             "The number of points on main water table (NPWT) in GENERAL INFORMATION was not specified."));
-    m_state.InputScreenCode = 11;
+    m_state.InputScreenCode = code(ScreenCode::MainWaterTable);
     m_state.TableCols = 3;
     m_state.TableRows = m_problem.NPWT;
     m_program.openWindow(InputWindow::Spread2);
@@ -124,7 +125,7 @@ void frmWater::mnuAdditionalW_Click()
                               .arg(p.NPWTS.capacity));
     }
 
-    s.InputScreenCode = 12;
+    s.InputScreenCode = code(ScreenCode::WaterTables);
     s.ListCols = InputValue::int16(3);
     s.ListRows = p.NSDW;
     for (int i = 1; i <= n; ++i) {
@@ -141,7 +142,7 @@ void frmWater::mnuAdditionalP_Click()
     if (countsAsZero(m_problem.NSDP))
         return refuse(QStringLiteral(
             "The number of soils with different pore pressure ratio (NSDP) in GENERAL INFORMATION was not specified."));
-    m_state.InputScreenCode = 14;
+    m_state.InputScreenCode = code(ScreenCode::ExcessRatios);
     m_state.TableCols = 4;
     m_state.TableRows = m_problem.NSDP;
     m_program.openWindow(InputWindow::Spread2);
@@ -152,7 +153,7 @@ void frmWater::mnuBoundary_Click()
     if (countsAsZero(m_problem.NLRU))
         return refuse(QStringLiteral("The number of boundary lines defining additional pore pressure ratios (NLRU) in "
                                      "GENERAL INFORMATION was not specified."));
-    m_state.InputScreenCode = 15;
+    m_state.InputScreenCode = code(ScreenCode::ExcessRatioLines);
     m_state.TableCols = 4;
     m_state.TableRows = m_problem.NLRU;
     m_program.openWindow(InputWindow::Spread2);
@@ -160,7 +161,7 @@ void frmWater::mnuBoundary_Click()
 
 void frmWater::mnuHelp_Click()
 {
-    m_state.InputScreenCode = 9;
+    m_state.InputScreenCode = code(ScreenCode::Seepage);
 }
 
 void frmWater::cmdWater_Click()
@@ -176,10 +177,7 @@ frmGiwt::frmGiwt(AppContext &ctx, Problem &problem, ProgramState &state, InputPr
 {
     setObjectName(QStringLiteral("frmGiwt"));
     setWindowTitle(QStringLiteral("1.10.2  General Information for Water Table"));
-    QFont bold(QStringLiteral("MS Sans Serif"));
-    bold.setPointSizeF(7.8);
-    bold.setBold(true);
-    setFont(bold);
+    setFont(formFont(QStringLiteral("MS Sans Serif"), 7.8, true));
 
     struct Row {
         QLabel **label;
@@ -214,7 +212,7 @@ frmGiwt::frmGiwt(AppContext &ctx, Problem &problem, ProgramState &state, InputPr
 
 void frmGiwt::Form_Load()
 {
-    m_state.InputScreenCode = 10;
+    m_state.InputScreenCode = code(ScreenCode::SeepageGeneral);
     show();
     centreWindowTw(this, 9615, 6450, -200);
     const Problem &p = m_problem;

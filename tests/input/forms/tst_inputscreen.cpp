@@ -70,6 +70,7 @@ private slots:
     void saveAsWithoutFullFolderEndsSilently();
     void saveWritesWhereOldFoundTheFile();
     void oldWithMistakeKeepsWords();
+    void saveAfterFailedOldAsksForName();
     void numberBoxReading_data();
     void numberBoxReading();
 };
@@ -224,6 +225,22 @@ void TestInputScreen::menusRefuseBeforeAnyFile()
     in->cmdExit->click();
     QVERIFY(s.fx.promptsDone());
     QVERIFY(in->isVisible());
+
+    // With nothing loaded there is nothing to save: Save, Save As (before its dialog) and Exit's
+    // Yes say so and write no file of empty values.
+    s.fx.prompts.expectMessage(QStringLiteral("No data file has been loaded."));
+    in->cmdSave->click();
+    s.fx.prompts.expectMessage(QStringLiteral("No data file has been loaded."));
+    in->cmdSaveAs->click();
+    QVERIFY(s.fx.promptsDone());
+    QCOMPARE(s.state().SavedFlag, std::int16_t(1));
+    s.fx.prompts.expectMessage(QStringLiteral("You have not save the file.  Do you want to save the file?"),
+                               Prompts::Answer::Yes);
+    s.fx.prompts.expectMessage(QStringLiteral("No data file has been loaded."));
+    in->cmdExit->click();
+    QVERIFY(s.fx.promptsDone());
+    QTRY_VERIFY(!s.fx.app().forms().input.isLoaded());
+    QCOMPARE(QDir(s.folder).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 void TestInputScreen::menuRefusals_data()
@@ -573,6 +590,58 @@ void TestInputScreen::oldWithMistakeKeepsWords()
     in->mnuOpen->trigger();
     QVERIFY(s.fx.promptsDone());
     QCOMPARE(s.state().SavedFlag, std::int16_t(2));
+}
+
+void TestInputScreen::saveAfterFailedOldAsksForName()
+{
+    InputScreenSession s;
+    frmVuruzavu *in = s.screen();
+    const QString bad = s.folder + QStringLiteral("BAD.DAT");
+    const QByteArray original = "Two lines\r\n 1            (2) NCASE\r\n";
+    writeFile(bad, original);
+    s.fx.prompts.expectOpenFile(bad);
+    s.fx.prompts.expectMessage(QStringLiteral("You cancelled the dialog box because of a mistake in your data file."));
+    in->mnuOpen->trigger();
+    QVERIFY(s.fx.promptsDone());
+
+    // Save asks for a name as Save As does; cancelling it writes nothing.
+    s.fx.prompts.expectSaveFile(std::nullopt);
+    in->cmdSave->click();
+    QVERIFY(s.fx.promptsDone());
+    QCOMPARE(readFile(bad), original);
+
+    // Exit's Yes asks for the name too, and a cancelled dialog keeps the screen open.
+    s.fx.prompts.expectMessage(QStringLiteral("You have not save the file.  Do you want to save the file?"),
+                               Prompts::Answer::Yes);
+    s.fx.prompts.expectSaveFile(std::nullopt);
+    in->cmdExit->click();
+    QVERIFY(s.fx.promptsDone());
+    QVERIFY(in->isVisible());
+    QCOMPARE(readFile(bad), original);
+
+    // Only the user's own choice replaces the file; after a save under any name, Save writes
+    // that name without asking.
+    s.fx.prompts.expectSaveFile(s.folder + QStringLiteral("FIXED"));
+    s.fx.prompts.expectMessage(QStringLiteral("File with a filename of FIXED.DAT has been saved"));
+    in->cmdSave->click();
+    QVERIFY(s.fx.promptsDone());
+    QCOMPARE(readFile(bad), original);
+    QVERIFY(readFile(s.folder + QStringLiteral("FIXED.DAT")).startsWith("Two lines\r\n"));
+    s.fx.prompts.expectMessage(QStringLiteral("File with a filename of FIXED.DAT has been saved"));
+    in->cmdSave->click();
+    QVERIFY(s.fx.promptsDone());
+
+    // A good Old after a failed one saves in place again.
+    const QString good = s.folder + QStringLiteral("GOOD.DAT");
+    QVERIFY(QFile::copy(QStringLiteral(ZOVEK_TEST_DATA "/datafiles/SINGLE.DAT"), good));
+    s.fx.prompts.expectOpenFile(bad);
+    s.fx.prompts.expectMessage(QStringLiteral("You cancelled the dialog box because of a mistake in your data file."));
+    in->mnuOpen->trigger();
+    s.fx.prompts.expectOpenFile(good);
+    in->mnuOpen->trigger();
+    s.fx.prompts.expectMessage(QStringLiteral("File with a filename of GOOD.DAT has been saved"));
+    in->cmdSave->click();
+    QVERIFY(s.fx.promptsDone());
 }
 
 void TestInputScreen::numberBoxReading_data()

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "input/ScreenCode.h"
+
+#include <string>
+#include <vector>
+
+namespace zovek {
+
+// A window label that a data group's OK sets "done".
+struct GroupLabel {
+    std::string form;  // frmVuruzavu, frmWater, frmPressure, frmGridsrch, frm3D
+    std::string label; // lblLines ...
+    bool operator==(const GroupLabel &) const = default;
+};
+
+// One data group's table as the grid editors show it: caption (an item's or soil's number is
+// added to it), the lines above and under the grid in English and SI units, the column titles
+// from the line-number column on, widths in twips, how many lines the data model holds, and
+// the labels its OK sets "done".
+struct DataGroup {
+    ScreenCode code = ScreenCode::None;
+    std::string caption;
+    std::string label4E = " ", label4S = " ", label3E = " ", label3S = " ", label2E = " ", label2S = " ";
+    std::string label1;       // empty: the table hint
+    std::string label5 = " ";
+    std::vector<std::string> headers;
+    int rowNumberWidth = 1200;
+    int columnWidth = 2000;
+    int maxLines = 0;
+    bool fixedLines = false; // no line insert or delete
+    std::vector<GroupLabel> done;
+
+    // Groups with an item list before their tables (boundary lines, zones, water tables,
+    // surfaces): the list's caption, hint and titles, the column whose number sizes an item's
+    // table, and how many items the data model holds. No list: listHeaders is empty.
+    std::string listCaption, listHint;
+    std::vector<std::string> listHeaders;
+    int countColumn = 0;
+    int maxItems = 0;
+};
+
+// The group of a table code; nullptr for a code that names no table.
+const DataGroup *dataGroup(int code);
+// Every group with a table, in code order.
+const std::vector<DataGroup> &dataGroups();
+// The labels a code's OK sets "done": the table's, or the reliability editor's.
+std::vector<GroupLabel> doneLabelsOf(int code);
+
+} // namespace zovek

@@ -1,0 +1,199 @@
+#include "plots/PlanFile.h"
+
+#include "platform/RunError.h"
+#include "platform/RunFault.h"
+
+#include <cmath>
+#include <limits>
+
+namespace zovek {
+
+const char *const kPlanTwoDimensional = "DIZI3V can not be used for two-dimensional analysis. "
+                                        "Please press OK or Enter key to return to Main Screen.";
+
+int PlanReader::open(const std::string &path)
+{
+    m_state = State::Header;
+    return m_items.open(path);
+}
+
+void PlanReader::openBytes(std::string bytes)
+{
+    m_state = State::Header;
+    m_items.openBytes(std::move(bytes));
+}
+
+namespace {
+
+// Reads `count` values into slots 1.. of the arrays; the first one past the capacity is error 9.
+template <class Read>
+void readList(double count, int capacity, Read read)
+{
+    const long long n = loopCount(count);
+    for (long long j = 1; j <= n; ++j) {
+        if (j > capacity)
+            throw RunFault{SubscriptOutOfRange};
+        read(static_cast<size_t>(j));
+    }
+}
+
+float float32(double v)
+{
+    if (std::fabs(v) > std::numeric_limits<float>::max())
+        throw RunFault{Overflow};
+    return static_cast<float>(v);
+}
+
+} // namespace
+
+int PlanReader::int16()
+{
+    const double v = std::nearbyint(m_items.number());
+    if (!(v >= -32768 && v <= 32767))
+        throw RunFault{Overflow};
+    return static_cast<int>(v);
+}
+
+void PlanReader::readCommon(PlanData &d)
+{
+    d.NPT = m_items.number();
+    d.PLNOPT = m_items.number();
+    d.GAMW = m_items.number();
+    const bool feet = d.GAMW == 62.4;
+    d.xCaption = feet ? "X COORDINATE IN FEET" : "X COORDINATE IN METERS";
+    d.yCaption = feet ? "Y COORDIN IN FEET" : "Y COORDIN IN METERS";
+    d.NSURF = 1;
+    if (d.PLNOPT == 1)
+        d.NSURF = m_items.number();
+    d.SLEP = 0;
+    if (d.THREED == 1) {
+        d.HCL = m_items.number();
+        d.HEL = m_items.number();
+        d.NCOL = m_items.number();
+        d.NSL = m_items.number();
+        m_items.number();  // written by the engine, not used here
+    } else {
+        d.HTW = m_items.number();
+        d.NCOL = m_items.number();
+        d.NSL = m_items.number();
+        d.SLEP = m_items.number();
+        d.ANEP = m_items.number();
+        d.SSEP = m_items.number();
+        d.XTW = m_items.number();
+        d.YTW = m_items.number();
+    }
+    if (d.NSL > 0)
+        readList(d.NSL, PlanData::kLoads, [&](size_t j) {
+            d.XLD1[j] = m_items.number();
+            d.XLD2[j] = m_items.number();
+            d.HLD[j] = m_items.number();
+        });
+    readList(d.NPT, PlanData::kPoints, [&](size_t k) {
+        d.XG[k] = m_items.number();
+        d.YG[k] = m_items.number();
+    });
+    d.commonRead = true;
+}
+
+void PlanReader::readRecord(PlanData &d)
+{
+    if (d.PLNOPT > 1)
+        d.HTC = m_items.number();
+    d.XC = m_items.number();
+    d.YC = m_items.number();
+    d.R = m_items.number();
+    d.FS[static_cast<size_t>(d.I)] = m_items.number();
+    d.IDIR = m_items.number();
+    d.HLFM = m_items.number();
+    d.NSLICE = m_items.number();
+    d.readXC1 = d.readXCN = 0;
+    if (d.SLEP != 0) {
+        readList(d.NSLICE, PlanData::kSlices, [&](size_t j) {
+            d.XSC[j] = m_items.number();
+            d.BSW[j] = m_items.number();
+            d.YBASE[j] = m_items.number();
+            d.unused[j] = m_items.number();
+        });
+        return;
+    }
+    readList(d.NSLICE, PlanData::kSlices, [&](size_t j) {
+        d.XSC[j] = m_items.number();
+        d.BSW[j] = m_items.number();
+    });
+    if (d.HEL != 0) {
+        d.NC1 = int16();
+        d.NCN = int16();
+        d.ZC1 = float32(m_items.number());
+        d.ZCN = float32(m_items.number());
+        d.XC1[1] = m_items.number();
+        d.XCN[1] = m_items.number();
+        d.readXC1 = d.readXCN = 1;
+        for (int k = 2; k <= d.NC1 + 1; ++k) {
+            if (k > PlanData::kColumnCentres)
+                throw RunFault{SubscriptOutOfRange};
+            d.XC1[static_cast<size_t>(k)] = m_items.number();
+            d.readXC1 = k;
+        }
+        for (int k = 2; k <= d.NCN + 1; ++k) {
+            if (k > PlanData::kColumnCentres)
+                throw RunFault{SubscriptOutOfRange};
+            d.XCN[static_cast<size_t>(k)] = m_items.number();
+            d.readXCN = k;
+        }
+    }
+    if (d.PLNOPT < 2)
+        d.HTC = m_items.number();
+}
+
+PlanReader::Event PlanReader::next(PlanData &d)
+{
+    for (;;) {
+        switch (m_state) {
+        case State::Header:
+            d.TITLE = m_items.text();
+            d.NCASE = m_items.number();
+            d.NNS = m_items.number();
+            d.THREED = m_items.number();
+            d.headerRead = true;
+            if (d.THREED == 0) {
+                m_state = State::End;
+                return Event::TwoDimensional;
+            }
+            m_cases = loopCount(d.NCASE);
+            m_case = 0;
+            m_state = State::CaseStart;
+            break;
+        case State::CaseStart:
+            if (m_case >= m_cases) {
+                m_state = State::End;
+                return Event::End;
+            }
+            ++m_case;
+            if (m_case > PlanData::kCases)
+                throw RunFault{SubscriptOutOfRange};
+            d.I = static_cast<int>(m_case);
+            d.SEIC[static_cast<size_t>(m_case)] = m_items.number();
+            if (m_case == 1)
+                readCommon(d);
+            m_surfaces = loopCount(d.NSURF);
+            m_surface = 0;
+            m_state = State::Record;
+            break;
+        case State::Record:
+            if (m_surface >= m_surfaces) {
+                m_state = State::CaseStart;
+                break;
+            }
+            readRecord(d);
+            ++m_surface;
+            // A mass with ellipsoidal ends and no ellipsoid has one record per case.
+            if (d.THREED == 1 && d.HEL == 0)
+                m_surface = m_surfaces;
+            return Event::Record;
+        case State::End:
+            return Event::End;
+        }
+    }
+}
+
+} // namespace zovek

@@ -1,0 +1,133 @@
+#include "plots/frmInput.h"
+
+#include "platform/FormKit.h"
+#include "platform/Prompts.h"
+#include "platform/Twips.h"
+#include "plots/NumberFormat.h"
+#include "plots/PlanRanges.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace zovek {
+
+namespace {
+
+// A box's number as a 32-bit float; one beyond that range becomes infinite, which the check
+// of the answers refuses.
+float boxValue(const QLineEdit *box)
+{
+    const double v = leadingNumber(box->text().toStdString());
+    if (std::fabs(v) > std::numeric_limits<float>::max())
+        return v > 0 ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity();
+    return static_cast<float>(v);
+}
+QString text32(float v) { return QString::fromStdString(plainNumberText(v, 7)); }
+
+} // namespace
+
+frmInput::frmInput(QWidget *parent) : AxisRangeDialog(parent)
+{
+    setWindowTitle(QStringLiteral("DIZI3V INPUT BOX"));
+    const QFont font = formFont(QStringLiteral("MS Sans Serif"), 7.8, true);
+    constexpr std::uint32_t red = 0x000000FF, blue = 0x00FF0000, black = 0;
+    auto caption = [&](const char *name, const char *text, int left, int top, int width, int height,
+                       std::uint32_t colour) {
+        QLabel *l = makeLabel(this, name, QString::fromLatin1(text), left, top, width, height, colour);
+        l->setFont(font);
+        return l;
+    };
+    auto box = [&](const char *name, int left, int top, int width, int height) {
+        QLineEdit *b = valueBox(left, top, width, height);
+        b->setObjectName(QLatin1String(name));
+        b->setFont(font);
+        return b;
+    };
+    txtPost = new QPlainTextEdit(this);
+    txtPost->setObjectName(QStringLiteral("txtPost"));
+    txtPost->setReadOnly(true);
+    txtPost->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);  // the advice wraps
+    txtPost->setFont(font);
+    setTextColour(txtPost, bgrColour(blue));
+    placeTw(txtPost, 0, 0, 5775, 1095);
+    lblXmin = caption("lblXmin", "Xmin", 120, 1320, 480, 255, red);
+    txtXmin = box("txtXmin", 840, 1320, 975, 315);
+    lblXmax = caption("lblXmax", "Xmax", 2040, 1320, 615, 315, red);
+    txtXmax = box("txtXmax", 2760, 1320, 975, 315);
+    lblYmax = caption("lblYmax", "Ymax", 3960, 1320, 615, 315, red);
+    txtYmax = box("txtYmax", 4680, 1320, 975, 315);
+    lblXdiv = caption("lblXdiv", "X-Div", 120, 1800, 615, 315, red);
+    txtXdiv = box("txtXdiv", 840, 1800, 975, 315);
+    lblYdiv = caption("lblYdiv", "Y-Div", 2040, 1800, 615, 315, red);
+    txtYdiv = box("txtYdiv", 2760, 1800, 975, 315);
+    lblYmin = caption("lblYmin", "Ymin", 3960, 1800, 615, 255, red);
+    txtYmin = box("txtYmin", 4680, 1800, 975, 285);
+    Label1 = caption("Label1", "", 120, 2280, 5655, 855, black);
+    Label1->setWordWrap(true);
+    cmdDraw = makeButton(this, "cmdDraw", QStringLiteral("&OK"), 2520, 3360, 975, 495);
+    cmdDraw->setFont(font);
+    connect(cmdDraw, &QPushButton::clicked, this, &frmInput::cmdDraw_Click);
+    QWidget *order[] = {txtXmin, txtXmax, txtYmax, txtXdiv, txtYdiv, txtPost, cmdDraw, txtYmin};
+    for (size_t i = 0; i + 1 < std::size(order); ++i)
+        setTabOrder(order[i], order[i + 1]);
+}
+
+bool frmInput::answersAccepted()
+{
+    const PlanRangeAnswers a{boxValue(txtXmin), boxValue(txtXmax), boxValue(txtYmin),
+                             boxValue(txtYmax), boxValue(txtXdiv), boxValue(txtYdiv)};
+    const std::string problem = checkPlanAnswers(a);
+    if (problem.empty())
+        return true;
+    if (prompts)
+        prompts->message(QString::fromStdString(problem));
+    return false;
+}
+
+void frmInput::cmdDraw_Click()
+{
+    if (answersAccepted())
+        setDrawn();
+}
+
+void frmInput::closeEvent(QCloseEvent *event)
+{
+    // The close box ends the wait with the boxes as they stand, when they can be drawn.
+    if (isWaiting() && !answersAccepted()) {
+        event->ignore();
+        return;
+    }
+    AxisRangeDialog::closeEvent(event);
+}
+
+void frmInput::Form_Load()
+{
+    Label1->setText(QStringLiteral(
+        "Because of symmetry, Ymin is always 0.  However, if the first column, or HCL, is too long, a large Ymin "
+        "other than 0 may be used so that the ellipsoidal part can be shown in a larger scale.  To obtain a better "
+        "plot, Ymax and Y-Div may also be adjusted."));
+    txtXmin->setText(text32(Xmin));
+    txtXmax->setText(text32(Xmax));
+    txtYmax->setText(text32(Ymax));
+    txtYmin->setText(text32(Ymin));
+    txtXdiv->setText(text32(Xdiv));
+    txtYdiv->setText(text32(Ydiv));
+    txtPost->setPlainText(Post);
+    txtXmin->setFocus();
+    showAndWait(5880, 4044, -200);
+    Xmin = boxValue(txtXmin);
+    Xmax = boxValue(txtXmax);
+    Ymax = boxValue(txtYmax);
+    Ymin = boxValue(txtYmin);
+    Xdiv = boxValue(txtXdiv);
+    Ydiv = boxValue(txtYdiv);
+    hide();
+}
+
+} // namespace zovek

@@ -1,0 +1,273 @@
+#include "CanvasQuery.h"
+#include "draw/CanvasPainter.h"
+#include "RecordingPrinter.h"
+#include "platform/ScriptedPrompts.h"
+#include "plots/frmDizi3v.h"
+#include "plots/frmInput.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+using namespace zovek;
+using namespace zovek::testing;
+
+namespace {
+
+const QString kPrintQuestion =
+    QStringLiteral("Want to print on the printer?\r\nIf view is blocked, drag to another postion.");
+
+std::string fakeErrorText(int n) { return "text for " + std::to_string(n); }
+
+// A data folder holding one plan fixture as EX1.PLN; the data file is named in lower case.
+struct Folder
+{
+    QTemporaryDir dir;
+    std::string dataFile;
+    explicit Folder(const QString &fixture)
+    {
+        if (!fixture.isEmpty())
+            QFile::copy(QStringLiteral(ZOVEK_TEST_DATA "/plans/") + fixture, dir.filePath("EX1.PLN"));
+        dataFile = dir.filePath("EX1.dat").toStdString();
+    }
+    void use(const QString &fixture)
+    {
+        QFile::remove(dir.filePath("EX1.PLN"));
+        QFile::copy(QStringLiteral(ZOVEK_TEST_DATA "/plans/") + fixture, dir.filePath("EX1.PLN"));
+    }
+};
+
+void savePng(const Canvas &c, const QString &name)
+{
+    QDir().mkpath(QStringLiteral(ZOVEK_TEST_OUT "/plans"));
+    QVERIFY(renderCanvas(c).save(QStringLiteral(ZOVEK_TEST_OUT "/plans/") + name + ".png"));
+}
+
+// Answers every range dialog by pressing OK on what it offers.
+void answerAsOffered(frmDizi3v &view)
+{
+    QObject::connect(&view, &frmDizi3v::dialogShown, &view, [](frmInput *d) {
+        QTimer::singleShot(0, d, [d] { QTest::mouseClick(d->cmdDraw, Qt::LeftButton); });
+    });
+}
+
+int countCircles(const Canvas &c, double radius)
+{
+    int n = 0;
+    for (const CanvasItem &it : c.items())
+        n += it.kind == CanvasItem::Kind::Circle && it.radius == radius;
+    return n;
+}
+
+} // namespace
+
+class TestFrmDizi3v : public QObject
+{
+    Q_OBJECT
+private slots:
+    void ellipsoidalEndsTwoCases();
+    void endPlanesAndTwoSurfaces_data();
+    void endPlanesAndTwoSurfaces();
+    void failures_data();
+    void failures();
+    void secondOpeningShowsNothingOfTheFirst();
+    void closeBoxChecksTheBoxes();
+};
+
+void TestFrmDizi3v::ellipsoidalEndsTwoCases()
+{
+    Folder folder(QStringLiteral("ellipsoid.PLN"));
+    ScriptedPrompts prompts;
+    RecordingPrinter printer;
+    frmDizi3v view;
+    const GraphContext ctx{&prompts, &printer, folder.dataFile, QStringLiteral("EX1.dat"), {}, fakeErrorText};
+    prompts.expectMessage(kPrintQuestion, Prompts::Answer::Yes)
+        .then([&] { savePng(view.canvas(), "ellipsoid-case1"); })
+        .expectMessage(QStringLiteral("Xmax must be larger than Xmin."))
+        .expectMessage(kPrintQuestion, Prompts::Answer::No)
+        .then([&] { savePng(view.canvas(), "ellipsoid-case2"); });
+
+    int dialogs = 0;
+    bool secondIgnored = false;
+    QString post, note;
+    QStringList offered;
+    connect(&view, &frmDizi3v::dialogShown, this, [&](frmInput *d) {
+        QTimer::singleShot(0, d, [&, d] {
+            ++dialogs;
+            offered = {d->txtXmin->text(), d->txtXmax->text(), d->txtYmax->text(), d->txtYmin->text(),
+                       d->txtXdiv->text(), d->txtYdiv->text()};
+            if (dialogs == 1) {
+                post = d->txtPost->toPlainText();
+                note = d->Label1->text();
+                QDir().mkpath(QStringLiteral(ZOVEK_TEST_OUT "/plans"));
+                QVERIFY(d->grab().save(QStringLiteral(ZOVEK_TEST_OUT "/plans/frmInput.png")));
+                secondIgnored = !runPlanView(view, ctx);
+                QTest::mouseClick(d->cmdDraw, Qt::LeftButton);
+                return;
+            }
+            // The plan window stays while its loading waits here.
+            view.close();
+            QVERIFY(view.isVisible());
+            // A refused answer keeps the dialog open for a correction.
+            QTest::mouseClick(d->txtXmax, Qt::LeftButton);
+            QTest::keyClicks(d->txtXmax, "30");
+            QTest::mouseClick(d->cmdDraw, Qt::LeftButton);
+            QVERIFY(d->isVisible());
+            QTest::mouseClick(d->txtXmax, Qt::LeftButton);
+            QTest::keyClicks(d->txtXmax, "150abc");
+            QTest::mouseClick(d->cmdDraw, Qt::LeftButton);
+        });
+    });
+
+    QVERIFY(runPlanView(view, ctx));
+    QVERIFY(secondIgnored);
+    QVERIFY2(prompts.failures().isEmpty(), qPrintable(prompts.failures().join("; ")));
+    QVERIFY(prompts.allAnswered());
+    QCOMPARE(dialogs, 2);
+    QCOMPARE(offered, (QStringList{"70", "140", "50", "0", "7", "5"}));
+    QCOMPARE(post, QStringLiteral("Default values are based on the following size of failure area:\n"
+                                  "          Xmin= 70     Xmax= 130     Ymax= 32\n"
+                                  "It is suggested that defaults be used unless the graph is not plotted in the "
+                                  "scale you want.  "));
+    QVERIFY(note.startsWith("Because of symmetry, Ymin is always 0.  However,"));
+    QCOMPARE(view.windowTitle(), QStringLiteral("EX1.dat"));
+    QVERIFY(!view.isVisible());
+
+    // The first case was printed whole; the second was drawn to the corrected Xmax.
+    QCOMPARE(printer.jobs().size(), size_t(1));
+    const Canvas &printed = printer.jobs()[0].pages.at(0).images.at(0);
+    QVERIFY(hasText(printed, "ELLIPSOIDAL ENDS WITH A LOAD"));
+    QVERIFY(hasText(printed, "F.S. = 1.523 CENTER AT (100.0,150.0) R.=60.000 S.C.=0.000"));
+    QVERIFY(hasText(printed, "HLFM = 32.000  HCL = 10.000  HEL = 40.000  HTC = 18.500"));
+    QCOMPARE(countCircles(printed, 8), 12);   // three centres in each of four slices
+    QCOMPARE(countCircles(printed, 50), 4);   // the load's corners
+    QCOMPARE(view.view().ranges().XMAX, 150.0);
+    QCOMPARE(view.view().data().I, 2);
+}
+
+void TestFrmDizi3v::endPlanesAndTwoSurfaces_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<int>("plots");
+    QTest::addColumn<QString>("legendLine");
+    QTest::newRow("end planes, height first") << "endplanes.PLN" << 1 << "SSEP = 5.000  COL.1 = 10.000";
+    QTest::newRow("two surfaces per case") << "twosurfaces.PLN" << 2 << "F.S. = 1.610 CENTER AT (100.0,150.0) R.=60.000 S.C.=0.000";
+}
+
+void TestFrmDizi3v::endPlanesAndTwoSurfaces()
+{
+    QFETCH(QString, fixture);
+    QFETCH(int, plots);
+    QFETCH(QString, legendLine);
+    Folder folder(fixture);
+    ScriptedPrompts prompts;
+    RecordingPrinter printer;
+    frmDizi3v view;
+    answerAsOffered(view);
+    for (int i = 0; i < plots; ++i)
+        prompts.expectMessage(kPrintQuestion, Prompts::Answer::Yes);
+    prompts.then([&] { savePng(view.canvas(), QFileInfo(fixture).baseName()); });
+    QVERIFY(runPlanView(view, {&prompts, &printer, folder.dataFile, QStringLiteral("EX1"), {}, fakeErrorText}));
+    QVERIFY2(prompts.failures().isEmpty(), qPrintable(prompts.failures().join("; ")));
+    QVERIFY(prompts.allAnswered());
+    QCOMPARE(int(printer.jobs().size()), plots);
+    QVERIFY(hasText(printer.jobs().back().pages.at(0).images.at(0), legendLine.toStdString()));
+}
+
+void TestFrmDizi3v::failures_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("drawn");
+    QTest::newRow("no plan file") << QString() << "ERROR MESSAGE: text for 53" << true;
+    QTest::newRow("two-dimensional analysis")
+        << "twodimensional.PLN"
+        << "DIZI3V can not be used for two-dimensional analysis. Please press OK or Enter key to return to Main Screen."
+        << false;
+    QTest::newRow("file ends in the slice list") << "truncated.PLN" << "ERROR MESSAGE: text for 62" << true;
+    QTest::newRow("81 slices") << "nslice81.PLN" << "ERROR MESSAGE: text for 9" << true;
+}
+
+void TestFrmDizi3v::failures()
+{
+    QFETCH(QString, fixture);
+    QFETCH(QString, message);
+    QFETCH(bool, drawn);
+    Folder folder(fixture);
+    ScriptedPrompts prompts;
+    RecordingPrinter printer;
+    frmDizi3v view;
+    bool visibleAtMessage = false;
+    prompts.expectMessage(message).then([&] {
+        visibleAtMessage = view.isVisible();
+        if (drawn)
+            savePng(view.canvas(), "failure-" + QString(QTest::currentDataTag()).replace(' ', '-'));
+    });
+    QVERIFY(runPlanView(view, {&prompts, &printer, folder.dataFile, QStringLiteral("EX1"), {}, fakeErrorText}));
+    QVERIFY2(prompts.failures().isEmpty(), qPrintable(prompts.failures().join("; ")));
+    QVERIFY(prompts.allAnswered());
+    QCOMPARE(visibleAtMessage, drawn);
+    QCOMPARE(view.canvas().items().empty(), !drawn);
+    // Nothing was read whole, so no mass is drawn: no slice or column lines, no centres.
+    QVERIFY(polylines(view.canvas(), 2).empty());
+    QCOMPARE(countCircles(view.canvas(), 8), 0);
+}
+
+void TestFrmDizi3v::secondOpeningShowsNothingOfTheFirst()
+{
+    Folder folder(QStringLiteral("endplanes.PLN"));
+    ScriptedPrompts prompts;
+    RecordingPrinter printer;
+    frmDizi3v view;
+    answerAsOffered(view);
+    prompts.expectMessage(kPrintQuestion, Prompts::Answer::Yes);
+    const GraphContext ctx{&prompts, &printer, folder.dataFile, QStringLiteral("EX1"), {}, fakeErrorText};
+    QVERIFY(runPlanView(view, ctx));
+    QVERIFY(!polylines(view.canvas(), 13).empty());  // the end plane's base trace was drawn
+
+    folder.use(QStringLiteral("truncated.PLN"));
+    prompts.expectMessage(QStringLiteral("ERROR MESSAGE: text for 62"));
+    QVERIFY(runPlanView(view, ctx));
+    QVERIFY2(prompts.failures().isEmpty(), qPrintable(prompts.failures().join("; ")));
+    const Canvas &c = view.canvas();
+    QVERIFY(hasText(c, "ELLIPSOIDAL ENDS WITH A LOAD"));
+    QVERIFY(!hasText(c, "END PLANES"));
+    QVERIFY(polylines(c, 13).empty());
+    QVERIFY(polylines(c, 2).empty());
+    QCOMPARE(countCircles(c, 8), 0);
+    for (const CanvasItem &it : c.items())
+        QVERIFY2(it.kind != CanvasItem::Kind::Text || it.text.find("F.S.") == std::string::npos, it.text.c_str());
+}
+
+void TestFrmDizi3v::closeBoxChecksTheBoxes()
+{
+    Folder folder(QStringLiteral("endplanes.PLN"));
+    ScriptedPrompts prompts;
+    RecordingPrinter printer;
+    frmDizi3v view;
+    connect(&view, &frmDizi3v::dialogShown, this, [&](frmInput *d) {
+        QTimer::singleShot(0, d, [d] {
+            d->txtYmax->setText(QStringLiteral("0"));
+            d->close();
+            QVERIFY(d->isVisible());  // refused: Ymax not above Ymin
+            d->txtYmax->setText(QStringLiteral("80"));
+            d->txtXdiv->setText(QStringLiteral("abc"));
+            d->close();
+        });
+    });
+    prompts.expectMessage(QStringLiteral("Ymax must be larger than Ymin."))
+        .expectMessage(kPrintQuestion, Prompts::Answer::No);
+    QVERIFY(runPlanView(view, {&prompts, &printer, folder.dataFile, QStringLiteral("EX1"), {}, fakeErrorText}));
+    QVERIFY2(prompts.failures().isEmpty(), qPrintable(prompts.failures().join("; ")));
+    QVERIFY(prompts.allAnswered());
+    QCOMPARE(view.view().ranges().YMAX, 80.0);
+    QCOMPARE(view.view().ranges().Xdiv, 5.0);   // "abc" reads as 0, drawn with 5 divisions
+    QVERIFY(view.canvas().items().empty());     // No cleared the plot
+    QVERIFY(printer.jobs().empty());
+}
+
+QTEST_MAIN(TestFrmDizi3v)
+#include "test_frmdizi3v.moc"
