@@ -34,16 +34,22 @@ PrintOutcome printPaged(Printer &printer, const std::string &title, const std::s
     layout.headerTail = ")";
     layout.bodyFont = {bodyFont, 10, false};
     layout.tabColumn = 14;
-    try {
-        printPagedText(printer, layout, text);
-        return {};
-    } catch (const PrinterError &e) {
-        // Hand back what was begun, so the printer is free for the next job.
+    // A printer that breaks down gets the printout once more from its opening block; the pages
+    // it already took stay in the job. A second breakdown ends the printout with its reason.
+    for (int attempt = 1;; ++attempt) {
         try {
-            printer.endDoc();
-        } catch (const PrinterError &) {
+            printPagedText(printer, layout, text);
+            return {};
+        } catch (const PrinterError &e) {
+            if (attempt < 2)
+                continue;
+            // Hand back what was begun, so the printer is free for the next job.
+            try {
+                printer.endDoc();
+            } catch (const PrinterError &) {
+            }
+            return {e.what()};
         }
-        return {e.what()};
     }
 }
 

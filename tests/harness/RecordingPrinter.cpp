@@ -42,8 +42,11 @@ bool RecordingPrinter::setFontBold(bool bold)
 
 void RecordingPrinter::printLine(const std::string &text, int column)
 {
-    if (failAfterLines >= 0 && m_linesPrinted++ >= failAfterLines)
+    if (failAfterLines >= 0 && m_linesPrinted++ >= failAfterLines && failures != 0) {
+        if (failures > 0)
+            --failures;
         throw PrinterError("the printer stopped");
+    }
     page().lines.push_back(Line{text, column, m_fontName, m_fontSize, m_bold});
 }
 

@@ -42,6 +42,7 @@ public:
 
     // Breakdowns a test can ask for; each throws PrinterError when it happens.
     int failAfterLines = -1; // the printer breaks down at this line of the run (0 = the first)
+    int failures = -1;       // how often it breaks down from then on (-1: at every line)
     bool failImages = false;
     // Every font setting asked for, in order ("name X", "size 10.000000", "bold 1"), refused ones too.
     std::vector<std::string> fontRequests;

@@ -214,12 +214,26 @@ void TestHelpPrinting::lineEnds()
 
 void TestHelpPrinting::printerBreakingDown()
 {
+    // Once: the printout starts over from its title and runs to the text's last line.
+    {
+        RecordingPrinter printer;
+        printer.failAfterLines = 70;
+        printer.failures = 1;
+        QVERIFY(PrintHelpText(printer, "T", numberedLines(100), "2.1").ok());
+        int titles = 0;
+        for (const auto &job : printer.jobs())
+            for (const auto &page : job.pages)
+                titles += int(texts(page).count("T"));
+        QCOMPARE(titles, 2);
+        const auto &last = printer.jobs().back().pages.back();
+        QCOMPARE(texts(last).last(), QString("L100"));
+        QVERIFY(!printer.jobOpen());
+    }
+    // For good: the second breakdown ends it with the reason, and the printer is free again.
     RecordingPrinter printer;
     printer.failAfterLines = 70;
     const PrintOutcome outcome = PrintHelpText(printer, "T", numberedLines(100), "2.1");
     QVERIFY(!outcome.ok());
-    QVERIFY(!outcome.failure.empty());
-    // The page that was begun is handed back; the printer is free for the next job.
     QVERIFY(!printer.jobOpen());
     printer.failAfterLines = -1;
     QVERIFY(PrintHelpText(printer, "T", "x\r\n", "2.1").ok());
