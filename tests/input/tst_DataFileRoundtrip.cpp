@@ -26,6 +26,9 @@ private slots:
         const QDir dir(QStringLiteral(ZOVEK_TEST_DATA "/datafiles"));
         for (const QString &name : files())
             QTest::newRow(name.toUtf8().constData()) << dir.filePath(name);
+        // The shipped samples that the writer itself would lay out.
+        for (const char *name : {"SP1.DAT", "SP2.DAT"})
+            QTest::newRow(name) << QStringLiteral(ZOVEK_SAMPLES "/%1").arg(QLatin1String(name));
     }
 
     void readWriteGivesSameBytes()
@@ -46,6 +49,45 @@ private slots:
                 QCOMPARE(b[i], a[i]);
             QCOMPARE(b.size(), a.size());
             QFAIL("bytes differ");
+        }
+    }
+
+    // SP3 and SP4 carry their 3D lines hand-spaced, not in the writer's layout: they must read all the same.
+    void handSpacedSamplesRead_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<double>("threed");
+        QTest::addColumn<double>("first3D");   // HCL for THREED 1, HTW for THREED 2
+        QTest::addColumn<double>("last3D");    // NPRT3D1 for THREED 1, SSEP for THREED 2
+        QTest::newRow("SP3") << QStringLiteral("SP3.DAT") << 1.0 << 150.0 << 0.0;
+        QTest::newRow("SP4") << QStringLiteral("SP4.DAT") << 2.0 << 150.0 << 0.67;
+    }
+
+    void handSpacedSamplesRead()
+    {
+        QFETCH(QString, name);
+        QFETCH(double, threed);
+        QFETCH(double, first3D);
+        QFETCH(double, last3D);
+        std::string bytes;
+        QCOMPARE(readWholeFile(QStringLiteral(ZOVEK_SAMPLES "/%1").arg(name).toStdString(), bytes), 0);
+        auto p = std::make_unique<Problem>();
+        const ReadResult r = readDataFile(bytes, *p);
+        QVERIFY2(r.ok(), qPrintable(QStringLiteral("read error %1").arg(r.error)));
+        QCOMPARE(*p->THREED.number(), threed);
+        QCOMPARE(*p->NBL.number(), 7.0);
+        QCOMPARE(*p->NCOL.number(), 10.0);
+        QCOMPARE(*p->HLLL.number(), 100000.0);
+        if (threed == 1.0) {
+            QCOMPARE(*p->HCL.number(), first3D);
+            QCOMPARE(*p->HEL.number(), 0.0);
+            QCOMPARE(*p->HLFM.number(), 150.0);
+            QCOMPARE(qRound(*p->LHR.number() * 10), 5);
+            QCOMPARE(*p->NPRT3D1.number(), last3D);
+        } else {
+            QCOMPARE(*p->HTW.number(), first3D);
+            QCOMPARE(*p->PNTW.number(), 6.0);
+            QCOMPARE(qRound(*p->SSEP.number() * 100), qRound(last3D * 100));
         }
     }
 };
