@@ -456,6 +456,9 @@ void TestHelpContent::firstGroupLineLength()
         QVERIFY2(lines.size() > 10, id);
         for (const QString &line : lines)
             QVERIFY2(line.size() <= 75, qPrintable(QLatin1String(id) + QStringLiteral(": ") + line));
+    }
+}
+
 void TestHelpContent::manualTopicLayout_data()
 {
     QTest::addColumn<QString>("id");
