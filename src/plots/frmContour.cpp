@@ -1,6 +1,7 @@
 #include "plots/frmContour.h"
 
 #include "draw/CanvasPainter.h"
+#include "plots/frmGraph.h"
 #include "platform/FormKit.h"
 #include "platform/Printer.h"
 #include "platform/Prompts.h"
@@ -92,13 +93,9 @@ void frmContour::setNote(const std::string &text)
 void frmContour::caseDone()
 {
     m_view->update();
-    if (!m_context.prompts)
-        return;
-    const auto answer = m_context.prompts->message(
-        QStringLiteral("Want to print on the printer?\r\nIf view is blocked, drag to another postion."),
-        Prompts::Buttons::YesNo);
-    if (answer == Prompts::Answer::Yes && m_context.printer)
-        m_context.printer->printImage(contourPrintImage(m_canvas, txtCont->toPlainText().toStdString()));
+    // The printout carries the note box's text beside the drawing.
+    askToPrint(m_context.prompts, m_context.printer,
+               contourPrintImage(m_canvas, txtCont->toPlainText().toStdString()));
 }
 
 bool runContourView(frmContour &view, const ContourContext &context)
