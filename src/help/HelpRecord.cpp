@@ -196,6 +196,14 @@ bool parseWindowFile(std::string_view bytes, HelpRecord &r, std::string &error)
              return true;
          }},
         {"section", [&](std::string_view v) { r.section = std::string(trimmed(v)); return true; }},
+        {"listing",
+         [&](std::string_view v) {
+             v = trimmed(v);
+             if (v.empty())
+                 return false;
+             r.listings.emplace_back(v);
+             return true;
+         }},
         {"resizeOrder",
          [&](std::string_view v) {
              v = trimmed(v);

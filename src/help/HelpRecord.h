@@ -70,6 +70,8 @@ struct HelpRecord
     bool figureAsBackground = false;
     std::optional<int> helpTopic;
     std::string section;
+    // Shipped data files that the text quotes line for line.
+    std::vector<std::string> listings;
     // The order in which the resize fits the text box; a failing step ends it. Windows without a
     // threshold fit the width first, the others the height.
     bool widthFirst = false;

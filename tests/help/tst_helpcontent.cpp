@@ -88,6 +88,8 @@ private slots:
     void manualTopicLayout();
     void reliabilityTable();
     void engineMessages();
+    void listingsEqualFiles_data();
+    void listingsEqualFiles();
 };
 
 void TestHelpContent::everyFolder_data()
@@ -564,3 +566,31 @@ void TestHelpContent::engineMessages()
 
 QTEST_MAIN(TestHelpContent)
 #include "tst_helpcontent.moc"
+
+void TestHelpContent::listingsEqualFiles_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("file");
+    for (const QString &id : QDir(QStringLiteral(":/examples")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QString error;
+        const QString folder = QStringLiteral(":/examples/") + id;
+        const std::optional<HelpRecord> record = loadHelpFolder(folder, error);
+        QVERIFY2(record, qPrintable(error));
+        for (const std::string &file : record->listings)
+            QTest::newRow(qPrintable(id + QLatin1Char(' ') + QString::fromStdString(file)))
+                << folder << QString::fromStdString(file);
+    }
+}
+
+// The text quotes each shipped data file line for line, as one block.
+void TestHelpContent::listingsEqualFiles()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, file);
+    const QByteArray data = bytesOf(QStringLiteral(ZOVEK_SAMPLES "/") + file);
+    QVERIFY2(!data.isEmpty(), qPrintable(file + QStringLiteral(" is missing or empty")));
+    QVERIFY2(data.endsWith("\r\n"), qPrintable(file + QStringLiteral(": the last line has no CR LF")));
+    const QByteArray text = bytesOf(folder + QStringLiteral("/text.txt"));
+    QVERIFY2(text.startsWith(data) || text.contains("\r\n" + data),
+             qPrintable(QStringLiteral("text.txt does not quote %1 line for line").arg(file)));
+}

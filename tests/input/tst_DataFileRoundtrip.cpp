@@ -17,8 +17,41 @@ class DataFileRoundtrip : public QObject {
         return QDir(QStringLiteral(ZOVEK_TEST_DATA "/datafiles")).entryList({QStringLiteral("*.DAT")}, QDir::Files, QDir::Name);
     }
 
+    static QStringList shipped()
+    {
+        return QDir(QStringLiteral(ZOVEK_SAMPLES)).entryList({QStringLiteral("*.DAT")}, QDir::Files, QDir::Name);
+    }
+
+    // Shipped files quoted as their texts give them, not in the writer's layout (older label
+    // numbers, hand-spaced 3D lines): they only have to read.
+    static QStringList handLaid()
+    {
+        return {QStringLiteral("SP3.DAT"), QStringLiteral("SP4.DAT")};
+    }
+
 private slots:
-    void folderHoldsFiles() { QVERIFY2(!files().isEmpty(), "no *.DAT files under tests/data/datafiles"); }
+    void folderHoldsFiles()
+    {
+        QVERIFY2(!files().isEmpty(), "no *.DAT files under tests/data/datafiles");
+        QVERIFY2(!shipped().isEmpty(), "no shipped *.DAT files");
+    }
+
+    void everyShippedFileReads_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const QString &name : shipped())
+            QTest::newRow(name.toUtf8().constData()) << name;
+    }
+
+    void everyShippedFileReads()
+    {
+        QFETCH(QString, name);
+        std::string bytes;
+        QCOMPARE(readWholeFile(QStringLiteral(ZOVEK_SAMPLES "/%1").arg(name).toStdString(), bytes), 0);
+        auto p = std::make_unique<Problem>();
+        const ReadResult r = readDataFile(bytes, *p);
+        QVERIFY2(r.ok(), qPrintable(QStringLiteral("read error %1").arg(r.error)));
+    }
 
     void readWriteGivesSameBytes_data()
     {
@@ -26,9 +59,10 @@ private slots:
         const QDir dir(QStringLiteral(ZOVEK_TEST_DATA "/datafiles"));
         for (const QString &name : files())
             QTest::newRow(name.toUtf8().constData()) << dir.filePath(name);
-        // The shipped samples that the writer itself would lay out.
-        for (const char *name : {"SP1.DAT", "SP2.DAT"})
-            QTest::newRow(name) << QStringLiteral(ZOVEK_SAMPLES "/%1").arg(QLatin1String(name));
+        // The shipped samples and examples that the writer itself would lay out.
+        for (const QString &name : shipped())
+            if (!handLaid().contains(name))
+                QTest::newRow(name.toUtf8().constData()) << QStringLiteral(ZOVEK_SAMPLES "/%1").arg(name);
     }
 
     void readWriteGivesSameBytes()
