@@ -29,6 +29,9 @@ void Application::wireHelpMenus()
     };
     for (const auto &[action, code] : mainMenuTopics)
         QObject::connect(action, &QAction::triggered, m, [this, code = code] { openMainMenuHelp(code); });
+    // The chart of where each input parameter is entered: built afresh on every choice.
+    m->mnuLOIP->setEnabled(true);
+    QObject::connect(m->mnuLOIP, &QAction::triggered, m, [this] { m_help->reopen(QStringLiteral("frmHelp1")); });
     // The editor stores its own topic before it asks, so the window reads it as it is.
     m_ctx.openMainMenuHelp = [this] { m_help->reopen(QStringLiteral("frmHelp99")); };
 

@@ -2,6 +2,7 @@
 #include "app/ApplicationForms.h"
 #include "app/frmZOVEK.h"
 #include "grids/forms/GridEditors.h"
+#include "help/HelpWindows.h"
 #include "input/Problem.h"
 #include "input/forms/InputProgram.h"
 #include "input/forms/frmVuruzavu.h"
@@ -18,6 +19,10 @@ void Application::wireInputScreen()
     frmZOVEK *m = m_main.get();
     m_forms->inputProgram = std::make_unique<InputProgram>(m_ctx, *m_problem, m_state, *m, m_forms->input);
     m_forms->inputProgram->setWindowHost(makeGridEditors(*m_forms->inputProgram));
+    // Each Help builds its window afresh on the topic its screen names.
+    m_forms->inputProgram->setHelpOpener([this](HelpBook book, int code) {
+        m_help->reopen(book == HelpBook::Screens ? QStringLiteral("frmHelpa") : QStringLiteral("frmHelpb"), code);
+    });
     m->cmdVuruzavu->setEnabled(true);
     QObject::connect(m->cmdVuruzavu, &QPushButton::clicked, m, [this, m] {
         m_state.DataFile = nativeName(m->MainDataPath + GetComboText(*m->cmbFileName));

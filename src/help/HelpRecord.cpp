@@ -150,9 +150,22 @@ bool parseWindowFile(std::string_view bytes, HelpRecord &r, std::string &error)
         {"variant",
          [&](std::string_view v) {
              v = trimmed(v);
-             if (v != "figure" && v != "text")
+             if (v == "figure")
+                 r.variant = HelpRecord::Variant::Figure;
+             else if (v == "text")
+                 r.variant = HelpRecord::Variant::Text;
+             else if (v == "chart")
+                 r.variant = HelpRecord::Variant::Chart;
+             else
                  return false;
-             r.variant = v == "text" ? HelpRecord::Variant::Text : HelpRecord::Variant::Figure;
+             return true;
+         }},
+        {"textPrinting",
+         [&](std::string_view v) {
+             v = trimmed(v);
+             if (v != "help" && v != "input")
+                 return false;
+             r.textPrinting = v == "input" ? HelpRecord::TextPrinting::Input : HelpRecord::TextPrinting::Help;
              return true;
          }},
         {"menuPrintText", [&](std::string_view v) { r.menuPrintText = std::string(v); return true; }},

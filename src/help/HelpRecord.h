@@ -46,7 +46,12 @@ struct OverlayCaption
 // window.txt, text.txt and captions.tsv.
 struct HelpRecord
 {
-    enum class Variant { Figure, Text };
+    // Figure: Print Text, Print Figure and Exit; Text: Print and Exit; Chart: a figure with its
+    // labels and no text box, Print Figure (the window as it stands) and Exit.
+    enum class Variant { Figure, Text, Chart };
+    // Which paging the text's printout follows: the help topics' or the input help's (whose
+    // later pages are headed by the window caption).
+    enum class TextPrinting { Help, Input };
 
     std::string caption;
     std::string title;
@@ -56,6 +61,7 @@ struct HelpRecord
     int widthAllowance = 200;
     std::optional<int> printHeight;
     Variant variant = Variant::Figure;
+    TextPrinting textPrinting = TextPrinting::Help;
     std::string menuPrintText = "Print&Text", menuPrintFigure = "Print&Figure", menuPrint = "&Print",
                 menuExit = "E&xit";
     TwipsRect titleRect{120, 0, 9255, 375};

@@ -169,6 +169,11 @@ void HelpWindow::buildControls(const QString &folder)
         figureLabels.push_back(label);
     }
 
+    m_client->installEventFilter(this);
+    // A chart is all figure: no text box to show or fit.
+    if (r.variant == HelpRecord::Variant::Chart)
+        return;
+
     txtHelp = new QPlainTextEdit(m_client);
     txtHelp->setObjectName(QStringLiteral("txtHelp"));
     txtHelp->setFont(fontOf(r.textFont));
@@ -181,18 +186,18 @@ void HelpWindow::buildControls(const QString &folder)
     setTextColour(txtHelp, Qt::black);
     placeTw(txtHelp, r.textRect.left, r.textRect.top, r.textWidth.value_or(r.textRect.width), r.textRect.height);
     txtHelp->setFocus();
-
-    m_client->installEventFilter(this);
 }
 
 void HelpWindow::buildMenus()
 {
     QMenuBar *bar = menuBar();
     auto direct = [bar](const char *name, const std::string &caption) { return makeDirectMenu(bar, name, qs(caption)); };
-    if (m_record.variant == HelpRecord::Variant::Figure) {
-        mnuPrintText = direct("mnuPrintText", m_record.menuPrintText);
+    if (m_record.variant != HelpRecord::Variant::Text) {
+        if (m_record.variant == HelpRecord::Variant::Figure) {
+            mnuPrintText = direct("mnuPrintText", m_record.menuPrintText);
+            connect(mnuPrintText, &QAction::triggered, this, &HelpWindow::mnuPrintText_Click);
+        }
         mnuPrintFigure = direct("mnuPrintFigure", m_record.menuPrintFigure);
-        connect(mnuPrintText, &QAction::triggered, this, &HelpWindow::mnuPrintText_Click);
         connect(mnuPrintFigure, &QAction::triggered, this, &HelpWindow::mnuPrintFigure_Click);
     } else {
         mnuPrint = direct("mnuPrint", m_record.menuPrint);
@@ -209,10 +214,12 @@ void HelpWindow::Form_Load(bool show)
     Label1->setText(qs(m_record.title));
     if (m_record.helpTopic && m_services.state)
         m_services.state->HelpTopic = InputValue::int16(std::int16_t(*m_record.helpTopic));
-    txtHelp->setPlainText(displayText(m_record.text));
+    if (txtHelp)
+        txtHelp->setPlainText(displayText(m_record.text));
     if (show) {
         this->show();
-        txtHelp->setFocus();
+        if (txtHelp)
+            txtHelp->setFocus();
     }
     Form_Resize();
 }
@@ -220,6 +227,9 @@ void HelpWindow::Form_Load(bool show)
 void HelpWindow::Form_Resize()
 {
     const HelpRecord &r = m_record;
+    // The chart keeps its figure and labels where they are at any size.
+    if (!txtHelp)
+        return;
     const int windowHeight = height() * kTwipsPerPixel;
     const int clientWidth = m_client->width() * kTwipsPerPixel;
     const int clientHeight = m_client->height() * kTwipsPerPixel;
@@ -272,6 +282,8 @@ std::string HelpWindow::printSection() const
 
 std::string HelpWindow::helpText() const
 {
+    if (!txtHelp)
+        return {};
     QString t = txtHelp->toPlainText();
     t.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     return t.toStdString();
@@ -282,8 +294,12 @@ void HelpWindow::mnuPrintText_Click()
     Printer *printer = m_services.printer ? m_services.printer() : nullptr;
     if (!printer)
         return;
-    const PrintOutcome outcome =
-        PrintHelpText(*printer, Label1->text().toStdString(), helpText(), printSection());
+    const std::string title = Label1->text().toStdString();
+    // The input help heads its later pages with the window caption, the other topics with
+    // their section number.
+    const PrintOutcome outcome = m_record.textPrinting == HelpRecord::TextPrinting::Input
+                                     ? PrintInputHelp(*printer, title, helpText(), windowTitle().toStdString())
+                                     : PrintHelpText(*printer, title, helpText(), printSection());
     if (!outcome.ok() && m_services.prompts)
         m_services.prompts->message(QStringLiteral("The text could not be printed: ") + qs(outcome.failure) +
                                     QStringLiteral("\n\nCheck the printer and choose Print again."));
@@ -294,7 +310,9 @@ void HelpWindow::mnuPrintFigure_Click()
     Printer *printer = m_services.printer ? m_services.printer() : nullptr;
     if (!printer)
         return;
-    if (m_record.printHeight)
+    // The chart prints itself as it stands, at whatever size the user left it.
+    const bool asShown = m_record.variant == HelpRecord::Variant::Chart;
+    if (m_record.printHeight && !asShown)
         resize(width(), twips(*m_record.printHeight));
     const WindowImage image = grabWindowImage(m_client);
     QString failure;
@@ -304,7 +322,8 @@ void HelpWindow::mnuPrintFigure_Click()
         failure = qs(e.what());
     }
     // Back at the standard height whatever happened; the width stays.
-    resize(width(), twips(6450));
+    if (!asShown)
+        resize(width(), twips(6450));
     if (!failure.isEmpty() && m_services.prompts)
         m_services.prompts->message(QStringLiteral("The figure could not be printed: ") + failure +
                                     QStringLiteral("\n\nCheck the printer and choose Print Figure again."));

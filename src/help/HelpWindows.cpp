@@ -27,6 +27,8 @@ const MultiTopicRule kRules[] = {
     {"frmHelp", MultiTopicRule::Source::HelpTopic, false, ""},
     {"frmHelp99", MultiTopicRule::Source::HelpTopic, true, ""},
     {"frmHelp3", MultiTopicRule::Source::HelpTopic, false, "Form1"},
+    {"frmHelpa", MultiTopicRule::Source::InputScreenCode, false, "Form1"},
+    {"frmHelpb", MultiTopicRule::Source::InputScreenCode, false, ""},
 };
 
 const MultiTopicRule *ruleOf(const QString &form)
@@ -133,6 +135,12 @@ HelpWindow *HelpWindows::reopen(const QString &form)
     return build(form);
 }
 
+HelpWindow *HelpWindows::reopen(const QString &form, long long code)
+{
+    close(form);
+    return build(form, code);
+}
+
 void HelpWindows::close(const QString &form)
 {
     const auto it = m_open.find(form);
@@ -146,7 +154,7 @@ void HelpWindows::close(const QString &form)
     }
 }
 
-HelpWindow *HelpWindows::build(const QString &form)
+HelpWindow *HelpWindows::build(const QString &form, std::optional<long long> givenCode)
 {
     HelpOpening opening;
     opening.siUnits = m_services.siUnits && m_services.siUnits();
@@ -156,7 +164,9 @@ HelpWindow *HelpWindows::build(const QString &form)
     if (!codes.empty() && folderOf(form).isEmpty()) {
         const MultiTopicRule *rule = ruleOf(form);
         std::optional<double> value;
-        if (m_services.state) {
+        if (givenCode) {
+            value = double(*givenCode);
+        } else if (m_services.state) {
             if (rule && rule->source == MultiTopicRule::Source::InputScreenCode)
                 value = m_services.state->InputScreenCode;
             else

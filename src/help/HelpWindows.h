@@ -30,6 +30,8 @@ public:
     HelpWindow *open(const QString &form);
     // Closes the window if it is open and builds it afresh.
     HelpWindow *reopen(const QString &form);
+    // The same on a topic code the caller names, in place of the one stored for the form.
+    HelpWindow *reopen(const QString &form, long long code);
     // Closes the window; nothing happens when it is not open.
     void close(const QString &form);
     HelpWindow *window(const QString &form) const;
@@ -42,7 +44,7 @@ public:
     void setRoots(QStringList roots) { m_roots = std::move(roots); }
 
 private:
-    HelpWindow *build(const QString &form);
+    HelpWindow *build(const QString &form, std::optional<long long> givenCode = std::nullopt);
 
     HelpServices m_services;
     QStringList m_roots;

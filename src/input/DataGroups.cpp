@@ -177,6 +177,39 @@ const DataGroup *dataGroup(int c)
     return nullptr;
 }
 
+const std::vector<ScreenHelp> &screenHelps()
+{
+    using S = ScreenCode;
+    static const std::vector<ScreenHelp> helps = {
+        {S::InputScreen, true, false},      {S::General, true, false},
+        {S::BoundaryLines, true, true},     {S::Seismic, false, true},
+        {S::RadiusZones, true, true},       {S::Soils, false, true},
+        {S::Seepage, true, false},          {S::SeepageGeneral, true, false},
+        {S::MainWaterTable, false, true},   {S::WaterTables, true, true},
+        {S::ExcessRatios, false, true},     {S::ExcessRatioLines, false, true},
+        {S::PorePressure, true, false},     {S::PorePressureGeneral, true, false},
+        {S::PorePressureRatios, false, true}, {S::GridSearch, true, false},
+        {S::GridPoints, false, true},       {S::SearchDivision, true, false},
+        {S::TrialCentres, false, true},     {S::SingleCircle, true, false},
+        {S::Forces, false, true},           {S::NoncircularSurfaces, true, true},
+        {S::ThreeD, true, false},           {S::ThreeDEllipse, true, false},
+        {S::ThreeDEndPlanes, true, false},  {S::SurchargeLoads, false, true},
+        {S::LineLoads, false, true},        {S::Reliability, false, true},
+    };
+    return helps;
+}
+
+HelpTopicRef helpTopicOf(HelpBook book, int c)
+{
+    for (const ScreenHelp &h : screenHelps()) {
+        if (code(h.code) != c)
+            continue;
+        const bool screens = book == HelpBook::Screens ? h.screenTopic : !h.tableTopic;
+        return {screens ? HelpBook::Screens : HelpBook::Tables, h.code};
+    }
+    return {};
+}
+
 std::vector<GroupLabel> doneLabelsOf(int c)
 {
     if (c == code(ScreenCode::Reliability))

@@ -40,6 +40,30 @@ struct DataGroup {
     int maxItems = 0;
 };
 
+// The two help windows of the input program: one explains a screen or dialog (the input screen,
+// its menu forms and dialogs, and the item lists), the other a table of the grid editors.
+enum class HelpBook { Screens, Tables };
+
+// What a screen's Help shows: the window and the code of its topic.
+struct HelpTopicRef {
+    HelpBook book = HelpBook::Screens;
+    ScreenCode topic = ScreenCode::InputScreen;
+    bool operator==(const HelpTopicRef &) const = default;
+};
+
+// Which help topics each screen code has, in code order. Every code the input program uses has
+// at least one.
+struct ScreenHelp {
+    ScreenCode code;
+    bool screenTopic; // explained in the screens' help
+    bool tableTopic;  // explained in the tables' help
+};
+const std::vector<ScreenHelp> &screenHelps();
+
+// The topic a Help asked of book for code shows: the code's own topic in that book, else its own
+// topic in the other book, else (a code no screen uses) the input screen's topic.
+HelpTopicRef helpTopicOf(HelpBook book, int code);
+
 // The group of a table code; nullptr for a code that names no table.
 const DataGroup *dataGroup(int code);
 // Every group with a table, in code order.

@@ -8,6 +8,7 @@ namespace zovek {
 // windows will read them. Item lists and their items' tables share a code.
 enum class ScreenCode : std::int16_t {
     None = 0,
+    InputScreen = 1,
     General = 2,
     BoundaryLines = 3,
     Seismic = 5,

@@ -2,6 +2,8 @@
 
 #include "platform/Printer.h"
 
+#include <QStringList>
+
 #include <set>
 #include <string>
 #include <vector>
@@ -70,5 +72,14 @@ private:
     std::set<double> m_refusedSizes;
     bool m_refuseBold = false;
 };
+
+// The text of each line of a printed page, in order.
+inline QStringList pageTexts(const RecordingPrinter::Page &page)
+{
+    QStringList out;
+    for (const auto &line : page.lines)
+        out << QString::fromStdString(line.text);
+    return out;
+}
 
 } // namespace zovek

@@ -56,7 +56,7 @@ void TestHelpMenus::menuBarCaptions()
     for (int i = 1; i <= 7; ++i)
         ex3d << QString("             EX1&%1 (off)").arg(i);
     QCOMPARE(items(m->mnuEX3D), ex3d);
-    QVERIFY(!m->mnuLOIP->isEnabled());
+    QVERIFY(m->mnuLOIP->isEnabled());
     QVERIFY(m->mnuWTFH->isEnabled() && m->mnuMSATR->isEnabled() && m->mnuDataArrange->isEnabled());
     // The buttons keep their row under the menu bar.
     QVERIFY(m->cmdExit->mapTo(m, QPoint(0, 0)).y() + m->cmdExit->height() <= m->height());

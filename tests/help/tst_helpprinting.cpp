@@ -16,14 +16,6 @@ std::string numberedLines(int n)
     return text;
 }
 
-QStringList texts(const RecordingPrinter::Page &page)
-{
-    QStringList out;
-    for (const auto &line : page.lines)
-        out << QString::fromStdString(line.text);
-    return out;
-}
-
 } // namespace
 
 class TestHelpPrinting : public QObject
@@ -105,7 +97,7 @@ void TestHelpPrinting::paging()
     int printed = 0;
     for (int p = 0; p < textLinesPerPage.size(); ++p) {
         QCOMPARE(int(printer.jobs()[size_t(p)].pages.size()), 1);
-        const QStringList got = texts(printer.jobs()[size_t(p)].pages[0]);
+        const QStringList got = pageTexts(printer.jobs()[size_t(p)].pages[0]);
         const int head = p == 0 ? 6 : 4;
         QCOMPARE(got.size(), head + textLinesPerPage[p]);
         if (p > 0) {
@@ -123,7 +115,7 @@ void TestHelpPrinting::paging()
     }
     QCOMPARE(printed, lines);
     if (!lastHeader.isEmpty())
-        QCOMPARE(texts(printer.jobs().back().pages[0])[2], lastHeader);
+        QCOMPARE(pageTexts(printer.jobs().back().pages[0])[2], lastHeader);
 }
 
 void TestHelpPrinting::firstPageLayout()
@@ -209,7 +201,7 @@ void TestHelpPrinting::lineEnds()
     QFETCH(QStringList, printed);
     RecordingPrinter printer;
     QVERIFY(PrintHelpText(printer, "T", text.toStdString(), "2.1").ok());
-    QCOMPARE(texts(printer.jobs().at(0).pages.at(0)).mid(6), printed);
+    QCOMPARE(pageTexts(printer.jobs().at(0).pages.at(0)).mid(6), printed);
 }
 
 void TestHelpPrinting::printerBreakingDown()
@@ -223,10 +215,10 @@ void TestHelpPrinting::printerBreakingDown()
         int titles = 0;
         for (const auto &job : printer.jobs())
             for (const auto &page : job.pages)
-                titles += int(texts(page).count("T"));
+                titles += int(pageTexts(page).count("T"));
         QCOMPARE(titles, 2);
         const auto &last = printer.jobs().back().pages.back();
-        QCOMPARE(texts(last).last(), QString("L100"));
+        QCOMPARE(pageTexts(last).last(), QString("L100"));
         QVERIFY(!printer.jobOpen());
     }
     // For good: the second breakdown ends it with the reason, and the printer is free again.

@@ -627,8 +627,7 @@ void TestHelpWindows::everyContentWindowOpens()
     const auto record = loadHelpFolder(root + QLatin1Char('/') + id, error);
     QVERIFY2(record, qPrintable(error));
     const int dash = int(id.lastIndexOf(QLatin1Char('-')));
-    HelpWindow *w = dash < 0 ? help.windows.open(id)
-                             : help.topic(id.left(dash), InputValue::int16(std::int16_t(id.mid(dash + 1).toInt())));
+    HelpWindow *w = dash < 0 ? help.windows.open(id) : help.windows.reopen(id.left(dash), id.mid(dash + 1).toInt());
     QVERIFY(w && w->isVisible());
     QCOMPARE(w->windowTitle(), QString::fromStdString(record->caption));
     QCOMPARE(w->Label1->text(), QString::fromStdString(record->title));

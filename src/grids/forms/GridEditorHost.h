@@ -1,5 +1,7 @@
 #pragma once
 
+#include "input/DataGroups.h"
+
 #include <string>
 
 namespace zovek {
@@ -15,6 +17,8 @@ public:
     virtual void openList() = 0;
     // Opens the table editor afresh from the hand-over values.
     virtual void openTable() = 0;
+    // Shows the help of a screen or table afresh on the topic of code.
+    virtual void openHelp(HelpBook book, int code) = 0;
 };
 
 } // namespace zovek

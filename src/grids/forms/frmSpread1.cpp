@@ -118,6 +118,11 @@ void frmSpread1::DeleteLine()
         showLines(m, res.currentRow);
 }
 
+void frmSpread1::cmdHelp_Click()
+{
+    m_host.openHelp(HelpBook::Screens, m_shape.code);
+}
+
 void frmSpread1::BtnRun_Click()
 {
     // The cells as they stand: an edit still open in the box is not read.

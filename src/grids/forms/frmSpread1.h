@@ -27,8 +27,8 @@ public:
 
 public slots:
     void BtnRun_Click();
-    // The help windows come later; until then Help does nothing.
-    void cmdHelp_Click() {}
+    // The help of this list's own screen, whatever code another screen stored since.
+    void cmdHelp_Click();
 
 protected:
     void gridAction(GridKeyAction a) override;

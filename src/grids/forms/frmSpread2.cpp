@@ -105,6 +105,11 @@ void frmSpread2::showLineEdit(const LineEditResult &res, const CellMatrix &m)
         GridSpreadsheet->setCurrent(res.currentRow, 1);
 }
 
+void frmSpread2::cmdHelp_Click()
+{
+    m_host.openHelp(HelpBook::Tables, m_shape.code);
+}
+
 void frmSpread2::BtnRun_Click()
 {
     // OK takes a value still open in the edit box.

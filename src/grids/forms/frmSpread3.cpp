@@ -81,6 +81,7 @@ void frmSpread3::SetupGrid()
 void frmSpread3::cmdHelp_Click()
 {
     m_state.InputScreenCode = code(ScreenCode::Reliability);
+    m_host.openHelp(HelpBook::Tables, code(ScreenCode::Reliability));
 }
 
 void frmSpread3::BtnRun_Click()

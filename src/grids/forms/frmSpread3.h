@@ -28,7 +28,6 @@ public:
 
 public slots:
     void BtnRun_Click();
-    // The help windows come later; the topic is set already.
     void cmdHelp_Click();
 
 private:

@@ -20,6 +20,13 @@ void InputProgram::setWindowHost(std::unique_ptr<InputWindowHost> host)
     m_more = std::move(host);
 }
 
+void InputProgram::openHelp(HelpBook book, int screenCode)
+{
+    const HelpTopicRef topic = helpTopicOf(book, screenCode);
+    if (m_openHelp)
+        m_openHelp(topic.book, code(topic.topic));
+}
+
 InputProgram::~InputProgram()
 {
     // Dialogs write into the input screen, so they go first.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "input/DataGroups.h"
 #include "platform/FormSlot.h"
 
 #include <functional>
@@ -59,6 +60,14 @@ public:
     // The windows of the libraries built after this one.
     void setWindowHost(std::unique_ptr<InputWindowHost> host);
 
+    // Shows the help window of book afresh on the topic that code's screen has there; each
+    // screen passes its own code, so no code stored by another screen decides the topic.
+    void openHelp(HelpBook book, ScreenCode screen) { openHelp(book, code(screen)); }
+    void openHelp(HelpBook book, int screenCode);
+    // Builds a help window on a topic; the help system lives in a library after this one.
+    using HelpOpener = std::function<void(HelpBook, int)>;
+    void setHelpOpener(HelpOpener opener) { m_openHelp = std::move(opener); }
+
     AppContext &context() { return m_ctx; }
     Problem &problem() { return m_problem; }
     ProgramState &state() { return m_state; }
@@ -78,6 +87,7 @@ private:
     FormSlot<frmVuruzavu> &m_input;
     std::unique_ptr<InputWindowHost> m_more;
     std::unique_ptr<InputDialogs> m_dialogs;
+    HelpOpener m_openHelp;
 };
 
 } // namespace zovek

@@ -62,7 +62,6 @@ frm3D::frm3D(AppContext &ctx, Problem &problem, ProgramState &state, InputProgra
     mnuGeneral = makeDirectMenu(bar, "mnuGeneral", "&General");
     mnuSurchargel = makeDirectMenu(bar, "mnuSurchargel", "&Surcharge");
     mnuLineLoad = makeDirectMenu(bar, "mnuLineLoad", "&Line Load");
-    // The input help window comes with the help system; until then Help only stores its code.
     mnuHelp = makeDirectMenu(bar, "mnuHelp", "&Help");
 
     lblGeneral = makeStatusLabel(body, "lblGeneral", "General information for 3D analysis", 120, 375, inputStatus());
@@ -126,6 +125,7 @@ void frm3D::mnuLineLoad_Click()
 void frm3D::mnuHelp_Click()
 {
     m_state.InputScreenCode = code(ScreenCode::ThreeD);
+    m_program.openHelp(HelpBook::Screens, ScreenCode::ThreeD);
 }
 
 void frm3D::cmdOK_Click()
@@ -265,8 +265,8 @@ void frm3D1::cmdOK_Click()
 
 void frm3D1::cmdHelp_Click()
 {
-    // The help window itself comes with the help system.
     m_state.InputScreenCode = code(ScreenCode::ThreeDEllipse);
+    m_program.openHelp(HelpBook::Screens, ScreenCode::ThreeDEllipse);
 }
 
 frm3D2::frm3D2(AppContext &ctx, Problem &problem, ProgramState &state, InputProgram &program, QWidget *parent)
@@ -338,8 +338,8 @@ void frm3D2::cmdOK_Click()
 
 void frm3D2::cmdHelp_Click()
 {
-    // The help window itself comes with the help system.
     m_state.InputScreenCode = code(ScreenCode::ThreeDEndPlanes);
+    m_program.openHelp(HelpBook::Screens, ScreenCode::ThreeDEndPlanes);
 }
 
 } // namespace zovek

@@ -80,7 +80,6 @@ frmGeneral::frmGeneral(AppContext &ctx, Problem &problem, ProgramState &state, I
     Label2->setObjectName(QStringLiteral("Label2"));
     placeTw(Label2, 8460, 480 + 240 * 7, 600, 285);
 
-    // The help windows come with the help system; until then Help does nothing.
     cmdHelp = makeButton(this, "cmdHelp", QStringLiteral("&Help"), 8520, 600, 855, 495);
     cmdOK = makeButton(this, "cmdOK", QStringLiteral("&OK"), 4080, 5040, 1215, 495);
 
@@ -88,6 +87,8 @@ frmGeneral::frmGeneral(AppContext &ctx, Problem &problem, ProgramState &state, I
     txtProb->setText(QStringLiteral(" "));
     connect(txtProb, &QLineEdit::textChanged, this, &frmGeneral::txtProb_Change);
     connect(cmdOK, &QPushButton::clicked, this, &frmGeneral::cmdOK_Click);
+    connect(cmdHelp, &QPushButton::clicked, this,
+            [this] { m_program.openHelp(HelpBook::Screens, ScreenCode::General); });
 }
 
 void frmGeneral::Form_Load()

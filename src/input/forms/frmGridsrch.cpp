@@ -31,7 +31,6 @@ frmGridsrch::frmGridsrch(AppContext &ctx, Problem &problem, ProgramState &state,
     mnuDefault = makeDirectMenu(bar, "mnuDefault", "&Default");
     mnuGrid = makeDirectMenu(bar, "mnuGrid", "&Grid");
     mnuDivision = makeDirectMenu(bar, "mnuDivision", "&Search");
-    // The input help window comes with the help system; until then Help only stores its code.
     mnuHelp = makeDirectMenu(bar, "mnuHelp", "&Help");
 
     lblDefault = makeStatusLabel(body, "lblDefault", "Click this menu if you want to generate the default grid and search",
@@ -95,6 +94,7 @@ void frmGridsrch::mnuDivision_Click()
 void frmGridsrch::mnuHelp_Click()
 {
     m_state.InputScreenCode = code(ScreenCode::GridSearch);
+    m_program.openHelp(HelpBook::Screens, ScreenCode::GridSearch);
 }
 
 void frmGridsrch::cmdOK_Click()
@@ -125,10 +125,11 @@ frmDivision::frmDivision(AppContext &, Problem &problem, ProgramState &, InputPr
     Label5 = makeLabel(this, "Label5", QStringLiteral("ft"), 6840, 840, 495, 255);
     Label6 = makeLabel(this, "Label6", QStringLiteral("ft"), 6840, 1200, 495, 255);
     cmdOK = makeButton(this, "cmdOK", "&OK", 3600, 4800, 855, 495);
-    // The help windows come with the help system; until then Help does nothing.
     cmdHelp = makeButton(this, "cmdHelp", "&Help", 8520, 120, 735, 495);
 
     connect(cmdOK, &QPushButton::clicked, this, &frmDivision::cmdOK_Click);
+    connect(cmdHelp, &QPushButton::clicked, this,
+            [this] { m_program.openHelp(HelpBook::Screens, ScreenCode::SearchDivision); });
 }
 
 void frmDivision::Form_Load()

@@ -28,7 +28,6 @@ frmPressure::frmPressure(AppContext &, Problem &problem, ProgramState &state, In
     QMenuBar *bar = menuBar();
     mnuGeneral = makeDirectMenu(bar, "mnuGeneral", "&General");
     mnuAppr = makeDirectMenu(bar, "mnuAppr", "&Additional");
-    // The input help window comes with the help system; until then Help only stores its code.
     mnuHelp = makeDirectMenu(bar, "mnuHelp", "&Help");
 
     lblMain = makeStatusLabel(body, "lblMain", "General Information for Pore Pressure Ratios", 240, 375, inputStatus());
@@ -77,6 +76,7 @@ void frmPressure::mnuAppr_Click()
 void frmPressure::mnuHelp_Click()
 {
     m_state.InputScreenCode = code(ScreenCode::PorePressure);
+    m_program.openHelp(HelpBook::Screens, ScreenCode::PorePressure);
 }
 
 void frmPressure::cmdOK_Click()
@@ -101,7 +101,6 @@ frmMppr::frmMppr(AppContext &ctx, Problem &problem, ProgramState &state, InputPr
     onWindowColour(lblNsdp);
     txtRu = makeBox(this, "txtRu", 5520, 120, 975, 285);
     txtNsdp = makeBox(this, "txtNsdp", 5520, 480, 975, 285);
-    // The help windows come with the help system; until then Help does nothing.
     cmdHelp = makeButton(this, "cmdHelp", "&Help", 8520, 120, 735, 495);
     cmdOK = makeButton(this, "cmdOK", "&OK", 2880, 5040, 1095, 495);
     setTabOrder(txtRu, txtNsdp);
@@ -109,6 +108,8 @@ frmMppr::frmMppr(AppContext &ctx, Problem &problem, ProgramState &state, InputPr
     setTabOrder(cmdOK, cmdHelp);
 
     connect(cmdOK, &QPushButton::clicked, this, &frmMppr::cmdOK_Click);
+    connect(cmdHelp, &QPushButton::clicked, this,
+            [this] { m_program.openHelp(HelpBook::Screens, ScreenCode::PorePressureGeneral); });
 }
 
 void frmMppr::Form_Load()

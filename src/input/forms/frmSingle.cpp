@@ -38,10 +38,11 @@ frmSingle::frmSingle(AppContext &ctx, Problem &problem, ProgramState &state, Inp
                        QStringLiteral("In 3D analysis, the moment center is located at (xo, zo) so XC = xo and YC = zo. "),
                        600, 2280, 8415, 255, StatusRed);
     cmdOK = makeButton(this, "cmdOK", "&OK", 3960, 4800, 975, 495);
-    // The help windows come with the help system; until then Help does nothing.
     cmdHelp = makeButton(this, "cmdHelp", "&Help", 8520, 120, 735, 495);
 
     connect(cmdOK, &QPushButton::clicked, this, &frmSingle::cmdOK_Click);
+    connect(cmdHelp, &QPushButton::clicked, this,
+            [this] { m_program.openHelp(HelpBook::Screens, ScreenCode::SingleCircle); });
 }
 
 void frmSingle::Form_Load()

@@ -142,7 +142,6 @@ frmVuruzavu::frmVuruzavu(AppContext &ctx, Problem &problem, ProgramState &state,
     mnuNoncircular = direct("mnuNoncircular", "&Noncircular");
     mnu3D = direct("mnu3D", "3&D");
     mnuReliability = direct("mnuReliability", "Reli&ability");
-    // The input help window comes with the help system; until then the menu does nothing.
     mnuHelp = direct("mnuHelp", "&Help");
     mnuNew->setObjectName(QStringLiteral("mnuNew"));
     mnuOpen->setObjectName(QStringLiteral("mnuOpen"));
@@ -173,6 +172,7 @@ frmVuruzavu::frmVuruzavu(AppContext &ctx, Problem &problem, ProgramState &state,
     connect(mnuNoncircular, &QAction::triggered, this, &frmVuruzavu::mnuNoncircular_Click);
     connect(mnu3D, &QAction::triggered, this, &frmVuruzavu::mnu3D_Click);
     connect(mnuReliability, &QAction::triggered, this, &frmVuruzavu::mnuReliability_Click);
+    connect(mnuHelp, &QAction::triggered, this, &frmVuruzavu::mnuHelp_Click);
     connect(cmdSave, &QPushButton::clicked, this, &frmVuruzavu::cmdSave_Click);
     connect(cmdSaveAs, &QPushButton::clicked, this, &frmVuruzavu::cmdSaveAs_Click);
     connect(cmdExit, &QPushButton::clicked, this, &frmVuruzavu::cmdExit_Click);
@@ -439,6 +439,13 @@ bool frmVuruzavu::writeDataFile(const std::function<void()> &beforeListing)
     FillFileList(m_main.mainDataPath(), QStringLiteral("*.dat"), m_main.fileChooser());
     m_main.fileChooser().setText(q(name));
     return true;
+}
+
+void frmVuruzavu::mnuHelp_Click()
+{
+    m_state.InputScreenCode = code(ScreenCode::InputScreen);
+    if (m_program)
+        m_program->openHelp(HelpBook::Screens, ScreenCode::InputScreen);
 }
 
 void frmVuruzavu::cmdSave_Click()

@@ -65,6 +65,7 @@ public slots:
     void mnuNoncircular_Click() { runGroup(InputGroup::Noncircular); }
     void mnu3D_Click() { runGroup(InputGroup::ThreeD); }
     void mnuReliability_Click() { runGroup(InputGroup::Reliability); }
+    void mnuHelp_Click();
     void cmdSave_Click();
     void cmdSaveAs_Click();
     void cmdExit_Click();

@@ -44,7 +44,6 @@ frmWater::frmWater(AppContext &ctx, Problem &problem, ProgramState &state, Input
     mnuAdditionalW = makeDirectMenu(bar, "mnuAdditionalW", "Additional-&W");
     mnuAdditionalP = makeDirectMenu(bar, "mnuAdditionalP", "Additional-&P");
     mnuBoundary = makeDirectMenu(bar, "mnuBoundary", "&Boundary");
-    // The input help window comes with the help system; until then Help only stores its code.
     mnuHelp = makeDirectMenu(bar, "mnuHelp", "&Help");
 
     lblGeneral = makeStatusLabel(body, "lblGeneral", "General information for water table", 120, 375, inputStatus());
@@ -162,6 +161,7 @@ void frmWater::mnuBoundary_Click()
 void frmWater::mnuHelp_Click()
 {
     m_state.InputScreenCode = code(ScreenCode::Seepage);
+    m_program.openHelp(HelpBook::Screens, ScreenCode::Seepage);
 }
 
 void frmWater::cmdWater_Click()
@@ -201,13 +201,14 @@ frmGiwt::frmGiwt(AppContext &ctx, Problem &problem, ProgramState &state, InputPr
         *r.box = makeBox(this, r.boxName, 5880, top, 855, 285);
         top += 360;
     }
-    // The help windows come with the help system; until then Help does nothing.
     cmdHelp = makeButton(this, "cmdHelp", "&Help", 8520, 120, 735, 495);
     cmdOK = makeButton(this, "cmdOK", "&OK", 3600, 4800, 855, 495);
     setTabOrder(txtNlru, cmdOK);
     setTabOrder(cmdOK, cmdHelp);
 
     connect(cmdOK, &QPushButton::clicked, this, &frmGiwt::cmdOK_Click);
+    connect(cmdHelp, &QPushButton::clicked, this,
+            [this] { m_program.openHelp(HelpBook::Screens, ScreenCode::SeepageGeneral); });
 }
 
 void frmGiwt::Form_Load()
