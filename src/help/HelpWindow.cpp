@@ -149,6 +149,8 @@ void HelpWindow::buildControls(const QString &folder)
     Label1 = new QLabel(QStringLiteral(" "), m_client);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setTextFormat(Qt::PlainText);
+    // The chart's title stands in a narrow column beside the figure.
+    Label1->setWordWrap(r.variant == HelpRecord::Variant::Chart);
     Label1->setFont(fontOf(r.titleFont));
     Label1->setAlignment(r.titleAlign == "center" ? Qt::AlignHCenter | Qt::AlignTop : Qt::AlignLeft | Qt::AlignTop);
     setTextColour(Label1, colourOf(r.titleColor));
