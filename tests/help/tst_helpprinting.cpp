@@ -259,6 +259,13 @@ void TestHelpPrinting::windowFileKeys()
     QVERIFY(parseWindowFile("caption=x\n", standard, error));
     QCOMPARE(*standard.threshold, 6000);
     QVERIFY(!standard.widthFirst);
+    QVERIFY(standard.textPrinting == HelpRecord::TextPrinting::Help);
+
+    HelpRecord chart, input;
+    QVERIFY(parseWindowFile("variant=chart\r\n", chart, error));
+    QVERIFY(chart.variant == HelpRecord::Variant::Chart);
+    QVERIFY(parseWindowFile("variant=text\r\ntextPrinting=input\r\n", input, error));
+    QVERIFY(input.textPrinting == HelpRecord::TextPrinting::Input);
 }
 
 void TestHelpPrinting::windowFileErrors_data()
@@ -271,6 +278,8 @@ void TestHelpPrinting::windowFileErrors_data()
     QTest::newRow("unknown colour") << "background=pink\r\n";
     QTest::newRow("figure without rectangle") << "figure=a.svg\r\n";
     QTest::newRow("bold not 0 or 1") << "textFont=Courier New,9.6,yes\r\n";
+    QTest::newRow("unknown variant") << "variant=table\r\n";
+    QTest::newRow("unknown printing") << "textPrinting=manual\r\n";
 }
 
 void TestHelpPrinting::windowFileErrors()
