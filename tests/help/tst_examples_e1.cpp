@@ -24,7 +24,10 @@ struct Switch
 struct ExampleFigure
 {
     const char *form, *caption, *title;
+    int width, textTop, allowance, printHeight;
     QList<Switch> switches;
+    // The section headings, each a line of its own, in this order.
+    QStringList headings;
     // Captions that stay in both unit systems, with their colours (#rrggbb); "" leaves the colour open.
     QList<QPair<QString, QString>> fixed;
 };
@@ -73,9 +76,11 @@ QList<ExampleFigure> exampleTable()
                                             {"5.3", red}};
     nails += numbered(1, 4, black) + numbered(1, 5, black) + numbered(1, 2, blue) + numbered(1, 2, blue);
     return {
-        {"frmEx1", "Ex1", "Refuse Dam Constructed by Upstream Method (EX1)",
-         {{"Label50", "Elev. 1545", "Elev. 471.2"}, {"Label51", "1520", "463.6"}}, dam},
-        {"frmEx2", "Ex2", "Steep Slope Reinforced by Geogrids (EX2)",
+        {"frmEx1", "Ex1", "Refuse Dam Constructed by Upstream Method (EX1)", 9700, 2520, 2600, 3200,
+         {{"Label50", "Elev. 1545", "Elev. 471.2"}, {"Label51", "1520", "463.6"}},
+         {"(1)  Problem Statement", "(2)  Excess Pore Pressures", "(3)  Data File", "(4)  Results"},
+         dam},
+        {"frmEx2", "Ex2", "Steep Slope Reinforced by Geogrids (EX2)", 9800, 3840, 3750, 4300,
          {{"Label2", "Soil 2: Surcharge load  G=300 pcf", "Soil 2: surcharge load  G=50 kN/m^3"},
           {"Label3", "Soil 1: C=0  PHID=35  G=120 pcf", "Soil 1: C=0  PHID=35  G=18.9 kN/m^3"},
           {"Label14", "2 ft", "0.6 m"},
@@ -87,8 +92,9 @@ QList<ExampleFigure> exampleTable()
           {"Label20", "MFO=1200 lb/ft  ANC = 4  SAI=20 pcf", "MFO=17.5 kN/m   ANC=4  SAI=3.2 kN/m^3"},
           {"Label21", "(130,46) ", "(39,13.8)"},
           {"Label25", "(200,0)", "(60,0)"}},
+         {"(1)  Problem Statement", "(2)  Date File", "(3)  Results"},
          geogrids},
-        {"frmEx3", "Ex3", "Soil Nails for Shotcrete Walls (EX3A, EX3B, and EX3C)",
+        {"frmEx3", "Ex3", "Soil Nails for Shotcrete Walls (EX3A, EX3B, and EX3C)", 9700, 3960, 4200, 4780,
          {{"Label2", "Soil 1   C=200 psf  PHID=25  G=120 pcf", "Soil 1:  C=9.6 kPa  PHID=25  G=18.9 kN/m^3"},
           {"Label6", "(115, 108)", "(35.1,32.9)"},
           {"Label7", "(115, 102)", "(35.1,31.1)"},
@@ -96,6 +102,7 @@ QList<ExampleFigure> exampleTable()
           {"Label31", "(115, 108)", "(35.1,32.9)"},
           {"Label32", "(115, 102)", "(35.1,31.1)"},
           {"Label33", "Shortcrete wall 12 ft high", "Shotcrete wall 3.6 m high"}},
+         {"(1)  Problem Statement", "(2)  Case A (EX3A.DAT)", "(3)  Case B (EX3B.DAT)", "(4)  Case C (EX3C.DAT)"},
          nails},
     };
 }
@@ -156,6 +163,8 @@ class TestExamplesE1 : public QObject
     Q_OBJECT
 
 private slots:
+    void recordsKeepTheirRows_data() { switchedCaptionsAreExactlyTheListedOnes_data(); }
+    void recordsKeepTheirRows();
     void switchedCaptionsAreExactlyTheListedOnes_data();
     void switchedCaptionsAreExactlyTheListedOnes();
     void opensInBothUnits_data();
@@ -168,6 +177,48 @@ void TestExamplesE1::switchedCaptionsAreExactlyTheListedOnes_data()
     const QList<ExampleFigure> all = exampleTable();
     for (int i = 0; i < all.size(); ++i)
         QTest::newRow(all[i].form) << i;
+}
+
+// Sizes, constants and menus as the example windows' table gives them, the headings in order;
+// only the refuse dam stores a help topic (45, the section its printouts are headed by).
+void TestExamplesE1::recordsKeepTheirRows()
+{
+    QFETCH(int, index);
+    const ExampleFigure t = exampleTable().at(index);
+    QString error;
+    const auto r = loadHelpFolder(QStringLiteral(":/examples/") + QLatin1String(t.form), error);
+    QVERIFY2(r, qPrintable(error));
+    QCOMPARE(r->width, t.width);
+    QCOMPARE(r->height, 6450);
+    QCOMPARE(r->shift, -200);
+    QCOMPARE(r->threshold, std::optional<int>(6000));
+    QCOMPARE(r->widthAllowance, 200);
+    QCOMPARE(r->textRect.top, t.textTop);
+    QCOMPARE(r->allowance, t.allowance);
+    QCOMPARE(r->printHeight, std::optional<int>(t.printHeight));
+    QVERIFY(r->variant == HelpRecord::Variant::Figure);
+    QCOMPARE(QString::fromStdString(r->menuPrintText + '|' + r->menuPrintFigure + '|' + r->menuExit),
+             QStringLiteral("Print&Text|Print&Figure|E&xit"));
+    QVERIFY(!r->editable);
+    QCOMPARE(int(r->figures.size()), 1);
+    // The figure sits between the title and the text box.
+    QVERIFY(r->figures[0].rect.top >= r->titleRect.top + r->titleRect.height);
+    QVERIFY(r->figures[0].rect.top + r->figures[0].rect.height <= t.textTop);
+    QCOMPARE(r->helpTopic, QString(t.form) == "frmEx1" ? std::optional<int>(45) : std::nullopt);
+    QVERIFY(r->section.empty());
+    const QStringList lines = QString::fromStdString(r->text).split(QStringLiteral("\r\n"));
+    qsizetype from = 0;
+    for (const QString &heading : t.headings) {
+        from = lines.indexOf(heading, from);
+        QVERIFY2(from >= 0, qPrintable(heading));
+    }
+    // Every data file of the example is quoted in its text.
+    const QMap<QString, QString> files = {{"frmEx1", "EX1.DAT"}, {"frmEx2", "EX2.DAT"},
+                                          {"frmEx3", "EX3A.DAT EX3B.DAT EX3C.DAT"}};
+    QStringList listings;
+    for (const std::string &l : r->listings)
+        listings << QString::fromStdString(l);
+    QCOMPARE(listings.join(QLatin1Char(' ')), files.value(QLatin1String(t.form)));
 }
 
 // The record holds each listed label's two captions, and no other label has an SI caption.
