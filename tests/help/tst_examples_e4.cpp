@@ -1,8 +1,6 @@
 #include "help/HelpWindows.h"
 #include "input/DataFile.h"
-#include "input/ProgramState.h"
-#include "RecordingPrinter.h"
-#include "platform/ScriptedPrompts.h"
+#include "HelpFixture.h"
 #include "platform/TextFile.h"
 
 #include <QAction>
@@ -46,6 +44,20 @@ struct ExampleTable
 const char *const green = "#008000", *const blue = "#0000FF", *const red = "#FF0000", *const brown = "#804000",
                   *const purple = "#800080", *const magenta = "#FF00FF", *const black = "#000000";
 
+// The narrow-valley examples share their section and captions.
+std::vector<Caption> valleyCaptions(const char *phid)
+{
+    return {
+        {"Label3", "G = 125 pcf", "G = 19.7 kN/m^3", blue},
+        {"Label5", "C=150 psf", "C = 7.2 kPa", blue},
+        {"Label6", "C=200 psf  PHID=16  G=120 pcf", "C = 9.6 kPa  PHID = 16  G = 18.9 kN/m^3", red},
+        {"Label7", "C=100 psf  PHID=40  G=127 pcf", "C = 4.8 kPa  PHID = 40  G = 20 kN/m^3", magenta},
+        {nullptr, phid, "", blue},
+        {nullptr, "C=0  PHID=0  G=0", "", brown},
+        {nullptr, "Line 5", "", green},
+    };
+}
+
 const std::vector<ExampleTable> &examples()
 {
     static const std::vector<ExampleTable> all{
@@ -76,26 +88,8 @@ const std::vector<ExampleTable> &examples()
              {nullptr, "A", "", "windowtext"},
              {nullptr, "B", "", "windowtext"},
          }},
-        {"frmEx12", "EX12", "Embankment across a Narrow Valley with THREED = 2 (Ex12)",
-         {
-             {"Label3", "G = 125 pcf", "G = 19.7 kN/m^3", blue},
-             {"Label5", "C=150 psf", "C = 7.2 kPa", blue},
-             {"Label6", "C=200 psf  PHID=16  G=120 pcf", "C = 9.6 kPa  PHID = 16  G = 18.9 kN/m^3", red},
-             {"Label7", "C=100 psf  PHID=40  G=127 pcf", "C = 4.8 kPa  PHID = 40  G = 20 kN/m^3", magenta},
-             {nullptr, "PHID=30", "", blue},
-             {nullptr, "C=0  PHID=0  G=0", "", brown},
-             {nullptr, "Line 5", "", green},
-         }},
-        {"frmEX13", "EX13", "Embankment across a Narrow Valley with THREED = 1 (EX13)",
-         {
-             {"Label3", "G = 125 pcf", "G = 19.7 kN/m^3", blue},
-             {"Label5", "C=150 psf", "C = 7.2 kPa", blue},
-             {"Label6", "C=200 psf  PHID=16  G=120 pcf", "C = 9.6 kPa  PHID = 16  G = 18.9 kN/m^3", red},
-             {"Label7", "C=100 psf  PHID=40  G=127 pcf", "C = 4.8 kPa  PHID = 40  G = 20 kN/m^3", magenta},
-             {nullptr, "PHID=30 ", "", blue},
-             {nullptr, "C=0  PHID=0  G=0", "", brown},
-             {nullptr, "Line 5", "", green},
-         }},
+        {"frmEx12", "EX12", "Embankment across a Narrow Valley with THREED = 2 (Ex12)", valleyCaptions("PHID=30")},
+        {"frmEX13", "EX13", "Embankment across a Narrow Valley with THREED = 1 (EX13)", valleyCaptions("PHID=30 ")},
     };
     return all;
 }
@@ -117,23 +111,9 @@ HelpRecord recordOf(const QString &form)
     return *r;
 }
 
-struct Help
+struct Help : HelpFixture
 {
-    ProgramState state;
-    RecordingPrinter printer;
-    ScriptedPrompts prompts;
-    bool si = false;
     HelpWindows windows{services()};
-
-    HelpServices services()
-    {
-        HelpServices s;
-        s.printer = [this] { return &printer; };
-        s.prompts = &prompts;
-        s.state = &state;
-        s.siUnits = [this] { return si; };
-        return s;
-    }
 };
 
 QLabel *labelNamed(HelpWindow *w, const QString &name)
