@@ -41,53 +41,54 @@ namespace {
 
 struct SiCaption
 {
-    const char *form, *name, *text, *si;
+    const char *form, *name, *text, *si, *color;
 };
 
-// Every label that takes an SI caption when UNIT is 1, with its design caption.
+// Every label that takes an SI caption when UNIT is 1, with its design caption and its colour (the
+// colour of the boundary line beneath the soil it names, black for dimensions and the profile).
 const QList<SiCaption> &siTable()
 {
     static const QList<SiCaption> rows = {
-        {"frmEx7", "Label40", "300", "0  14.4"},
-        {"frmEx7", "Label41", "930", "44.5"},
-        {"frmEx7", "Label42", "750", "35.9"},
-        {"frmEx7", "Label43", "1250", "59.9"},
-        {"frmEx7", "Label44", "C in psf", "C in kPa"},
-        {"frmEx7", "Label56", "28 ft", "8.5 m"},
-        {"frmEx7", "Label57", "40 ft", "12.2 m"},
-        {"frmEx7", "Label59", "32 ft", "9.8 m"},
-        {"frmEx7", "Label60", "G = 115 pcf", "G=18.1 kN/m^3"},
-        {"frmEx7", "Label61", "Su =1700 psf        G = 120 pcf", "Su=81.4 kPa            G=18.9 kN/m^3"},
-        {"frmEx7", "Label62", "G = 115 pcf", "G=18.1 kN/m^3"},
-        {"frmEx7", "Label64", "Su = 379 psf", "Su = 18.1  kPa"},
-        {"frmEx7", "Label65", "536", "25.7"},
-        {"frmEx7", "Label66", "694", "33.2"},
-        {"frmEx7", "Label67", "851", "40.7"},
-        {"frmEx7", "Label68", "812", "38.9"},
-        {"frmEx7", "Label69", "938", "44.9"},
-        {"frmEx7", "Label70", "1063", " 50.9"},
-        {"frmEx7", "Label71", "1188", " 56.9"},
-        {"frmEx8", "Label41", "50 ft", "15.2 m"},
-        {"frmEx8", "Label59", "20 ft", "6 m"},
-        {"frmEx8", "Label60", "G=140 pcf", "G=22.1 kN/m^3"},
+        {"frmEx7", "Label40", "300", "0  14.4", "#000000"},
+        {"frmEx7", "Label41", "930", "44.5", "#000000"},
+        {"frmEx7", "Label42", "750", "35.9", "#000000"},
+        {"frmEx7", "Label43", "1250", "59.9", "#000000"},
+        {"frmEx7", "Label44", "C in psf", "C in kPa", "#000000"},
+        {"frmEx7", "Label56", "28 ft", "8.5 m", "#000000"},
+        {"frmEx7", "Label57", "40 ft", "12.2 m", "#000000"},
+        {"frmEx7", "Label59", "32 ft", "9.8 m", "#000000"},
+        {"frmEx7", "Label60", "G = 115 pcf", "G=18.1 kN/m^3", "#FF0000"},
+        {"frmEx7", "Label61", "Su =1700 psf        G = 120 pcf", "Su=81.4 kPa            G=18.9 kN/m^3", "#008000"},
+        {"frmEx7", "Label62", "G = 115 pcf", "G=18.1 kN/m^3", "#0000FF"},
+        {"frmEx7", "Label64", "Su = 379 psf", "Su = 18.1  kPa", "#FF0000"},
+        {"frmEx7", "Label65", "536", "25.7", "#0000FF"},
+        {"frmEx7", "Label66", "694", "33.2", "#008000"},
+        {"frmEx7", "Label67", "851", "40.7", "#804000"},
+        {"frmEx7", "Label68", "812", "38.9", "#000000"},
+        {"frmEx7", "Label69", "938", "44.9", "#FF00FF"},
+        {"frmEx7", "Label70", "1063", " 50.9", "#FF0000"},
+        {"frmEx7", "Label71", "1188", " 56.9", "#0000FF"},
+        {"frmEx8", "Label41", "50 ft", "15.2 m", "#000000"},
+        {"frmEx8", "Label59", "20 ft", "6 m", "#000000"},
+        {"frmEx8", "Label60", "G=140 pcf", "G=22.1 kN/m^3", "#0000FF"},
         {"frmEx8", "Label47", "Soil 6                 233 psf             46.9",
-         "Soil 6                 11.1  kPa                   47.0"},
+         "Soil 6                 11.1  kPa                   47.0", "#FF0000"},
         {"frmEx8", "Label7", "Soil 5                 699                   43.6",
-         "Soil 5                 33.1                           43.6"},
+         "Soil 5                 33.1                           43.6", "#000000"},
         {"frmEx8", "Label5", "Soil 4                 1165                 42.1",
-         "Soil 4                 55.2                           42.1   "},
+         "Soil 4                 55.2                           42.1   ", "#0000FF"},
         {"frmEx8", "Label46", "Soil 3                 1631                 41.0",
-         "Soil 3                 77.2                           41.1"},
+         "Soil 3                 77.2                           41.1", "#FF00FF"},
         {"frmEx8", "Label48", "Soil 2                 2097                 40.3",
-         "Soil 2                 99.3                           40.3     "},
+         "Soil 2                 99.3                           40.3     ", "#FF0000"},
         {"frmEx8", "Label58", "Soil 1                  4077                38.2",
-         "Soil 1                194.3                           38.2"},
-        {"frmEX9", "Label2", "C = 200 psf  PHID = 28  G = 125 pcf", "C = 9.6 kPa  PHID = 28  G = 19.7 kN/m^3"},
-        {"frmEX9", "Label3", "C = 0  PHID = 0  G = 62.4 pcf", "C = 0  PHID = 0  G = 9.81 kN/m^3"},
-        {"frmEX9", "Label6", "C = 100 psf  PHID =  25  G = 120 pcf", "C = 4.8 kPa  PHID = 25  G = 18.9 kN/m^3"},
-        {"frmEX9", "Label7", "20 ft", "6.1 m"},
-        {"frmEX9", "Label10", "40 ft", "12.2 m"},
-        {"frmEX9", "Label11", "20 ft", "6.1 m"},
+         "Soil 1                194.3                           38.2", "#804000"},
+        {"frmEX9", "Label2", "C = 200 psf  PHID = 28  G = 125 pcf", "C = 9.6 kPa  PHID = 28  G = 19.7 kN/m^3", "#0000FF"},
+        {"frmEX9", "Label3", "C = 0  PHID = 0  G = 62.4 pcf", "C = 0  PHID = 0  G = 9.81 kN/m^3", "#008000"},
+        {"frmEX9", "Label6", "C = 100 psf  PHID =  25  G = 120 pcf", "C = 4.8 kPa  PHID = 25  G = 18.9 kN/m^3", "#FF0000"},
+        {"frmEX9", "Label7", "20 ft", "6.1 m", "windowtext"},
+        {"frmEX9", "Label10", "40 ft", "12.2 m", "windowtext"},
+        {"frmEX9", "Label11", "20 ft", "6.1 m", "windowtext"},
     };
     return rows;
 }
@@ -133,7 +134,7 @@ void TestExamplesE3::siCaptions_data()
         QTest::addRow("%s %s", siTable()[i].form, siTable()[i].name) << i;
 }
 
-// Each switching label carries its design caption and its SI caption exactly, blanks kept.
+// Each switching label carries its design caption and its SI caption exactly, blanks kept, in its colour.
 void TestExamplesE3::siCaptions()
 {
     QFETCH(int, row);
@@ -143,6 +144,7 @@ void TestExamplesE3::siCaptions()
     QVERIFY2(c, t.name);
     QCOMPARE(QString::fromStdString(c->text), QString::fromLatin1(t.text));
     QCOMPARE(QString::fromStdString(c->siText), QString::fromLatin1(t.si));
+    QCOMPARE(QString::fromStdString(c->color), QString::fromLatin1(t.color));
 }
 
 void TestExamplesE3::fixedCaptions_data()
