@@ -4,6 +4,7 @@
 #include "RecordingPrinter.h"
 #include "platform/ScriptedPrompts.h"
 #include "platform/TextFile.h"
+#include "platform/Twips.h"
 
 #include <QDir>
 #include <QFile>
@@ -378,6 +379,15 @@ void TestExamplesE3::windowsOpenInBothUnits()
         QVERIFY2(w->client()->rect().contains(g), qPrintable(label->objectName()));
         QVERIFY2(g.bottom() < w->txtHelp->geometry().top(), qPrintable(label->objectName()));
     }
+    // Print Figure's band (the window at its print height) holds every figure whole.
+    const int menuPx = w->height() - w->client()->height();
+    for (SvgFigure *image : w->images) {
+        QVERIFY(image->isValid());
+        QVERIFY(image->geometry().bottom() < twips(*r.printHeight) - menuPx);
+        QVERIFY(w->client()->rect().contains(image->geometry()));
+    }
+    QCOMPARE(int(w->images.size()), form == QLatin1String("frmEX9") ? 2 : 1);
+
     // Switching the unit while the window is open changes none of its captions.
     const bool siAtOpen = si;
     si = !si;
