@@ -214,6 +214,9 @@ void HelpWindow::buildMenus()
 // its designed size is set a little smaller instead, down to a size that still reads.
 void HelpWindow::fitTitle()
 {
+    // A wrapping title (the chart's) takes more lines instead.
+    if (Label1->wordWrap())
+        return;
     QFont font = fontOf(m_record.titleFont);
     const int room = Label1->width() - 2 * Label1->margin();
     while (font.pointSizeF() > 8 && QFontMetrics(font).horizontalAdvance(Label1->text()) > room)

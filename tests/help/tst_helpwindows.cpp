@@ -620,8 +620,13 @@ void TestHelpWindows::everyContentWindowOpens()
     QVERIFY(w && w->isVisible());
     QCOMPARE(w->windowTitle(), QString::fromStdString(record->caption));
     QCOMPARE(w->Label1->text(), QString::fromStdString(record->title));
-    // Every title shows whole.
-    QVERIFY(QFontMetrics(w->Label1->font()).horizontalAdvance(w->Label1->text()) <= w->Label1->width());
+    // Every title shows whole: on one line, or wrapped within its label (the chart's).
+    const QFontMetrics titleMetrics(w->Label1->font());
+    if (w->Label1->wordWrap())
+        QVERIFY(titleMetrics.boundingRect(QRect(0, 0, w->Label1->width(), 100000), Qt::TextWordWrap, w->Label1->text())
+                    .height() <= w->Label1->height());
+    else
+        QVERIFY(titleMetrics.horizontalAdvance(w->Label1->text()) <= w->Label1->width());
     QCOMPARE(int(w->figureLabels.size()), int(record->captions.size()));
     for (SvgFigure *image : w->images)
         QVERIFY(image->isValid());
