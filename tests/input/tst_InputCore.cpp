@@ -1,4 +1,5 @@
 #include "input/DataFile.h"
+#include "input/DataGroups.h"
 #include "input/GeneralRules.h"
 #include "input/GroupMenu.h"
 #include "input/ModelRules.h"
@@ -1161,6 +1162,24 @@ private slots:
             QVERIFY2(thrown == number, tag);
             QCOMPARE(s.InputScreenCode, std::int16_t(3));
             QCOMPARE(s.ListRows, nblValue);
+        }
+    }
+
+    // Every column a table shows has a field behind it, every table whose lines can be
+    // inserted or deleted stores its count, and every item list knows its items.
+    void everyTableColumnHasAField()
+    {
+        for (const DataGroup &g : dataGroups()) {
+            const QByteArray name = QByteArray::fromStdString(g.caption);
+            auto p = freshNew();
+            p->TSSE(1) = V::int16(2); // the soil layout whose columns are all filled
+            p->SNDW(1) = V::int16(3);
+            p->LNDL(1) = V::int16(2);
+            QVERIFY2(g.cell, name);
+            for (int c = 1; c < int(g.headers.size()); ++c)
+                QVERIFY2(!std::holds_alternative<std::monostate>(g.cell(*p, 1, 1, c)), name + " column " + QByteArray::number(c));
+            QCOMPARE(g.count == nullptr, g.fixedLines);
+            QCOMPARE(g.itemCount && g.listField, !g.listHeaders.empty());
         }
     }
 
