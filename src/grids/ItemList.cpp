@@ -285,7 +285,8 @@ ListOpenResult openListItem(const ListShape &s, const CellMatrix &cells, int row
         checkItem(l, row);
         state.InputScreenCode = s.code;
         state.TableRows = InputValue::float32(count);
-        state.TableCols = s.code == zovek::code(ScreenCode::RadiusZones) ? 4 : 3;
+        // The item's table: its line-number column and its fields.
+        state.TableCols = std::int16_t(dataGroup(s.code)->headers.size());
         // The soil of a water table is checked before anything is stored.
         if (s.code == zovek::code(ScreenCode::WaterTables))
             soilIndex(state.ListBuf(1, row));

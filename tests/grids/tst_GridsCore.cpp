@@ -715,6 +715,13 @@ void GridsCore::listZonesMoveAndStore()
     QCOMPARE(p.RDEC(3), V::float32(2.5));
     QCOMPARE(p.NCIR(3), V::float32(20));
     QCOMPARE(p.NOL(3), V::float32(2));
+    // A zone's bottom lines open in a table of four columns.
+    openList(6, p, f.s);
+    ListShape again = openListEditor(f.s);
+    QVERIFY(openListItem(again, buildList(again, f.s).cells, 3, 1, p, f.s).opened);
+    QCOMPARE(f.s.TableCols, std::int16_t(4));
+    QCOMPARE(f.s.TableRows, V::float32(2));
+    QCOMPARE(f.s.InputScreenCode, std::int16_t(6));
 }
 
 void GridsCore::listOpenItemFlow()
