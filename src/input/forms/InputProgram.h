@@ -1,6 +1,7 @@
 #pragma once
 
 #include "input/DataGroups.h"
+#include "input/GroupMenu.h"
 #include "platform/FormSlot.h"
 
 #include <functional>
@@ -26,9 +27,6 @@ struct InputScreenMemory {
     // name before it writes anything, and never replaces the file unasked.
     bool ReadFailed = false;
 };
-
-// The windows the input program opens from its menus.
-enum class InputWindow { General, Spread1, Spread2, Spread3, Water, Pressure, Gridsrch, Single, ThreeD };
 
 class InputProgram;
 
