@@ -207,8 +207,6 @@ void HelpWindow::Form_Load(bool show)
     centreWindowTw(this, m_record.width, m_record.height, m_record.shift);
     setWindowTitle(qs(m_record.caption));
     Label1->setText(qs(m_record.title));
-    if (m_record.helpTopic && m_services.state)
-        m_services.state->HelpTopic = InputValue::int16(std::int16_t(*m_record.helpTopic));
     txtHelp->setPlainText(displayText(m_record.text));
     if (show) {
         this->show();
@@ -219,6 +217,9 @@ void HelpWindow::Form_Load(bool show)
 
 void HelpWindow::Form_Resize()
 {
+    // A minimized window has no size to fit to; the text box keeps its last one.
+    if (isMinimized())
+        return;
     const HelpRecord &r = m_record;
     const int windowHeight = height() * kTwipsPerPixel;
     const int clientWidth = m_client->width() * kTwipsPerPixel;
@@ -261,6 +262,11 @@ std::string HelpWindow::printSection() const
 {
     if (!m_record.section.empty())
         return m_record.section;
+    if (m_opening.example) {
+        if (m_record.helpTopic)
+            return helpSectionNumber(*m_record.helpTopic);
+        return m_record.caption;
+    }
     if (m_opening.code)
         return helpSectionNumber(*m_opening.code);
     // A window that names no section of its own takes the topic chosen last.
@@ -279,6 +285,8 @@ std::string HelpWindow::helpText() const
 
 void HelpWindow::mnuPrintText_Click()
 {
+    if (m_record.helpTopic && m_services.state)
+        m_services.state->HelpTopic = InputValue::int16(std::int16_t(*m_record.helpTopic));
     Printer *printer = m_services.printer ? m_services.printer() : nullptr;
     if (!printer)
         return;
@@ -294,7 +302,10 @@ void HelpWindow::mnuPrintFigure_Click()
     Printer *printer = m_services.printer ? m_services.printer() : nullptr;
     if (!printer)
         return;
-    if (m_record.printHeight)
+    // A maximized or minimized window cannot take the figure band's height: it is printed as
+    // it stands and keeps its state.
+    const bool resizable = !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
+    if (resizable && m_record.printHeight)
         resize(width(), twips(*m_record.printHeight));
     const WindowImage image = grabWindowImage(m_client);
     QString failure;
@@ -304,7 +315,8 @@ void HelpWindow::mnuPrintFigure_Click()
         failure = qs(e.what());
     }
     // Back at the standard height whatever happened; the width stays.
-    resize(width(), twips(6450));
+    if (resizable)
+        resize(width(), twips(6450));
     if (!failure.isEmpty() && m_services.prompts)
         m_services.prompts->message(QStringLiteral("The figure could not be printed: ") + failure +
                                     QStringLiteral("\n\nCheck the printer and choose Print Figure again."));
