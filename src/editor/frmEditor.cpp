@@ -10,6 +10,7 @@
 #include "editor/EditorText.h"
 #include "input/ProgramState.h"
 #include "platform/Chooser.h"
+#include "platform/NativeName.h"
 #include "platform/Paths.h"
 #include "platform/Printer.h"
 #include "platform/Prompts.h"
@@ -141,7 +142,7 @@ void frmEditor::followDataFile()
 
 void frmEditor::mnuOpen_Click()
 {
-    if (const int err = changeFolder(m_main.mainDataPath().toStdString())) {
+    if (const int err = changeFolder(nativeName(m_main.mainDataPath()))) {
         showError(err);
         return;
     }
@@ -150,11 +151,11 @@ void frmEditor::mnuOpen_Click()
     const auto chosen = m_ctx.prompts.openFile(QString(), kFilters, preset, kDataFilter);
     if (!chosen)
         return;
-    const std::string ChosenFile = chosen->toStdString();
+    const std::string ChosenFile = nativeName(*chosen);
     if (!isAbsolutePath(ChosenFile))
         return;
     SplitFolder(ChosenFile, m_state.DataFolder);
-    m_main.folderChooser().setText(q(m_state.DataFolder));
+    m_main.folderChooser().setText(shownName(m_state.DataFolder));
     if (LoadText(ChosenFile)) {
         FileOpenFlag = 1;
         CurFile = ChosenFile;
@@ -250,7 +251,7 @@ void frmEditor::mnuSaveAs_Click()
     const auto chosen = m_ctx.prompts.saveFile(QString(), kFilters, preset, kDataFilter);
     if (!chosen)
         return;
-    const std::string ChosenFile = chosen->toStdString();
+    const std::string ChosenFile = nativeName(*chosen);
     if (!isAbsolutePath(ChosenFile))
         return;
     if (QFileInfo(*chosen).isFile()) {
@@ -265,7 +266,7 @@ void frmEditor::mnuSaveAs_Click()
         return;
     CurFile = ChosenFile;
     SplitFolder(CurFile, m_state.DataFolder);
-    const QString folder = q(m_state.DataFolder);
+    const QString folder = shownName(m_state.DataFolder);
     m_main.folderChooser().setText(folder);
     if (!equalsIgnoringCase(m_main.folderChooser().text().toStdString(), m_main.firstRememberedFolder().toStdString()))
         m_main.folderChooser().addItem(folder, 0);

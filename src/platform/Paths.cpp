@@ -38,6 +38,12 @@ bool folderExists(const std::string &folder)
     return !folder.empty() && !holdsNul(folder) && ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool fileExists(const std::string &path)
+{
+    struct stat st{};
+    return !holdsNul(path) && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 int createFolder(const std::string &folder)
 {
     if (holdsNul(folder))

@@ -16,6 +16,8 @@ bool endsWithSep(const std::string &s);
 std::string withTrailingSep(const std::string &folder);
 bool isAbsolutePath(const std::string &path);
 bool folderExists(const std::string &folder);
+// True when the name is an ordinary file (a link is followed).
+bool fileExists(const std::string &path);
 // Creates one folder level; returns 0 or a RunError number.
 int createFolder(const std::string &folder);
 // Makes folder the process's current folder; returns 0 or a RunError number.

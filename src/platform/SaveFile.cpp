@@ -1,5 +1,6 @@
 #include "SaveFile.h"
 
+#include "NativeName.h"
 #include "RunError.h"
 
 #include <QFile>
@@ -82,11 +83,58 @@ FileFault writeThrough(const QString &name, std::string_view bytes, const std::s
     return {FileAccessError, shownName, (wroteAll ? file.errorString() : writeReason).toStdString()};
 }
 
+// Holds the folder of a name that Qt cannot take open for as long as a save runs.
+class FolderHandle
+{
+public:
+    explicit FolderHandle(const std::string &path)
+    {
+        if (qtCanReach(path)) {
+            m_reachable = QFile::decodeName(QByteArray::fromStdString(path));
+            return;
+        }
+        const std::size_t slash = path.rfind('/');
+        const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+        const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+        if (!qtCanReach(base) || base.empty()) {
+            m_error = EILSEQ;
+            return;
+        }
+        m_fd = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (m_fd < 0) {
+            m_error = errno;
+            return;
+        }
+        m_reachable = QStringLiteral("/proc/self/fd/%1/").arg(m_fd) + QString::fromStdString(base);
+    }
+    ~FolderHandle()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    FolderHandle(const FolderHandle &) = delete;
+    FolderHandle &operator=(const FolderHandle &) = delete;
+
+    bool failed() const { return m_error != 0; }
+    int error() const { return m_error; }
+    const QString &reachable() const { return m_reachable; }
+
+private:
+    int m_fd = -1;
+    int m_error = 0;
+    QString m_reachable;
+};
+
 } // namespace
 
 FileFault saveUserFile(const std::string &path, std::string_view bytes)
 {
-    const QString given = QFile::decodeName(QByteArray::fromStdString(path));
+    // Qt's file classes take names as UTF-8. A folder whose name is not is reached through an
+    // open handle on it, which the kernel shows under /proc/self/fd.
+    const FolderHandle handle(path);
+    if (handle.failed())
+        return faultFromErrno(handle.error(), path);
+    const QString given = handle.reachable();
     QString target;
     if (const int err = resolveLinks(given, target))
         return faultFromErrno(err, path);

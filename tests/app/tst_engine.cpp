@@ -9,6 +9,10 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace zovek;
 
 class TestEngine : public QObject
@@ -21,6 +25,7 @@ private slots:
     void startsEngineWithOneArgument();
     void missingEngineIsReported();
     void typedPrefixReachesEngine();
+    void folderNameNotUtf8();
 };
 
 void TestEngine::request_data()
@@ -116,6 +121,43 @@ void TestEngine::typedPrefixReachesEngine()
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(QString::fromUtf8(f.readAll()), QStringLiteral("1\n") + folder + QStringLiteral("TW\n"));
     QVERIFY(fx.promptsDone());
+}
+
+// A folder named in another encoding (Latin-1 here) is listed, handed to the engine and
+// remembered byte for byte.
+void TestEngine::folderNameNotUtf8()
+{
+    AppFixture fx;
+    const QString engine = fx.appFolder() + QStringLiteral("/VIVERODE.exe");
+    QVERIFY(QFile::copy(QStringLiteral(FAKE_ENGINE), engine));
+    QFile(engine).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QByteArray folder = QFile::encodeName(fx.root()) + "/pr\xe9sa" + "/";
+    QCOMPARE(::mkdir(folder.constData(), 0700), 0);
+    const int fd = ::open((folder + "DAM.DAT").constData(), O_CREAT | O_WRONLY, 0600);
+    QVERIFY(fd >= 0);
+    ::close(fd);
+    {
+        QFile f(fx.dataPathFile());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(folder + "\r\n");
+    }
+    frmZOVEK *m = fx.start();
+    QCOMPARE(m->cmbFileName->text(), QStringLiteral("DAM.DAT"));
+    QVERIFY(m->cmbDataPath->text().contains(QChar(0xDCE9)));
+
+    m->cmdANALYSIS->click();
+    const QString record = fx.appFolder() + QStringLiteral("/engine-args.txt");
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(record), 10000);
+    QFile f(record);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("1\n") + folder + "DAM\n");
+
+    m->cmdExit->click();
+    QCOMPARE(fx.readDataPath(), folder + "\r\n");
+    QVERIFY(fx.promptsDone());
+    // QTemporaryDir cannot name what it did not make.
+    ::unlink((folder + "DAM.DAT").constData());
+    ::rmdir(folder.constData());
 }
 
 QTEST_MAIN(TestEngine)

@@ -1,4 +1,5 @@
 #include "help/HelpWindows.h"
+#include "HelpFixture.h"
 #include "input/ProgramState.h"
 #include "RecordingPrinter.h"
 #include "platform/ScriptedPrompts.h"
@@ -21,26 +22,13 @@ using namespace zovek;
 namespace {
 
 // A program's worth of help windows: the real content, and the test folders behind it.
-struct Help
+struct Help : HelpFixture
 {
-    ProgramState state;
-    RecordingPrinter printer;
-    ScriptedPrompts prompts;
-    bool si = false;
     HelpWindows windows;
 
     Help()
         : windows(services(), {QStringLiteral(":/help"), QStringLiteral(":/examples"), QStringLiteral(ZOVEK_TEST_DATA "/help")})
     {}
-    HelpServices services()
-    {
-        HelpServices s;
-        s.printer = [this] { return &printer; };
-        s.prompts = &prompts;
-        s.state = &state;
-        s.siUnits = [this] { return si; };
-        return s;
-    }
     HelpWindow *topic(const QString &form, InputValue code)
     {
         state.HelpTopic = code;

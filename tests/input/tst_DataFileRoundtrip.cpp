@@ -26,7 +26,7 @@ class DataFileRoundtrip : public QObject {
     // numbers, hand-spaced 3D lines): they only have to read.
     static QStringList handLaid()
     {
-        return {QStringLiteral("SP3.DAT"), QStringLiteral("SP4.DAT")};
+        return {QStringLiteral("SP3.DAT"), QStringLiteral("SP4.DAT"), QStringLiteral("EX5.DAT")};
     }
 
 private slots:

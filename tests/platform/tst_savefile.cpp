@@ -1,3 +1,5 @@
+#include "platform/NativeName.h"
+#include "platform/Paths.h"
 #include "platform/RunError.h"
 #include "platform/SaveFile.h"
 #include "platform/TextFile.h"
@@ -11,6 +13,7 @@
 
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace zovek;
 
@@ -55,6 +58,9 @@ private slots:
     void longNamesSave_data();
     void longNamesSave();
     void fullDiskKeepsOldFile();
+    void folderNameNotUtf8();
+    void namesRoundTrip_data();
+    void namesRoundTrip();
 };
 
 void TestSaveFile::replacesAndKeepsOldOnFailure()
@@ -228,6 +234,62 @@ void TestSaveFile::fullDiskKeepsOldFile()
     QCOMPARE(fault.reason, std::string("No space left on device"));
     QCOMPARE(bytesOf(path), std::string("old\r\n"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"DATA.DAT"});
+}
+
+// A folder named in another encoding takes a save and its replacement, and nothing else lands
+// anywhere; a file name that is not UTF-8 either is refused rather than guessed at.
+void TestSaveFile::folderNameNotUtf8()
+{
+    QTemporaryDir dir;
+    const std::string folder = QFile::encodeName(dir.path()).toStdString() + "/d\xe9p\xf4t";
+    QCOMPARE(::mkdir(folder.c_str(), 0700), 0);
+    const std::string path = folder + "/EX1.DAT";
+    QCOMPARE(saveUserFile(path, "old\r\n").number, 0);
+    QCOMPARE(::chmod(path.c_str(), 0640), 0);
+    QCOMPARE(saveUserFile(path, "new\r\n").number, 0);
+    std::string bytes;
+    QCOMPARE(readWholeFile(path, bytes), 0);
+    QCOMPARE(bytes, std::string("new\r\n"));
+    struct stat st{};
+    QCOMPARE(::stat(path.c_str(), &st), 0);
+    QCOMPARE(st.st_mode & 07777, mode_t(0640));
+    std::vector<std::string> names;
+    QCOMPARE(listFiles(folder, "*", names), 0);
+    QCOMPARE(names, std::vector<std::string>{"EX1.DAT"});
+
+    const FileFault fault = saveUserFile(folder + "/caf\xe9.DAT", "x");
+    QVERIFY(fault.number != 0);
+    QCOMPARE(::access((folder + "/caf\xe9.DAT").c_str(), F_OK), -1);
+    // QTemporaryDir cannot name what it did not make.
+    ::unlink(path.c_str());
+    ::rmdir(folder.c_str());
+}
+
+void TestSaveFile::namesRoundTrip_data()
+{
+    QTest::addColumn<QByteArray>("native");
+    QTest::addColumn<bool>("utf8");
+    QTest::newRow("ascii") << QByteArray("/data/SLOPES/") << true;
+    QTest::newRow("utf-8") << QByteArray("/donn\xc3\xa9" "es/\xe6\x96\x9c/") << true;
+    QTest::newRow("four-byte") << QByteArray("/\xf0\x9f\x8f\x94/") << true;
+    QTest::newRow("latin-1") << QByteArray("/donn\xe9" "es/") << false;
+    QTest::newRow("cut sequence") << QByteArray("/a\xc3") << false;
+    QTest::newRow("overlong slash") << QByteArray("/a\xc0\xaf/") << false;
+    QTest::newRow("encoded surrogate") << QByteArray("/\xed\xb3\xa9/") << false;
+}
+
+void TestSaveFile::namesRoundTrip()
+{
+    QFETCH(QByteArray, native);
+    QFETCH(bool, utf8);
+    const std::string bytes = native.toStdString();
+    QCOMPARE(qtCanReach(bytes), utf8);
+    const QString shown = shownName(bytes);
+    QCOMPARE(nativeName(shown), bytes);
+    if (utf8)
+        QCOMPARE(shown, QString::fromUtf8(native));
+    // An overlong slash must never turn into a separator.
+    QCOMPARE(shown.count(QLatin1Char('/')), native.count('/'));
 }
 
 QTEST_GUILESS_MAIN(TestSaveFile)

@@ -19,13 +19,13 @@
 #include "platform/FolderHistory.h"
 #include "platform/FormKit.h"
 #include "platform/MainScreenPort.h"
+#include "platform/NativeName.h"
 #include "platform/Paths.h"
 #include "platform/Prompts.h"
 #include "platform/RunFault.h"
 #include "platform/SplitFolder.h"
 #include "platform/Twips.h"
 
-#include <QFileInfo>
 #include <QMenuBar>
 #include <QPushButton>
 
@@ -200,10 +200,10 @@ void frmVuruzavu::showStatusWords(const std::map<InputGroup, SectionStatus> &wor
 void frmVuruzavu::Form_Load()
 {
     centreWindowTw(this, 9615, 6450, -600);
-    const QString mainPath = m_main.mainDataPath();
+    const std::string mainPath = nativeName(m_main.mainDataPath());
     m_state.DataFile = withDatExtension(m_state.DataFile);
-    m_state.DataFileName = InputValue::text(q(m_state.DataFile).mid(mainPath.size()).toStdString());
-    m_state.DataFolder = mainPath.toStdString();
+    m_state.DataFileName = InputValue::text(m_state.DataFile.substr(std::min(mainPath.size(), m_state.DataFile.size())));
+    m_state.DataFolder = mainPath;
     // Nothing here relies on the current folder (Save names its folder), so a vanished one is no fault.
     std::string folder = m_state.DataFolder;
     if (folder.size() > 1 && endsWithSep(folder))
@@ -232,14 +232,14 @@ void frmVuruzavu::mnuOpen_Click()
     const auto chosen = m_ctx.prompts.openFile(QString(), kDataFilter, preset);
     if (!chosen)
         return;
-    const std::string name = chosen->toStdString();
+    const std::string name = nativeName(*chosen);
     if (!isAbsolutePath(name))
         return;
     m_memory->FileName = name;
 
     SplitFolder(name, m_state.DataFolder);
     m_memory->FileFolder = m_state.DataFolder;
-    m_main.folderChooser().setText(q(m_state.DataFolder));
+    m_main.folderChooser().setText(shownName(m_state.DataFolder));
     m_memory->FileBase = name.substr(m_state.DataFolder.size());
     m_main.fileChooser().setText(q(m_memory->FileBase));
     m_memory->FileBase = m_memory->FileBase.substr(0, m_memory->FileBase.size() >= 4 ? m_memory->FileBase.size() - 4 : 0);
@@ -472,7 +472,7 @@ void frmVuruzavu::cmdSaveAs_Click()
     const auto chosen = m_ctx.prompts.saveFile(QString(), kDataFilter, preset);
     if (!chosen)
         return;
-    const std::string full = chosen->toStdString();
+    const std::string full = nativeName(*chosen);
     SplitFolder(full, m_state.DataFolder);
     if (!isAbsolutePath(m_state.DataFolder))
         return;
@@ -483,7 +483,7 @@ void frmVuruzavu::cmdSaveAs_Click()
     m_memory->FileName = withDatExtension(m_memory->FileName);
     const std::string &name = m_memory->FileName;
     // Only something that opens as a file is asked about; a folder of that name is not one.
-    if (QFileInfo(q(withTrailingSep(saveFolder()) + name)).isFile()) {
+    if (fileExists(withTrailingSep(saveFolder()) + name)) {
         const auto answer = m_ctx.prompts.message(QStringLiteral("File ") + q(name) +
                                                       QStringLiteral(" already exits.  Do you want to override it?"),
                                                   Prompts::Buttons::YesNo);
@@ -492,7 +492,7 @@ void frmVuruzavu::cmdSaveAs_Click()
     }
     // The main screen follows the new folder only once the file is there.
     if (!writeDataFile([this] {
-            const QString folder = q(m_state.DataFolder);
+            const QString folder = shownName(m_state.DataFolder);
             m_main.folderChooser().setText(folder);
             if (!equalsIgnoringCase(m_main.folderChooser().text().toStdString(),
                                     m_main.firstRememberedFolder().toStdString()))

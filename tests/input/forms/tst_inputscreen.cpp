@@ -5,6 +5,9 @@
 #include "input/forms/frmGeneral.h"
 #include "platform/Chooser.h"
 #include "platform/ErrorText.h"
+#include "platform/NativeName.h"
+#include "platform/SaveFile.h"
+#include "platform/TextFile.h"
 
 #include <QApplication>
 #include <QDir>
@@ -13,6 +16,9 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace zovek;
 
@@ -70,6 +76,7 @@ private slots:
     void saveAsWithoutFullFolderEndsSilently();
     void saveWritesWhereOldFoundTheFile();
     void oldWithMistakeKeepsWords();
+    void oldAndSaveInFolderNotUtf8();
     void saveAfterFailedOldAsksForName();
     void numberBoxReading_data();
     void numberBoxReading();
@@ -564,6 +571,36 @@ void TestInputScreen::saveWritesWhereOldFoundTheFile()
     QCOMPARE(readFile(sample), original);
     QCOMPARE(QDir(other).entryList(QDir::Files), QStringList());
     QCOMPARE(s.state().SavedFlag, std::int16_t(2));
+}
+
+// A folder named in another encoding: Old reads from it, the main screen shows it, and Save
+// writes back into it, not into a look-alike.
+void TestInputScreen::oldAndSaveInFolderNotUtf8()
+{
+    InputScreenSession s;
+    const std::string raw = QFile::encodeName(s.fx.root()).toStdString() + "/d\xe9p\xf4t/";
+    QCOMPARE(::mkdir(raw.c_str(), 0700), 0);
+    const std::string sample = raw + "SINGLE.DAT";
+    std::string original;
+    QCOMPARE(readWholeFile(ZOVEK_TEST_DATA "/datafiles/SINGLE.DAT", original), 0);
+    QCOMPARE(saveUserFile(sample, original).number, 0);
+    frmVuruzavu *in = s.screen();
+    s.fx.prompts.expectOpenFile(shownName(sample));
+    in->mnuOpen->trigger();
+    QVERIFY(s.fx.promptsDone());
+    QCOMPARE(in->lblFile->text(), QStringLiteral("SINGLE"));
+    QCOMPARE(s.m->cmbDataPath->text(), shownName(raw));
+
+    QCOMPARE(saveUserFile(sample, "changed on disk\r\n").number, 0);
+    s.fx.prompts.expectMessage(QStringLiteral("File with a filename of SINGLE.DAT has been saved"));
+    in->cmdSave->click();
+    QVERIFY(s.fx.promptsDone());
+    std::string saved;
+    QCOMPARE(readWholeFile(sample, saved), 0);
+    QCOMPARE(saved, original);
+    // QTemporaryDir cannot name what it did not make.
+    ::unlink(sample.c_str());
+    QCOMPARE(::rmdir(raw.c_str()), 0);
 }
 
 void TestInputScreen::oldWithMistakeKeepsWords()
