@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPainter>
@@ -202,11 +203,23 @@ void HelpWindow::buildMenus()
     connect(mnuExit, &QAction::triggered, this, &HelpWindow::mnuExit_Click);
 }
 
+// The faces that stand in for the designed ones run wider; a title that would be cut off at
+// its designed size is set a little smaller instead, down to a size that still reads.
+void HelpWindow::fitTitle()
+{
+    QFont font = fontOf(m_record.titleFont);
+    const int room = Label1->width() - 2 * Label1->margin();
+    while (font.pointSizeF() > 8 && QFontMetrics(font).horizontalAdvance(Label1->text()) > room)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    Label1->setFont(font);
+}
+
 void HelpWindow::Form_Load(bool show)
 {
     centreWindowTw(this, m_record.width, m_record.height, m_record.shift);
     setWindowTitle(qs(m_record.caption));
     Label1->setText(qs(m_record.title));
+    fitTitle();
     txtHelp->setPlainText(displayText(m_record.text));
     if (show) {
         this->show();

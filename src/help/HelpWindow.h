@@ -83,6 +83,7 @@ protected:
 private:
     void buildControls(const QString &folder);
     void buildMenus();
+    void fitTitle();
 
     HelpRecord m_record;
     HelpServices m_services;

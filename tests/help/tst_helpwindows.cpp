@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
+#include <QFontMetrics>
 #include <QtTest>
 
 using namespace zovek;
@@ -620,6 +621,8 @@ void TestHelpWindows::everyContentWindowOpens()
     QVERIFY(w && w->isVisible());
     QCOMPARE(w->windowTitle(), QString::fromStdString(record->caption));
     QCOMPARE(w->Label1->text(), QString::fromStdString(record->title));
+    // Every title shows whole.
+    QVERIFY(QFontMetrics(w->Label1->font()).horizontalAdvance(w->Label1->text()) <= w->Label1->width());
     QCOMPARE(int(w->figureLabels.size()), int(record->captions.size()));
     for (SvgFigure *image : w->images)
         QVERIFY(image->isValid());
@@ -652,7 +655,19 @@ void TestHelpWindows::figureWindows()
     QVERIFY(!w->txtHelp->toPlainText().isEmpty());
     // Only topic 11's title is small and in the window-text colour.
     const bool small = QString(t.form) == "frmHelp11";
-    QCOMPARE(w->Label1->font().pointSizeF(), small ? 7.8 : 12.0);
+    // The designed size, or the largest that shows the whole title in the substituted face.
+    QFont designed = w->Label1->font();
+    designed.setPointSizeF(small ? 7.8 : 12.0);
+    const int room = w->Label1->width();
+    const auto fits = [&](const QFont &f) { return QFontMetrics(f).horizontalAdvance(w->Label1->text()) <= room; };
+    if (fits(designed)) {
+        QCOMPARE(w->Label1->font().pointSizeF(), designed.pointSizeF());
+    } else {
+        QVERIFY(fits(w->Label1->font()));
+        QFont larger = w->Label1->font();
+        larger.setPointSizeF(larger.pointSizeF() + 0.5);
+        QVERIFY(!fits(larger));
+    }
     QVERIFY(w->Label1->font().bold());
     QCOMPARE(w->Label1->palette().color(QPalette::WindowText),
              small ? QApplication::palette().color(QPalette::Text) : QColor(Qt::black));
