@@ -89,14 +89,6 @@ InputValue addToCount(const InputValue &v, int delta)
     }
 }
 
-double numberOf(const InputValue &v)
-{
-    const auto n = v.number();
-    if (!n)
-        throw RunFault(TypeMismatch);
-    return *n;
-}
-
 int indexOf(const InputValue &v)
 {
     return countOf(v);

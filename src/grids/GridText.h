@@ -1,6 +1,7 @@
 #pragma once
 
 #include "input/InputValue.h"
+#include "input/ModelRules.h"
 
 #include <cstdint>
 #include <optional>
@@ -40,9 +41,6 @@ std::optional<std::string> nonNumberCell(const CellMatrix &cells, int rows, int 
 // A count kept in a hand-over value, moved up or down by one with its kind kept
 // (a text that spells a number becomes a 64-bit float).
 InputValue addToCount(const InputValue &v, int delta);
-
-// The number a value holds or spells; a text that spells none is refused like a type mismatch.
-double numberOf(const InputValue &v);
 
 // A value used as an index: rounded to the nearest whole number (halves to the even one).
 int indexOf(const InputValue &v);

@@ -97,26 +97,20 @@ void clearSoil(Problem &p, int s)
 // Item `to` takes every per-item field of item `from`.
 void moveItem(std::int16_t code, Problem &p, int from, int to)
 {
-    switch (code) {
-    case zovek::code(ScreenCode::BoundaryLines):
-        p.NPBL(to) = p.NPBL(from);
-        p.XBL.rows(to) = p.XBL.rows(from);
-        p.YBL.rows(to) = p.YBL.rows(from);
-        break;
-    case zovek::code(ScreenCode::RadiusZones):
-        p.NOL(to) = p.NOL(from);
-        p.LINO.rows(to) = p.LINO.rows(from);
-        p.NBP.rows(to) = p.NBP.rows(from);
-        p.NEP.rows(to) = p.NEP.rows(from);
-        break;
-    case zovek::code(ScreenCode::NoncircularSurfaces):
-        p.NPNS(to) = p.NPNS(from);
-        p.XNS.rows(to) = p.XNS.rows(from);
-        p.YNS.rows(to) = p.YNS.rows(from);
-        break;
-    default:
-        break; // water tables are kept under their soil numbers
-    }
+    const DataGroup *g = dataGroup(code);
+    if (g && g->moveItem)
+        g->moveItem(p, from, to);
+}
+
+// Item k's line of the list into the data model, from ListBuf. A water table's soil number is
+// checked first, so a soil beyond the tables stores nothing.
+void storeItem(const ListLayout &l, std::int16_t code, const ProgramState &state, Problem &p, int k)
+{
+    const DataGroup *g = dataGroup(code);
+    if (code == zovek::code(ScreenCode::WaterTables))
+        soilIndex(state.ListBuf(1, k));
+    for (int c = 1; c < l.cols(); ++c)
+        *g->listField(p, k, c) = InputValue::float32(state.ListBuf(c, k));
 }
 
 void clearNewItem(std::int16_t code, Problem &p, int r)
@@ -201,39 +195,20 @@ void refreshListHandOver(std::int16_t code, const Problem &p, ProgramState &stat
     if (!l.known)
         return;
     state.ListCols = InputValue::int16(std::int16_t(l.cols()));
-    using enum ScreenCode;
-    const InputValue &items = code == zovek::code(BoundaryLines) ? p.NBL
-                              : code == zovek::code(RadiusZones) ? p.NRCZ
-                              : code == zovek::code(WaterTables) ? p.NSDW
-                                                                 : p.NNS;
+    const DataGroup *g = dataGroup(code);
+    // Reading the list's values changes nothing in the problem.
+    Problem &model = const_cast<Problem &>(p);
+    const InputValue &items = *g->itemCount(model);
     state.ListRows = items;
     const int n = countOr0(items);
-    auto put = [&](int c, int k, auto &&value) {
-        try {
-            if (const auto v = value().number())
-                state.ListBuf(c, k) = float(*v);
-        } catch (const RunFault &) {
+    for (int k = 1; k <= n; ++k)
+        for (int c = 1; c < l.cols(); ++c) {
+            try {
+                if (const auto v = g->listField(model, k, c)->number())
+                    state.ListBuf(c, k) = float(*v);
+            } catch (const RunFault &) {
+            }
         }
-    };
-    for (int k = 1; k <= n; ++k) {
-        switch (code) {
-        case zovek::code(ScreenCode::BoundaryLines):
-            put(1, k, [&]() -> const InputValue & { return p.NPBL(k); });
-            break;
-        case zovek::code(ScreenCode::RadiusZones):
-            put(1, k, [&]() -> const InputValue & { return p.RDEC(k); });
-            put(2, k, [&]() -> const InputValue & { return p.NCIR(k); });
-            put(3, k, [&]() -> const InputValue & { return p.NOL(k); });
-            break;
-        case zovek::code(ScreenCode::WaterTables):
-            put(1, k, [&]() -> const InputValue & { return p.SNDW(k); });
-            put(2, k, [&]() -> const InputValue & { return p.NPWTS(countOf(p.SNDW(k))); });
-            break;
-        case zovek::code(ScreenCode::NoncircularSurfaces):
-            put(1, k, [&]() -> const InputValue & { return p.NPNS(k); });
-            break;
-        }
-    }
 }
 
 void openList(std::int16_t code, const Problem &p, ProgramState &state)
@@ -310,31 +285,13 @@ ListOpenResult openListItem(const ListShape &s, const CellMatrix &cells, int row
         checkItem(l, row);
         state.InputScreenCode = s.code;
         state.TableRows = InputValue::float32(count);
-        state.TableCols = s.code == zovek::code(ScreenCode::RadiusZones) ? 4 : 3;
-        const InputValue stored = InputValue::float32(count);
-        switch (s.code) {
-        case zovek::code(ScreenCode::BoundaryLines):
-            p.NBL = s.listRows;
-            p.NPBL(row) = stored;
-            break;
-        case zovek::code(ScreenCode::RadiusZones):
-            p.NRCZ = s.listRows;
-            p.RDEC(row) = InputValue::float32(state.ListBuf(1, row));
-            p.NCIR(row) = InputValue::float32(state.ListBuf(2, row));
-            p.NOL(row) = stored;
-            break;
-        case zovek::code(ScreenCode::WaterTables): {
-            const int soil = soilIndex(state.ListBuf(1, row));
-            p.NSDW = s.listRows;
-            p.SNDW(row) = InputValue::float32(state.ListBuf(1, row));
-            p.NPWTS(soil) = stored;
-            break;
-        }
-        case zovek::code(ScreenCode::NoncircularSurfaces):
-            p.NNS = s.listRows;
-            p.NPNS(row) = stored;
-            break;
-        }
+        // The item's table: its line-number column and its fields.
+        state.TableCols = std::int16_t(dataGroup(s.code)->headers.size());
+        // The soil of a water table is checked before anything is stored.
+        if (s.code == zovek::code(ScreenCode::WaterTables))
+            soilIndex(state.ListBuf(1, row));
+        *dataGroup(s.code)->itemCount(p) = s.listRows;
+        storeItem(l, s.code, state, p, row);
     } catch (const Stop &stop) {
         res.message = stop.message;
         return res;
@@ -461,35 +418,14 @@ ListOkResult listOk(const ListShape &s, const CellMatrix &cells, Problem &p, Pro
         for (int r = 1; l.known && r <= s.rows; ++r)
             if (auto m = countRefusal(l, s.code, state.ListBuf(l.countColumn, r)))
                 throw Stop{*m};
-        switch (s.code) {
-        case zovek::code(ScreenCode::BoundaryLines):
-            p.NBL = s.listRows;
-            for (int i = 1; i <= s.rows; ++i)
-                p.NPBL(i) = InputValue::float32(state.ListBuf(1, i));
-            break;
-        case zovek::code(ScreenCode::RadiusZones):
-            p.NRCZ = s.listRows;
+        if (l.known) {
+            *dataGroup(s.code)->itemCount(p) = s.listRows;
             for (int i = 1; i <= s.rows; ++i) {
-                p.RDEC(i) = InputValue::float32(state.ListBuf(1, i));
-                p.NCIR(i) = InputValue::float32(state.ListBuf(2, i));
-                p.NOL(i) = InputValue::float32(state.ListBuf(3, i));
-            }
-            break;
-        case zovek::code(ScreenCode::WaterTables):
-            p.NSDW = s.listRows;
-            for (int i = 1; i <= s.rows; ++i) {
-                const int soil = soilIndex(state.ListBuf(1, i));
-                p.SNDW(i) = InputValue::float32(state.ListBuf(1, i));
-                p.NPWTS(soil) = InputValue::float32(state.ListBuf(2, i));
-                if (state.ListBuf(1, i) == 0 || state.ListBuf(2, i) == 0)
+                storeItem(l, s.code, state, p, i);
+                if (s.code == zovek::code(ScreenCode::WaterTables) &&
+                    (state.ListBuf(1, i) == 0 || state.ListBuf(2, i) == 0))
                     throw Stop{"SNDW and NPWT should not be zero"};
             }
-            break;
-        case zovek::code(ScreenCode::NoncircularSurfaces):
-            p.NNS = s.listRows;
-            for (int i = 1; i <= s.rows; ++i)
-                p.NPNS(i) = InputValue::float32(state.ListBuf(1, i));
-            break;
         }
     } catch (const Stop &stop) {
         res.message = stop.message;

@@ -19,138 +19,35 @@ namespace {
 
 constexpr const char *tableHint = "Press <Ctrl>-<Ins> to insert a line, <Ctrl>-<Del> to delete a line, and <Del> to clear a cell.";
 
-bool isItemTable(int c)
-{
-    using enum ScreenCode;
-    return c == code(BoundaryLines) || c == code(RadiusZones) || c == code(WaterTables) || c == code(NoncircularSurfaces);
-}
-
-// Codes whose OK skips a failing step instead of stopping on it.
-bool skipsFailures(int c)
-{
-    using enum ScreenCode;
-    return c == code(BoundaryLines) || c == code(WaterTables) || c == code(GridPoints) || c == code(NoncircularSurfaces);
-}
-
 // The field behind cell (r, c) of a table, or nothing where the layout names none. An index
 // beyond its array, or a TSSE or load number that is no number, is refused with a RunFault.
-template <class P>
-struct Field {
-    template <class T>
-    using Q = std::conditional_t<std::is_const_v<P>, const T, T>;
-    using Ref = std::variant<std::monostate, Q<InputValue> *, Q<std::int16_t> *, Q<float> *>;
-};
-
-template <class P>
-typename Field<P>::Ref tableField(const TableShape &s, P &p, int r, int c)
+CellField tableField(const TableShape &s, Problem &p, int r, int c)
 {
-    const int item = s.curItem;
-    switch (s.code) {
-    case zovek::code(ScreenCode::BoundaryLines):
-        return c == 1 ? &p.XBL(item, r) : &p.YBL(item, r);
-    case zovek::code(ScreenCode::Seismic):
-        return &p.SEIC(r);
-    case zovek::code(ScreenCode::RadiusZones):
-        if (c == 1)
-            return &p.LINO(item, r);
-        if (c == 2)
-            return &p.NBP(item, r);
-        if (c == 3)
-            return &p.NEP(item, r);
-        return {};
-    case zovek::code(ScreenCode::Soils): {
-        if (c == 1)
-            return &p.TSSE(r);
-        if (c == 4)
-            return &p.G(r);
-        if (c == 6)
-            return &p.ELEV2(r);
-        if (c != 2 && c != 3 && c != 5)
-            return {};
-        const double tsse = numberOf(p.TSSE(r));
-        if (c == 2)
-            return tsse == 1 ? &p.C(r) : tsse == 2 ? &p.PHIDo(r) : tsse == 3 ? &p.C1(r) : typename Field<P>::Ref{};
-        if (c == 3) {
-            if (tsse == 1)
-                return &p.PHID(r);
-            return tsse == 2 ? &p.DPHID(r) : tsse == 3 ? &p.C2(r) : typename Field<P>::Ref{};
-        }
-        return tsse == 2 ? &p.C(r) : tsse == 3 ? &p.ELEV1(r) : typename Field<P>::Ref{};
-    }
-    case zovek::code(ScreenCode::MainWaterTable):
-        if (c == 1)
-            return &p.XWT(50, r);
-        return &p.YWT(50, r);
-    case zovek::code(ScreenCode::WaterTables): {
-        const int soil = indexOf(p.SNDW(item));
-        if (c == 1)
-            return &p.XWT(soil, r);
-        return &p.YWT(soil, r);
-    }
-    case zovek::code(ScreenCode::ExcessRatios):
-        if (c == 1)
-            return &p.SNDP(r);
-        if (c == 2)
-            return &p.RU(p.SNDP(r));
-        if (c == 3)
-            return &p.ELEV(p.SNDP(r));
-        return {};
-    case zovek::code(ScreenCode::ExcessRatioLines):
-        if (c == 1)
-            return &p.LNRU(r);
-        if (c == 2)
-            return &p.BRU(r);
-        if (c == 3)
-            return &p.ERU(r);
-        return {};
-    case zovek::code(ScreenCode::PorePressureRatios):
-        if (c == 1)
-            return &p.SNDP(r);
-        return &p.RU(p.SNDP(r));
-    case zovek::code(ScreenCode::GridPoints):
-        return c == 1 ? &p.X(r) : &p.Y(r);
-    case zovek::code(ScreenCode::TrialCentres):
-        if (c == 1)
-            return &p.XC(r);
-        if (c == 2)
-            return &p.YC(r);
-        if (c == 3)
-            return &p.XINC(r);
-        if (c == 4)
-            return &p.YINC(r);
-        return {};
-    case zovek::code(ScreenCode::Forces):
-        if (c > 6)
-            return {};
-        return &p.FORCE(r, c);
-    case zovek::code(ScreenCode::NoncircularSurfaces):
-        return c == 1 ? &p.XNS(item, r) : &p.YNS(item, r);
-    case zovek::code(ScreenCode::SurchargeLoads):
-        return c == 1 ? &p.SNSL(r) : &p.HLSL(r);
-    case zovek::code(ScreenCode::LineLoads):
-        if (c == 1)
-            return &p.LNDL(r);
-        return &p.HLDL(indexOf(p.LNDL(r)));
-    default:
-        return {};
-    }
+    const DataGroup *g = dataGroup(s.code);
+    return g && g->cell ? g->cell(p, s.curItem, r, c) : CellField();
+}
+
+// Showing a cell reads the field and changes nothing.
+CellField tableField(const TableShape &s, const Problem &p, int r, int c)
+{
+    return tableField(s, const_cast<Problem &>(p), r, c);
 }
 
 // The shown text of a field; nothing when it cannot be shown.
-std::optional<std::string> shownField(const Field<const Problem>::Ref &ref)
+std::optional<std::string> shownField(const CellField &ref)
 {
-    if (auto v = std::get_if<const InputValue *>(&ref))
+    if (auto v = std::get_if<InputValue *>(&ref))
         return shownText(**v);
-    if (auto i = std::get_if<const std::int16_t *>(&ref))
+    if (auto i = std::get_if<std::int16_t *>(&ref))
         return shownText(**i);
-    if (auto f = std::get_if<const float *>(&ref))
+    if (auto f = std::get_if<float *>(&ref))
         return shownText(**f);
     return std::string();
 }
 
 // A cell's text into its field: an InputValue takes the text as it stands, a field of fixed
 // kind the number it spells.
-void storeCell(const Field<Problem>::Ref &ref, const std::string &text)
+void storeCell(const CellField &ref, const std::string &text)
 {
     if (auto v = std::get_if<InputValue *>(&ref)) {
         **v = InputValue::text(text);
@@ -169,52 +66,9 @@ void storeCell(const Field<Problem>::Ref &ref, const std::string &text)
 
 void storeCount(const TableShape &s, Problem &p)
 {
-    const InputValue &n = s.tableRows;
-    switch (s.code) {
-    case zovek::code(ScreenCode::BoundaryLines): p.NPBL(s.curItem) = n; break;
-    case zovek::code(ScreenCode::Seismic): p.NCASE = n; break;
-    case zovek::code(ScreenCode::RadiusZones): p.NOL(s.curItem) = n; break;
-    case zovek::code(ScreenCode::MainWaterTable): p.NPWT = n; break;
-    case zovek::code(ScreenCode::WaterTables): p.NPWTS(indexOf(p.SNDW(s.curItem))) = n; break;
-    case zovek::code(ScreenCode::ExcessRatios):
-    case zovek::code(ScreenCode::PorePressureRatios): p.NSDP = n; break;
-    case zovek::code(ScreenCode::ExcessRatioLines): p.NLRU = n; break;
-    case zovek::code(ScreenCode::TrialCentres): p.NSRCH = n; break;
-    case zovek::code(ScreenCode::Forces): p.NFO = n; break;
-    case zovek::code(ScreenCode::NoncircularSurfaces): p.NPNS(s.curItem) = n; break;
-    case zovek::code(ScreenCode::SurchargeLoads): p.NSL = n; break;
-    case zovek::code(ScreenCode::LineLoads): p.NLDL = n; break;
-    default: break;
-    }
-}
-
-std::string soilNumber(int r)
-{
-    return shownText(std::int16_t(r));
-}
-
-// The checks of one soil, in their order; a value they name that is no number throws.
-std::optional<std::string> soilCheck(const Problem &p, int r)
-{
-    const double g = numberOf(p.G(r));
-    if ((p.UNIT == 0 && g != 62.4 && 61 < g && g < 63) || (p.UNIT == 1 && g != 9.81 && 9.7 < g && g < 9.9))
-        return "To identify the soil as water, the unit weight for soil no. " + soilNumber(r) +
-               "  must be exactly equal to 62.4 in English units or 9.81 in SI units.";
-    if (numberOf(p.TSSE(r)) == 0)
-        return "TSSE for soil " + soilNumber(r) + " should not be 0";
-    {
-        const double tsse = numberOf(p.TSSE(r));
-        const double phido = numberOf(p.PHIDo(r));
-        const double dphid = numberOf(p.DPHID(r));
-        if (tsse == 2 && (phido == 0 || dphid == 0))
-            return "For soil " + soilNumber(r) + " with TSSE = 2, both PHIDo and DPHID should not be 0";
-    }
-    const double tsse = numberOf(p.TSSE(r));
-    const double elev1 = numberOf(p.ELEV1(r));
-    const double elev2 = numberOf(p.ELEV2(r));
-    if (tsse == 3 && elev1 == 0 && elev2 == 0)
-        return "For soil " + soilNumber(r) + " with TSSE = 3, both ELEV1 and ELEV2 should not be 0";
-    return std::nullopt;
+    const DataGroup *g = dataGroup(s.code);
+    if (g && g->count)
+        *g->count(p, s.curItem) = s.tableRows;
 }
 
 bool unitWarningDue(const Problem &p)
@@ -225,24 +79,24 @@ bool unitWarningDue(const Problem &p)
     return (p.UNIT == 0 && *g < 24) || (p.UNIT == 1 && *g > 24);
 }
 
-// A check that stops OK after the cells of column 1 or of the whole line.
-std::optional<std::string> zeroCheck(const Problem &p, int code, int r, bool afterLine)
+// The checks of a table line: after its column 1 is stored, or after the whole line.
+std::optional<std::string> lineCheck(const TableShape &s, Problem &p, int r, bool afterLine)
 {
-    if (!afterLine) {
-        if (code == zovek::code(ScreenCode::ExcessRatios) && p.SNDP(r) == 0)
-            return "SNDP should not be zero";
-        if (code == zovek::code(ScreenCode::ExcessRatioLines) && numberOf(p.LNRU(r)) == 0)
-            return "LNRU should not be zero";
+    const DataGroup *g = dataGroup(s.code);
+    if (!g)
         return std::nullopt;
+    if (g->nonZero && g->nonZeroAtOnce != afterLine) {
+        const CellField first = tableField(s, p, r, 1);
+        double n = 1;
+        if (auto v = std::get_if<InputValue *>(&first))
+            n = numberOf(**v);
+        else if (auto i = std::get_if<std::int16_t *>(&first))
+            n = **i;
+        if (n == 0)
+            return std::string(g->nonZero) + " should not be zero";
     }
-    if (code == zovek::code(ScreenCode::PorePressureRatios) && p.SNDP(r) == 0)
-        return "SNDP should not be zero";
-    if (code == zovek::code(ScreenCode::SurchargeLoads) && numberOf(p.SNSL(r)) == 0)
-        return "SNSL should not be zero";
-    if (code == zovek::code(ScreenCode::LineLoads) && numberOf(p.LNDL(r)) == 0)
-        return "LNDL should not be zero";
-    if (code == zovek::code(ScreenCode::Soils))
-        return soilCheck(p, r);
+    if (afterLine && g->lineCheck)
+        return g->lineCheck(p, r);
     return std::nullopt;
 }
 
@@ -407,7 +261,8 @@ std::vector<DoneLabel> doneLabels(std::int16_t code)
 
 TableOkResult tableOk(const TableShape &s, const CellMatrix &cells, Problem &p, ProgramState &state)
 {
-    const bool skip = skipsFailures(s.code);
+    const DataGroup *group = dataGroup(s.code);
+    const bool skip = group && group->skipsFailures;
     if (!tableLayout(s.code, p.UNIT).known) {
         TableOkResult done;
         done.completed = true;
@@ -437,7 +292,7 @@ TableOkResult tableOk(const TableShape &s, const CellMatrix &cells, Problem &p, 
                 try {
                     storeCell(tableField(s, p, r, c), cellAt(cells, r, c));
                     if (c == 1)
-                        if (auto m = zeroCheck(p, s.code, r, false))
+                        if (auto m = lineCheck(s, p, r, false))
                             return stopped(*m);
                 } catch (const RunFault &) {
                     if (!skip)
@@ -445,7 +300,7 @@ TableOkResult tableOk(const TableShape &s, const CellMatrix &cells, Problem &p, 
                 }
             }
             try {
-                if (auto m = zeroCheck(p, s.code, r, true))
+                if (auto m = lineCheck(s, p, r, true))
                     return stopped(*m);
             } catch (const RunFault &) {
                 if (!skip)

@@ -150,93 +150,167 @@ void takeRestOf76(const std::string &rest, Problem &p)
     }
 }
 
-void readItems(Items &in, Problem &p, ReadResult &result)
-{
-    p.TITLE = in.title();
-    p.NCASE = in.value();
-    const bool oldest = in.text().rfind("(2)", 0) != 0;
-    for (int k = 1, n = countOf(p.NCASE); k <= n; ++k) {
-        p.SEIC(k) = in.value();
-        in.label();
+// Reads a data file group by group, in the order the lines stand. Three layouts are read:
+// the current one, an older one (numbered lines, no TSSE column, the end plane before the
+// loads) and the oldest one (no PROB, a label only on the first line of a group of points);
+// each step that differs between them says which layout it serves.
+class GroupReader {
+public:
+    GroupReader(Items &in, Problem &p) : in(in), p(p) {}
+
+    void read(ReadResult &result)
+    {
+        firstLines(result);
+        boundaryLines();
+        radiusZones();
+        unitLine();
+        soils();
+        searchControls();
+        if (p.NSPG.equals(1))
+            seepage();
+        else if (p.NSPG.equals(2))
+            porePressureRatios();
+        search();
+        forces();
+        if (!p.THREED.equals(0))
+            threeD();
+        noncircularSurfaces();
+        if (!p.PROB.equals(0))
+            reliability();
     }
 
-    bool current = false;
-    p.NNS = in.value();
-    p.THREED = in.value();
-    if (oldest) {
+private:
+    bool current() const { return version == FileVersion::Current; }
+    bool oldest() const { return version == FileVersion::Oldest; }
+
+    // A list of n lines read by readLine(j); in the oldest layout only the first line of the
+    // list carries a label.
+    template <class ReadLine>
+    void lineList(int n, ReadLine &&readLine)
+    {
+        for (int j = 1; j <= n; ++j) {
+            readLine(j);
+            if (!(oldest() && j > 1))
+                in.label();
+        }
+    }
+
+    // A list whose count is positive; a count of 0 or less holds no lines.
+    template <class ReadLine>
+    void listIfPositive(const InputValue &count, ReadLine &&readLine)
+    {
+        if (isPositive(count))
+            lineList(countOf(count), readLine);
+    }
+
+    // The coordinate points of one item: a count line, then x and y on each point line.
+    void pointList(InputValue &count, auto &xs, auto &ys, int item)
+    {
+        count = in.value();
         in.label();
-        p.PROB = InputValue::int16(0);
-    } else {
-        p.PROB = in.value();
-        const std::string shown = boxText(p.PROB);
-        if (shown.find('5') != std::string::npos) {
-            p.PROB = InputValue::int16(0); // it was the label of a numbered file
+        lineList(countOf(count), [&](int j) {
+            xs(item, j) = in.value();
+            ys(item, j) = in.value();
+        });
+    }
+
+    // Title, seismic cases and the line with NNS, THREED and PROB; the label after NCASE tells
+    // the oldest layout, a PROB that shows a 5 (the line number of a numbered label) the older one.
+    void firstLines(ReadResult &result)
+    {
+        p.TITLE = in.title();
+        p.NCASE = in.value();
+        version = in.text().rfind("(2)", 0) == 0 ? FileVersion::Current : FileVersion::Oldest;
+        for (int k = 1, n = countOf(p.NCASE); k <= n; ++k) {
+            p.SEIC(k) = in.value();
+            in.label();
+        }
+        p.NNS = in.value();
+        p.THREED = in.value();
+        if (oldest()) {
+            in.label();
+            p.PROB = InputValue::int16(0);
         } else {
-            current = true;
-            in.label();
+            p.PROB = in.value();
+            if (boxText(p.PROB).find('5') != std::string::npos) {
+                p.PROB = InputValue::int16(0); // it was the label of a numbered file
+                version = FileVersion::Numbered;
+            } else {
+                in.label();
+            }
         }
+        result.version = version;
+        if (p.PROB.equals(0))
+            result.relDefaultsDue = true;
     }
-    result.version = oldest ? FileVersion::Oldest : current ? FileVersion::Current : FileVersion::Numbered;
-    if (p.PROB.equals(0))
-        result.relDefaultsDue = true;
 
-    // In the oldest layout only the first line of a group of points carries a label.
-    auto labelUnlessOldestAfterFirst = [&](int j) {
-        if (!(oldest && j > 1))
-            in.label();
-    };
-
-    p.NBL = in.value();
-    in.label();
-    p.NSOIL = minusOne(p.NBL);
-    for (int i = 1, n = countOf(p.NBL); i <= n; ++i) {
-        p.NPBL(i) = in.value();
+    void boundaryLines()
+    {
+        p.NBL = in.value();
         in.label();
-        for (int j = 1, m = countOf(p.NPBL(i)); j <= m; ++j) {
-            p.XBL(i, j) = in.value();
-            p.YBL(i, j) = in.value();
-            labelUnlessOldestAfterFirst(j);
-        }
+        p.NSOIL = minusOne(p.NBL);
+        for (int i = 1, n = countOf(p.NBL); i <= n; ++i)
+            pointList(p.NPBL(i), p.XBL, p.YBL, i);
     }
 
-    p.DMIN = in.value();
-    p.NRCZ = in.value();
-    in.label();
-    if (!current || p.NNS.equals(0)) {
+    // Current layout: the zones only when the surfaces are circular. Older layouts: always,
+    // with one more value before NOL.
+    void radiusZones()
+    {
+        p.DMIN = in.value();
+        p.NRCZ = in.value();
+        in.label();
+        if (current() && !p.NNS.equals(0))
+            return;
         for (int i = 1, n = countOf(p.NRCZ); i <= n; ++i) {
             p.RDEC(i) = in.value();
             p.NCIR(i) = in.value();
             in.label();
-            if (!current)
-                in.value(); // older layouts hold one more value before NOL
+            if (!current())
+                in.value();
             p.NOL(i) = in.value();
             in.label();
-            for (int j = 1, m = countOf(p.NOL(i)); j <= m; ++j) {
+            lineList(countOf(p.NOL(i)), [&](int j) {
                 p.LINO(i, j) = in.value();
                 p.NBP(i, j) = in.int16();
                 p.NEP(i, j) = in.value();
-                labelUnlessOldestAfterFirst(j);
-            }
+            });
         }
     }
 
-    p.UNIT = in.int16();
-    in.label();
     // Older files may hold the unit weight of water here: 62.4 reads as 62, 9.81 as 10.
-    if (p.UNIT >= 12)
-        p.UNIT = 0;
-    else if (p.UNIT >= 3)
-        p.UNIT = 1;
+    void unitLine()
+    {
+        p.UNIT = in.int16();
+        in.label();
+        if (p.UNIT >= 12)
+            p.UNIT = 0;
+        else if (p.UNIT >= 3)
+            p.UNIT = 1;
+    }
 
-    for (int i = 1, n = countOf(p.NSOIL); i <= n; ++i) {
-        if (!current) {
-            p.C(i) = in.value();
-            p.PHID(i) = in.float32();
-            p.G(i) = in.value();
-            in.label();
-            p.TSSE(i) = InputValue::int16(1);
-            continue;
+    void soils()
+    {
+        for (int i = 1, n = countOf(p.NSOIL); i <= n; ++i) {
+            if (current())
+                soil(i);
+            else
+                soilWithoutTsse(i);
         }
+    }
+
+    // Older layouts: C, PHID and G of a soil of TSSE 1.
+    void soilWithoutTsse(int i)
+    {
+        p.C(i) = in.value();
+        p.PHID(i) = in.float32();
+        p.G(i) = in.value();
+        in.label();
+        p.TSSE(i) = InputValue::int16(1);
+    }
+
+    void soil(int i)
+    {
         p.TSSE(i) = in.value();
         if (p.TSSE(i).equals(1)) {
             p.C(i) = in.value();
@@ -259,26 +333,31 @@ void readItems(Items &in, Problem &p, ReadResult &result)
         }
     }
 
-    p.NSPG = in.value();
-    in.label();
-    p.NSRCH = in.value();
-    p.NSLI = in.value();
-    p.NAC = in.value();
-    p.MTHD = in.value();
-    p.NFO = in.value();
-    p.SSN = in.value();
-    in.label();
-    if (!p.NNS.equals(0))
-        p.NSRCH = InputValue::int16(-1);
+    void searchControls()
+    {
+        p.NSPG = in.value();
+        in.label();
+        p.NSRCH = in.value();
+        p.NSLI = in.value();
+        p.NAC = in.value();
+        p.MTHD = in.value();
+        p.NFO = in.value();
+        p.SSN = in.value();
+        in.label();
+        if (!p.NNS.equals(0))
+            p.NSRCH = InputValue::int16(-1);
+    }
 
-    if (p.NSPG.equals(1)) {
+    // NSPG 1: the main water table, the additional ones, the soils with their own ratios and
+    // the lines that bound the excess pore pressure.
+    void seepage()
+    {
         p.NPWT = in.value();
         in.label();
-        for (int j = 1, n = countOf(p.NPWT); j <= n; ++j) {
+        lineList(countOf(p.NPWT), [&](int j) {
             p.XWT(50, j) = in.float32();
             p.YWT(50, j) = in.value();
-            labelUnlessOldestAfterFirst(j);
-        }
+        });
         p.NSDW = in.value();
         in.label();
         if (isPositive(p.NSDW)) {
@@ -287,169 +366,178 @@ void readItems(Items &in, Problem &p, ReadResult &result)
                 const int s = countOf(p.SNDW(k));
                 p.NPWTS(s) = in.value();
                 in.label();
-                for (int j = 1, m = countOf(p.NPWTS(s)); j <= m; ++j) {
+                lineList(countOf(p.NPWTS(s)), [&](int j) {
                     p.XWT(s, j) = in.float32();
                     p.YWT(s, j) = in.value();
-                    labelUnlessOldestAfterFirst(j);
-                }
+                });
             }
             p.SNPWT = in.value();
             in.label();
         }
         p.NSDP = in.value();
         in.label();
-        if (isPositive(p.NSDP)) {
-            for (int j = 1, n = countOf(p.NSDP); j <= n; ++j) {
-                p.SNDP(j) = in.int16();
-                const int s = p.SNDP(j);
-                p.RU(s) = in.value();
-                p.ELEV(s) = in.value();
-                labelUnlessOldestAfterFirst(j);
-            }
-        }
+        listIfPositive(p.NSDP, [&](int j) {
+            p.SNDP(j) = in.int16();
+            const int s = p.SNDP(j);
+            p.RU(s) = in.value();
+            p.ELEV(s) = in.value();
+        });
         p.NLRU = in.value();
         in.label();
-        if (isPositive(p.NLRU)) {
-            for (int j = 1, n = countOf(p.NLRU); j <= n; ++j) {
-                p.LNRU(j) = in.value();
-                p.BRU(j) = in.value();
-                p.ERU(j) = in.value();
-                labelUnlessOldestAfterFirst(j);
-            }
-        }
-    } else if (p.NSPG.equals(2)) {
+        listIfPositive(p.NLRU, [&](int j) {
+            p.LNRU(j) = in.value();
+            p.BRU(j) = in.value();
+            p.ERU(j) = in.value();
+        });
+    }
+
+    // NSPG 2: the main ratio and the soils with their own.
+    void porePressureRatios()
+    {
         p.RU(50) = in.value();
         in.label();
         p.NSDP = in.value();
         in.label();
-        if (isPositive(p.NSDP)) {
-            for (int j = 1, n = countOf(p.NSDP); j <= n; ++j) {
-                p.SNDP(j) = in.int16();
-                p.RU(p.SNDP(j)) = in.value();
-                labelUnlessOldestAfterFirst(j);
-            }
-        }
+        listIfPositive(p.NSDP, [&](int j) {
+            p.SNDP(j) = in.int16();
+            p.RU(p.SNDP(j)) = in.value();
+        });
     }
 
-    auto printoutLines = [&] {
+    void printoutLines()
+    {
         p.NPRT = in.value();
         in.label();
         p.NSUB = in.value();
         in.label();
-    };
-    if (p.NSRCH.equals(-1)) {
-        p.XCS = in.value();
-        p.YCS = in.value();
-        p.R = in.value();
-        in.label();
-        printoutLines();
-    } else if (p.NSRCH.equals(0)) {
-        for (int k = 1; k <= 3; ++k) {
-            p.X(k) = in.value();
-            p.Y(k) = in.value();
-            labelUnlessOldestAfterFirst(k);
-        }
-        p.XINC(1) = in.value();
-        p.YINC(1) = in.value();
-        in.label();
-        p.ND12 = in.value();
-        p.ND23 = in.value();
-        in.label();
-        printoutLines();
-    } else {
-        // The oldest layout puts the printout lines after the first centre, the others after the last.
-        const int n = countOf(p.NSRCH);
-        for (int i = 1; i <= n; ++i) {
-            p.XC(i) = in.value();
-            p.YC(i) = in.value();
+    }
+
+    void search()
+    {
+        if (p.NSRCH.equals(-1)) {
+            p.XCS = in.value();
+            p.YCS = in.value();
+            p.R = in.value();
             in.label();
-            p.XINC(i) = in.value();
-            p.YINC(i) = in.value();
+            printoutLines();
+        } else if (p.NSRCH.equals(0)) {
+            lineList(3, [&](int k) {
+                p.X(k) = in.value();
+                p.Y(k) = in.value();
+            });
+            p.XINC(1) = in.value();
+            p.YINC(1) = in.value();
             in.label();
-            if (i == (oldest ? 1 : n))
-                printoutLines();
+            p.ND12 = in.value();
+            p.ND23 = in.value();
+            in.label();
+            printoutLines();
+        } else {
+            // The oldest layout puts the printout lines after the first centre, the others after the last.
+            const int n = countOf(p.NSRCH);
+            for (int i = 1; i <= n; ++i) {
+                p.XC(i) = in.value();
+                p.YC(i) = in.value();
+                in.label();
+                p.XINC(i) = in.value();
+                p.YINC(i) = in.value();
+                in.label();
+                if (i == (oldest() ? 1 : n))
+                    printoutLines();
+            }
         }
     }
 
-    if (isPositive(p.NFO)) {
-        for (int i = 1, n = countOf(p.NFO); i <= n; ++i) {
+    void forces()
+    {
+        listIfPositive(p.NFO, [&](int i) {
             for (int c = 1; c <= 6; ++c)
                 p.FORCE(i, c) = in.float32();
-            labelUnlessOldestAfterFirst(i);
-        }
+        });
     }
 
-    if (!p.THREED.equals(0)) {
+    void threeD()
+    {
         if (p.THREED.equals(2)) {
             p.HTW = in.value();
             p.PNTW = in.value();
-            if (!current) {
-                p.NCOL = in.value();
-                p.HLLL = in.value();
-                p.NSL = in.value();
-                p.NLDL = in.value();
-                p.SLEP = in.value();
-                p.ANEP = in.value();
-                in.label();
-                p.SSEP = InputValue::int16(p.SSN.equals(0) ? 1 : -1);
-            } else {
-                p.SLEP = in.value();
-                p.ANEP = in.value();
-                p.SSEP = in.value();
-                in.label();
-                if (p.SSEP.equals(0))
-                    p.SSEP = InputValue::int16(1);
-                p.NCOL = in.value();
-                p.HLLL = in.value();
-                p.NSL = in.value();
-                p.NLDL = in.value();
-                in.label();
-            }
+            if (current())
+                endPlaneThenLoads();
+            else
+                loadsThenEndPlane();
         } else {
             p.HCL = in.value();
             p.HEL = in.value();
-            if (current) {
+            if (current())
                 takeRestOf76(in.text(), p);
-            } else if (!oldest) {
-                p.HLFM = in.value();
-                p.LHR = in.value();
-                p.NPRT3D1 = in.value();
-            }
-            p.NCOL = in.value();
-            p.HLLL = in.value();
-            p.NSL = in.value();
-            p.NLDL = in.value();
-            in.label();
+            else if (version == FileVersion::Numbered)
+                ellipseLengths();
+            loadCounts();
         }
-        if (isPositive(p.NSL)) {
-            for (int j = 1, n = countOf(p.NSL); j <= n; ++j) {
-                p.SNSL(j) = in.value();
-                p.HLSL(j) = in.value();
-                labelUnlessOldestAfterFirst(j);
-            }
-        }
-        if (isPositive(p.NLDL)) {
-            for (int j = 1, n = countOf(p.NLDL); j <= n; ++j) {
-                p.LNDL(j) = in.value();
-                p.HLDL(countOf(p.LNDL(j))) = in.value();
-                labelUnlessOldestAfterFirst(j);
-            }
-        }
+        listIfPositive(p.NSL, [&](int j) {
+            p.SNSL(j) = in.value();
+            p.HLSL(j) = in.value();
+        });
+        listIfPositive(p.NLDL, [&](int j) {
+            p.LNDL(j) = in.value();
+            p.HLDL(countOf(p.LNDL(j))) = in.value();
+        });
     }
 
-    if (isPositive(p.NNS)) {
-        for (int i = 1, n = countOf(p.NNS); i <= n; ++i) {
-            p.NPNS(i) = in.value();
-            in.label();
-            for (int j = 1, m = countOf(p.NPNS(i)); j <= m; ++j) {
-                p.XNS(i, j) = in.value();
-                p.YNS(i, j) = in.value();
-                labelUnlessOldestAfterFirst(j);
-            }
-        }
+    void loadValues()
+    {
+        p.NCOL = in.value();
+        p.HLLL = in.value();
+        p.NSL = in.value();
+        p.NLDL = in.value();
     }
 
-    if (!p.PROB.equals(0)) {
+    void loadCounts()
+    {
+        loadValues();
+        in.label();
+    }
+
+    // Current layout of THREED 2: the end plane with its side on one line, the loads on the next.
+    void endPlaneThenLoads()
+    {
+        p.SLEP = in.value();
+        p.ANEP = in.value();
+        p.SSEP = in.value();
+        in.label();
+        if (p.SSEP.equals(0))
+            p.SSEP = InputValue::int16(1);
+        loadCounts();
+    }
+
+    // Older layouts of THREED 2: the loads, then the end plane, on one line; the side follows SSN.
+    void loadsThenEndPlane()
+    {
+        loadValues();
+        p.SLEP = in.value();
+        p.ANEP = in.value();
+        in.label();
+        p.SSEP = InputValue::int16(p.SSN.equals(0) ? 1 : -1);
+    }
+
+    // The numbered layout of THREED 1 holds HLFM, LHR and NPRT3D1 before the load counts.
+    void ellipseLengths()
+    {
+        p.HLFM = in.value();
+        p.LHR = in.value();
+        p.NPRT3D1 = in.value();
+    }
+
+    void noncircularSurfaces()
+    {
+        if (!isPositive(p.NNS))
+            return;
+        for (int i = 1, n = countOf(p.NNS); i <= n; ++i)
+            pointList(p.NPNS(i), p.XNS, p.YNS, i);
+    }
+
+    void reliability()
+    {
         for (int i = 1, n = countOf(minusOne(p.NBL)); i <= n; ++i) {
             const float first = in.float32();
             p.TSS(i) = first;
@@ -472,7 +560,11 @@ void readItems(Items &in, Problem &p, ReadResult &result)
         p.CVSP = in.value();
         p.CVFS = in.value();
     }
-}
+
+    Items &in;
+    Problem &p;
+    FileVersion version = FileVersion::Current;
+};
 
 } // namespace
 
@@ -494,7 +586,7 @@ ReadResult readDataFile(const std::string &bytes, Problem &p)
     ReadResult result;
     Items in(bytes);
     try {
-        readItems(in, p, result);
+        GroupReader(in, p).read(result);
     } catch (const RunFault &e) {
         result.error = e.number;
         result.message = DataFileReadError;

@@ -1,5 +1,7 @@
 #include "input/DataGroups.h"
 
+#include "input/ModelRules.h"
+
 namespace zovek {
 
 namespace {
@@ -60,6 +62,176 @@ void withList(DataGroup &g, const char *caption, const char *hint, std::vector<s
     g.listHeaders = std::move(headers);
     g.countColumn = countColumn;
     g.maxItems = maxItems;
+}
+
+// A line number in a message shows as a count does, a blank for its sign.
+std::string lineNumber(int r)
+{
+    return " " + std::to_string(r);
+}
+
+// The checks of one soil, in their order. Every value they read must be a number, also one
+// the soil's TSSE does not use.
+std::optional<std::string> soilCheck(const Problem &p, int r)
+{
+    const double g = numberOf(p.G(r));
+    if ((p.UNIT == 0 && g != 62.4 && 61 < g && g < 63) || (p.UNIT == 1 && g != 9.81 && 9.7 < g && g < 9.9))
+        return "To identify the soil as water, the unit weight for soil no. " + lineNumber(r) +
+               "  must be exactly equal to 62.4 in English units or 9.81 in SI units.";
+    const double tsse = numberOf(p.TSSE(r));
+    if (tsse == 0)
+        return "TSSE for soil " + lineNumber(r) + " should not be 0";
+    const double phido = numberOf(p.PHIDo(r));
+    const double dphid = numberOf(p.DPHID(r));
+    if (tsse == 2 && (phido == 0 || dphid == 0))
+        return "For soil " + lineNumber(r) + " with TSSE = 2, both PHIDo and DPHID should not be 0";
+    const double elev1 = numberOf(p.ELEV1(r));
+    const double elev2 = numberOf(p.ELEV2(r));
+    if (tsse == 3 && elev1 == 0 && elev2 == 0)
+        return "For soil " + lineNumber(r) + " with TSSE = 3, both ELEV1 and ELEV2 should not be 0";
+    return std::nullopt;
+}
+
+// Columns 2, 3 and 5 of a soil hold the strength values its TSSE names.
+CellField soilCell(Problem &p, int, int r, int c)
+{
+    if (c == 1)
+        return &p.TSSE(r);
+    if (c == 4)
+        return &p.G(r);
+    if (c == 6)
+        return &p.ELEV2(r);
+    if (c != 2 && c != 3 && c != 5)
+        return {};
+    const double tsse = numberOf(p.TSSE(r));
+    const CellField byTsse[3][3] = {{&p.C(r), &p.PHID(r), {}},
+                                    {&p.PHIDo(r), &p.DPHID(r), &p.C(r)},
+                                    {&p.C1(r), &p.C2(r), &p.ELEV1(r)}};
+    if (tsse != 1 && tsse != 2 && tsse != 3)
+        return {};
+    return byTsse[int(tsse) - 1][c == 5 ? 2 : c - 2];
+}
+
+// What each table stores where, and what its OK checks.
+struct CellRules {
+    ScreenCode code;
+    CellField (*cell)(Problem &, int, int, int);
+    InputValue *(*count)(Problem &, int);
+    const char *nonZero = nullptr;
+    bool nonZeroAtOnce = false;
+    std::optional<std::string> (*lineCheck)(const Problem &, int) = nullptr;
+    bool skipsFailures = false;
+};
+
+const CellRules kCellRules[] = {
+    {ScreenCode::BoundaryLines,
+     [](Problem &p, int i, int r, int c) -> CellField { return c == 1 ? &p.XBL(i, r) : &p.YBL(i, r); },
+     [](Problem &p, int i) { return &p.NPBL(i); }, nullptr, false, nullptr, true},
+    {ScreenCode::Seismic, [](Problem &p, int, int r, int) -> CellField { return &p.SEIC(r); },
+     [](Problem &p, int) { return &p.NCASE; }},
+    {ScreenCode::RadiusZones,
+     [](Problem &p, int i, int r, int c) -> CellField {
+         return c == 1 ? CellField(&p.LINO(i, r)) : c == 2 ? CellField(&p.NBP(i, r)) : c == 3 ? CellField(&p.NEP(i, r)) : CellField();
+     },
+     [](Problem &p, int i) { return &p.NOL(i); }},
+    {ScreenCode::Soils, soilCell, nullptr, nullptr, false, soilCheck},
+    {ScreenCode::MainWaterTable,
+     [](Problem &p, int, int r, int c) -> CellField { return c == 1 ? CellField(&p.XWT(50, r)) : CellField(&p.YWT(50, r)); },
+     [](Problem &p, int) { return &p.NPWT; }},
+    {ScreenCode::WaterTables,
+     [](Problem &p, int i, int r, int c) -> CellField {
+         const int soil = countOf(p.SNDW(i));
+         return c == 1 ? CellField(&p.XWT(soil, r)) : CellField(&p.YWT(soil, r));
+     },
+     [](Problem &p, int i) { return &p.NPWTS(countOf(p.SNDW(i))); }, nullptr, false, nullptr, true},
+    {ScreenCode::ExcessRatios,
+     [](Problem &p, int, int r, int c) -> CellField {
+         return c == 1 ? CellField(&p.SNDP(r)) : c == 2 ? CellField(&p.RU(p.SNDP(r))) : c == 3 ? CellField(&p.ELEV(p.SNDP(r))) : CellField();
+     },
+     [](Problem &p, int) { return &p.NSDP; }, "SNDP", true},
+    {ScreenCode::ExcessRatioLines,
+     [](Problem &p, int, int r, int c) -> CellField {
+         return c == 1 ? CellField(&p.LNRU(r)) : c == 2 ? CellField(&p.BRU(r)) : c == 3 ? CellField(&p.ERU(r)) : CellField();
+     },
+     [](Problem &p, int) { return &p.NLRU; }, "LNRU", true},
+    {ScreenCode::PorePressureRatios,
+     [](Problem &p, int, int r, int c) -> CellField { return c == 1 ? CellField(&p.SNDP(r)) : CellField(&p.RU(p.SNDP(r))); },
+     [](Problem &p, int) { return &p.NSDP; }, "SNDP"},
+    {ScreenCode::GridPoints, [](Problem &p, int, int r, int c) -> CellField { return c == 1 ? &p.X(r) : &p.Y(r); },
+     nullptr, nullptr, false, nullptr, true},
+    {ScreenCode::TrialCentres,
+     [](Problem &p, int, int r, int c) -> CellField {
+         InputValue *const cols[] = {&p.XC(r), &p.YC(r), &p.XINC(r), &p.YINC(r)};
+         return c >= 1 && c <= 4 ? CellField(cols[c - 1]) : CellField();
+     },
+     [](Problem &p, int) { return &p.NSRCH; }},
+    {ScreenCode::Forces,
+     [](Problem &p, int, int r, int c) -> CellField { return c > 6 ? CellField() : CellField(&p.FORCE(r, c)); },
+     [](Problem &p, int) { return &p.NFO; }},
+    {ScreenCode::NoncircularSurfaces,
+     [](Problem &p, int i, int r, int c) -> CellField { return c == 1 ? &p.XNS(i, r) : &p.YNS(i, r); },
+     [](Problem &p, int i) { return &p.NPNS(i); }, nullptr, false, nullptr, true},
+    {ScreenCode::SurchargeLoads,
+     [](Problem &p, int, int r, int c) -> CellField { return c == 1 ? &p.SNSL(r) : &p.HLSL(r); },
+     [](Problem &p, int) { return &p.NSL; }, "SNSL"},
+    {ScreenCode::LineLoads,
+     [](Problem &p, int, int r, int c) -> CellField { return c == 1 ? &p.LNDL(r) : &p.HLDL(countOf(p.LNDL(r))); },
+     [](Problem &p, int) { return &p.NLDL; }, "LNDL"},
+};
+
+// What each item list shows of its items.
+struct ListRules {
+    ScreenCode code;
+    InputValue *(*itemCount)(Problem &);
+    InputValue *(*listField)(Problem &, int, int);
+    void (*moveItem)(Problem &, int, int);
+};
+
+const ListRules kListRules[] = {
+    {ScreenCode::BoundaryLines, [](Problem &p) { return &p.NBL; }, [](Problem &p, int k, int) { return &p.NPBL(k); },
+     [](Problem &p, int from, int to) {
+         p.NPBL(to) = p.NPBL(from);
+         p.XBL.rows(to) = p.XBL.rows(from);
+         p.YBL.rows(to) = p.YBL.rows(from);
+     }},
+    {ScreenCode::RadiusZones, [](Problem &p) { return &p.NRCZ; },
+     [](Problem &p, int k, int c) { return c == 1 ? &p.RDEC(k) : c == 2 ? &p.NCIR(k) : &p.NOL(k); },
+     [](Problem &p, int from, int to) {
+         p.NOL(to) = p.NOL(from);
+         p.LINO.rows(to) = p.LINO.rows(from);
+         p.NBP.rows(to) = p.NBP.rows(from);
+         p.NEP.rows(to) = p.NEP.rows(from);
+     }},
+    {ScreenCode::WaterTables, [](Problem &p) { return &p.NSDW; },
+     [](Problem &p, int k, int c) { return c == 1 ? &p.SNDW(k) : &p.NPWTS(countOf(p.SNDW(k))); }, nullptr},
+    {ScreenCode::NoncircularSurfaces, [](Problem &p) { return &p.NNS; },
+     [](Problem &p, int k, int) { return &p.NPNS(k); },
+     [](Problem &p, int from, int to) {
+         p.NPNS(to) = p.NPNS(from);
+         p.XNS.rows(to) = p.XNS.rows(from);
+         p.YNS.rows(to) = p.YNS.rows(from);
+     }},
+};
+
+void attachCellRules(std::vector<DataGroup> &groups)
+{
+    for (const CellRules &rules : kCellRules)
+        for (DataGroup &g : groups)
+            if (g.code == rules.code) {
+                g.cell = rules.cell;
+                g.count = rules.count;
+                g.nonZero = rules.nonZero;
+                g.nonZeroAtOnce = rules.nonZeroAtOnce;
+                g.lineCheck = rules.lineCheck;
+                g.skipsFailures = rules.skipsFailures;
+            }
+    for (const ListRules &rules : kListRules)
+        for (DataGroup &g : groups)
+            if (g.code == rules.code) {
+                g.itemCount = rules.itemCount;
+                g.listField = rules.listField;
+                g.moveItem = rules.moveItem;
+            }
 }
 
 std::vector<DataGroup> makeGroups()
@@ -158,6 +330,7 @@ std::vector<DataGroup> makeGroups()
             break;
         }
     }
+    attachCellRules(v);
     return v;
 }
 
@@ -183,6 +356,12 @@ std::vector<GroupLabel> doneLabelsOf(int c)
         return {{input, "lblReliability"}};
     const DataGroup *g = dataGroup(c);
     return g ? g->done : std::vector<GroupLabel>{};
+}
+
+bool isItemTable(int c)
+{
+    const DataGroup *g = dataGroup(c);
+    return g && !g->listHeaders.empty();
 }
 
 } // namespace zovek

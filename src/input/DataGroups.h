@@ -1,8 +1,12 @@
 #pragma once
 
+#include "input/Problem.h"
 #include "input/ScreenCode.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace zovek {
@@ -13,6 +17,10 @@ struct GroupLabel {
     std::string label; // lblLines ...
     bool operator==(const GroupLabel &) const = default;
 };
+
+// The data-model field behind a table cell: an InputValue takes the cell's text as it stands,
+// a field of fixed kind the number it spells; nothing where the layout names no field.
+using CellField = std::variant<std::monostate, InputValue *, std::int16_t *, float *>;
 
 // One data group's table as the grid editors show it: caption (an item's or soil's number is
 // added to it), the lines above and under the grid in English and SI units, the column titles
@@ -38,6 +46,28 @@ struct DataGroup {
     std::vector<std::string> listHeaders;
     int countColumn = 0;
     int maxItems = 0;
+
+    // The field behind line r, column c (from 1) of the table of list item `item`. An index
+    // beyond its array, or a TSSE, soil or load number that is no number, throws a RunFault.
+    CellField (*cell)(Problem &p, int item, int r, int c) = nullptr;
+    // Where OK stores the table's line count; nullptr for the tables of fixed size.
+    InputValue *(*count)(Problem &p, int item) = nullptr;
+    // The field of column 1 that must not be zero ("<name> should not be zero"), checked as soon
+    // as column 1 of a line is stored, or once the whole line is.
+    const char *nonZero = nullptr;
+    bool nonZeroAtOnce = false;
+    // The further checks of a stored line, in their order; a value they name that is no number throws.
+    std::optional<std::string> (*lineCheck)(const Problem &p, int r) = nullptr;
+    // OK passes over a value it cannot store or check instead of stopping on it.
+    bool skipsFailures = false;
+
+    // Groups with an item list: the count of items, and the field behind column c (from 1) of
+    // item k's line in the list.
+    InputValue *(*itemCount)(Problem &p) = nullptr;
+    InputValue *(*listField)(Problem &p, int k, int c) = nullptr;
+    // Item `to` takes every per-item field of item `from`; nullptr where the items' data is kept
+    // by another number (water tables by their soil).
+    void (*moveItem)(Problem &p, int from, int to) = nullptr;
 };
 
 // The group of a table code; nullptr for a code that names no table.
@@ -46,5 +76,7 @@ const DataGroup *dataGroup(int code);
 const std::vector<DataGroup> &dataGroups();
 // The labels a code's OK sets "done": the table's, or the reliability editor's.
 std::vector<GroupLabel> doneLabelsOf(int code);
+// A group whose tables belong to the items of a list (boundary lines, zones, water tables, surfaces).
+bool isItemTable(int code);
 
 } // namespace zovek

@@ -8,6 +8,14 @@
 
 namespace zovek {
 
+double numberOf(const InputValue &v)
+{
+    const auto n = v.number();
+    if (!n)
+        throw RunFault(TypeMismatch);
+    return *n;
+}
+
 int countOf(const InputValue &v)
 {
     const auto n = v.number();

@@ -9,6 +9,9 @@ namespace zovek {
 // number is refused with 13, a number beyond 16 bits with 6.
 int countOf(const InputValue &v);
 
+// The number a value holds or spells; a text that spells none is refused like a type mismatch.
+double numberOf(const InputValue &v);
+
 // "v > 0" where the value decides whether a group follows; a text that spells no number
 // cannot take part and is refused with 13.
 bool isPositive(const InputValue &v);

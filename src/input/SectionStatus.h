@@ -29,6 +29,13 @@ inline SectionStatus doneStatus(const SectionStatus &current) { return {"done", 
 // is not needed; otherwise red, keeping "done" if the caption already says so.
 SectionStatus dependentStatus(bool needed, const SectionStatus &current);
 
+// A label set by a count: a count of 0 (held, or spelled by a text) means the group may keep its
+// defaults; this overwrites "done".
+inline SectionStatus statusByCount(const InputValue &count)
+{
+    return count.equals(0) ? defaultStatus() : inputStatus();
+}
+
 // The data groups of the input screen, each with its status label.
 enum class InputGroup { General, Lines, Seismic, Radius, Soil, Water, Search, Force, Noncircular, ThreeD, Reliability };
 

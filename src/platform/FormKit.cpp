@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -112,6 +113,25 @@ QLineEdit *makeTextBox(QWidget *parent, const char *name, int left, int top, int
     b->setObjectName(QLatin1String(name));
     placeTw(b, left, top, width, height);
     return b;
+}
+
+QPlainTextEdit *makeNoteBox(QWidget *parent, const char *name, int left, int top, int width, int height)
+{
+    auto *b = new QPlainTextEdit(parent);
+    b->setObjectName(QLatin1String(name));
+    b->setReadOnly(true);
+    placeTw(b, left, top, width, height);
+    return b;
+}
+
+void setTabChain(std::initializer_list<QWidget *> controls)
+{
+    const QWidget *previous = nullptr;
+    for (QWidget *w : controls) {
+        if (previous)
+            QWidget::setTabOrder(const_cast<QWidget *>(previous), w);
+        previous = w;
+    }
 }
 
 QAction *makeDirectMenu(QMenuBar *bar, const char *name, const QString &caption)

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <utility>
@@ -15,6 +16,7 @@ class QFont;
 class QLabel;
 class QLineEdit;
 class QMenuBar;
+class QPlainTextEdit;
 class QWidget;
 
 namespace zovek {
@@ -62,6 +64,10 @@ QPushButton *makeButton(QWidget *parent, const char *name, const QString &captio
                         int height);
 // A plain text box placed in twips.
 QLineEdit *makeTextBox(QWidget *parent, const char *name, int left, int top, int width, int height);
+// A read-only note of several lines placed in twips, as the dialogs show their advice.
+QPlainTextEdit *makeNoteBox(QWidget *parent, const char *name, int left, int top, int width, int height);
+// Tab visits the controls in the order given.
+void setTabChain(std::initializer_list<QWidget *> controls);
 // A menu title that acts when clicked.
 QAction *makeDirectMenu(QMenuBar *bar, const char *name, const QString &caption);
 // A caption on the system window colour, as the dialogs' row captions stand.

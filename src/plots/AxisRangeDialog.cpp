@@ -11,14 +11,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <cstdint>
+
 namespace zovek {
 
 namespace {
-
-QFont sansBold(double points)
-{
-    return formFont(QStringLiteral("MS Sans Serif"), points, true);
-}
 
 double boxNumber(const QLineEdit *box)
 {
@@ -73,48 +70,55 @@ bool AxisRangeDialog::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-QLineEdit *AxisRangeDialog::valueBox(int left, int top, int width, int height)
+QFont AxisRangeDialog::dialogFont(double points)
 {
-    auto *box = new QLineEdit(this);
-    box->setFont(sansBold(7.8));
-    placeTw(box, left, top, width, height);
+    return formFont(QStringLiteral("MS Sans Serif"), points, true);
+}
+
+QLineEdit *AxisRangeDialog::valueBox(const char *name, int left, int top, int width, int height)
+{
+    QLineEdit *box = makeTextBox(this, name, left, top, width, height);
+    box->setFont(dialogFont());
     box->installEventFilter(this);
     return box;
 }
 
-QLabel *AxisRangeDialog::label(const QString &text, int left, int top, int width, int height, bool rightAligned)
+QLabel *AxisRangeDialog::caption(const char *name, const QString &text, int left, int top, int width, int height,
+                                 bool besideBox)
 {
-    auto *l = new QLabel(text, this);
-    l->setFont(sansBold(7.8));
-    setTextColour(l, classicColour(12));
-    l->setWordWrap(!rightAligned);
-    if (rightAligned)
+    constexpr std::uint32_t lightRed = 0x0000FF;
+    QLabel *l = makeLabel(this, name, text, left, top, width, height, lightRed);
+    l->setFont(dialogFont());
+    l->setWordWrap(!besideBox);
+    if (besideBox)
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    placeTw(l, left, top, width, height);
     return l;
+}
+
+QPlainTextEdit *AxisRangeDialog::noteBox(const char *name, int left, int top, int width, int height, int colour)
+{
+    QPlainTextEdit *note = makeNoteBox(this, name, left, top, width, height);
+    note->setFont(dialogFont());
+    setTextColour(note, classicColour(colour));
+    return note;
 }
 
 frmGinp1::frmGinp1(QWidget *parent) : AxisRangeDialog(parent)
 {
     setWindowTitle(QStringLiteral("SECTION INPUT BOX 1"));
-    txtPost1 = new QPlainTextEdit(this);
-    txtPost1->setReadOnly(true);
-    txtPost1->setFont(sansBold(7.8));
-    setTextColour(txtPost1, classicColour(9));
-    placeTw(txtPost1, 120, 120, 5415, 495);
-    Label1 = label(QStringLiteral("Ignore this input box and simply click the 'OK' button unless you want to change Xmin or Xmax"),
-                   120, 720, 5415, 495, false);
-    Label1->setFont(sansBold(9.6));
-    lblxmi = label(QStringLiteral("Xmin"), 120, 1320, 615, 375, true);
-    txtxmi = valueBox(840, 1320, 1215, 375);
-    lblxma = label(QStringLiteral("Xmax"), 2520, 1320, 615, 375, true);
-    txtxma = valueBox(3240, 1320, 1215, 375);
+    txtPost1 = noteBox("txtPost1", 120, 120, 5415, 495, 9);
+    Label1 = caption("Label1",
+                     QStringLiteral("Ignore this input box and simply click the 'OK' button unless you want to change Xmin or Xmax"),
+                     120, 720, 5415, 495, false);
+    Label1->setFont(dialogFont(9.6));
+    lblxmi = caption("lblxmi", QStringLiteral("Xmin"), 120, 1320, 615, 375, true);
+    txtxmi = valueBox("txtxmi", 840, 1320, 1215, 375);
+    lblxma = caption("lblxma", QStringLiteral("Xmax"), 2520, 1320, 615, 375, true);
+    txtxma = valueBox("txtxma", 3240, 1320, 1215, 375);
     cmdOK = makeButton(this, "cmdOK", QStringLiteral("&OK"), 4680, 1320, 855, 375);
-    cmdOK->setFont(sansBold(7.8));
+    cmdOK->setFont(dialogFont());
     connect(cmdOK, &QPushButton::clicked, this, &frmGinp1::cmdOK_Click);
-    setTabOrder(txtxmi, txtxma);
-    setTabOrder(txtxma, txtPost1);
-    setTabOrder(txtPost1, cmdOK);
+    setTabChain({txtxmi, txtxma, txtPost1, cmdOK});
 }
 
 void frmGinp1::cmdOK_Click() { setDrawn(); }
@@ -134,32 +138,27 @@ void frmGinp1::Form_Load()
 frmGinp2::frmGinp2(QWidget *parent) : AxisRangeDialog(parent)
 {
     setWindowTitle(QStringLiteral("SECTION  INPUT BOX 2"));
-    txtPost2 = new QPlainTextEdit(this);
-    txtPost2->setReadOnly(true);
-    txtPost2->setFont(sansBold(7.8));
-    setTextColour(txtPost2, classicColour(9));
-    placeTw(txtPost2, 120, 120, 6615, 735);
-    Label2 = label(QStringLiteral("Ignore this input box and simply click the 'OK' button unless you want to change Ymin, Ymax, X-Div or Y-Div"),
-                   120, 960, 6495, 615, false);
-    Label2->setFont(sansBold(9.6));
-    lblXmin = label(QStringLiteral("Xmin"), 120, 1680, 480, 255, true);
-    txtXmin = valueBox(840, 1560, 855, 375);
-    lblXmax = label(QStringLiteral("Xmax"), 1800, 1560, 615, 375, true);
-    txtXmax = valueBox(2520, 1560, 855, 375);
-    Label1 = label(QStringLiteral("Ymin"), 3480, 1560, 615, 375, true);
-    txtYmin = valueBox(4200, 1560, 855, 375);
-    lblYmax = label(QStringLiteral("Ymax"), 5160, 1560, 615, 375, true);
-    txtYmax = valueBox(5880, 1560, 855, 375);
-    lblXdiv = label(QStringLiteral("X-Div"), 120, 2040, 615, 315, true);
-    txtXdiv = valueBox(840, 2040, 855, 315);
-    lblYdiv = label(QStringLiteral("Y-Div"), 1800, 2040, 615, 315, true);
-    txtYdiv = valueBox(2520, 2040, 855, 315);
+    txtPost2 = noteBox("txtPost2", 120, 120, 6615, 735, 9);
+    Label2 = caption("Label2",
+                     QStringLiteral("Ignore this input box and simply click the 'OK' button unless you want to change Ymin, Ymax, X-Div or Y-Div"),
+                     120, 960, 6495, 615, false);
+    Label2->setFont(dialogFont(9.6));
+    lblXmin = caption("lblXmin", QStringLiteral("Xmin"), 120, 1680, 480, 255, true);
+    txtXmin = valueBox("txtXmin", 840, 1560, 855, 375);
+    lblXmax = caption("lblXmax", QStringLiteral("Xmax"), 1800, 1560, 615, 375, true);
+    txtXmax = valueBox("txtXmax", 2520, 1560, 855, 375);
+    Label1 = caption("Label1", QStringLiteral("Ymin"), 3480, 1560, 615, 375, true);
+    txtYmin = valueBox("txtYmin", 4200, 1560, 855, 375);
+    lblYmax = caption("lblYmax", QStringLiteral("Ymax"), 5160, 1560, 615, 375, true);
+    txtYmax = valueBox("txtYmax", 5880, 1560, 855, 375);
+    lblXdiv = caption("lblXdiv", QStringLiteral("X-Div"), 120, 2040, 615, 315, true);
+    txtXdiv = valueBox("txtXdiv", 840, 2040, 855, 315);
+    lblYdiv = caption("lblYdiv", QStringLiteral("Y-Div"), 1800, 2040, 615, 315, true);
+    txtYdiv = valueBox("txtYdiv", 2520, 2040, 855, 315);
     cmdDraw = makeButton(this, "cmdDraw", QStringLiteral("&OK"), 3720, 2040, 2655, 375);
-    cmdDraw->setFont(sansBold(7.8));
+    cmdDraw->setFont(dialogFont());
     connect(cmdDraw, &QPushButton::clicked, this, &frmGinp2::cmdDraw_Click);
-    QWidget *order[] = {txtXmin, txtXmax, txtYmin, txtYmax, txtXdiv, txtYdiv, cmdDraw, txtPost2};
-    for (size_t i = 0; i + 1 < std::size(order); ++i)
-        setTabOrder(order[i], order[i + 1]);
+    setTabChain({txtXmin, txtXmax, txtYmin, txtYmax, txtXdiv, txtYdiv, cmdDraw, txtPost2});
 }
 
 void frmGinp2::cmdDraw_Click() { setDrawn(); }

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class QEventLoop;
+class QFont;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -31,9 +32,14 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-    // A value box that a mouse click empties (Tab keeps its text).
-    QLineEdit *valueBox(int left, int top, int width, int height);
-    QLabel *label(const QString &text, int left, int top, int width, int height, bool rightAligned);
+    // The dialogs' controls, all in the dialogs' bold face: a value box that a mouse click
+    // empties (Tab keeps its text), a caption in light red beside a box or above the boxes, and
+    // the note that explains the ranges.
+    QLineEdit *valueBox(const char *name, int left, int top, int width, int height);
+    QLabel *caption(const char *name, const QString &text, int left, int top, int width, int height,
+                    bool besideBox);
+    QPlainTextEdit *noteBox(const char *name, int left, int top, int width, int height, int colour);
+    static QFont dialogFont(double points = 7.8);
 
     short Drawn = 0;
 

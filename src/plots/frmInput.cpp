@@ -35,47 +35,34 @@ QString text32(float v) { return QString::fromStdString(plainNumberText(v, 7)); 
 frmInput::frmInput(QWidget *parent) : AxisRangeDialog(parent)
 {
     setWindowTitle(QStringLiteral("DIZI3V INPUT BOX"));
-    const QFont font = formFont(QStringLiteral("MS Sans Serif"), 7.8, true);
-    constexpr std::uint32_t red = 0x000000FF, blue = 0x00FF0000, black = 0;
-    auto caption = [&](const char *name, const char *text, int left, int top, int width, int height,
-                       std::uint32_t colour) {
+    const QFont font = dialogFont();
+    constexpr std::uint32_t red = 0x000000FF, black = 0;
+    auto label = [&](const char *name, const char *text, int left, int top, int width, int height,
+                     std::uint32_t colour) {
         QLabel *l = makeLabel(this, name, QString::fromLatin1(text), left, top, width, height, colour);
         l->setFont(font);
         return l;
     };
-    auto box = [&](const char *name, int left, int top, int width, int height) {
-        QLineEdit *b = valueBox(left, top, width, height);
-        b->setObjectName(QLatin1String(name));
-        b->setFont(font);
-        return b;
-    };
-    txtPost = new QPlainTextEdit(this);
-    txtPost->setObjectName(QStringLiteral("txtPost"));
-    txtPost->setReadOnly(true);
+    txtPost = noteBox("txtPost", 0, 0, 5775, 1095, 9);
     txtPost->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);  // the advice wraps
-    txtPost->setFont(font);
-    setTextColour(txtPost, bgrColour(blue));
-    placeTw(txtPost, 0, 0, 5775, 1095);
-    lblXmin = caption("lblXmin", "Xmin", 120, 1320, 480, 255, red);
-    txtXmin = box("txtXmin", 840, 1320, 975, 315);
-    lblXmax = caption("lblXmax", "Xmax", 2040, 1320, 615, 315, red);
-    txtXmax = box("txtXmax", 2760, 1320, 975, 315);
-    lblYmax = caption("lblYmax", "Ymax", 3960, 1320, 615, 315, red);
-    txtYmax = box("txtYmax", 4680, 1320, 975, 315);
-    lblXdiv = caption("lblXdiv", "X-Div", 120, 1800, 615, 315, red);
-    txtXdiv = box("txtXdiv", 840, 1800, 975, 315);
-    lblYdiv = caption("lblYdiv", "Y-Div", 2040, 1800, 615, 315, red);
-    txtYdiv = box("txtYdiv", 2760, 1800, 975, 315);
-    lblYmin = caption("lblYmin", "Ymin", 3960, 1800, 615, 255, red);
-    txtYmin = box("txtYmin", 4680, 1800, 975, 285);
-    Label1 = caption("Label1", "", 120, 2280, 5655, 855, black);
+    lblXmin = label("lblXmin", "Xmin", 120, 1320, 480, 255, red);
+    txtXmin = valueBox("txtXmin", 840, 1320, 975, 315);
+    lblXmax = label("lblXmax", "Xmax", 2040, 1320, 615, 315, red);
+    txtXmax = valueBox("txtXmax", 2760, 1320, 975, 315);
+    lblYmax = label("lblYmax", "Ymax", 3960, 1320, 615, 315, red);
+    txtYmax = valueBox("txtYmax", 4680, 1320, 975, 315);
+    lblXdiv = label("lblXdiv", "X-Div", 120, 1800, 615, 315, red);
+    txtXdiv = valueBox("txtXdiv", 840, 1800, 975, 315);
+    lblYdiv = label("lblYdiv", "Y-Div", 2040, 1800, 615, 315, red);
+    txtYdiv = valueBox("txtYdiv", 2760, 1800, 975, 315);
+    lblYmin = label("lblYmin", "Ymin", 3960, 1800, 615, 255, red);
+    txtYmin = valueBox("txtYmin", 4680, 1800, 975, 285);
+    Label1 = label("Label1", "", 120, 2280, 5655, 855, black);
     Label1->setWordWrap(true);
     cmdDraw = makeButton(this, "cmdDraw", QStringLiteral("&OK"), 2520, 3360, 975, 495);
     cmdDraw->setFont(font);
     connect(cmdDraw, &QPushButton::clicked, this, &frmInput::cmdDraw_Click);
-    QWidget *order[] = {txtXmin, txtXmax, txtYmax, txtXdiv, txtYdiv, txtPost, cmdDraw, txtYmin};
-    for (size_t i = 0; i + 1 < std::size(order); ++i)
-        setTabOrder(order[i], order[i + 1]);
+    setTabChain({txtXmin, txtXmax, txtYmax, txtXdiv, txtYdiv, txtPost, cmdDraw, txtYmin});
 }
 
 bool frmInput::answersAccepted()

@@ -84,6 +84,7 @@ private slots:
     void listBoundaryInsertMovesPointsAndSoils();
     void listBoundaryDelete();
     void listSurfaceInsertAndRefusals();
+    void listZonesMoveAndStore();
     void listOpenItemFlow();
     void listWaterTableSoilCheckedFirst();
     void listEnter();
@@ -675,6 +676,52 @@ void GridsCore::listSurfaceInsertAndRefusals()
     QVERIFY(!listDeleteLine(es, ec, 1, *empty.p, empty.s).done);
     QVERIFY(listInsertLine(es, ec, 1, *empty.p, empty.s).done);
     QCOMPARE(es.rows, 1);
+}
+
+void GridsCore::listZonesMoveAndStore()
+{
+    Fixture f;
+    Problem &p = *f.p;
+    p.NRCZ = i16(2);
+    for (int i = 1; i <= 2; ++i) {
+        p.RDEC(i) = V::float64(i + 0.5);
+        p.NCIR(i) = i16(10 * i);
+        p.NOL(i) = i16(i);
+        p.LINO(i, 1) = i16(i);
+        p.NBP(i, 1) = std::int16_t(i + 1);
+        p.NEP(i, 1) = i16(i + 2);
+    }
+    openList(6, p, f.s);
+    QCOMPARE(f.s.ListBuf(1, 2), 2.5f);
+    QCOMPARE(f.s.ListBuf(2, 2), 20.0f);
+    QCOMPARE(f.s.ListBuf(3, 2), 2.0f);
+    ListShape shape = openListEditor(f.s);
+    CellMatrix cells = buildList(shape, f.s).cells;
+    // A zone inserted before zone 1: both zones move on with their bottom lines, the new one is cleared.
+    QVERIFY(listInsertLine(shape, cells, 1, p, f.s).done);
+    QCOMPARE(p.NOL(3), i16(2));
+    QCOMPARE(p.NBP(3, 1), std::int16_t(3));
+    QCOMPARE(p.NEP(2, 1), i16(3));
+    QCOMPARE(p.LINO(1, 1), i16(0));
+    QCOMPARE(p.NBP(1, 1), std::int16_t(0));
+    cells[1][1] = "4";
+    cells[1][2] = "5";
+    cells[1][3] = "1";
+    QVERIFY(listOk(shape, cells, p, f.s).completed);
+    QCOMPARE(p.NRCZ, i16(3));
+    QCOMPARE(p.RDEC(1), V::float32(4));
+    QCOMPARE(p.NCIR(1), V::float32(5));
+    QCOMPARE(p.NOL(1), V::float32(1));
+    QCOMPARE(p.RDEC(3), V::float32(2.5));
+    QCOMPARE(p.NCIR(3), V::float32(20));
+    QCOMPARE(p.NOL(3), V::float32(2));
+    // A zone's bottom lines open in a table of four columns.
+    openList(6, p, f.s);
+    ListShape again = openListEditor(f.s);
+    QVERIFY(openListItem(again, buildList(again, f.s).cells, 3, 1, p, f.s).opened);
+    QCOMPARE(f.s.TableCols, std::int16_t(4));
+    QCOMPARE(f.s.TableRows, V::float32(2));
+    QCOMPARE(f.s.InputScreenCode, std::int16_t(6));
 }
 
 void GridsCore::listOpenItemFlow()

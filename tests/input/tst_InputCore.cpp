@@ -1,5 +1,7 @@
 #include "input/DataFile.h"
+#include "input/DataGroups.h"
 #include "input/GeneralRules.h"
+#include "input/GroupMenu.h"
 #include "input/ModelRules.h"
 #include "input/NewProblem.h"
 #include "input/NumberText.h"
@@ -972,6 +974,212 @@ private slots:
             QCOMPARE(p->NSOIL, InputValue::float64(e.NBL - 1));
             QCOMPARE(p->GAMW, InputValue::float64(62.4));
             QCOMPARE(p->NSRCH.equals(-1), e.NNS != 0 && roundHalfEven(e.NNS) != 0);
+        }
+    }
+
+    // Every data-group menu: each refusal in its order, and where each success leads with the
+    // code and column count it hands over. A field "-" leaves what New gave.
+    void groupMenuSteps_data()
+    {
+        QTest::addColumn<int>("group");
+        QTest::addColumn<bool>("loaded");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<InputValue>("value");
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<int>("window");
+        QTest::addColumn<int>("screenCode");
+        QTest::addColumn<int>("cols");
+        using G = InputGroup;
+        using W = InputWindow;
+        const QString nbl = QStringLiteral("The number of boundary lines (NBL) in GENERAL INFORMATION was not specified.");
+        const QString none = QStringLiteral("No data file has been loaded.");
+        const V any = V::int16(0);
+        auto row = [](const char *tag, G g, bool loaded, const char *field, const V &v, const QString &refusal, W w,
+                      int sc, int cols) {
+            QTest::newRow(tag) << int(g) << loaded << field << v << refusal << int(w) << sc << cols;
+        };
+        for (G g : {G::General, G::Lines, G::Seismic, G::Radius, G::Soil, G::Water, G::Search, G::Force,
+                    G::Noncircular, G::Reliability})
+            QTest::addRow("%s with nothing loaded", statusLabelName(g))
+                << int(g) << false << "-" << any << none << 0 << 1 << 0;
+        row("3D asks THREED alone", G::ThreeD, false, "THREED", V::int16(1), "", W::ThreeD, 28, 0);
+        row("general", G::General, true, "-", any, "", W::General, 1, 0);
+        row("lines after New: NBL empty text", G::Lines, true, "-", any, nbl, W::General, 1, 0);
+        row("lines with NBL 0", G::Lines, true, "NBL", V::float64(0), nbl, W::General, 1, 0);
+        row("lines with NBL text 0", G::Lines, true, "NBL", V::text("0"), nbl, W::General, 1, 0);
+        row("lines with NBL 2", G::Lines, true, "NBL", V::int16(2), "", W::Spread1, 3, 2);
+        row("seismic", G::Seismic, true, "NCASE", V::int16(2), "", W::Spread2, 5, 2);
+        row("radius with NNS 2", G::Radius, true, "NNS", V::int16(2),
+            "No radius control zones are needed because the failure surface are noncircular, or NNS <> 0.", W::General,
+            1, 0);
+        row("radius with NNS a text of no number", G::Radius, true, "NNS", V::text("x"),
+            "No radius control zones are needed because the failure surface are noncircular, or NNS <> 0.", W::General,
+            1, 0);
+        row("radius with NNS 0", G::Radius, true, "NNS", V::int16(0), "", W::Spread1, 6, 4);
+        row("soil after New: empty text is no 0", G::Soil, true, "-", any, "", W::Spread2, 8, 8);
+        row("soil with NBL 0", G::Soil, true, "NBL", V::int16(0), nbl, W::General, 1, 0);
+        row("seepage after New", G::Water, true, "-", any, "No input of data is needed for NSPG = 0", W::General, 1, 0);
+        row("seepage with NSPG 1", G::Water, true, "NSPG", V::int16(1), "", W::Water, 9, 0);
+        row("seepage with NSPG 2", G::Water, true, "NSPG", V::int16(2), "", W::Pressure, 16, 0);
+        row("seepage with NSPG -1", G::Water, true, "NSPG", V::int16(-1), "", W::Pressure, 16, 0);
+        row("search with NSRCH 0", G::Search, true, "NSRCH", V::int16(0), "", W::Gridsrch, 1, 0);
+        row("search with NSRCH -1", G::Search, true, "NSRCH", V::int16(-1), "", W::Single, 1, 0);
+        row("search with NSRCH 3", G::Search, true, "NSRCH", V::int16(3), "", W::Spread2, 22, 5);
+        row("force after New", G::Force, true, "-", any, "There are no forces with NFO = 0", W::General, 1, 0);
+        row("force with NFO 2", G::Force, true, "NFO", V::int16(2), "", W::Spread2, 24, 7);
+        row("noncircular after New", G::Noncircular, true, "-", any,
+            "There are no noncircular failure surfaces because NNS = 0.", W::General, 1, 0);
+        row("noncircular with NNS 1", G::Noncircular, true, "NNS", V::int16(1), "", W::Spread1, 25, 2);
+        row("3D after New", G::ThreeD, true, "-", any,
+            "You don't have to enter this screen because the analysis is two-dimensional", W::General, 1, 0);
+        row("3D with THREED 2", G::ThreeD, true, "THREED", V::int16(2), "", W::ThreeD, 28, 0);
+        row("reliability after New", G::Reliability, true, "-", any,
+            "Reliability analysis will be performed only when PROB is not 0.", W::General, 1, 0);
+        row("reliability with NBL 0", G::Reliability, true, "NBL", V::int16(0), nbl, W::General, 1, 0);
+        row("reliability keeps the screen's code", G::Reliability, true, "PROB", V::int16(1), "", W::Spread3, 1, 6);
+    }
+
+    void groupMenuSteps()
+    {
+        QFETCH(int, group);
+        QFETCH(bool, loaded);
+        QFETCH(QString, field);
+        QFETCH(InputValue, value);
+        QFETCH(QString, refusal);
+        QFETCH(int, window);
+        QFETCH(int, screenCode);
+        QFETCH(int, cols);
+        auto p = freshNew();
+        ProgramState s;
+        s.DataLoaded = V::int16(loaded ? 1 : 0);
+        s.InputScreenCode = 1;
+        s.SavedFlag = 2;
+        const std::pair<const char *, InputValue Problem::*> fields[] = {
+            {"NBL", &Problem::NBL},   {"NNS", &Problem::NNS},       {"NSPG", &Problem::NSPG}, {"NSRCH", &Problem::NSRCH},
+            {"NFO", &Problem::NFO},   {"THREED", &Problem::THREED}, {"PROB", &Problem::PROB}, {"NCASE", &Problem::NCASE}};
+        for (const auto &[name, member] : fields)
+            if (field == QLatin1String(name))
+                (*p).*member = value;
+        if (QByteArray(QTest::currentDataTag()).startsWith("reliability with NBL"))
+            p->PROB = V::int16(1);
+        if (field == QLatin1String("NBL") && value.equals(2)) {
+            p->NPBL(1) = V::int16(2);
+            p->NPBL(2) = V::int16(2);
+        }
+        const GroupMenuStep step = groupMenu(InputGroup(group), *p, s);
+        QCOMPARE(QString::fromStdString(step.refusal), refusal);
+        QCOMPARE(s.SavedFlag, std::int16_t(1));
+        QCOMPARE(int(s.InputScreenCode), screenCode);
+        if (!refusal.isEmpty())
+            return;
+        QCOMPARE(int(step.window), window);
+        if (InputWindow(window) == InputWindow::Spread1) {
+            QCOMPARE(s.ListCols, V::int16(std::int16_t(cols)));
+            QCOMPARE(s.ListCurRow, V::int16(0));
+            QCOMPARE(s.ListTopRow, std::int16_t(1));
+        } else if (cols) {
+            QCOMPARE(int(s.TableCols), cols);
+        }
+    }
+
+    // What the menus copy into the hand-over values, the labels they set by counts, and a count
+    // the grids cannot take.
+    void groupMenuHandsOver()
+    {
+        auto p = freshNew();
+        ProgramState s;
+        s.DataLoaded = V::int16(1);
+        p->NBL = V::float64(2);
+        p->NPBL(1) = V::int16(4);
+        p->NPBL(2) = V::text("7");
+        groupMenu(InputGroup::Lines, *p, s);
+        QCOMPARE(s.ListRows, p->NBL);
+        QCOMPARE(s.ListBuf(1, 1), 4.0f);
+        QCOMPARE(s.ListBuf(1, 2), 7.0f);
+
+        // One zone with one bottom line ends at the last point of boundary line 1.
+        p->NRCZ = V::int16(1);
+        p->RDEC(1) = V::float64(2.5);
+        groupMenu(InputGroup::Radius, *p, s);
+        QCOMPARE(p->NEP(1, 1), V::int16(4));
+        QCOMPARE(s.ListRows, V::int16(1));
+        QCOMPARE(s.ListBuf(1, 1), 2.5f);
+        QCOMPARE(s.ListBuf(2, 1), 5.0f);
+        QCOMPARE(s.ListBuf(3, 1), 1.0f);
+        // With two bottom lines the end point is left alone.
+        p->NOL(1) = V::int16(2);
+        p->NEP(1, 1) = V::int16(1);
+        groupMenu(InputGroup::Radius, *p, s);
+        QCOMPARE(p->NEP(1, 1), V::int16(1));
+
+        p->NNS = V::int16(2);
+        p->NPNS(1) = V::int16(3);
+        p->NPNS(2) = V::int16(5);
+        groupMenu(InputGroup::Noncircular, *p, s);
+        QCOMPARE(s.ListRows, V::int16(2));
+        QCOMPARE(s.ListBuf(1, 2), 5.0f);
+
+        p->NSOIL = V::float64(1);
+        groupMenu(InputGroup::Soil, *p, s);
+        QCOMPARE(s.TableRows, p->NSOIL);
+
+        p->NSPG = V::int16(1);
+        p->NSDW = V::int16(0);
+        p->NSDP = V::text("2");
+        p->NLRU = V::float64(1);
+        QVERIFY((groupMenu(InputGroup::Water, *p, s).labels ==
+                 std::vector<CountedLabel>{{{"frmWater", "lblAdditionalW"}, defaultStatus()},
+                                           {{"frmWater", "lblAdditionalP"}, inputStatus()},
+                                           {{"frmWater", "lblBoundary"}, inputStatus()}}));
+        p->NSPG = V::int16(3);
+        p->NSDP = V::text("0");
+        QVERIFY((groupMenu(InputGroup::Water, *p, s).labels ==
+                 std::vector<CountedLabel>{{{"frmPressure", "lblAdditional"}, defaultStatus()}}));
+        p->THREED = V::int16(1);
+        p->NSL = V::int16(0);
+        p->NLDL = V::int16(2);
+        QVERIFY((groupMenu(InputGroup::ThreeD, *p, s).labels ==
+                 std::vector<CountedLabel>{{{"frm3D", "lblSurcharge"}, defaultStatus()},
+                                           {{"frm3D", "lblLine"}, inputStatus()}}));
+
+        // A count the list cannot hold, or a text of no number where a count or cell is needed,
+        // stops after the code and counts were handed over.
+        const std::tuple<const char *, InputValue, InputValue, int> faults[] = {
+            {"51 lines", V::int16(51), V::int16(2), SubscriptOutOfRange},
+            {"NBL spells no number", V::text("abc"), V::int16(2), TypeMismatch},
+            {"a point count spells no number", V::int16(2), V::text("x"), TypeMismatch},
+        };
+        for (const auto &[tag, nblValue, npbl, number] : faults) {
+            p->NBL = nblValue;
+            p->NPBL(2) = npbl;
+            s.InputScreenCode = 1;
+            int thrown = 0;
+            try {
+                groupMenu(InputGroup::Lines, *p, s);
+            } catch (const RunFault &e) {
+                thrown = e.number;
+            }
+            QVERIFY2(thrown == number, tag);
+            QCOMPARE(s.InputScreenCode, std::int16_t(3));
+            QCOMPARE(s.ListRows, nblValue);
+        }
+    }
+
+    // Every column a table shows has a field behind it, every table whose lines can be
+    // inserted or deleted stores its count, and every item list knows its items.
+    void everyTableColumnHasAField()
+    {
+        for (const DataGroup &g : dataGroups()) {
+            const QByteArray name = QByteArray::fromStdString(g.caption);
+            auto p = freshNew();
+            p->TSSE(1) = V::int16(2); // the soil layout whose columns are all filled
+            p->SNDW(1) = V::int16(3);
+            p->LNDL(1) = V::int16(2);
+            QVERIFY2(g.cell, name);
+            for (int c = 1; c < int(g.headers.size()); ++c)
+                QVERIFY2(!std::holds_alternative<std::monostate>(g.cell(*p, 1, 1, c)), name + " column " + QByteArray::number(c));
+            QCOMPARE(g.count == nullptr, g.fixedLines);
+            QCOMPARE(g.itemCount && g.listField, !g.listHeaders.empty());
         }
     }
 

@@ -57,6 +57,11 @@ void TestFrmGraph::sectionRunAnswersAndPrints()
     frmGraph graph;
     const GraphContext ctx{&prompts, &printer, folder.dataFile, QStringLiteral("EX1"), {}, fakeErrorText};
 
+    QDir().mkpath(QStringLiteral(ZOVEK_TEST_OUT "/sections"));
+    // Each dialog as it first shows, for a person to look at.
+    auto keepLook = [](QWidget *w, const char *name) {
+        QVERIFY(w->grab().save(QStringLiteral(ZOVEK_TEST_OUT "/sections/") + QLatin1String(name) + ".png"));
+    };
     QStringList posts;
     bool secondIgnored = false, visibleDuringDialogs = true;
     connect(&graph, &frmGraph::dialogShown, this, [&](QWidget *w) {
@@ -64,6 +69,7 @@ void TestFrmGraph::sectionRunAnswersAndPrints()
             visibleDuringDialogs = visibleDuringDialogs && graph.isVisible();
             if (auto *d1 = qobject_cast<frmGinp1 *>(w)) {
                 posts << d1->txtPost1->toPlainText();
+                keepLook(d1, "frmGinp1");
                 QCOMPARE(d1->txtxmi->text(), QStringLiteral("200"));
                 // A second SECTION while this run waits is ignored.
                 secondIgnored = !runSectionViewer(graph, ctx);
@@ -72,6 +78,7 @@ void TestFrmGraph::sectionRunAnswersAndPrints()
                 QTest::keyClick(d1->cmdOK, Qt::Key_Return);
             } else if (auto *d2 = qobject_cast<frmGinp2 *>(w)) {
                 posts << d2->txtPost2->toPlainText();
+                keepLook(d2, "frmGinp2");
                 QCOMPARE(d2->txtXdiv->text(), QStringLiteral("7"));
                 QTest::mouseClick(d2->txtXdiv, Qt::LeftButton);  // a click empties the box
                 QVERIFY(d2->txtXdiv->text().isEmpty());
@@ -101,7 +108,6 @@ void TestFrmGraph::sectionRunAnswersAndPrints()
     for (const CanvasItem &it : printed.items())
         xLabels += it.kind == CanvasItem::Kind::Text && it.y1 == 6000;
     QCOMPARE(xLabels, 5);  // the 4 divisions typed into the dialog
-    QDir().mkpath(QStringLiteral(ZOVEK_TEST_OUT "/sections"));
     QVERIFY(graph.grab().save(QStringLiteral(ZOVEK_TEST_OUT "/sections/frmGraph-window.png")));
 }
 

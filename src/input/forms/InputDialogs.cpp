@@ -82,7 +82,7 @@ frm3D &InputDialogs::threeDWindow() { return loaded(threeD); }
 frm3D1 &InputDialogs::threeD1Window() { return loaded(threeD1); }
 frm3D2 &InputDialogs::threeD2Window() { return loaded(threeD2); }
 
-bool InputDialogs::setDone(const std::string &form, const std::string &label)
+StatusLabel *InputDialogs::statusLabel(const std::string &form, const std::string &label)
 {
     QWidget *w = nullptr;
     if (form == "frmWater")
@@ -93,9 +93,12 @@ bool InputDialogs::setDone(const std::string &form, const std::string &label)
         w = &gridsrchWindow();
     else if (form == "frm3D")
         w = &threeDWindow();
-    if (!w)
-        return false;
-    auto *l = w->findChild<StatusLabel *>(QString::fromStdString(label));
+    return w ? w->findChild<StatusLabel *>(QString::fromStdString(label)) : nullptr;
+}
+
+bool InputDialogs::setDone(const std::string &form, const std::string &label)
+{
+    StatusLabel *l = statusLabel(form, label);
     if (!l)
         return false;
     zovek::setDone(l);

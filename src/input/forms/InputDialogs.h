@@ -17,6 +17,7 @@ class frmMppr;
 class frm3D;
 class frm3D1;
 class frm3D2;
+class StatusLabel;
 
 // The dialogs and menu windows of the input program beside General information: one instance
 // each for the run.
@@ -45,6 +46,9 @@ public:
     // A grid editor's OK: that window's status label reads "done", the window built again
     // first if it was closed. False for a form or label not kept here.
     bool setDone(const std::string &form, const std::string &label);
+    // The status label of a menu window kept here, the window built again first if it was
+    // closed; nullptr for a form or label not kept here.
+    StatusLabel *statusLabel(const std::string &form, const std::string &label);
 
     FormSlot<frmGridsrch> gridsrch;
     FormSlot<frmDivision> division;

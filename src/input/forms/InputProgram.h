@@ -1,5 +1,6 @@
 #pragma once
 
+#include "input/GroupMenu.h"
 #include "platform/FormSlot.h"
 
 #include <functional>
@@ -25,9 +26,6 @@ struct InputScreenMemory {
     // name before it writes anything, and never replaces the file unasked.
     bool ReadFailed = false;
 };
-
-// The windows the input program opens from its menus.
-enum class InputWindow { General, Spread1, Spread2, Spread3, Water, Pressure, Gridsrch, Single, ThreeD };
 
 class InputProgram;
 

@@ -37,7 +37,7 @@ void setDone(QLabel *label)
 
 void setByCount(QLabel *label, const InputValue &count)
 {
-    setStatus(label, count.equals(0) ? defaultStatus() : inputStatus());
+    setStatus(label, statusByCount(count));
 }
 
 void setDependent(QLabel *label, bool needed)

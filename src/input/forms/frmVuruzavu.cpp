@@ -1,13 +1,9 @@
 #include "frmVuruzavu.h"
 
 #include "InputDialogs.h"
-#include "frm3D.h"
-#include "frmPressure.h"
-#include "frmWater.h"
 #include "InputWidgets.h"
-#include "input/ScreenCode.h"
 #include "input/DataFile.h"
-#include "input/ModelRules.h"
+#include "input/GroupMenu.h"
 #include "input/NewProblem.h"
 #include "input/NumberText.h"
 #include "input/Problem.h"
@@ -33,18 +29,7 @@ namespace zovek {
 
 namespace {
 
-const char *kNoData = "No data file has been loaded.";
-const char *kNoNbl = "The number of boundary lines (NBL) in GENERAL INFORMATION was not specified.";
 const QString kDataFilter = QStringLiteral("Data Files (*.dat)");
-
-// A grid hand-over cell takes the count or value as a number; a text that spells none is refused.
-float cell(const InputValue &v)
-{
-    const auto n = v.number();
-    if (!n)
-        throw RunFault(TypeMismatch);
-    return float(*n);
-}
 
 struct LabelSpec {
     InputGroup group;
@@ -257,11 +242,6 @@ void frmVuruzavu::mnuOpen_Click()
 
 // ---- Data-group menus
 
-void frmVuruzavu::refuse(const char *text)
-{
-    m_ctx.prompts.message(QLatin1String(text));
-}
-
 void frmVuruzavu::open(InputWindow w)
 {
     if (m_program)
@@ -270,143 +250,24 @@ void frmVuruzavu::open(InputWindow w)
 
 void frmVuruzavu::runGroup(InputGroup g)
 {
-    m_state.SavedFlag = 1;
-    if (g != InputGroup::ThreeD && m_state.DataLoaded.equals(0)) {
-        refuse(kNoData);
-        return;
-    }
+    GroupMenuStep step;
     try {
-        groupSteps(g);
+        step = groupMenu(g, m_problem, m_state);
     } catch (const RunFault &e) {
         // A count beyond what the grids hold, or a text where a count is needed.
         m_ctx.prompts.message(QStringLiteral("ERROR MESSAGE: ") + q(errorText(e.number)));
-    }
-}
-
-void frmVuruzavu::groupSteps(InputGroup g)
-{
-    Problem &p = m_problem;
-    ProgramState &s = m_state;
-    const InputValue zero = InputValue::int16(0);
-    auto listOf = [&](ScreenCode list, std::int16_t cols, const InputValue &rows) {
-        s.InputScreenCode = code(list);
-        s.ListCols = InputValue::int16(cols);
-        s.ListRows = rows;
-    };
-    auto listDone = [&] {
-        s.ListCurRow = zero;
-        s.ListTopRow = 1;
-    };
-    // The reliability table keeps the code the screen had.
-    auto tableOf = [&](ScreenCode table, std::int16_t cols, const InputValue &rows) {
-        if (table != ScreenCode::None)
-            s.InputScreenCode = code(table);
-        s.TableCols = cols;
-        s.TableRows = rows;
-    };
-
-    switch (g) {
-    case InputGroup::General:
-        open(InputWindow::General);
-        return;
-    case InputGroup::Lines:
-        if (p.NBL.equals(0) || (p.NBL.isText() && p.NBL.textValue().empty()))
-            return refuse(kNoNbl);
-        listOf(ScreenCode::BoundaryLines, 2, p.NBL);
-        for (int i = 1, n = countOf(p.NBL); i <= n; ++i)
-            s.ListBuf(1, i) = cell(p.NPBL(i));
-        listDone();
-        open(InputWindow::Spread1);
-        return;
-    case InputGroup::Seismic:
-        tableOf(ScreenCode::Seismic, 2, p.NCASE);
-        open(InputWindow::Spread2);
-        return;
-    case InputGroup::Radius:
-        if (!p.NNS.equals(0))
-            return refuse("No radius control zones are needed because the failure surface are noncircular, or NNS <> 0.");
-        if (p.NRCZ.equals(1) && p.NOL(1).equals(1))
-            p.NEP(1, 1) = p.NPBL(1);
-        listOf(ScreenCode::RadiusZones, 4, p.NRCZ);
-        for (int i = 1, n = countOf(p.NRCZ); i <= n; ++i) {
-            s.ListBuf(1, i) = cell(p.RDEC(i));
-            s.ListBuf(2, i) = cell(p.NCIR(i));
-            s.ListBuf(3, i) = cell(p.NOL(i));
-        }
-        listDone();
-        open(InputWindow::Spread1);
-        return;
-    case InputGroup::Soil:
-        if (p.NBL.equals(0))
-            return refuse(kNoNbl);
-        tableOf(ScreenCode::Soils, 8, p.NSOIL);
-        open(InputWindow::Spread2);
-        return;
-    case InputGroup::Water:
-        if (p.NSPG.equals(0))
-            return refuse("No input of data is needed for NSPG = 0");
-        // The window opened, the input screen sets its labels by the counts that govern them.
-        if (p.NSPG.equals(1)) {
-            s.InputScreenCode = code(ScreenCode::Seepage);
-            open(InputWindow::Water);
-            if (m_program) {
-                frmWater &w = m_program->dialogs().waterWindow();
-                setByCount(w.lblAdditionalW, p.NSDW);
-                setByCount(w.lblAdditionalP, p.NSDP);
-                setByCount(w.lblBoundary, p.NLRU);
-            }
-        } else {
-            s.InputScreenCode = code(ScreenCode::PorePressure);
-            open(InputWindow::Pressure);
-            if (m_program)
-                setByCount(m_program->dialogs().pressureWindow().lblAdditional, p.NSDP);
-        }
-        return;
-    case InputGroup::Search:
-        if (p.NSRCH.equals(0)) {
-            open(InputWindow::Gridsrch);
-        } else if (p.NSRCH.equals(-1)) {
-            open(InputWindow::Single);
-        } else {
-            tableOf(ScreenCode::TrialCentres, 5, p.NSRCH);
-            open(InputWindow::Spread2);
-        }
-        return;
-    case InputGroup::Force:
-        if (p.NFO.equals(0))
-            return refuse("There are no forces with NFO = 0");
-        tableOf(ScreenCode::Forces, 7, p.NFO);
-        open(InputWindow::Spread2);
-        return;
-    case InputGroup::Noncircular:
-        if (p.NNS.equals(0))
-            return refuse("There are no noncircular failure surfaces because NNS = 0.");
-        listOf(ScreenCode::NoncircularSurfaces, 2, p.NNS);
-        for (int i = 1, n = countOf(p.NNS); i <= n; ++i)
-            s.ListBuf(1, i) = cell(p.NPNS(i));
-        listDone();
-        open(InputWindow::Spread1);
-        return;
-    case InputGroup::ThreeD:
-        if (p.THREED.equals(0))
-            return refuse("You don't have to enter this screen because the analysis is two-dimensional");
-        s.InputScreenCode = code(ScreenCode::ThreeDEllipse);
-        open(InputWindow::ThreeD);
-        if (m_program) {
-            frm3D &w = m_program->dialogs().threeDWindow();
-            setByCount(w.lblSurcharge, p.NSL);
-            setByCount(w.lblLine, p.NLDL);
-        }
-        return;
-    case InputGroup::Reliability:
-        if (p.PROB.equals(0))
-            return refuse("Reliability analysis will be performed only when PROB is not 0.");
-        if (p.NBL.equals(0))
-            return refuse(kNoNbl);
-        tableOf(ScreenCode::None, 6, p.NSOIL);
-        open(InputWindow::Spread3);
         return;
     }
+    if (!step.refusal.empty()) {
+        m_ctx.prompts.message(q(step.refusal));
+        return;
+    }
+    open(step.window);
+    // The window opened, its labels follow the counts that govern them.
+    if (m_program)
+        for (const CountedLabel &c : step.labels)
+            if (StatusLabel *l = m_program->dialogs().statusLabel(c.label.form, c.label.label))
+                setStatus(l, c.status);
 }
 
 // ---- Saving
@@ -421,7 +282,7 @@ bool frmVuruzavu::nothingLoaded()
     // Neither New nor Old has run: a save would write a file of empty values named ".DAT".
     if (!m_memory->FileName.empty())
         return false;
-    refuse(kNoData);
+    m_ctx.prompts.message(QLatin1String(kNoDataLoaded));
     return true;
 }
 

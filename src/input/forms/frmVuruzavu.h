@@ -71,9 +71,7 @@ public slots:
 
 private:
     void runGroup(InputGroup g);
-    void groupSteps(InputGroup g);
     void open(InputWindow w);
-    void refuse(const char *text);
     void showStatusWords(const std::map<InputGroup, SectionStatus> &words);
     // Writes the problem under FileName; reports a failure and returns false. On success
     // beforeListing runs before the main screen lists its folder again.
