@@ -1,6 +1,7 @@
 #include "app/Application.h"
 #include "app/ApplicationForms.h"
 #include "app/frmZOVEK.h"
+#include "help/ExampleWindow.h"
 #include "help/HelpWindows.h"
 #include "help/frmManual.h"
 
@@ -34,6 +35,22 @@ void Application::wireHelpMenus()
     QObject::connect(m->mnuLOIP, &QAction::triggered, m, [this] { m_help->reopen(QStringLiteral("frmHelp1")); });
     // The editor stores its own topic before it asks, so the window reads it as it is.
     m_ctx.openMainMenuHelp = [this] { m_help->reopen(QStringLiteral("frmHelp99")); };
+
+    // An example's item builds its window afresh; a sample problem's leaves an open one alone.
+    for (const ExampleWindow &e : exampleWindows()) {
+        auto *action = m->findChild<QAction *>(QLatin1String(e.menuItem));
+        if (!action)
+            continue;
+        const QString form = QLatin1String(e.form);
+        const bool rebuild = e.rebuiltByItem;
+        QObject::connect(action, &QAction::triggered, m, [this, form, rebuild] {
+            if (rebuild)
+                m_help->reopen(form);
+            else
+                m_help->open(form);
+        });
+        action->setEnabled(true);
+    }
 
     // " &MANUAL" opens the manual's table of contents once; while it is open the button changes nothing.
     m_forms->manual.setFactory([this] { return new frmManual(*m_help, m_state); });

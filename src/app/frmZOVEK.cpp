@@ -1,5 +1,6 @@
 #include "frmZOVEK.h"
 
+#include "app/FirstStart.h"
 #include "app/frmTitle.h"
 #include "platform/AppContext.h"
 #include "platform/Chooser.h"
@@ -155,6 +156,7 @@ void frmZOVEK::buildMenuBar()
         mnuEX[size_t(i)] = item(mnuEX3D, "", QStringLiteral("             EX1&%1").arg(i - 10));
     for (int i = 1; i <= 17; ++i)
         mnuEX[size_t(i)]->setObjectName(QStringLiteral("mnuEX%1").arg(i));
+    mnuEX[16]->setObjectName(QStringLiteral("mnuEx16"));
     mnuDataArrange = direct("mnuDataArrange", "             7. &Data Arrangement");
     mnuLOIP = direct("mnuLOIP", "            8. &Location of Input Parameters");
     // The sample problems, the examples and the parameter chart wait for their windows; the
@@ -222,8 +224,10 @@ void frmZOVEK::Form_Load()
             m_ctx.prompts.message(QStringLiteral("The list of data folders cannot be read, so the program starts in its "
                                                  "own folder and leaves the list as it is.") +
                                   QString::fromStdString(faultLine(fault)));
+            startUpFallback(m_ctx.appFolder);
+            return;
         }
-        startUpFallback();
+        startUpFallback(firstStartFolder());
         return;
     }
     history = FolderHistory::fromDataPath(bytes);
@@ -240,10 +244,21 @@ void frmZOVEK::Form_Load()
                                              "path in the Data Path box"));
 }
 
-void frmZOVEK::startUpFallback()
+QString frmZOVEK::firstStartFolder()
+{
+    // No folder remembered yet: a new user starts on the sample problems.
+    const SampleInstall samples = installSamples(m_ctx.appFolder);
+    if (!samples.failure.isEmpty())
+        m_ctx.prompts.message(QStringLiteral("The sample problems could not all be put into the data folder:\n") +
+                              samples.failure +
+                              QStringLiteral("\n\nThe program goes on; files already there are kept as they are."));
+    return samples.folderReady ? sampleDataFolder(m_ctx.appFolder) : m_ctx.appFolder;
+}
+
+void frmZOVEK::startUpFallback(const QString &folder)
 {
     // Only a DataPath that held nothing is replaced; remembered folders are never overwritten.
-    const QString appFolderSep = m_ctx.appFolder + kSepText;
+    const QString appFolderSep = folder + kSepText;
     if (history.PathCount == 0 && !m_keepDataPath)
         saveUserFile(nativeName(m_ctx.dataPathFile), nativeName(appFolderSep + QStringLiteral("\r\n")));
     MainDataPath = appFolderSep;

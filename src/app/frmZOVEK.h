@@ -72,7 +72,10 @@ protected:
 
 private:
     void buildMenuBar();
-    void startUpFallback();
+    // Starts on folder and writes it to a DataPath that held nothing.
+    void startUpFallback(const QString &folder);
+    // The data folder with the samples in place, or the application folder when it cannot be made.
+    QString firstStartFolder();
     // Lists the current folder's data files; returns 0 or the listing's error number.
     int listDataFiles();
 

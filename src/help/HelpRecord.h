@@ -74,6 +74,7 @@ struct HelpRecord
     std::string background = "white";
     std::vector<FigureSpec> figures;
     bool figureAsBackground = false;
+    // The HelpTopic the window stores just before it prints its text.
     std::optional<int> helpTopic;
     std::string section;
     // Shipped data files that the text quotes line for line.

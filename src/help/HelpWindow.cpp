@@ -230,8 +230,6 @@ void HelpWindow::Form_Load(bool show)
     setWindowTitle(qs(m_record.caption));
     Label1->setText(qs(m_record.title));
     fitTitle();
-    if (m_record.helpTopic && m_services.state)
-        m_services.state->HelpTopic = InputValue::int16(std::int16_t(*m_record.helpTopic));
     if (txtHelp)
         txtHelp->setPlainText(displayText(m_record.text));
     if (show) {
@@ -244,6 +242,9 @@ void HelpWindow::Form_Load(bool show)
 
 void HelpWindow::Form_Resize()
 {
+    // A minimized window has no size to fit to; the text box keeps its last one.
+    if (isMinimized())
+        return;
     const HelpRecord &r = m_record;
     // The chart keeps its figure and labels where they are at any size.
     if (!txtHelp)
@@ -289,6 +290,11 @@ std::string HelpWindow::printSection() const
 {
     if (!m_record.section.empty())
         return m_record.section;
+    if (m_opening.example) {
+        if (m_record.helpTopic)
+            return helpSectionNumber(*m_record.helpTopic);
+        return m_record.caption;
+    }
     if (m_opening.code)
         return helpSectionNumber(*m_opening.code);
     // A window that names no section of its own takes the topic chosen last.
@@ -309,6 +315,8 @@ std::string HelpWindow::helpText() const
 
 void HelpWindow::mnuPrintText_Click()
 {
+    if (m_record.helpTopic && m_services.state)
+        m_services.state->HelpTopic = InputValue::int16(std::int16_t(*m_record.helpTopic));
     Printer *printer = m_services.printer ? m_services.printer() : nullptr;
     if (!printer)
         return;
@@ -328,9 +336,11 @@ void HelpWindow::mnuPrintFigure_Click()
     Printer *printer = m_services.printer ? m_services.printer() : nullptr;
     if (!printer)
         return;
-    // The chart prints itself as it stands, at whatever size the user left it.
-    const bool asShown = m_record.variant == HelpRecord::Variant::Chart;
-    if (m_record.printHeight && !asShown)
+    // A maximized or minimized window cannot take the figure band's height, and the chart prints
+    // itself at whatever size the user left it: both are printed as they stand.
+    const bool resizable = m_record.variant != HelpRecord::Variant::Chart &&
+                           !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
+    if (resizable && m_record.printHeight)
         resize(width(), twips(*m_record.printHeight));
     const WindowImage image = grabWindowImage(m_client);
     QString failure;
@@ -340,7 +350,7 @@ void HelpWindow::mnuPrintFigure_Click()
         failure = qs(e.what());
     }
     // Back at the standard height whatever happened; the width stays.
-    if (!asShown)
+    if (resizable)
         resize(width(), twips(6450));
     if (!failure.isEmpty() && m_services.prompts)
         m_services.prompts->message(QStringLiteral("The figure could not be printed: ") + failure +

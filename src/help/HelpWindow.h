@@ -38,6 +38,9 @@ struct HelpOpening
     bool blank = false;
     QString designCaption;
     bool siUnits = false;
+    // An example or sample window: its printouts carry its own section, never the topic that
+    // happened to be chosen last.
+    bool example = false;
 };
 
 // The one window of every help, manual and example topic: a title, figures with captions laid

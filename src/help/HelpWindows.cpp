@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cmath>
@@ -202,6 +203,7 @@ HelpWindow *HelpWindows::build(const QString &form, std::optional<long long> giv
                                         QStringLiteral(" cannot be shown: ") + error);
         return nullptr;
     }
+    opening.example = QFileInfo(folder).dir().dirName() == QLatin1String("examples");
     auto *w = new HelpWindow(std::move(*record), folder, m_services, opening);
     w->setObjectName(form);
     m_open[form] = w;

@@ -100,15 +100,16 @@ void TestMainScreen::emptyDataPath()
 void TestMainScreen::missingDataPath()
 {
     AppFixture fx;
-    AppFixture::touch(fx.appFolder(), {"S.DAT"});
+    const QString data = fx.makeFolder(QStringLiteral("app/data"));
+    AppFixture::touch(data, {"A.DAT"});
     frmZOVEK *m = fx.start();
-    // Created with the application folder; the list stays empty.
-    QCOMPARE(fx.readDataPath(), (fx.appFolder() + "/\r\n").toUtf8());
-    QCOMPARE(m->MainDataPath, fx.appFolder() + QLatin1Char('/'));
-    QCOMPARE(m->cmbDataPath->text(), fx.appFolder() + QLatin1Char('/'));
+    // A first start: created with the data folder that holds the samples; the list stays empty.
+    QCOMPARE(fx.readDataPath(), (data + "\r\n").toUtf8());
+    QCOMPARE(m->MainDataPath, data);
+    QCOMPARE(m->cmbDataPath->text(), data);
     QCOMPARE(m->cmbDataPath->listCount(), 0);
-    QCOMPARE(m->cmbFileName->text(), QStringLiteral("S.DAT"));
-    QCOMPARE(QDir::currentPath(), fx.appFolder());
+    QCOMPARE(m->cmbFileName->text(), QStringLiteral("A.DAT"));
+    QCOMPARE(QDir::currentPath() + QLatin1Char('/'), data);
     m->cmdExit->click();
     QCOMPARE(fx.readDataPath(), QByteArray());
     QVERIFY(fx.promptsDone());

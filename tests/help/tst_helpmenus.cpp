@@ -45,16 +45,16 @@ void TestHelpMenus::menuBarCaptions()
             out << a->text() + (a->isEnabled() ? "" : " (off)");
         return out;
     };
-    QCOMPARE(items(m->mnuSP2D), (QStringList{"     &General", "     SP&1 (off)", "     SP&2 (off)"}));
-    QCOMPARE(items(m->SP3D), (QStringList{"     &General", "     SP&3 (off)", "     SP&4 (off)"}));
+    QCOMPARE(items(m->mnuSP2D), (QStringList{"     &General", "     SP&1", "     SP&2"}));
+    QCOMPARE(items(m->SP3D), (QStringList{"     &General", "     SP&3", "     SP&4"}));
     QStringList ex2d{"&General"};
     for (int i = 1; i <= 9; ++i)
-        ex2d << QString("EX&%1 (off)").arg(i);
-    ex2d << "EX1&0 (off)";
+        ex2d << QString("EX&%1").arg(i);
+    ex2d << "EX1&0";
     QCOMPARE(items(m->mnuEX2D), ex2d);
     QStringList ex3d{"             &General"};
     for (int i = 1; i <= 7; ++i)
-        ex3d << QString("             EX1&%1 (off)").arg(i);
+        ex3d << QString("             EX1&%1").arg(i);
     QCOMPARE(items(m->mnuEX3D), ex3d);
     QVERIFY(m->mnuLOIP->isEnabled());
     QVERIFY(m->mnuWTFH->isEnabled() && m->mnuMSATR->isEnabled() && m->mnuDataArrange->isEnabled());

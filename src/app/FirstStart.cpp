@@ -1,0 +1,67 @@
+#include "FirstStart.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <filesystem>
+#include <system_error>
+
+namespace zovek {
+
+QString sampleDataFolder(const QString &appFolder)
+{
+    return appFolder + QStringLiteral("/data");
+}
+
+namespace {
+
+// Copies one file unless its name is taken; a copy that breaks off is removed again.
+QString copyNew(const QString &from, const QString &to)
+{
+    QFile in(from);
+    if (!in.open(QIODevice::ReadOnly))
+        return from + QStringLiteral(": ") + in.errorString();
+    const QByteArray bytes = in.readAll();
+    QFile out(to);
+    // NewOnly refuses a name that exists, even one that appeared a moment ago.
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        if (QFileInfo::exists(to))
+            return {};
+        return to + QStringLiteral(": ") + out.errorString();
+    }
+    if (out.write(bytes) != bytes.size() || !out.flush()) {
+        const QString why = out.errorString();
+        out.close();
+        out.remove();
+        return to + QStringLiteral(": ") + why;
+    }
+    out.close();
+    return {};
+}
+
+} // namespace
+
+SampleInstall installSamples(const QString &appFolder, const QString &source)
+{
+    SampleInstall result;
+    const QString folder = sampleDataFolder(appFolder);
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(QFile::encodeName(folder).toStdString()), ec);
+    if (!QFileInfo(folder).isDir()) {
+        result.failure = folder + QStringLiteral(": ") +
+                         (ec ? QString::fromStdString(ec.message()) : QStringLiteral("not a folder"));
+        return result;
+    }
+    result.folderReady = true;
+    QStringList failed;
+    for (const QString &name : QDir(source).entryList(QDir::Files, QDir::Name)) {
+        const QString why = copyNew(source + QLatin1Char('/') + name, folder + QLatin1Char('/') + name);
+        if (!why.isEmpty())
+            failed << why;
+    }
+    result.failure = failed.join(QLatin1Char('\n'));
+    return result;
+}
+
+} // namespace zovek

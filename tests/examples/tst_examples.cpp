@@ -1,0 +1,555 @@
+#include "AppFixture.h"
+#include "InputUser.h"
+#include "RecordingPrinter.h"
+#include "Unprivileged.h"
+
+#include "app/FirstStart.h"
+#include "app/frmZOVEK.h"
+#include "help/HelpWindows.h"
+#include "input/Problem.h"
+#include "platform/Chooser.h"
+#include "platform/Twips.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QScrollBar>
+#include <QtTest>
+
+using namespace zovek;
+
+namespace {
+
+int heightTw(QWidget *w) { return w->height() * kTwipsPerPixel; }
+int widthTw(QWidget *w) { return w->width() * kTwipsPerPixel; }
+
+// The stand-in first example sits behind the real content, which wins once it is present.
+const QString kFixtureRoot = QStringLiteral(ZOVEK_TEST_DATA "/examples");
+
+bool hasContent(const QString &form, const QStringList &roots)
+{
+    for (const QString &root : roots)
+        if (QFile::exists(root + QLatin1Char('/') + form + QStringLiteral("/window.txt")))
+            return true;
+    return false;
+}
+
+#define REQUIRE_CONTENT(form, roots)                                                                                  \
+    if (!hasContent(form, roots))                                                                                     \
+    QSKIP(qPrintable(QStringLiteral("content folder src/examples/content/%1 is not on this branch yet").arg(form)))
+
+QString menuCaptions(HelpWindow *w)
+{
+    QStringList out;
+    for (QAction *a : w->menuBar()->actions())
+        out << a->text();
+    return out.join(QLatin1Char('|'));
+}
+
+QStringList labelTexts(HelpWindow *w)
+{
+    QStringList out;
+    for (QLabel *l : w->figureLabels)
+        out << l->text();
+    return out;
+}
+
+// The labels' texts as the record says they read in one unit system.
+QStringList captionsFor(const HelpRecord &r, bool si)
+{
+    QStringList out;
+    for (const OverlayCaption &c : r.captions)
+        out << QString::fromStdString(si && !c.siText.empty() ? c.siText : c.text);
+    return out;
+}
+
+QString displayed(const std::string &text)
+{
+    return QString::fromStdString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+std::vector<std::string> printedLines(const RecordingPrinter &printer)
+{
+    std::vector<std::string> out;
+    for (const auto &job : printer.jobs())
+        for (const auto &page : job.pages)
+            for (const auto &line : page.lines)
+                out.push_back(line.text);
+    return out;
+}
+
+void shoot(QWidget *w, const QString &name)
+{
+    QDir().mkpath(QStringLiteral(ZOVEK_TEST_OUT "/examples"));
+    QVERIFY(w->grab().save(QStringLiteral(ZOVEK_TEST_OUT "/examples/") + name + QStringLiteral(".png")));
+}
+
+// The program with the recording printer and the stand-in content behind the real one.
+struct Program
+{
+    AppFixture fx;
+    RecordingPrinter printer;
+
+    Program()
+    {
+        fx.writeDataPath({fx.appFolder() + QLatin1Char('/')});
+        fx.start();
+        fx.app().setPrinter(&printer);
+        QStringList roots = fx.app().help().roots();
+        roots << kFixtureRoot;
+        fx.app().help().setRoots(roots);
+    }
+    frmZOVEK *main() { return fx.main(); }
+    HelpWindows &windows() { return fx.app().help(); }
+    void choose(const QString &item)
+    {
+        auto *a = main()->findChild<QAction *>(item);
+        QVERIFY2(a, qPrintable(item));
+        QVERIFY2(a->isEnabled(), qPrintable(item + QStringLiteral(" is disabled")));
+        a->trigger();
+    }
+};
+
+struct Row
+{
+    const char *form, *caption, *title, *item;
+    int H, W, T, K, F, si;
+    const char *printText;
+    bool editable, rebuilt;
+};
+
+const Row kRows[] = {
+    {"frmEx1", "Ex1", "Refuse Dam Constructed by Upstream Method (EX1)", "mnuEX1", 6450, 9700, 2520, 2600, 3200, 2,
+     "Print&Text", false, true},
+    {"frmEx2", "Ex2", "Steep Slope Reinforced by Geogrids (EX2)", "mnuEX2", 6450, 9800, 3840, 3750, 4300, 11,
+     "Print&Text", false, true},
+    {"frmEx3", "Ex3", "Soil Nails for Shotcrete Walls (EX3A, EX3B, and EX3C)", "mnuEX3", 6450, 9700, 3960, 4200, 4780,
+     7, "Print&Text", false, true},
+    {"frmEx4", "Ex4", "Composite failure Surfaces (EX4)", "mnuEX4", 6450, 9800, 3360, 3300, 3850, 8, "&PrintText",
+     true, true},
+    {"frmEx5", "Ex5", "Noncircular failure surfaces (EX5)", "mnuEX5", 6450, 9800, 3000, 3200, 3700, 0, "&PrintText",
+     false, true},
+    {"frmEX6", "EX6", "Cut Slope with Tension Crack (EX6A and EX6B)", "mnuEX6", 6450, 9800, 2880, 3000, 3755, 9,
+     "&PrintText", false, true},
+    {"frmEx7", "EX7", "Undrained Shear Strength increasing Linearly with Depth (Ex7A, EX7B)", "mnuEX7", 6450, 9800,
+     3480, 3500, 4200, 19, "&PrintText", false, true},
+    {"frmEx8", "Ex8", "Embankment with Cohesionless Granular material (Ex8A and EX8B)", "mnuEX8", 6450, 9800, 3480,
+     3700, 4200, 9, "&PrintText", false, true},
+    {"frmEX9", "EX9", "Analysis of Submerged Slope (EX9A and EX9B)", "mnuEX9", 6450, 9800, 2520, 2600, 3430, 6,
+     "&PrintText", false, true},
+    {"frmEX10", "EX10", "Example on Reliability Analysis (Ex10)", "mnuEX10", 6450, 9800, 2760, 3000, 3550, 7,
+     "&PrintText", false, true},
+    {"frmEx11", "EX11", "Heavy Surcharge Loads of Limited Length (EX11)", "mnuEX11", 6450, 9900, 3240, 3300, 3825, 2,
+     "&PrintText", false, true},
+    {"frmEx12", "EX12", "Embankment across a Narrow Valley with THREED = 2 (Ex12)", "mnuEX12", 6450, 9800, 3600, 3700,
+     4050, 4, "&PrintText", false, true},
+    {"frmEX13", "EX13", "Embankment across a Narrow Valley with THREED = 1 (EX13)", "mnuEX13", 6450, 9800, 3600, 3700,
+     4050, 4, "&PrintText", false, true},
+    {"frmEX14", "EX14", "Landfill With Geotextiles and Noncircular Failure Surface (EX14)", "mnuEX14", 6450, 9800,
+     2280, 2400, 3050, 3, "&PrintText", false, true},
+    {"frmEX15", "EX15", "Landfill with Geotextiles and Composite failure Surface(EX15)", "mnuEX15", 6450, 9800, 2040,
+     2100, 2850, 4, "&PrintText", false, true},
+    {"frmEX16", "EX16", "Effect of Embankment Length on Factor of Safety (EX16)", "mnuEx16", 6450, 9800, 2640, 2815,
+     3300, 2, "Print&Text", false, true},
+    {"frmEX17", "EX17", "Effect of Bench Length on Factor of Safety (EX17)", "mnuEX17", 6450, 9700, 2880, 3000, 3300,
+     1, "Print&Text", false, true},
+    {"frmSp1", "SP1", "Sample Problem 1: Earth Dam with THREED = 0 (SP1)", "mnuSP1", 6450, 9700, 3720, 3800, 4295, 0,
+     "Print&Text", false, false},
+    {"frmSP2", "SP2", "Sample Problem 2: Global Stability of Retaining Wall (SP2)", "mnuSP2", 6450, 9700, 3285, 3400,
+     3900, 0, "Print&Text", false, false},
+    {"frmSP3", "SP3", "Sample Problem 3: Earth Dam with THREED = 1 (SP3A)", "mnuSP3", 6550, 9800, 4200, 4500, 5055, 0,
+     "Print&Text", true, false},
+    {"frmSP4", "SP4", "Sample Problem 4: Earth Dam with THREED = 2 (SP4)", "mnuSP4", 6450, 9850, 4320, 4500, 5055, 0,
+     "Print&Text", true, false},
+};
+
+void addRows()
+{
+    QTest::addColumn<int>("row");
+    for (int i = 0; i < int(std::size(kRows)); ++i)
+        QTest::newRow(kRows[i].form) << i;
+}
+
+} // namespace
+
+class TestExamples : public QObject
+{
+    Q_OBJECT
+private slots:
+    void windowTable_data() { addRows(); }
+    void windowTable();
+    void menuItemsOpenTheirWindows_data() { addRows(); }
+    void menuItemsOpenTheirWindows();
+    void unitIsReadOnceAtOpening();
+    void printFigureRestoresTheStandardHeight();
+    void resizeThreshold();
+    void minimizedOrNarrowKeepsTheTextBox();
+    void printTextTakesTheEditedLastLine();
+    void continuationHeaders();
+    void firstStartInstallsTheSamples();
+    void firstStartKeepsTheUsersFiles();
+    void firstStartWithoutAWritableFolder_data();
+    void firstStartWithoutAWritableFolder();
+};
+
+// Each of the 21 windows against its row: the record as loaded and the window as it opens.
+void TestExamples::windowTable()
+{
+    QFETCH(int, row);
+    const Row &t = kRows[row];
+    const QString form = QLatin1String(t.form);
+    REQUIRE_CONTENT(form, QStringList{QStringLiteral(":/examples")});
+
+    QString error;
+    const std::optional<HelpRecord> record = loadHelpFolder(QStringLiteral(":/examples/") + form, error);
+    QVERIFY2(record, qPrintable(error));
+    const HelpRecord &r = *record;
+    QCOMPARE(QString::fromStdString(r.caption), QLatin1String(t.caption));
+    QCOMPARE(QString::fromStdString(r.title), QLatin1String(t.title));
+    QCOMPARE(r.height, t.H);
+    QCOMPARE(r.width, t.W);
+    QCOMPARE(r.shift, -200);
+    QCOMPARE(r.textRect.top, t.T);
+    QCOMPARE(r.allowance, t.K);
+    QCOMPARE(r.printHeight, std::optional<int>(t.F));
+    QCOMPARE(r.threshold, std::optional<int>(6000));
+    QCOMPARE(r.widthAllowance, 200);
+    QCOMPARE(r.editable, t.editable);
+    QCOMPARE(r.variant, HelpRecord::Variant::Figure);
+    // frmSP2 alone keeps its design width; frmEx1 alone stores a topic.
+    QCOMPARE(r.textWidth.has_value(), form == QLatin1String("frmSP2"));
+    QCOMPARE(r.helpTopic, form == QLatin1String("frmEx1") ? std::optional<int>(45) : std::nullopt);
+    QCOMPARE(r.titleFont, (FontSpec{"MS Sans Serif", 12, true}));
+    QCOMPARE(r.textFont, (FontSpec{"Courier New", 9.6, true}));
+    int si = 0;
+    for (const OverlayCaption &c : r.captions)
+        si += c.siText.empty() ? 0 : 1;
+    QCOMPARE(si, t.si);
+
+    Program p;
+    p.choose(QLatin1String(t.item));
+    HelpWindow *w = p.windows().window(form);
+    QVERIFY(w && w->isVisible());
+    QCOMPARE(w->windowTitle(), QLatin1String(t.caption));
+    QCOMPARE(w->Label1->text(), QLatin1String(t.title));
+    QCOMPARE(w->size(), QSize(twips(t.W), twips(t.H)));
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    QCOMPARE(w->pos(), QPoint(screen.left() + screen.width() / 2 - w->width() / 2,
+                              screen.top() + screen.height() / 2 - w->height() / 2 - twips(200)));
+    QCOMPARE(menuCaptions(w), QLatin1String(t.printText) + QStringLiteral("|Print&Figure|E&xit"));
+    QCOMPARE(w->txtHelp->isReadOnly(), !t.editable);
+    QCOMPARE(w->txtHelp->font().pointSizeF(), 9.6);
+    QVERIFY(w->txtHelp->font().bold());
+    QCOMPARE(w->txtHelp->y(), twips(t.T));
+    QCOMPARE(w->txtHelp->height(), twips(heightTw(w->client()) - t.K));
+    if (r.textWidth)
+        QCOMPARE(w->txtHelp->width(), twips(*r.textWidth));
+    else
+        QCOMPARE(w->txtHelp->width(), twips(widthTw(w->client()) - 200));
+    // The text once, scrolled to its start; the design captions for UNIT 0.
+    QCOMPARE(w->txtHelp->toPlainText(), displayed(r.text));
+    QCOMPARE(w->txtHelp->verticalScrollBar()->value(), 0);
+    QCOMPARE(labelTexts(w), captionsFor(r, false));
+
+    // Print Figure at F: the client area below the menu bar, then 6450 high.
+    const int menuTw = heightTw(w) - heightTw(w->client());
+    w->mnuPrintFigure->trigger();
+    QCOMPARE(int(p.printer.jobs().size()), 1);
+    QCOMPARE(p.printer.jobs()[0].pages.at(0).windowImages.at(0).height, twips(t.F - menuTw));
+    QCOMPARE(w->height(), twips(6450));
+    if (form.startsWith(QLatin1String("frmSP")) || form == QLatin1String("frmSp1")) {
+        w->resize(w->width(), twips(t.H));
+        shoot(w, form);
+    }
+    QVERIFY(p.fx.promptsDone());
+}
+
+// SP items only open: an open window keeps its place, size, scroll and edit. EX items rebuild.
+void TestExamples::menuItemsOpenTheirWindows()
+{
+    QFETCH(int, row);
+    const Row &t = kRows[row];
+    const QString form = QLatin1String(t.form);
+    Program p;
+    REQUIRE_CONTENT(form, p.windows().roots());
+    p.choose(QLatin1String(t.item));
+    QPointer<HelpWindow> w = p.windows().window(form);
+    QVERIFY(w && w->isVisible());
+    QCOMPARE(w->windowTitle(), QLatin1String(t.caption));
+    const QString original = w->txtHelp->toPlainText();
+    const QRect opened = w->geometry();
+
+    w->move(w->pos() + QPoint(13, 17));
+    w->resize(w->width() + 30, w->height() + 45);
+    w->txtHelp->setPlainText(original + QStringLiteral("typed by the user"));
+    QScrollBar *bar = w->txtHelp->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    const QRect moved = w->geometry();
+    const int scrolled = bar->value();
+    QVERIFY(moved != opened);
+
+    p.choose(QLatin1String(t.item));
+    if (!t.rebuilt) {
+        QCOMPARE(p.windows().window(form), w.data());
+        QCOMPARE(w->geometry(), moved);
+        QCOMPARE(w->txtHelp->verticalScrollBar()->value(), scrolled);
+        QVERIFY(w->txtHelp->toPlainText().endsWith(QStringLiteral("typed by the user")));
+    } else {
+        QVERIFY(w.isNull());
+        HelpWindow *again = p.windows().window(form);
+        QVERIFY(again && again->isVisible());
+        QCOMPARE(again->geometry(), opened);
+        QCOMPARE(again->txtHelp->toPlainText(), original);
+        QCOMPARE(again->txtHelp->verticalScrollBar()->value(), 0);
+    }
+    QVERIFY(p.fx.promptsDone());
+}
+
+// UNIT counts as it stands when the window opens: 1 gives the SI captions, any other value the
+// design ones, and a later change shows only once the item rebuilds the window.
+void TestExamples::unitIsReadOnceAtOpening()
+{
+    Program p;
+    const QString form = QStringLiteral("frmEx1");
+    p.fx.app().problem().UNIT = 2;
+    p.choose(QStringLiteral("mnuEX1"));
+    HelpWindow *w = p.windows().window(form);
+    const HelpRecord r = w->record();
+    QVERIFY(captionsFor(r, true) != captionsFor(r, false));
+    QCOMPARE(labelTexts(w), captionsFor(r, false));
+    p.fx.app().problem().UNIT = 1;
+    QCOMPARE(labelTexts(w), captionsFor(r, false));
+    p.choose(QStringLiteral("mnuEX1"));
+    w = p.windows().window(form);
+    QCOMPARE(labelTexts(w), captionsFor(r, true));
+    p.fx.app().problem().UNIT = 0;
+    QCOMPARE(labelTexts(w), captionsFor(r, true));
+    p.choose(QStringLiteral("mnuEX1"));
+    QCOMPARE(labelTexts(p.windows().window(form)), captionsFor(r, false));
+
+    // The sample problems never switch.
+    p.fx.app().problem().UNIT = 1;
+    p.choose(QStringLiteral("mnuSP1"));
+    HelpWindow *sp = p.windows().window(QStringLiteral("frmSp1"));
+    QCOMPARE(labelTexts(sp), captionsFor(sp->record(), false));
+    QVERIFY(p.fx.promptsDone());
+}
+
+void TestExamples::printFigureRestoresTheStandardHeight()
+{
+    Program p;
+    p.choose(QStringLiteral("mnuSP3"));
+    HelpWindow *w = p.windows().window(QStringLiteral("frmSP3"));
+    QCOMPARE(w->height(), twips(6550));
+    const int width = w->width();
+    w->mnuPrintFigure->trigger();
+    QCOMPARE(w->height(), twips(6450));
+    QCOMPARE(w->width(), width);
+    QCOMPARE(w->txtHelp->height(), twips(heightTw(w->client()) - 4500));
+
+    // A maximized window is printed as it stands and stays maximized.
+    w->showMaximized();
+    const QSize maximized = w->size();
+    w->mnuPrintFigure->trigger();
+    QCOMPARE(int(p.printer.jobs().size()), 2);
+    QVERIFY(w->isMaximized());
+    QCOMPARE(w->size(), maximized);
+    QVERIFY(p.fx.promptsDone());
+}
+
+// Above 6000 twips the text box's height follows the window; at 6000 and below it stays.
+void TestExamples::resizeThreshold()
+{
+    Program p;
+    p.choose(QStringLiteral("mnuSP1"));
+    HelpWindow *w = p.windows().window(QStringLiteral("frmSp1"));
+    const int before = w->txtHelp->height();
+    w->resize(w->width(), twips(6000));
+    QCOMPARE(heightTw(w), 6000);
+    QCOMPARE(w->txtHelp->height(), before);
+    w->resize(w->width(), twips(6000) + 1);
+    QVERIFY(heightTw(w) > 6000);
+    QCOMPARE(w->txtHelp->height(), twips(heightTw(w->client()) - 3800));
+    QVERIFY(w->txtHelp->height() < before);
+
+    // frmSP2's text box keeps its design width whatever the window's width.
+    p.choose(QStringLiteral("mnuSP2"));
+    HelpWindow *sp2 = p.windows().window(QStringLiteral("frmSP2"));
+    const int designWidth = sp2->txtHelp->width();
+    sp2->resize(sp2->width() + 60, sp2->height() + 30);
+    QCOMPARE(sp2->txtHelp->width(), designWidth);
+    QCOMPARE(sp2->txtHelp->height(), twips(heightTw(sp2->client()) - 3400));
+}
+
+void TestExamples::minimizedOrNarrowKeepsTheTextBox()
+{
+    Program p;
+    p.choose(QStringLiteral("mnuSP4"));
+    HelpWindow *w = p.windows().window(QStringLiteral("frmSP4"));
+    const QRect box = w->txtHelp->geometry();
+    w->showMinimized();
+    w->Form_Resize();
+    QCOMPARE(w->txtHelp->geometry(), box);
+    w->showNormal();
+
+    // Under 200 twips of client width the width step would be negative: nothing changes.
+    w->resize(twips(180), w->height());
+    QVERIFY(widthTw(w->client()) < 200);
+    QCOMPARE(w->txtHelp->geometry(), box);
+    w->mnuPrintFigure->trigger();
+    QVERIFY(w->isVisible());
+    QVERIFY(p.fx.promptsDone());
+}
+
+// The user's edit is what prints, its last line too when it has no line end.
+void TestExamples::printTextTakesTheEditedLastLine()
+{
+    Program p;
+    p.choose(QStringLiteral("mnuSP3"));
+    HelpWindow *w = p.windows().window(QStringLiteral("frmSP3"));
+    w->txtHelp->setFocus();
+    w->txtHelp->selectAll();
+    QTest::keyClicks(w->txtHelp, QStringLiteral("first line"));
+    QTest::keyClick(w->txtHelp, Qt::Key_Return);
+    QTest::keyClicks(w->txtHelp, QStringLiteral("last line, no line end"));
+    w->mnuPrintText->trigger();
+    const std::vector<std::string> lines = printedLines(p.printer);
+    QVERIFY(lines.size() >= 2);
+    QCOMPARE(QString::fromStdString(lines[lines.size() - 2]), QStringLiteral("first line"));
+    QCOMPARE(QString::fromStdString(lines.back()), QStringLiteral("last line, no line end"));
+    QVERIFY(p.fx.promptsDone());
+}
+
+// An example's later pages carry its own section whatever topic was chosen last: frmEx1 stores
+// and uses 45, the others their caption.
+void TestExamples::continuationHeaders()
+{
+    Program p;
+    p.main()->mnuMSATR->trigger();
+    QVERIFY(p.fx.app().state().HelpTopic.equals(99));
+
+    p.choose(QStringLiteral("mnuSP1"));
+    p.windows().window(QStringLiteral("frmSp1"))->mnuPrintText->trigger();
+    QVERIFY(p.printer.jobs().size() >= 2);
+    QCOMPARE(QString::fromStdString(p.printer.jobs()[1].pages.at(0).lines.at(2).text), QStringLiteral("SP1  (page 2)"));
+    QVERIFY(p.fx.app().state().HelpTopic.equals(99));
+
+    p.choose(QStringLiteral("mnuEX1"));
+    const size_t before = p.printer.jobs().size();
+    p.windows().window(QStringLiteral("frmEx1"))->mnuPrintText->trigger();
+    QVERIFY(p.printer.jobs().size() >= before + 2);
+    QCOMPARE(QString::fromStdString(p.printer.jobs()[before + 1].pages.at(0).lines.at(2).text),
+             QStringLiteral("2.45  (page 2)"));
+    QVERIFY(p.fx.app().state().HelpTopic.equals(45));
+    QVERIFY(p.fx.promptsDone());
+}
+
+// No remembered folder: the data folder is made, every sample goes in, and the program starts there.
+void TestExamples::firstStartInstallsTheSamples()
+{
+    AppFixture fx;
+    frmZOVEK *m = fx.start();
+    const QString data = fx.appFolder() + QStringLiteral("/data/");
+    const QStringList shipped = QDir(QStringLiteral(ZOVEK_SAMPLES)).entryList(QDir::Files, QDir::Name);
+    QVERIFY(shipped.contains(QStringLiteral("SP1.DAT")));
+    QCOMPARE(QDir(data).entryList(QDir::Files, QDir::Name), shipped);
+    for (const QString &name : shipped) {
+        QFile a(QStringLiteral(ZOVEK_SAMPLES "/") + name), b(data + name);
+        QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+        QVERIFY2(a.readAll() == b.readAll(), qPrintable(name));
+        QVERIFY(b.permissions() & QFileDevice::WriteOwner);
+    }
+    QCOMPARE(m->MainDataPath, data);
+    QCOMPARE(m->cmbDataPath->text(), data);
+    QCOMPARE(fx.readDataPath(), (data + QStringLiteral("\r\n")).toUtf8());
+    QStringList listed;
+    for (int i = 0; i < m->cmbFileName->listCount(); ++i)
+        listed << m->cmbFileName->item(i);
+    for (const char *sp : {"SP1.DAT", "SP2.DAT", "SP3.DAT", "SP4.DAT"})
+        QVERIFY2(listed.contains(QLatin1String(sp)), sp);
+
+    // A new user's first steps: the input program opens SP1.DAT from there and shows its title.
+    m->cmdVuruzavu->click();
+    frmVuruzavu *in = fx.app().forms().input.form();
+    QVERIFY(in && in->isVisible());
+    fx.prompts.expectOpenFile(data + QStringLiteral("SP1.DAT"));
+    in->mnuOpen->trigger();
+    in->mnuGeneral->trigger();
+    frmGeneral *g = fx.app().forms().inputProgram->general.form();
+    QVERIFY(g && g->isVisible());
+    QCOMPARE(g->txtTitle->text(), QStringLiteral("SAMPLE PROBLEM WITH THREED = 0 (SP1)"));
+    QVERIFY(fx.promptsDone());
+}
+
+void TestExamples::firstStartKeepsTheUsersFiles()
+{
+    AppFixture fx;
+    const QString data = fx.makeFolder(QStringLiteral("app/data"));
+    {
+        QFile f(data + QStringLiteral("SP1.DAT"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("the user's own problem\r\n");
+    }
+    fx.start();
+    QFile f(data + QStringLiteral("SP1.DAT"));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("the user's own problem\r\n"));
+    QVERIFY(QFile::exists(data + QStringLiteral("SP2.DAT")));
+    QVERIFY(fx.promptsDone());
+
+    // A later start remembers its folder and copies nothing again.
+    QFile::remove(data + QStringLiteral("SP2.DAT"));
+    fx.start();
+    QVERIFY(!QFile::exists(data + QStringLiteral("SP2.DAT")));
+    QCOMPARE(fx.main()->MainDataPath, data);
+}
+
+void TestExamples::firstStartWithoutAWritableFolder_data()
+{
+    QTest::addColumn<bool>("readOnly");
+    QTest::newRow("a file where the data folder belongs") << false;
+    QTest::newRow("read-only application folder") << true;
+}
+
+// The data folder cannot be made: a message says so and the program runs on its own folder.
+void TestExamples::firstStartWithoutAWritableFolder()
+{
+    QFETCH(bool, readOnly);
+    AppFixture fx;
+    if (!readOnly) {
+        AppFixture::touch(fx.appFolder(), {QStringLiteral("data")});
+    } else {
+        QFile::setPermissions(fx.root(), QFile::permissions(fx.root()) | QFileDevice::ExeOther);
+        QVERIFY(QFile::setPermissions(fx.appFolder(), QFileDevice::ReadOwner | QFileDevice::ExeOwner |
+                                                           QFileDevice::ReadOther | QFileDevice::ExeOther));
+    }
+    fx.prompts.expectMessage({});
+    frmZOVEK *m = nullptr;
+    {
+        // Root writes whatever the permissions say: the read-only case starts as an ordinary user.
+        std::optional<Unprivileged> user;
+        if (readOnly) {
+            user.emplace();
+            if (!user->active())
+                QSKIP("running as root and unable to act as an ordinary user");
+        }
+        m = fx.start();
+    }
+    QFile::setPermissions(fx.appFolder(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QVERIFY(fx.promptsDone());
+    const QString said = fx.prompts.messages().value(0);
+    QVERIFY2(said.startsWith(QStringLiteral("The sample problems could not all be put into the data folder")),
+             qPrintable(said));
+    QVERIFY(said.contains(fx.appFolder() + QStringLiteral("/data")));
+    QVERIFY(m && m->isVisible());
+    QCOMPARE(m->MainDataPath, fx.appFolder() + QLatin1Char('/'));
+    QVERIFY(!QFileInfo(fx.appFolder() + QStringLiteral("/data")).isDir());
+}
+
+QTEST_MAIN(TestExamples)
+#include "tst_examples.moc"
