@@ -1,3 +1,4 @@
+#include "HelpFixture.h"
 #include "help/HelpWindows.h"
 #include "input/ProgramState.h"
 #include "RecordingPrinter.h"
@@ -108,23 +109,9 @@ QList<ExampleFigure> exampleTable()
 }
 
 // A program's worth of example windows over the shipped content, in the unit system chosen.
-struct Examples
+struct Examples : HelpFixture
 {
-    ProgramState state;
-    RecordingPrinter printer;
-    ScriptedPrompts prompts;
-    bool si = false;
     HelpWindows windows{services()};
-
-    HelpServices services()
-    {
-        HelpServices s;
-        s.printer = [this] { return &printer; };
-        s.prompts = &prompts;
-        s.state = &state;
-        s.siUnits = [this] { return si; };
-        return s;
-    }
 };
 
 QMap<QString, QLabel *> labelsByName(HelpWindow *w)

@@ -1,5 +1,7 @@
 // The composite-surface, noncircular-surface and tension-crack example windows: their overlay
 // captions in both unit systems, how they open and reopen, and the data files their texts quote.
+#include "HelpFixture.h"
+#include "ShippedSample.h"
 #include "help/HelpWindows.h"
 #include "input/DataFile.h"
 #include "input/ProgramState.h"
@@ -142,24 +144,9 @@ QList<Caption> captionsOf(const QString &form)
 QString qs(const std::string &s) { return QString::fromStdString(s); }
 
 // A program's worth of help windows over the real content, in the unit system si says.
-struct Examples
+struct Examples : HelpFixture
 {
-    ProgramState state;
-    RecordingPrinter printer;
-    ScriptedPrompts prompts;
-    bool si = false;
-    HelpWindows windows;
-
-    Examples() : windows(services()) {}
-    HelpServices services()
-    {
-        HelpServices s;
-        s.printer = [this] { return &printer; };
-        s.prompts = &prompts;
-        s.state = &state;
-        s.siUnits = [this] { return si; };
-        return s;
-    }
+    HelpWindows windows{services()};
 };
 
 QLabel *labelNamed(HelpWindow *w, const QString &name)
@@ -172,13 +159,7 @@ QLabel *labelNamed(HelpWindow *w, const QString &name)
 
 std::unique_ptr<Problem> readSample(const QString &name)
 {
-    std::string bytes;
-    if (readWholeFile(QStringLiteral(ZOVEK_SAMPLES "/%1").arg(name).toStdString(), bytes) != 0)
-        return nullptr;
-    auto p = std::make_unique<Problem>();
-    if (!readDataFile(bytes, *p).ok())
-        return nullptr;
-    return p;
+    return readShippedSample(ZOVEK_SAMPLES, name.toStdString());
 }
 
 double num(const InputValue &v) { return v.number() ? *v.number() : -99999; }

@@ -1,3 +1,5 @@
+#include "HelpFixture.h"
+#include "ShippedSample.h"
 #include "help/HelpWindows.h"
 #include "input/DataFile.h"
 #include "input/ProgramState.h"
@@ -117,13 +119,7 @@ double num(const InputValue &v) { return v.number().value_or(-99999); }
 
 std::unique_ptr<Problem> readSample(const char *name)
 {
-    std::string bytes;
-    if (readWholeFile(std::string(ZOVEK_SAMPLES "/") + name, bytes) != 0)
-        return nullptr;
-    auto p = std::make_unique<Problem>();
-    if (!readDataFile(bytes, *p).ok())
-        return nullptr;
-    return p;
+    return readShippedSample(ZOVEK_SAMPLES, name);
 }
 
 } // namespace
@@ -351,15 +347,9 @@ void TestExamplesE3::windowsOpenInBothUnits()
 {
     QFETCH(QString, form);
     QFETCH(bool, si);
-    ProgramState state;
-    RecordingPrinter printer;
-    ScriptedPrompts prompts;
-    HelpServices services;
-    services.printer = [&printer] { return &printer; };
-    services.prompts = &prompts;
-    services.state = &state;
-    services.siUnits = [&si] { return si; };
-    HelpWindows windows(services);
+    HelpFixture help;
+    help.si = si;
+    HelpWindows windows(help.services());
     HelpWindow *w = windows.reopen(form);
     QVERIFY(w && w->isVisible());
     const HelpRecord r = recordOf(form);

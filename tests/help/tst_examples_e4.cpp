@@ -1,3 +1,4 @@
+#include "ShippedSample.h"
 #include "help/HelpWindows.h"
 #include "input/DataFile.h"
 #include "HelpFixture.h"
@@ -138,13 +139,7 @@ float num(double v) { return float(v); }
 
 std::unique_ptr<Problem> readSample(const QString &file)
 {
-    std::string bytes;
-    if (readWholeFile(QStringLiteral(ZOVEK_SAMPLES "/%1").arg(file).toStdString(), bytes) != 0)
-        return nullptr;
-    auto p = std::make_unique<Problem>();
-    if (!readDataFile(bytes, *p).ok())
-        return nullptr;
-    return p;
+    return readShippedSample(ZOVEK_SAMPLES, file.toStdString());
 }
 
 } // namespace
