@@ -1,9 +1,12 @@
 #pragma once
 
 #include "help/HelpWindow.h"
+#include "help/HelpWindows.h"
 #include "input/ProgramState.h"
 #include "RecordingPrinter.h"
 #include "platform/ScriptedPrompts.h"
+
+#include <QLabel>
 
 namespace zovek {
 
@@ -26,5 +29,20 @@ struct HelpFixture
         return s;
     }
 };
+
+// The program's help and example windows over the real content, on the fixture's services.
+struct HelpWindowsFixture : HelpFixture
+{
+    HelpWindows windows{services()};
+};
+
+// A window's figure caption by its name, or null.
+inline QLabel *figureLabel(const HelpWindow *w, const QString &name)
+{
+    for (QLabel *l : w->figureLabels)
+        if (l->objectName() == name)
+            return l;
+    return nullptr;
+}
 
 } // namespace zovek

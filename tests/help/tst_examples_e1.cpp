@@ -109,10 +109,7 @@ QList<ExampleFigure> exampleTable()
 }
 
 // A program's worth of example windows over the shipped content, in the unit system chosen.
-struct Examples : HelpFixture
-{
-    HelpWindows windows{services()};
-};
+using Examples = HelpWindowsFixture;
 
 QMap<QString, QLabel *> labelsByName(HelpWindow *w)
 {

@@ -144,18 +144,7 @@ QList<Caption> captionsOf(const QString &form)
 QString qs(const std::string &s) { return QString::fromStdString(s); }
 
 // A program's worth of help windows over the real content, in the unit system si says.
-struct Examples : HelpFixture
-{
-    HelpWindows windows{services()};
-};
-
-QLabel *labelNamed(HelpWindow *w, const QString &name)
-{
-    for (QLabel *l : w->figureLabels)
-        if (l->objectName() == name)
-            return l;
-    return nullptr;
-}
+using Examples = HelpWindowsFixture;
 
 std::unique_ptr<Problem> readSample(const QString &name)
 {
@@ -275,7 +264,7 @@ void TestExamplesE2::opensInBothUnits()
         QVERIFY(std::any_of(w->figureLabels.begin(), w->figureLabels.end(),
                             [&](QLabel *l) { return l->text() == probeText; }));
     } else {
-        QLabel *l = labelNamed(w, probe);
+        QLabel *l = figureLabel(w, probe);
         QVERIFY(l);
         QCOMPARE(l->text(), probeText);
     }
@@ -312,13 +301,13 @@ void TestExamplesE2::reopenRebuilds()
 
     ex.si = true;
     QCOMPARE(ex.windows.open(QStringLiteral("frmEx4")), w);
-    QCOMPARE(labelNamed(w, QStringLiteral("Label21"))->text(), QString("100 ft"));
+    QCOMPARE(figureLabel(w, QStringLiteral("Label21"))->text(), QString("100 ft"));
     QVERIFY(w->txtHelp->toPlainText().endsWith(QStringLiteral("typed note")));
 
     w = ex.windows.reopen(QStringLiteral("frmEx4"));
     QVERIFY(w);
-    QCOMPARE(labelNamed(w, QStringLiteral("Label21"))->text(), QString("30.5 m "));
-    QCOMPARE(labelNamed(w, QStringLiteral("Label2"))->text(), QString("Soil 1  C=PHID=G=0"));
+    QCOMPARE(figureLabel(w, QStringLiteral("Label21"))->text(), QString("30.5 m "));
+    QCOMPARE(figureLabel(w, QStringLiteral("Label2"))->text(), QString("Soil 1  C=PHID=G=0"));
     QCOMPARE(w->txtHelp->toPlainText(), text);
     QCOMPARE(w->txtHelp->toPlainText().count(QStringLiteral("COMPOSITE SLIP SURFACES (EX4)")), 1);
 }

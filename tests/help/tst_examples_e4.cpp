@@ -112,18 +112,7 @@ HelpRecord recordOf(const QString &form)
     return *r;
 }
 
-struct Help : HelpFixture
-{
-    HelpWindows windows{services()};
-};
-
-QLabel *labelNamed(HelpWindow *w, const QString &name)
-{
-    for (QLabel *l : w->figureLabels)
-        if (l->objectName() == name)
-            return l;
-    return nullptr;
-}
+using Help = HelpWindowsFixture;
 
 QString menuCaptions(HelpWindow *w)
 {
@@ -231,7 +220,7 @@ void TestExamplesE4::opensInBothUnits()
     QCOMPARE(int(w->figureLabels.size()), int(r.captions.size()));
     const QRect client = w->client()->rect();
     for (const OverlayCaption &c : r.captions) {
-        QLabel *label = labelNamed(w, QString::fromStdString(c.name));
+        QLabel *label = figureLabel(w, QString::fromStdString(c.name));
         QVERIFY2(label, c.name.c_str());
         const std::string &shown = si && !c.siText.empty() ? c.siText : c.text;
         QCOMPARE(label->text(), QString::fromStdString(shown));
@@ -249,11 +238,11 @@ void TestExamplesE4::unitChangeShowsOnlyOnReopen()
 {
     Help help;
     HelpWindow *w = help.windows.reopen(QStringLiteral("frmEX10"));
-    QCOMPARE(labelNamed(w, QStringLiteral("Label6"))->text().left(13), QStringLiteral("C1 = 2000 psf"));
+    QCOMPARE(figureLabel(w, QStringLiteral("Label6"))->text().left(13), QStringLiteral("C1 = 2000 psf"));
     help.si = true;
-    QCOMPARE(labelNamed(w, QStringLiteral("Label6"))->text().left(13), QStringLiteral("C1 = 2000 psf"));
+    QCOMPARE(figureLabel(w, QStringLiteral("Label6"))->text().left(13), QStringLiteral("C1 = 2000 psf"));
     w = help.windows.reopen(QStringLiteral("frmEX10"));
-    QCOMPARE(labelNamed(w, QStringLiteral("Label6"))->text().left(13), QStringLiteral("C1 = 95.8 kPa"));
+    QCOMPARE(figureLabel(w, QStringLiteral("Label6"))->text().left(13), QStringLiteral("C1 = 95.8 kPa"));
     // The text speaks in English units whatever the unit system.
     QVERIFY(w->txtHelp->toPlainText().contains(QStringLiteral("195.000 ft")));
 }

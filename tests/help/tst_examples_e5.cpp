@@ -1,3 +1,4 @@
+#include "HelpFixture.h"
 #include "help/HelpWindows.h"
 #include "input/DataFile.h"
 #include "input/ProgramState.h"
@@ -17,13 +18,7 @@ using namespace zovek;
 // systems, their windows as they open, and the data files their texts quote.
 namespace {
 
-// Only what opening a window reads: the unit system and the program state.
-struct Help
-{
-    ProgramState state;
-    bool si = false;
-    HelpWindows windows{HelpServices{{}, nullptr, &state, [this] { return si; }}};
-};
+using Help = HelpWindowsFixture;
 
 // "text@#rrggbb", one entry per label.
 using Captions = QStringList;
