@@ -21,6 +21,8 @@
 #include <QScrollBar>
 #include <QtTest>
 
+#include <algorithm>
+
 using namespace zovek;
 
 namespace {
@@ -243,7 +245,13 @@ void TestExamples::windowTable()
                               screen.top() + screen.height() / 2 - w->height() / 2 - twips(200)));
     QCOMPARE(menuCaptions(w), QLatin1String(t.printText) + QStringLiteral("|Print&Figure|E&xit"));
     QCOMPARE(w->txtHelp->isReadOnly(), !t.editable);
-    QCOMPARE(w->txtHelp->font().pointSizeF(), 9.6);
+    // The designed size, set smaller only where a quoted data line runs past the 78 characters
+    // that the texts keep to and would wrap.
+    const QStringList shown = w->txtHelp->toPlainText().split(QLatin1Char('\n'));
+    if (std::any_of(shown.begin(), shown.end(), [](const QString &l) { return l.size() > 78; }))
+        QVERIFY(w->txtHelp->font().pointSizeF() < 9.6);
+    else
+        QCOMPARE(w->txtHelp->font().pointSizeF(), 9.6);
     QVERIFY(w->txtHelp->font().bold());
     QCOMPARE(w->txtHelp->y(), twips(t.T));
     QCOMPARE(w->txtHelp->height(), twips(heightTw(w->client()) - t.K));
