@@ -152,7 +152,7 @@ private slots:
             std::string digits;
             const char *e = std::strchr(sci, 'e');
             for (const char *c = sci; c < e; ++c)
-                if (*c != '.')
+                if (*c >= '0' && *c <= '9')  // the point is the locale's
                     digits += *c;
             const int exponent = std::atoi(e + 1);
             while (digits.size() > 1 && digits.back() == '0')
