@@ -1,12 +1,23 @@
 // Feeds arbitrary bytes to the contour view's reading, grid preparation, tracing and drawing,
-// with every interval box answered as proposed: no input may crash, hang or read past the grid.
+// with every interval box answered as proposed: no input may crash, hang or read past the grid,
+// fail without an error number (or give one without failing), or draw at a coordinate that is
+// not finite.
 #include "plots/ContourViewer.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 namespace {
+
+void requireFinite(const zovek::Canvas &canvas)
+{
+    for (const zovek::CanvasItem &it : canvas.items())
+        if (!std::isfinite(it.x1) || !std::isfinite(it.y1) || !std::isfinite(it.x2) || !std::isfinite(it.y2))
+            std::abort();
+}
 
 struct Host : zovek::ContourViewerHost
 {
@@ -18,6 +29,7 @@ struct Host : zovek::ContourViewerHost
     // of every case's drawing would only slow the run.
     void caseDone() override
     {
+        requireFinite(*canvas);
         if (!printed)
             zovek::contourPrintImage(*canvas, zovek::ContourViewer::kNote);
         printed = true;
@@ -34,6 +46,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     Host host;
     host.canvas = &canvas;
     zovek::ContourViewer viewer(canvas, host);
-    viewer.runBytes(std::string(reinterpret_cast<const char *>(data), size));
+    const zovek::ContourOutcome out = viewer.runBytes(std::string(reinterpret_cast<const char *>(data), size));
+    if ((out.end == zovek::ContourOutcome::End::Failed) != (out.error != 0))
+        std::abort();
+    requireFinite(canvas);  // what the last case drew before it ended
     return 0;
 }

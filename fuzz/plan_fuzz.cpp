@@ -1,9 +1,15 @@
 // Feeds arbitrary bytes to the plan view's reading, geometry and drawing, with the range
-// dialog answered as offered: no input may crash, hang or reach past the plan data.
+// dialog answered as offered: no input may crash, hang or reach past the plan data, end with
+// an error number the view does not report, or draw at a coordinate that is not finite.
+#include "platform/RunError.h"
 #include "plots/PlanView.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -23,6 +29,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     zovek::Canvas canvas;
     Host host;
     zovek::PlanView view(canvas, host);
-    view.runBytes(std::string(reinterpret_cast<const char *>(data), size));
+    const int error = view.runBytes(std::string(reinterpret_cast<const char *>(data), size));
+    // 5 is the view's own "invalid call" for a value without meaning.
+    constexpr int kKnown[] = {zovek::NoError, 5, zovek::Overflow, zovek::SubscriptOutOfRange, zovek::DivisionByZero,
+                              zovek::TypeMismatch, zovek::InputPastEndOfFile};
+    if (std::find(std::begin(kKnown), std::end(kKnown), error) == std::end(kKnown))
+        std::abort();
+    for (const zovek::CanvasItem &it : canvas.items())
+        if (!std::isfinite(it.x1) || !std::isfinite(it.y1) || !std::isfinite(it.x2) || !std::isfinite(it.y2))
+            std::abort();
     return 0;
 }
