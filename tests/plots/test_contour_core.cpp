@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <sstream>
 
 using namespace zovek;
@@ -119,6 +120,7 @@ private slots:
     void cellCrossings_data();
     void cellCrossings();
     void labelPlacement();
+    void handWorkedPlaneWithDip();
     void axes();
     void findNear_data();
     void findNear();
@@ -312,17 +314,18 @@ void TestContourCore::fineGridFollowsTheGrid()
 void TestContourCore::patchKinds_data()
 {
     // A flat 5 by 5 grid of 2.0, world 0 to 40 each way; FSMIN 1.0 at the critical centre.
-    // The patch may change fine points only inside the region given (world units).
+    // The patch may change fine points only inside the region given (world units). Centres off
+    // the middle of their cells, so that the patch's ratios differ from one half and each other.
     QTest::addColumn<float>("xc");
     QTest::addColumn<float>("yc");
     QTest::addColumn<QRectF>("region");  // x, y, width, height
-    QTest::newRow("inside a cell") << 15.f << 15.f << QRectF(10, 10, 10, 10);
-    QTest::newRow("inner column, between rows") << 20.f << 15.f << QRectF(10, 10, 20, 10);
-    QTest::newRow("left column") << 0.f << 15.f << QRectF(0, 10, 10, 10);
-    QTest::newRow("right column") << 40.f << 25.f << QRectF(30, 20, 10, 10);
-    QTest::newRow("inner row, between columns") << 15.f << 20.f << QRectF(10, 10, 10, 20);
-    QTest::newRow("lowest row") << 25.f << 0.f << QRectF(20, 0, 10, 10);
-    QTest::newRow("highest row") << 15.f << 40.f << QRectF(10, 30, 10, 10);
+    QTest::newRow("inside a cell") << 13.f << 16.f << QRectF(10, 10, 10, 10);
+    QTest::newRow("inner column, between rows") << 20.f << 13.f << QRectF(10, 10, 20, 10);
+    QTest::newRow("left column") << 0.f << 13.f << QRectF(0, 10, 10, 10);
+    QTest::newRow("right column") << 40.f << 27.f << QRectF(30, 20, 10, 10);
+    QTest::newRow("inner row, between columns") << 13.f << 20.f << QRectF(10, 10, 10, 20);
+    QTest::newRow("lowest row") << 27.f << 0.f << QRectF(20, 0, 10, 10);
+    QTest::newRow("highest row") << 13.f << 40.f << QRectF(10, 30, 10, 10);
     QTest::newRow("on a node: no patch") << 20.f << 20.f << QRectF();
     QTest::newRow("outside the grid: no patch") << 50.f << 15.f << QRectF();
 }
@@ -363,6 +366,22 @@ void TestContourCore::patchKinds()
         QVERIFY(lowest >= 1.0f);
         QVERIFY(lowest < 1.2f);  // the fine point nearest the centre dips close to FSMIN
     }
+
+    // On a plane, a patch whose FSMIN is the plane's own value at the centre changes nothing:
+    // every edge value it interpolates lies on the plane, so a wrong one shows.
+    auto planeAt = [](double x, double y) { return 1 + x / 40 + y / 20; };
+    for (int k = 1; k <= 5; ++k)
+        for (int l = 1; l <= 5; ++l)
+            g.FSGRID[size_t(k)][size_t(l)] = float(planeAt(g.XGRID[size_t(k)], g.YGRID[size_t(l)]));
+    g.FSMIN = float(planeAt(xc, yc));
+    XYZSet(f, p.IX, p.IY, g);
+    const std::vector<float> plane = f.ZZ;
+    if (needsPatch(g))
+        XYZSet1(f, p.map, p.IX, p.IY, g, IXC, IYC);
+    for (int i = 1; i <= 40; ++i)
+        for (int j = 1; j <= 40; ++j)
+            QVERIFY2(std::fabs(f.z(i, j) - plane[size_t(i) * 41 + size_t(j)]) < 1e-4,
+                     qPrintable(QString("point %1,%2 left the plane").arg(i).arg(j)));
 }
 
 void TestContourCore::findMax2()
@@ -521,6 +540,95 @@ void TestContourCore::labelPlacement()
     QCOMPARE(labels[0]->colour, 0);
     QCOMPARE(labels[1]->y1, 5000 - 27.5 * 100 - 75);
     QCOMPARE(p.canvas.fontSize(), 10.0);
+}
+
+void TestContourCore::handWorkedPlaneWithDip()
+{
+    // Worked by hand. Grid columns x 0, 30 and rows y 0, 30, 60 hold the plane z = 1 + (x + y) / 30,
+    // drawn at 100 twips a unit: X = 1000 + 100 x, Y = 7000 - 100 y. The fine grid of 4 by 7 points
+    // lies 10 units apart, at thirds of the cells. The critical centre (10, 20), FSMIN 1.5, lies in
+    // the lower cell, which is patched: XP = x 0, 10, 30, YP = y 0, 20, 30, so rx = 1/3 and
+    // ry = 2/3, and the edge points take the plane's values 4/3 (10, 0), 7/3 (10, 30),
+    // 5/3 (0, 20) and 8/3 (30, 20). Fine values, x = 0, 10, 20, 30:
+    //   y 60..40  the plane (y 40: 7/3 8/3 3 10/3; y 50: 8/3 3 10/3 11/3; y 60: 3 10/3 11/3 4)
+    //   y 30      2     7/3    8/3    3
+    //   y 20      5/3   1.5    25/12  8/3    (25/12 = halfway between 1.5 and 8/3)
+    //   y 10      4/3   17/12  15/8   7/3    (15/8 = mean of the sub-cell's corners)
+    //   y  0      1     4/3    5/3    2
+    // Level 1.75 (dotted) closes off the lower left around the dip; level 2.5 (labelled) runs
+    // near x + y = 45 and bends in toward (20, 20). Cells are walked column by column from the
+    // bottom, so the segments come in the order below. With 4 + 7 fine points the label step is
+    // 4: labels on the 4th and 5th segments of 2.5, at their rounded midpoints less 25 per
+    // character and 75 up: (2250, 3750) and (3857.14, 5250) less (75, 75).
+    ContourCase g = flatGrid(2, 3, 0);
+    g.XGRID = {0, 0, 30};
+    g.YGRID = {0, 0, 30, 60};
+    for (int k = 1; k <= 2; ++k)
+        for (int l = 1; l <= 3; ++l)
+            g.FSGRID[size_t(k)][size_t(l)] = 1 + (g.XGRID[size_t(k)] + g.YGRID[size_t(l)]) / 30;
+    g.XCRIT = 10;
+    g.YCRIT = 20;
+    g.FSMIN = 1.5f;
+    Canvas canvas;
+    ContourMap m(canvas);
+    m.X0 = m.Y0 = 1000;
+    m.QScreen(3000, 6000);
+    m.QPlotSetup(0, 100, 0, 100, 0, 30, 0, 60);
+    const GridPositions IX{0, 1000, 4000}, IY{0, 7000, 4000, 1000};
+
+    FineGrid f(4, 7);
+    XYZSet(f, IX, IY, g);
+    QVERIFY(needsPatch(g));
+    float IXC = 0, IYC = 0;
+    XYZSet1(f, m, IX, IY, g, IXC, IYC);
+    QCOMPARE(IXC, 2000.0f);
+    QCOMPARE(IYC, 5000.0f);
+    ContourLevels lv;
+    lv.NCL = 2;
+    lv.CL = {0, 1.75f, 2.5f};
+    lv.LABFLAG = {0, 0, 1};
+    lv.FSMAX = 4;
+    QCntou(m, f, lv, g.XCRIT, g.YCRIT, IXC, IYC);
+
+    struct Segment
+    {
+        bool labelled;
+        double x1, y1, x2, y2;  // world units
+    };
+    const Segment expected[] = {
+        {false, 10, 23, 0, 22.5},
+        {true, 10, 35, 5, 40},
+        {true, 5, 40, 0, 45},
+        {false, 20, 4, 190.0 / 11, 10},
+        {false, 190.0 / 11, 10, 100.0 / 7, 20},
+        {false, 100.0 / 7, 20, 10, 23},
+        {true, 20, 190.0 / 7, 15, 30},
+        {true, 15, 30, 10, 35},
+        {false, 22.5, 0, 20, 4},
+        {true, 30, 15, 190.0 / 7, 20},
+        {true, 190.0 / 7, 20, 20, 190.0 / 7},
+    };
+    const auto lines = itemsOf(canvas, CanvasItem::Kind::Line);
+    QCOMPARE(lines.size(), std::size(expected));
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const CanvasItem &it = *lines[i];
+        const Segment &e = expected[i];
+        const QString where = QString("segment %1").arg(i + 1);
+        QVERIFY2(it.style == (e.labelled ? PenStyle::Solid : PenStyle::Dot), qPrintable(where));
+        QVERIFY2(it.colour == (e.labelled ? 9 : 0), qPrintable(where));
+        const double got[] = {it.x1, it.y1, it.x2, it.y2};
+        const double want[] = {1000 + 100 * e.x1, 7000 - 100 * e.y1, 1000 + 100 * e.x2, 7000 - 100 * e.y2};
+        for (int c = 0; c < 4; ++c)
+            QVERIFY2(std::fabs(got[c] - want[c]) < 0.05,
+                     qPrintable(where + QString(": %1 %2 %3 %4").arg(it.x1).arg(it.y1).arg(it.x2).arg(it.y2)));
+    }
+    QCOMPARE(lv.SEGCNT[1], 0);
+    QCOMPARE(lv.SEGCNT[2], 6);
+    QStringList labels;
+    for (const CanvasItem *t : itemsOf(canvas, CanvasItem::Kind::Text))
+        if (t->text != "*")
+            labels << QString("%1 at %2 %3").arg(QString::fromStdString(t->text)).arg(t->x1).arg(t->y1);
+    QCOMPARE(labels, QStringList({"2.5 at 2175 3675", "2.5 at 3782 5175"}));
 }
 
 void TestContourCore::axes()
