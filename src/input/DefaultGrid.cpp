@@ -2,6 +2,7 @@
 
 #include "platform/Rounding.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -118,6 +119,140 @@ void verticalFace(Problem &p, const Line &g, int n, bool rightCase, float s)
     p.Y(3) = p.Y(2);
 }
 
+// Which way the slope faces: in the left case the ground rises to the right, so its toe is at
+// the first point of a line; in the right case it falls to the right and the toe is at the last.
+struct Side {
+    bool right;
+    int toward() const { return right ? -1 : 1; }  // a step from the toe toward the crest
+    int toeEnd(int m) const { return right ? m : 1; }
+    int crestEnd(int m) const { return right ? 1 : m; }
+};
+
+// Walks a line of m points from point `from` by `step` while a next point exists, handing each
+// point with the segment to that next point: whether it is vertical, and its slope as seen from
+// the toe (rising toward the crest is positive on either side). The walk ends when visit says so.
+template <class Visit>
+void walk(const Line &l, int m, Side side, int from, int step, Visit visit)
+{
+    for (int j = from; j + step >= 1 && j + step <= m; j += step) {
+        const Segment sg = segment(l, std::min(j, j + step));
+        if (visit(j, sg.vertical(), side.right ? -sg.slope : sg.slope))
+            return;
+    }
+}
+
+// The first point, walking from `from` by `step`, whose segment rises toward the crest by 0.2 or more.
+std::optional<int> firstRising(const Line &l, int m, Side side, int from, int step)
+{
+    std::optional<int> found;
+    walk(l, m, side, from, step, [&](int j, bool vertical, float rise) {
+        if (!vertical && rise >= 0.2f)
+            found = j;
+        return found.has_value();
+    });
+    return found;
+}
+
+// With seepage from a water body, the toe is where the bottom of the water first rises: the
+// first such line among those below the ground line whose unit weight is the water's.
+std::optional<float> waterToe(const Problem &p, int groundLine, Side side)
+{
+    if (!p.NSPG.equals(1))
+        return std::nullopt;
+    for (int i = 1; i <= groundLine - 1; ++i) {
+        const auto gi = p.G(i).number();
+        const auto gw = p.GAMW.number();
+        if (!gi || !gw || *gi != *gw)
+            continue;
+        const Line w{p, i};
+        const int m = pointsOf(p.NPBL(i), p.XBL.capacity2);
+        if (const auto j = firstRising(w, m, side, side.toeEnd(m), side.toward()))
+            return float(w.x(*j));
+    }
+    return std::nullopt;
+}
+
+// The toe on the ground line, walking from its toe end; none when the first segment is a
+// vertical face (vertical, or steeper than 3), which the grid is laid against instead.
+struct GroundToe {
+    bool face = false;
+    float t = 0;  // 0 when no segment rises enough
+};
+
+GroundToe groundToe(const Line &g, int n, Side side)
+{
+    GroundToe toe;
+    const int first = side.toeEnd(n);
+    walk(g, n, side, first, side.toward(), [&](int j, bool vertical, float rise) {
+        if (vertical || (j == first && rise > 3.0f)) {
+            toe.face = j == first;
+            return toe.face;
+        }
+        if (rise >= 0.2f) {
+            toe.t = float(g.x(j));
+            return true;
+        }
+        return false;
+    });
+    return toe;
+}
+
+// The first two columns of grid points, a tenth of the slope's width out from the toe and four
+// tenths in from the crest, on the multiples of s on the outer side of each.
+void placeColumns(Problem &p, Side side, float t, float c, float d, float s)
+{
+    if (!side.right) {
+        double x2 = floorTo(double(t) - 0.1 * d + 0.01, s);
+        if (x2 == double(t))
+            x2 -= s;
+        p.X(2) = V::float64(x2);
+        p.X(3) = V::float64(floorTo(double(c) - 0.4 * d + 0.01, s));
+    } else {
+        p.X(2) = V::float32(float(ceilTo(float(c + 0.4 * d + 0.01), s)));
+        double x3 = ceilTo(float(t + 0.1 * d + 0.01), s);
+        if (x3 == double(t))
+            x3 += s;
+        p.X(3) = V::float32(float(x3));
+    }
+    p.X(1) = p.X(2);
+}
+
+// Point 1 above point 2 by 1.25 grid widths, point 3 level with point 2.
+void placeHeights(Problem &p, double y2)
+{
+    p.Y(2) = V::float64(y2);
+    p.Y(3) = p.Y(2);
+    p.Y(1) = V::float64(y2 + 1.25 * (num(p.X(3)) - num(p.X(2))));
+}
+
+// A steep face the first pass could not grid: lay the grid one face height from the first
+// segment that is high and nearly vertical.
+void steepFaceGrid(Problem &p, const Line &g, int n)
+{
+    const float s = p.UNIT == 0 ? 8.0f : 4.0f;
+    for (int j = 1; j <= n - 1; ++j) {
+        const float ax = float(std::fabs(g.x(j + 1) - g.x(j)));
+        const float ay = float(std::fabs(g.y(j + 1) - g.y(j)));
+        if (!(ay > s / 2 && ax < float(0.3 * ay)))
+            continue;
+        if (g.y(j + 1) > g.y(1)) {
+            const double m = g.x(j + 1) - 0.5 * ax;
+            p.Y(2) = V::float64(floorTo(g.y(j + 1), s));
+            p.X(2) = V::float64(floorTo(m - ay, s));
+            p.X(3) = V::float64(floorTo(m, s));
+        } else if (g.y(j) > g.y(n)) {
+            const double m = g.x(j) + 0.5 * ax;
+            p.Y(2) = V::float64(floorTo(g.y(j), s));
+            p.X(3) = V::float64(floorTo(m + ay, s));
+            p.X(2) = V::float64(floorTo(m, s));
+        }
+        placeHeights(p, num(p.Y(2)));
+        p.X(1) = p.X(2);
+        formIncrements(p);
+        return;
+    }
+}
+
 } // namespace
 
 DefaultGridOutcome defaultGrid(Problem &p)
@@ -135,155 +270,36 @@ DefaultGridOutcome defaultGrid(Problem &p)
     p.XINC(1) = V::int16(0);
     p.YINC(1) = V::int16(0);
     float s = p.UNIT == 0 ? 20.0f : 8.0f;
+    const Side side{g.y(n) < g.y(1)};
 
-    const bool rightCase = g.y(n) < g.y(1);
-    float t = 0, c = 0;
-    double yc = 0;
-
-    bool toeFound = false;
-    if (p.NSPG.equals(1)) {
-        const int soils = ground->line - 1;
-        for (int i = 1; i <= soils && !toeFound; ++i) {
-            const auto gi = p.G(i).number();
-            const auto gw = p.GAMW.number();
-            if (!gi || !gw || *gi != *gw)
-                continue;
-            const Line w{p, i};
-            const int m = pointsOf(p.NPBL(i), p.XBL.capacity2);
-            if (!rightCase) {
-                for (int j = 1; j <= m - 1 && !toeFound; ++j) {
-                    const Segment sg = segment(w, j);
-                    if (!sg.vertical() && sg.slope >= 0.2f) {
-                        t = float(w.x(j));
-                        toeFound = true;
-                    }
-                }
-            } else {
-                for (int j = m; j >= 2 && !toeFound; --j) {
-                    const Segment sg = segment(w, j - 1);
-                    if (!sg.vertical() && sg.slope <= -0.2f) {
-                        t = float(w.x(j));
-                        toeFound = true;
-                    }
-                }
-            }
-        }
-    }
-
-    if (!toeFound) {
-        if (!rightCase) {
-            for (int j = 1; j <= n - 1; ++j) {
-                const Segment sg = segment(g, j);
-                if (sg.vertical()) {
-                    if (j == 1) {
-                        verticalFace(p, g, n, false, s);
-                        return DefaultGridOutcome::VerticalFace;
-                    }
-                    continue;
-                }
-                if (j == 1 && sg.slope > 3.0f) {
-                    verticalFace(p, g, n, false, s);
-                    return DefaultGridOutcome::VerticalFace;
-                }
-                if (sg.slope >= 0.2f) {
-                    t = float(g.x(j));
-                    break;
-                }
-            }
-        } else {
-            for (int j = n; j >= 2; --j) {
-                const Segment sg = segment(g, j - 1);
-                if (sg.vertical()) {
-                    if (j == n) {
-                        verticalFace(p, g, n, true, s);
-                        return DefaultGridOutcome::VerticalFace;
-                    }
-                    continue;
-                }
-                if (j == n && sg.slope < -3.0f) {
-                    verticalFace(p, g, n, true, s);
-                    return DefaultGridOutcome::VerticalFace;
-                }
-                if (sg.slope <= -0.2f) {
-                    t = float(g.x(j));
-                    break;
-                }
-            }
-        }
-    }
-
-    if (!rightCase) {
-        for (int j = n; j >= 2; --j) {
-            const Segment sg = segment(g, j - 1);
-            if (!sg.vertical() && sg.slope >= 0.2f) {
-                c = float(g.x(j));
-                yc = g.y(j);
-                break;
-            }
-        }
+    float t = 0;
+    if (const auto water = waterToe(p, ground->line, side)) {
+        t = *water;
     } else {
-        for (int j = 1; j <= n - 1; ++j) {
-            const Segment sg = segment(g, j);
-            if (!sg.vertical() && sg.slope <= -0.2f) {
-                c = float(g.x(j));
-                yc = g.y(j);
-                break;
-            }
+        const GroundToe toe = groundToe(g, n, side);
+        if (toe.face) {
+            verticalFace(p, g, n, side.right, s);
+            return DefaultGridOutcome::VerticalFace;
         }
+        t = toe.t;
     }
 
-    const float d = rightCase ? t - c : c - t;
+    // The crest: the first rising segment walking back from the far end.
+    float c = 0;
+    double yc = 0;
+    if (const auto j = firstRising(g, n, side, side.crestEnd(n), -side.toward())) {
+        c = float(g.x(*j));
+        yc = g.y(*j);
+    }
+
+    const float d = side.right ? t - c : c - t;
     if (std::fabs(d) < s)
         s = p.UNIT == 0 ? 4.0f : 2.0f;
-
-    if (!rightCase) {
-        double x2 = floorTo(double(t) - 0.1 * d + 0.01, s);
-        if (x2 == double(t))
-            x2 -= s;
-        p.X(2) = V::float64(x2);
-        p.X(3) = V::float64(floorTo(double(c) - 0.4 * d + 0.01, s));
-    } else {
-        p.X(2) = V::float32(float(ceilTo(float(c + 0.4 * d + 0.01), s)));
-        double x3 = ceilTo(float(t + 0.1 * d + 0.01), s);
-        if (x3 == double(t))
-            x3 += s;
-        p.X(3) = V::float32(float(x3));
-    }
-    p.X(1) = p.X(2);
-
-    auto heights = [&](double y2) {
-        p.Y(2) = V::float64(y2);
-        p.Y(3) = p.Y(2);
-        p.Y(1) = V::float64(y2 + 1.25 * (num(p.X(3)) - num(p.X(2))));
-    };
-    heights(floorTo(yc, s));
+    placeColumns(p, side, t, c, d, s);
+    placeHeights(p, floorTo(yc, s));
     formIncrements(p);
-
-    if (num(p.YINC(1)) == 0) {
-        // A steep face the first pass could not grid: lay the grid one face height from it.
-        s = p.UNIT == 0 ? 8.0f : 4.0f;
-        for (int j = 1; j <= n - 1; ++j) {
-            const float ax = float(std::fabs(g.x(j + 1) - g.x(j)));
-            const float ay = float(std::fabs(g.y(j + 1) - g.y(j)));
-            if (!(ay > s / 2 && ax < float(0.3 * ay)))
-                continue;
-            if (g.y(j + 1) > g.y(1)) {
-                const double m = g.x(j + 1) - 0.5 * ax;
-                p.Y(2) = V::float64(floorTo(g.y(j + 1), s));
-                p.X(2) = V::float64(floorTo(m - ay, s));
-                p.X(3) = V::float64(floorTo(m, s));
-            } else if (g.y(j) > g.y(n)) {
-                const double m = g.x(j) + 0.5 * ax;
-                p.Y(2) = V::float64(floorTo(g.y(j), s));
-                p.X(3) = V::float64(floorTo(m + ay, s));
-                p.X(2) = V::float64(floorTo(m, s));
-            }
-            heights(num(p.Y(2)));
-            p.X(1) = p.X(2);
-            formIncrements(p);
-            break;
-        }
-    }
+    if (num(p.YINC(1)) == 0)
+        steepFaceGrid(p, g, n);
 
     return num(p.YINC(1)) == 0 ? DefaultGridOutcome::Special : DefaultGridOutcome::Grid;
 }
