@@ -191,6 +191,137 @@ std::optional<double> falling(const PlanMass &m, int k, double y)
     return finite(x2 - (x2 - x1) * (y - h2) / (h1 - h2));
 }
 
+// The ends of one column boundary: where it meets the outline on the left and on the right
+// (kMarker when no crossing gave one), and for an end-plane mass the two cuts around a dip.
+struct BoundaryEnds
+{
+    double left, right;
+    std::optional<double> cut1, cut2;
+};
+
+// With end planes, the boundary at height y runs between the outline's crossings: the first
+// rising one from the left, the last falling one after it, and, where y lies within the dip
+// between the narrowest and the end half lengths, the falling and rising cuts around the dip.
+BoundaryEnds endPlaneEnds(const PlanMass &m, double y)
+{
+    const int n = m.slices;
+    BoundaryEnds e{m.XL, m.XR, std::nullopt, std::nullopt};
+    int leftK = 0;
+    if (y > m.HB[1]) {
+        e.left = kMarker;
+        for (int k = 1; k <= n; ++k)
+            if (auto x = rising(m, k, y, 0)) {
+                e.left = *x;
+                leftK = k;
+                break;
+            }
+    }
+    if (m.HBMIN <= y && y <= m.HBEND) {
+        int cutK = 0;
+        for (int k = 1; k <= n && !e.cut1; ++k)
+            if ((e.cut1 = falling(m, k, y)))
+                cutK = k;
+        for (int k = cutK + 1; e.cut1 && k <= n; ++k)
+            if (auto x = rising(m, k, y, 0.001))
+                e.cut2 = x;
+    }
+    if (y > m.HB[at(n + 1)]) {
+        e.right = kMarker;
+        for (int k = leftK + 1; k <= n; ++k)
+            if (auto x = falling(m, k, y))
+                e.right = *x;
+    }
+    return e;
+}
+
+// Column boundary j: its ends go into the outline tables, and the pieces to draw into the mass.
+void placeBoundary(const PlanData &d, PlanMass &m, const PlanRanges &rg, int j)
+{
+    const int n = m.slices;
+    const double y = finite(d.HCL + (j - m.NCYL) * m.WCOL);
+    BoundaryEnds e{m.XL, m.XR, std::nullopt, std::nullopt};
+    if (j > m.NCYL && d.SLEP == 0) {
+        const double r = finite(d.R * root(1 - sq(quot((j - m.NCYL) * m.WCOL, d.HEL))));
+        std::tie(e.left, e.right) = ellipsoidEnds(d, m, rg, r);
+    } else if (j > m.NCYL) {
+        e = endPlaneEnds(m, y);
+    }
+    m.XB[at(n + 1 + j)] = e.left;
+    m.XB[at(n + 2 * m.columns - j)] = e.right;
+    m.HB[at(n + 1 + j)] = m.HB[at(n + 2 * m.columns - j)] = y;
+
+    // An end that no crossing gave is left out, not drawn to the edge of the window.
+    const bool split = d.SLEP != 0 && j > m.NCYL && m.HBMIN <= y && y <= m.HBEND;
+    if (split) {
+        if (e.left != kMarker && e.cut1)
+            m.boundaryPieces.push_back({e.left, y, *e.cut1, y});
+        if (e.right != kMarker && e.cut2)
+            m.boundaryPieces.push_back({*e.cut2, y, e.right, y});
+    } else if (e.left != kMarker && e.right != kMarker) {
+        m.boundaryPieces.push_back({e.left, y, e.right, y});
+    }
+}
+
+// The end plane's top line: level from the outline's end on the side away from the slope when
+// the plane is not inclined, otherwise rising at its angle until it leaves the window.
+PlanMass::Line endPlaneTopLine(const PlanData &d, const PlanMass &m, const PlanRanges &rg)
+{
+    const double t = std::tan(m.ANEPR);
+    const double hl = m.HB[1], hr = m.HB[at(m.slices + 1)];
+    if (d.IDIR != 1 && d.ANEP == 0)
+        return {m.XR, hr, rg.XMAX, hr};
+    if (d.IDIR != 1) {
+        const double dd = std::min((rg.XMAX - m.XL) * t, rg.YMAX - hl);
+        return {m.XL, hl, finite(m.XL + quot(dd, t)), finite(hl + dd)};
+    }
+    if (d.ANEP == 0)
+        return {m.XR, hr, rg.XMIN, hr};
+    const double dd = std::min((m.XR - rg.XMIN) * t, rg.YMAX - hr);
+    return {m.XR, hr, finite(m.XR - quot(dd, t)), finite(hr + dd)};
+}
+
+// The column centres of slice j: whole bands, then the partial band at the slice's own half
+// length. The listed centres of the end slices are used only where this record gave them.
+void placeCentres(const PlanData &d, PlanMass &m, int j)
+{
+    const int n = m.slices;
+    const bool ends = d.THREED == 1;
+    const double xs = d.XSC[at(j)];
+    const double y0 = groundOrFail(d, m, xs);
+    m.HC[at(j)] = halfLength(d, m, xs, y0);
+    const double hc = m.HC[at(j)];
+    const double NF = m.NELL == 0 ? m.columns : m.NCYL + std::floor(quot(hc - d.HCL, m.WCOL));
+    auto listed = [&](int k) -> std::optional<std::pair<double, double>> {
+        if (ends && j == 1 && k <= d.readXC1)
+            return std::pair{d.XC1[at(k)], double(d.ZC1)};
+        if (ends && j == n && k <= d.readXCN)
+            return std::pair{d.XCN[at(k)], double(d.ZCN)};
+        return std::nullopt;
+    };
+    for (int k = 1; k <= m.columns; ++k) {
+        if (k == NF + 1) {
+            const double W = finite(hc - d.HCL - m.WCOL * (NF - m.NCYL));
+            if (k == 1) {
+                m.centres.emplace_back(xs, W / 2);
+            } else if (auto p = listed(k)) {
+                m.centres.push_back(*p);
+            } else {
+                m.centres.emplace_back(xs, hc - W / 2);
+            }
+            return;
+        }
+        if (k <= m.NCYL) {
+            m.centres.emplace_back(xs, d.HCL / 2);
+            continue;
+        }
+        const double y = finite(d.HCL + m.WCOL / 2 + m.WCOL * (k - m.NCYL - 1));
+        if (auto p = listed(k))
+            m.centres.emplace_back(p->first, y);
+        else
+            m.centres.emplace_back(xs, y);
+    }
+}
+
 } // namespace
 
 void planMassColumns(PlanData &d, PlanMass &m, const PlanRanges &rg)
@@ -212,111 +343,12 @@ void planMassColumns(PlanData &d, PlanMass &m, const PlanRanges &rg)
     if (m.NELL != 0)
         m.WCOL = quot(d.HLFM - d.HCL, m.NELL);
 
-    for (int j = 1; j <= m.columns - 1; ++j) {
-        const double y = finite(d.HCL + (j - m.NCYL) * m.WCOL);
-        double left = m.XL, right = m.XR;
-        std::optional<double> cut1, cut2;
-        if (j > m.NCYL && d.SLEP == 0) {
-            const double r = finite(d.R * root(1 - sq(quot((j - m.NCYL) * m.WCOL, d.HEL))));
-            std::tie(left, right) = ellipsoidEnds(d, m, rg, r);
-        } else if (j > m.NCYL) {
-            int leftK = 0;
-            if (y > m.HB[1]) {
-                left = kMarker;
-                for (int k = 1; k <= n; ++k)
-                    if (auto x = rising(m, k, y, 0)) {
-                        left = *x;
-                        leftK = k;
-                        break;
-                    }
-            }
-            if (m.HBMIN <= y && y <= m.HBEND) {
-                int cutK = 0;
-                for (int k = 1; k <= n && !cut1; ++k)
-                    if ((cut1 = falling(m, k, y)))
-                        cutK = k;
-                for (int k = cutK + 1; cut1 && k <= n; ++k)
-                    if (auto x = rising(m, k, y, 0.001))
-                        cut2 = x;
-            }
-            if (y > m.HB[at(n + 1)]) {
-                right = kMarker;
-                for (int k = leftK + 1; k <= n; ++k)
-                    if (auto x = falling(m, k, y))
-                        right = *x;
-            }
-        }
-        m.XB[at(n + 1 + j)] = left;
-        m.XB[at(n + 2 * m.columns - j)] = right;
-        m.HB[at(n + 1 + j)] = m.HB[at(n + 2 * m.columns - j)] = y;
-
-        // An end that no crossing gave is left out, not drawn to the edge of the window.
-        const bool split = d.SLEP != 0 && j > m.NCYL && m.HBMIN <= y && y <= m.HBEND;
-        if (split) {
-            if (left != kMarker && cut1)
-                m.boundaryPieces.push_back({left, y, *cut1, y});
-            if (right != kMarker && cut2)
-                m.boundaryPieces.push_back({*cut2, y, right, y});
-        } else if (left != kMarker && right != kMarker) {
-            m.boundaryPieces.push_back({left, y, right, y});
-        }
-    }
-
-    if (d.SLEP != 0) {
-        const double t = std::tan(m.ANEPR);
-        const double hl = m.HB[1], hr = m.HB[at(n + 1)];
-        if (d.IDIR != 1 && d.ANEP == 0) {
-            m.topLine = PlanMass::Line{m.XR, hr, rg.XMAX, hr};
-        } else if (d.IDIR != 1) {
-            const double dd = std::min((rg.XMAX - m.XL) * t, rg.YMAX - hl);
-            m.topLine = PlanMass::Line{m.XL, hl, finite(m.XL + quot(dd, t)), finite(hl + dd)};
-        } else if (d.ANEP == 0) {
-            m.topLine = PlanMass::Line{m.XR, hr, rg.XMIN, hr};
-        } else {
-            const double dd = std::min((m.XR - rg.XMIN) * t, rg.YMAX - hr);
-            m.topLine = PlanMass::Line{m.XR, hr, finite(m.XR - quot(dd, t)), finite(hr + dd)};
-        }
-    }
-
-    // Column centres: whole bands, then the partial band at the slice's own half length. The
-    // listed centres of the end slices are used only where this record gave them.
-    const bool ends = d.THREED == 1;
-    for (int j = 1; j <= n; ++j) {
-        const double xs = d.XSC[at(j)];
-        const double y0 = groundOrFail(d, m, xs);
-        m.HC[at(j)] = halfLength(d, m, xs, y0);
-        const double hc = m.HC[at(j)];
-        const double NF = m.NELL == 0 ? m.columns : m.NCYL + std::floor(quot(hc - d.HCL, m.WCOL));
-        auto listed = [&](int k) -> std::optional<std::pair<double, double>> {
-            if (ends && j == 1 && k <= d.readXC1)
-                return std::pair{d.XC1[at(k)], double(d.ZC1)};
-            if (ends && j == n && k <= d.readXCN)
-                return std::pair{d.XCN[at(k)], double(d.ZCN)};
-            return std::nullopt;
-        };
-        for (int k = 1; k <= m.columns; ++k) {
-            if (k == NF + 1) {
-                const double W = finite(hc - d.HCL - m.WCOL * (NF - m.NCYL));
-                if (k == 1) {
-                    m.centres.emplace_back(xs, W / 2);
-                } else if (auto p = listed(k)) {
-                    m.centres.push_back(*p);
-                } else {
-                    m.centres.emplace_back(xs, hc - W / 2);
-                }
-                break;
-            }
-            if (k <= m.NCYL) {
-                m.centres.emplace_back(xs, d.HCL / 2);
-                continue;
-            }
-            const double y = finite(d.HCL + m.WCOL / 2 + m.WCOL * (k - m.NCYL - 1));
-            if (auto p = listed(k))
-                m.centres.emplace_back(p->first, y);
-            else
-                m.centres.emplace_back(xs, y);
-        }
-    }
+    for (int j = 1; j <= m.columns - 1; ++j)
+        placeBoundary(d, m, rg, j);
+    if (d.SLEP != 0)
+        m.topLine = endPlaneTopLine(d, m, rg);
+    for (int j = 1; j <= n; ++j)
+        placeCentres(d, m, j);
     m.complete = true;
 }
 
