@@ -3,6 +3,8 @@
 #include "platform/RunError.h"
 #include "platform/RunFault.h"
 
+#include <algorithm>
+
 namespace zovek {
 
 namespace {
@@ -135,108 +137,118 @@ bool needsPatch(const ContourCase &g)
            && g.YCRIT <= g.YGRID[static_cast<size_t>(g.NYGRID)];
 }
 
-void XYZSet1(FineGrid &f, const ContourMap &m, const GridPositions &IX, const GridPositions &IY,
-             const ContourCase &g, float &IXC, float &IYC)
+namespace {
+
+// The patch tables, 1-based: the drawing x of its columns, the drawing y of its rows, and its
+// values by column and row.
+struct Patch
 {
-    m.QRtoI(g.XCRIT, g.YCRIT, IXC, IYC);
-    const int nx = g.NXGRID, ny = g.NYGRID;
+    float XP[5] = {}, YP[5] = {}, ZP[5][5] = {};
+};
+
+// The centre inside a cell: the cell's edges are cut at the centre, the four cut points take
+// the values along the edges, and the centre takes FSMIN.
+void patchInCell(FineGrid &f, const GridPositions &IX, const GridPositions &IY, const ContourCase &g, float IXC,
+                 float IYC)
+{
     auto ix = [&](int k) { return IX[static_cast<size_t>(k)]; };
     auto iy = [&](int l) { return IY[static_cast<size_t>(l)]; };
     auto fs = [&](int k, int l) { return g.FSGRID[static_cast<size_t>(k)][static_cast<size_t>(l)]; };
-    float XP[5] = {}, YP[5] = {}, ZP[5][5] = {};
-    auto rx = [&] { return checkedDivide(double(XP[2]) - XP[1], double(XP[3]) - XP[1]); };
-    auto ry = [&] { return checkedDivide(double(YP[2]) - YP[1], double(YP[3]) - YP[1]); };
-
-    // The centre inside a cell: one cell, its edges cut at the centre.
-    for (int k = 2; k <= nx; ++k) {
+    for (int k = 2; k <= g.NXGRID; ++k) {
         if (!(ix(k - 1) < IXC && IXC < ix(k)))
             continue;
-        for (int l = 2; l <= ny; ++l) {
+        for (int l = 2; l <= g.NYGRID; ++l) {
             if (!(iy(l) < IYC && IYC < iy(l - 1)))
                 continue;
+            Patch p;
+            auto &[XP, YP, ZP] = p;
             XP[1] = ix(k - 1), XP[2] = IXC, XP[3] = ix(k);
             YP[1] = iy(l - 1), YP[2] = IYC, YP[3] = iy(l);
             ZP[1][1] = fs(k - 1, l - 1), ZP[3][1] = fs(k, l - 1), ZP[1][3] = fs(k - 1, l), ZP[3][3] = fs(k, l);
             ZP[2][2] = g.FSMIN;
-            ZP[2][1] = along(ZP[1][1], ZP[3][1], rx());
-            ZP[2][3] = along(ZP[1][3], ZP[3][3], rx());
-            ZP[1][2] = along(ZP[1][1], ZP[1][3], ry());
-            ZP[3][2] = along(ZP[3][1], ZP[3][3], ry());
+            const double rx = checkedDivide(double(XP[2]) - XP[1], double(XP[3]) - XP[1]);
+            const double ry = checkedDivide(double(YP[2]) - YP[1], double(YP[3]) - YP[1]);
+            ZP[2][1] = along(ZP[1][1], ZP[3][1], rx);
+            ZP[2][3] = along(ZP[1][3], ZP[3][3], rx);
+            ZP[1][2] = along(ZP[1][1], ZP[1][3], ry);
+            ZP[3][2] = along(ZP[3][1], ZP[3][3], ry);
             XYZSet2(f, XP, YP, ZP, 3, 3);
         }
     }
+}
 
-    // The centre on a grid column, between two rows.
-    for (int kc = 1; kc <= nx; ++kc) {
-        if (ix(kc) != IXC)
+// The grid seen from a centre that lies on one of its lines: `on` is the axis of that line
+// (x for a grid column, y for a grid row), `across` the other. Drawing x rises with the
+// column and drawing y falls with the row.
+struct LineView
+{
+    bool onRow;
+    const GridPositions &IX, &IY;
+    const ContourCase &g;
+    float IXC, IYC;
+
+    int onCount() const { return onRow ? g.NYGRID : g.NXGRID; }
+    int acrossCount() const { return onRow ? g.NXGRID : g.NYGRID; }
+    float onPos(int i) const { return (onRow ? IY : IX)[static_cast<size_t>(i)]; }
+    float acrossPos(int i) const { return (onRow ? IX : IY)[static_cast<size_t>(i)]; }
+    float onCentre() const { return onRow ? IYC : IXC; }
+    float acrossCentre() const { return onRow ? IXC : IYC; }
+    // Whether the centre lies strictly between across lines i - 1 and i.
+    bool acrossBetween(int i) const
+    {
+        const float s = onRow ? 1.0f : -1.0f, c = s * acrossCentre();
+        return s * acrossPos(i - 1) < c && c < s * acrossPos(i);
+    }
+    float fs(int on, int across) const
+    {
+        const auto a = static_cast<size_t>(on), b = static_cast<size_t>(across);
+        return onRow ? g.FSGRID[b][a] : g.FSGRID[a][b];
+    }
+    float *onTable(Patch &p) const { return onRow ? p.YP : p.XP; }
+    float *acrossTable(Patch &p) const { return onRow ? p.XP : p.YP; }
+    float &z(Patch &p, int on, int across) const { return onRow ? p.ZP[across][on] : p.ZP[on][across]; }
+};
+
+// The centre on a grid line between two lines across it: the patch takes the centre's line and
+// its neighbours inside the grid (one on each side, or the one inside at a border), each cut
+// where the centre crosses it; the centre's own cut takes FSMIN, the others the value along it.
+void patchOnLine(FineGrid &f, const LineView &v)
+{
+    for (int a = 1; a <= v.onCount(); ++a) {
+        if (v.onPos(a) != v.onCentre())
             continue;
-        int lc = 0;
-        for (int l = 2; l <= ny; ++l)
-            if (iy(l) < IYC && IYC < iy(l - 1))
-                lc = l;
-        if (lc == 0)
+        int b = 0;
+        for (int i = 2; i <= v.acrossCount(); ++i)
+            if (v.acrossBetween(i))
+                b = i;
+        if (b == 0)
             continue;  // on a node in drawing terms: nothing to patch
-        YP[1] = iy(lc - 1), YP[2] = IYC, YP[3] = iy(lc);
-        if (kc >= 2 && kc < nx) {
-            XP[1] = ix(kc - 1), XP[2] = IXC, XP[3] = ix(kc + 1);
-            for (int k = 1; k <= 3; ++k) {
-                ZP[k][1] = fs(kc - 2 + k, lc - 1);
-                ZP[k][3] = fs(kc - 2 + k, lc);
-            }
-            ZP[2][2] = g.FSMIN;
-            ZP[1][2] = along(ZP[1][1], ZP[1][3], ry());
-            ZP[3][2] = along(ZP[3][1], ZP[3][3], ry());
-            XYZSet2(f, XP, YP, ZP, 3, 3);
-        } else if (kc == 1) {
-            XP[1] = IXC, XP[2] = ix(2);
-            ZP[1][1] = fs(1, lc - 1), ZP[2][1] = fs(2, lc - 1), ZP[1][3] = fs(1, lc), ZP[2][3] = fs(2, lc);
-            ZP[1][2] = g.FSMIN;
-            ZP[2][2] = along(ZP[2][1], ZP[2][3], ry());
-            XYZSet2(f, XP, YP, ZP, 2, 3);
-        } else {
-            XP[1] = ix(nx - 1), XP[2] = IXC;
-            ZP[1][1] = fs(nx - 1, lc - 1), ZP[2][1] = fs(nx, lc - 1), ZP[1][3] = fs(nx - 1, lc), ZP[2][3] = fs(nx, lc);
-            ZP[2][2] = g.FSMIN;
-            ZP[1][2] = along(ZP[1][1], ZP[1][3], ry());
-            XYZSet2(f, XP, YP, ZP, 2, 3);
+        Patch p;
+        float *across = v.acrossTable(p);
+        across[1] = v.acrossPos(b - 1), across[2] = v.acrossCentre(), across[3] = v.acrossPos(b);
+        const double r = checkedDivide(double(across[2]) - across[1], double(across[3]) - across[1]);
+        const int first = std::max(1, a - 1), last = std::min(v.onCount(), a + 1);
+        for (int line = first; line <= last; ++line) {
+            const int i = line - first + 1;
+            v.onTable(p)[i] = line == a ? v.onCentre() : v.onPos(line);
+            v.z(p, i, 1) = v.fs(line, b - 1);
+            v.z(p, i, 3) = v.fs(line, b);
+            v.z(p, i, 2) = line == a ? v.g.FSMIN : along(v.z(p, i, 1), v.z(p, i, 3), r);
         }
+        const int n = last - first + 1;
+        XYZSet2(f, p.XP, p.YP, p.ZP, v.onRow ? 3 : n, v.onRow ? n : 3);
     }
+}
 
-    // The centre on a grid row, between two columns.
-    for (int lc = 1; lc <= ny; ++lc) {
-        if (iy(lc) != IYC)
-            continue;
-        int kc = 0;
-        for (int k = 2; k <= nx; ++k)
-            if (ix(k - 1) < IXC && IXC < ix(k))
-                kc = k;
-        if (kc == 0)
-            continue;
-        XP[1] = ix(kc - 1), XP[2] = IXC, XP[3] = ix(kc);
-        if (lc >= 2 && lc < ny) {
-            YP[1] = iy(lc - 1), YP[2] = IYC, YP[3] = iy(lc + 1);
-            for (int l = 1; l <= 3; ++l) {
-                ZP[1][l] = fs(kc - 1, lc - 2 + l);
-                ZP[3][l] = fs(kc, lc - 2 + l);
-            }
-            ZP[2][2] = g.FSMIN;
-            ZP[2][1] = along(ZP[1][1], ZP[3][1], rx());
-            ZP[2][3] = along(ZP[1][3], ZP[3][3], rx());
-            XYZSet2(f, XP, YP, ZP, 3, 3);
-        } else if (lc == 1) {
-            YP[1] = IYC, YP[2] = iy(2);
-            ZP[1][1] = fs(kc - 1, 1), ZP[3][1] = fs(kc, 1), ZP[1][2] = fs(kc - 1, 2), ZP[3][2] = fs(kc, 2);
-            ZP[2][1] = g.FSMIN;
-            ZP[2][2] = along(ZP[1][2], ZP[3][2], rx());
-            XYZSet2(f, XP, YP, ZP, 3, 2);
-        } else {
-            YP[1] = iy(ny - 1), YP[2] = IYC;
-            ZP[1][1] = fs(kc - 1, ny - 1), ZP[3][1] = fs(kc, ny - 1), ZP[1][2] = fs(kc - 1, ny), ZP[3][2] = fs(kc, ny);
-            ZP[2][2] = g.FSMIN;
-            ZP[2][1] = along(ZP[1][1], ZP[3][1], rx());
-            XYZSet2(f, XP, YP, ZP, 3, 2);
-        }
-    }
+} // namespace
+
+void XYZSet1(FineGrid &f, const ContourMap &m, const GridPositions &IX, const GridPositions &IY,
+             const ContourCase &g, float &IXC, float &IYC)
+{
+    m.QRtoI(g.XCRIT, g.YCRIT, IXC, IYC);
+    patchInCell(f, IX, IY, g, IXC, IYC);
+    patchOnLine(f, LineView{false, IX, IY, g, IXC, IYC});  // on a grid column, between rows
+    patchOnLine(f, LineView{true, IX, IY, g, IXC, IYC});   // on a grid row, between columns
 }
 
 void XYZSet2(FineGrid &f, const float *XP, const float *YP, const float ZP[5][5], int nx, int ny)
