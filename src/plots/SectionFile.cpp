@@ -133,7 +133,7 @@ double SectionReader::number()
             digits = 0;
     }
     if (digits == 0 || i != item.size())
-        throw RunFault{13};  // type mismatch: ErrorText gives its text for other errors
+        throw RunFault{TypeMismatch};  // type mismatch: ErrorText gives its text for other errors
     const double v = std::strtod(item.c_str(), nullptr);
     if (std::isinf(v))
         throw RunFault{Overflow};
