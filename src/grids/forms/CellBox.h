@@ -1,5 +1,7 @@
 #pragma once
 
+#include "grids/GridKeys.h"
+
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -22,14 +24,14 @@ protected:
         int code = 0;
         switch (e->key()) {
         case Qt::Key_Return:
-        case Qt::Key_Enter: code = 13; break;
-        case Qt::Key_Escape: code = 27; break;
-        case Qt::Key_Up: code = 38; break;
-        case Qt::Key_Down: code = 40; break;
+        case Qt::Key_Enter: code = KeyEnter; break;
+        case Qt::Key_Escape: code = KeyEscape; break;
+        case Qt::Key_Up: code = KeyUpArrow; break;
+        case Qt::Key_Down: code = KeyDownArrow; break;
         default: QLineEdit::keyPressEvent(e); return;
         }
         e->accept();
-        emit keyDown(code, 0);
+        emit keyDown(code, NoShift);
     }
 };
 

@@ -68,23 +68,23 @@ void GridEditorWindow::commit()
 void GridEditorWindow::EditKeyCode(GridControl *FlexGrid, QLineEdit *Edt, int KeyCode, int)
 {
     switch (KeyCode) {
-    case 13: {
+    case KeyEnter: {
         // The grid's focus event would commit; committing first keeps that order without it.
         commit();
         FlexGrid->setFocus();
         enterFrom({FlexGrid->rowSel(), FlexGrid->col()});
         return;
     }
-    case 27:
+    case KeyEscape:
         Edt->hide();
         FlexGrid->setFocus();
         return;
-    case 38:
+    case KeyUpArrow:
         commit();
         FlexGrid->setFocus();
         FlexGrid->setCurrent(upMove(FlexGrid->row()), FlexGrid->col());
         return;
-    case 40:
+    case KeyDownArrow:
         commit();
         FlexGrid->setFocus();
         FlexGrid->setCurrent(downMove(FlexGrid->row(), FlexGrid->rows()), FlexGrid->col());

@@ -88,7 +88,7 @@ void frmSpread3::BtnRun_Click()
 {
     // A value still open in the box goes into its cell, as Enter would put it there.
     if (TxtCell->isVisible())
-        EditKeyCode(GridSpreadsheet, TxtCell, 13, 0);
+        EditKeyCode(GridSpreadsheet, TxtCell, KeyEnter, NoShift);
     if (const auto m = reliabilityOk(m_shape, cells(), txtCVSP->text().toStdString(), txtCVFS->text().toStdString(),
                                      m_problem)) {
         message(*m);
