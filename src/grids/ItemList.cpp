@@ -45,7 +45,7 @@ int soilIndex(float soil)
 
 // A count in the count column sizes the item's table, so it must lie within what that table
 // holds; a count beyond it would only be found when the file is saved.
-std::optional<std::string> countRefusal(const ListLayout &l, std::int16_t code, double count)
+std::optional<std::string> countRefusal(const ListLayout &l, ScreenCode code, double count)
 {
     const int most = tableLayout(code, 0).maxLines;
     if (count >= 0 && roundHalfEven(count) <= most)
@@ -95,7 +95,7 @@ void clearSoil(Problem &p, int s)
 }
 
 // Item `to` takes every per-item field of item `from`.
-void moveItem(std::int16_t code, Problem &p, int from, int to)
+void moveItem(ScreenCode code, Problem &p, int from, int to)
 {
     const DataGroup *g = dataGroup(code);
     if (g && g->moveItem)
@@ -104,24 +104,24 @@ void moveItem(std::int16_t code, Problem &p, int from, int to)
 
 // Item k's line of the list into the data model, from ListBuf. A water table's soil number is
 // checked first, so a soil beyond the tables stores nothing.
-void storeItem(const ListLayout &l, std::int16_t code, const ProgramState &state, Problem &p, int k)
+void storeItem(const ListLayout &l, ScreenCode code, const ProgramState &state, Problem &p, int k)
 {
     const DataGroup *g = dataGroup(code);
-    if (code == zovek::code(ScreenCode::WaterTables))
+    if (code == ScreenCode::WaterTables)
         soilIndex(state.ListBuf(1, k));
     for (int c = 1; c < l.cols(); ++c)
         *g->listField(p, k, c) = InputValue::float32(state.ListBuf(c, k));
 }
 
-void clearNewItem(std::int16_t code, Problem &p, int r)
+void clearNewItem(ScreenCode code, Problem &p, int r)
 {
-    if (code == zovek::code(ScreenCode::BoundaryLines)) {
+    if (code == ScreenCode::BoundaryLines) {
         const int n = std::min(countOr0(p.NPBL(r)), 200);
         for (int j = 1; j <= n; ++j) {
             p.XBL(r, j) = zero;
             p.YBL(r, j) = zero;
         }
-    } else if (code == zovek::code(ScreenCode::RadiusZones)) {
+    } else if (code == ScreenCode::RadiusZones) {
         for (int j = 1; j <= 15; ++j) {
             p.LINO(r, j) = zero;
             p.NBP(r, j) = 0;
@@ -174,7 +174,7 @@ void shiftBuf(ProgramState &state, int cols, int from, int to)
 
 } // namespace
 
-ListLayout listLayout(std::int16_t code)
+ListLayout listLayout(ScreenCode code)
 {
     ListLayout l;
     const DataGroup *g = dataGroup(code);
@@ -189,7 +189,7 @@ ListLayout listLayout(std::int16_t code)
     return l;
 }
 
-void refreshListHandOver(std::int16_t code, const Problem &p, ProgramState &state)
+void refreshListHandOver(ScreenCode code, const Problem &p, ProgramState &state)
 {
     const ListLayout l = listLayout(code);
     if (!l.known)
@@ -211,7 +211,7 @@ void refreshListHandOver(std::int16_t code, const Problem &p, ProgramState &stat
         }
 }
 
-void openList(std::int16_t code, const Problem &p, ProgramState &state)
+void openList(ScreenCode code, const Problem &p, ProgramState &state)
 {
     state.InputScreenCode = code;
     refreshListHandOver(code, p, state);
@@ -271,14 +271,14 @@ ListOpenResult openListItem(const ListShape &s, const CellMatrix &cells, int row
         for (int c = 1; c < s.cols && c <= 50; ++c)
             state.ListBuf(c, row) = bufNumber(cells, row, c);
         const float count = state.ListBuf(l.countColumn, row);
-        if (s.code == zovek::code(ScreenCode::RadiusZones) || s.code == zovek::code(ScreenCode::WaterTables))
+        if (s.code == ScreenCode::RadiusZones || s.code == ScreenCode::WaterTables)
             res.editBox = CellPos{row, l.countColumn};
         if (auto m = countRefusal(l, s.code, count))
             throw Stop{*m};
         if (count == 0) {
-            if (s.code == zovek::code(ScreenCode::RadiusZones))
+            if (s.code == ScreenCode::RadiusZones)
                 throw Stop{"NOL cannot be 0"};
-            if (s.code == zovek::code(ScreenCode::WaterTables))
+            if (s.code == ScreenCode::WaterTables)
                 throw Stop{"NPWT cannot be 0"};
             throw Stop{"A nonzero entry is required"};
         }
@@ -288,7 +288,7 @@ ListOpenResult openListItem(const ListShape &s, const CellMatrix &cells, int row
         // The item's table: its line-number column and its fields.
         state.TableCols = std::int16_t(dataGroup(s.code)->headers.size());
         // The soil of a water table is checked before anything is stored.
-        if (s.code == zovek::code(ScreenCode::WaterTables))
+        if (s.code == ScreenCode::WaterTables)
             soilIndex(state.ListBuf(1, row));
         *dataGroup(s.code)->itemCount(p) = s.listRows;
         storeItem(l, s.code, state, p, row);
@@ -306,11 +306,11 @@ ListEnterResult listEnter(const ListShape &s, const CellMatrix &cells, CellPos a
     const ListLayout l = listLayout(s.code);
     const auto n = parseWholeNumber(cellAt(cells, at.row, at.col));
     if (n && *n == 0) {
-        if (s.code == zovek::code(ScreenCode::RadiusZones) && at.col == 3)
+        if (s.code == ScreenCode::RadiusZones && at.col == 3)
             res.message = "NOL should not be 0";
-        else if (s.code == zovek::code(ScreenCode::WaterTables) && at.col == 1)
+        else if (s.code == ScreenCode::WaterTables && at.col == 1)
             res.message = "SNDW should not be 0";
-        else if (s.code == zovek::code(ScreenCode::WaterTables) && at.col == 2)
+        else if (s.code == ScreenCode::WaterTables && at.col == 2)
             res.message = "NPWT should not be 0";
         if (res.message) {
             res.action = ListEnterResult::Stay;
@@ -352,7 +352,7 @@ ListLineResult listInsertLine(ListShape &s, CellMatrix &cells, int selectedRow, 
     for (int k = s.rows; k >= r + 1; --k)
         moveItem(s.code, p, k - 1, k);
     clearNewItem(s.code, p, r);
-    if (s.code == zovek::code(ScreenCode::BoundaryLines)) {
+    if (s.code == ScreenCode::BoundaryLines) {
         p.NSOIL = addToCount(s.listRows, -1);
         const int soils = std::min(countOr0(p.NSOIL), 49);
         for (int k = soils; k >= r + 1; --k)
@@ -374,7 +374,7 @@ ListLineResult listDeleteLine(ListShape &s, CellMatrix &cells, int selectedRow, 
     if (r == s.rows) {
         // Only the count changes; the other lines show their stored numbers again.
         resize(s, state, -1);
-        if (s.code == zovek::code(ScreenCode::BoundaryLines))
+        if (s.code == ScreenCode::BoundaryLines)
             p.NSOIL = addToCount(s.listRows, -1);
         const ListView v = buildList(s, state);
         cells = v.cells;
@@ -392,7 +392,7 @@ ListLineResult listDeleteLine(ListShape &s, CellMatrix &cells, int selectedRow, 
 
     for (int k = r; k <= s.rows; ++k)
         moveItem(s.code, p, k + 1, k);
-    if (s.code == zovek::code(ScreenCode::BoundaryLines)) {
+    if (s.code == ScreenCode::BoundaryLines) {
         p.NSOIL = addToCount(s.listRows, -1);
         const int soils = std::min(countOr0(p.NSOIL), 48);
         for (int k = r; k <= soils; ++k)
@@ -422,7 +422,7 @@ ListOkResult listOk(const ListShape &s, const CellMatrix &cells, Problem &p, Pro
             *dataGroup(s.code)->itemCount(p) = s.listRows;
             for (int i = 1; i <= s.rows; ++i) {
                 storeItem(l, s.code, state, p, i);
-                if (s.code == zovek::code(ScreenCode::WaterTables) &&
+                if (s.code == ScreenCode::WaterTables &&
                     (state.ListBuf(1, i) == 0 || state.ListBuf(2, i) == 0))
                     throw Stop{"SNDW and NPWT should not be zero"};
             }

@@ -189,7 +189,7 @@ TableShape openTable(ProgramState &state)
     return s;
 }
 
-TableLayout tableLayout(std::int16_t code, std::int16_t unit)
+TableLayout tableLayout(ScreenCode code, std::int16_t unit)
 {
     TableLayout l;
     l.label1 = tableHint;
@@ -224,9 +224,9 @@ TableView buildTable(const TableShape &s, const Problem &p)
         v.cells[size_t(r)][0] = std::to_string(r);
     if (v.layout.known) {
         try {
-            if (isItemTable(s.code) && s.code != zovek::code(ScreenCode::WaterTables))
+            if (isItemTable(s.code) && s.code != ScreenCode::WaterTables)
                 v.layout.caption += shownText(s.curItem);
-            else if (s.code == zovek::code(ScreenCode::WaterTables))
+            else if (s.code == ScreenCode::WaterTables)
                 v.layout.caption += shownText(p.SNDW(s.curItem)).value();
         } catch (const std::exception &) {
             // no soil to name; the fill stops before the headers
@@ -254,7 +254,7 @@ TableView buildTable(const TableShape &s, const Problem &p)
     return v;
 }
 
-std::vector<DoneLabel> doneLabels(std::int16_t code)
+std::vector<DoneLabel> doneLabels(ScreenCode code)
 {
     return doneLabelsOf(code);
 }
@@ -280,7 +280,7 @@ TableOkResult tableOk(const TableShape &s, const CellMatrix &cells, Problem &p, 
             return stopped(StoreMessage);
     }
 
-    if (s.code == zovek::code(ScreenCode::GridPoints)) {
+    if (s.code == ScreenCode::GridPoints) {
         for (int r = 1; r <= 3; ++r) {
             p.X(r) = InputValue::text(cellAt(cells, r, 1));
             p.Y(r) = InputValue::text(cellAt(cells, r, 2));
@@ -312,7 +312,7 @@ TableOkResult tableOk(const TableShape &s, const CellMatrix &cells, Problem &p, 
     TableOkResult res;
     res.completed = true;
     res.done = doneLabels(s.code);
-    if (s.code == zovek::code(ScreenCode::Soils) && unitWarningDue(p))
+    if (s.code == ScreenCode::Soils && unitWarningDue(p))
         res.message = "It appears that the input parameter 'UNIT' in the 'General Informstion' menu is not correct.  "
                       "If so, please make the change.";
     if (isItemTable(s.code)) {

@@ -102,14 +102,14 @@ QString HelpWindows::folderOf(const QString &id) const
     return {};
 }
 
-std::vector<long long> HelpWindows::codesOf(const QString &form) const
+std::vector<int> HelpWindows::codesOf(const QString &form) const
 {
-    std::vector<long long> codes;
+    std::vector<int> codes;
     const QString prefix = form + QLatin1Char('-');
     for (const QString &root : m_roots)
         for (const QString &name : QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
             bool ok = false;
-            const long long code = name.startsWith(prefix) ? name.mid(prefix.size()).toLongLong(&ok) : 0;
+            const int code = name.startsWith(prefix) ? name.mid(prefix.size()).toInt(&ok) : 0;
             if (ok && std::find(codes.begin(), codes.end(), code) == codes.end())
                 codes.push_back(code);
         }
@@ -136,10 +136,10 @@ HelpWindow *HelpWindows::reopen(const QString &form)
     return build(form);
 }
 
-HelpWindow *HelpWindows::reopen(const QString &form, long long code)
+HelpWindow *HelpWindows::reopen(const QString &form, ScreenCode screen)
 {
     close(form);
-    return build(form, code);
+    return build(form, screen);
 }
 
 void HelpWindows::close(const QString &form)
@@ -155,21 +155,21 @@ void HelpWindows::close(const QString &form)
     }
 }
 
-HelpWindow *HelpWindows::build(const QString &form, std::optional<long long> givenCode)
+HelpWindow *HelpWindows::build(const QString &form, std::optional<ScreenCode> givenScreen)
 {
     HelpOpening opening;
     opening.siUnits = m_services.siUnits && m_services.siUnits();
     QString id = form;
     bool hidden = false;
-    const std::vector<long long> codes = codesOf(form);
+    const std::vector<int> codes = codesOf(form);
     if (!codes.empty() && folderOf(form).isEmpty()) {
         const MultiTopicRule *rule = ruleOf(form);
         std::optional<double> value;
-        if (givenCode) {
-            value = double(*givenCode);
+        if (givenScreen) {
+            value = code(*givenScreen);
         } else if (m_services.state) {
             if (rule && rule->source == MultiTopicRule::Source::InputScreenCode)
-                value = m_services.state->InputScreenCode;
+                value = code(m_services.state->InputScreenCode);
             else
                 value = m_services.state->HelpTopic.number();
         }

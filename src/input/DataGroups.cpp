@@ -342,10 +342,10 @@ const std::vector<DataGroup> &dataGroups()
     return groups;
 }
 
-const DataGroup *dataGroup(int c)
+const DataGroup *dataGroup(ScreenCode c)
 {
     for (const DataGroup &g : dataGroups())
-        if (code(g.code) == c)
+        if (g.code == c)
             return &g;
     return nullptr;
 }
@@ -372,10 +372,10 @@ const std::vector<ScreenHelp> &screenHelps()
     return helps;
 }
 
-HelpTopicRef helpTopicOf(HelpBook book, int c)
+HelpTopicRef helpTopicOf(HelpBook book, ScreenCode c)
 {
     for (const ScreenHelp &h : screenHelps()) {
-        if (code(h.code) != c)
+        if (h.code != c)
             continue;
         const bool screens = book == HelpBook::Screens ? h.screenTopic : !h.tableTopic;
         return {screens ? HelpBook::Screens : HelpBook::Tables, h.code};
@@ -383,15 +383,15 @@ HelpTopicRef helpTopicOf(HelpBook book, int c)
     return {};
 }
 
-std::vector<GroupLabel> doneLabelsOf(int c)
+std::vector<GroupLabel> doneLabelsOf(ScreenCode c)
 {
-    if (c == code(ScreenCode::Reliability))
+    if (c == ScreenCode::Reliability)
         return {{input, "lblReliability"}};
     const DataGroup *g = dataGroup(c);
     return g ? g->done : std::vector<GroupLabel>{};
 }
 
-bool isItemTable(int c)
+bool isItemTable(ScreenCode c)
 {
     const DataGroup *g = dataGroup(c);
     return g && !g->listHeaders.empty();

@@ -92,15 +92,15 @@ const std::vector<ScreenHelp> &screenHelps();
 
 // The topic a Help asked of book for code shows: the code's own topic in that book, else its own
 // topic in the other book, else (a code no screen uses) the input screen's topic.
-HelpTopicRef helpTopicOf(HelpBook book, int code);
+HelpTopicRef helpTopicOf(HelpBook book, ScreenCode code);
 
 // The group of a table code; nullptr for a code that names no table.
-const DataGroup *dataGroup(int code);
+const DataGroup *dataGroup(ScreenCode code);
 // Every group with a table, in code order.
 const std::vector<DataGroup> &dataGroups();
 // The labels a code's OK sets "done": the table's, or the reliability editor's.
-std::vector<GroupLabel> doneLabelsOf(int code);
+std::vector<GroupLabel> doneLabelsOf(ScreenCode code);
 // A group whose tables belong to the items of a list (boundary lines, zones, water tables, surfaces).
-bool isItemTable(int code);
+bool isItemTable(ScreenCode code);
 
 } // namespace zovek

@@ -2,6 +2,7 @@
 
 #include "input/InputValue.h"
 #include "input/ModelArray.h"
+#include "input/ScreenCode.h"
 
 #include <cstdint>
 #include <string>
@@ -15,7 +16,7 @@ struct ProgramState {
     std::string DataFolder;    // folder of the data file last opened or saved, with its separator
     InputValue DataFileName;   // name without folder; "Untitled" after New
     InputValue DataLoaded;     // 1 once New or Old has run, 0 when the input screen is left
-    std::int16_t InputScreenCode = 0;
+    ScreenCode InputScreenCode = ScreenCode::None;
     InputValue HelpTopic = InputValue::int16(0);
     std::int16_t RelDefaultsDue = 0; // 1: refill the reliability table with defaults on its next opening
     std::int16_t SavedFlag = 0;      // input screen: 0 at start, 1 touched, 2 saved

@@ -616,7 +616,13 @@ void TestHelpWindows::everyContentWindowOpens()
     const auto record = loadHelpFolder(root + QLatin1Char('/') + id, error);
     QVERIFY2(record, qPrintable(error));
     const int dash = int(id.lastIndexOf(QLatin1Char('-')));
-    HelpWindow *w = dash < 0 ? help.windows.open(id) : help.windows.reopen(id.left(dash), id.mid(dash + 1).toInt());
+    if (dash >= 0) {
+        // A topic of a multi-topic window: stored first, as every caller does.
+        const int code = id.mid(dash + 1).toInt();
+        help.state.InputScreenCode = ScreenCode(code);
+        help.state.HelpTopic = InputValue::int16(std::int16_t(code));
+    }
+    HelpWindow *w = dash < 0 ? help.windows.open(id) : help.windows.reopen(id.left(dash));
     QVERIFY(w && w->isVisible());
     QCOMPARE(w->windowTitle(), QString::fromStdString(record->caption));
     QCOMPARE(w->Label1->text(), QString::fromStdString(record->title));

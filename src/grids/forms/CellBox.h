@@ -21,17 +21,17 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent *e) override
     {
-        int code = 0;
+        int keyCode = 0;
         switch (e->key()) {
         case Qt::Key_Return:
-        case Qt::Key_Enter: code = KeyEnter; break;
-        case Qt::Key_Escape: code = KeyEscape; break;
-        case Qt::Key_Up: code = KeyUpArrow; break;
-        case Qt::Key_Down: code = KeyDownArrow; break;
+        case Qt::Key_Enter: keyCode = KeyEnter; break;
+        case Qt::Key_Escape: keyCode = KeyEscape; break;
+        case Qt::Key_Up: keyCode = KeyUpArrow; break;
+        case Qt::Key_Down: keyCode = KeyDownArrow; break;
         default: QLineEdit::keyPressEvent(e); return;
         }
         e->accept();
-        emit keyDown(code, NoShift);
+        emit keyDown(keyCode, NoShift);
     }
 };
 

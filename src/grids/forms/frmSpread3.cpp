@@ -80,8 +80,8 @@ void frmSpread3::SetupGrid()
 
 void frmSpread3::cmdHelp_Click()
 {
-    m_state.InputScreenCode = code(ScreenCode::Reliability);
-    m_host.openHelp(HelpBook::Tables, code(ScreenCode::Reliability));
+    m_state.InputScreenCode = ScreenCode::Reliability;
+    m_host.openHelp(HelpBook::Tables, ScreenCode::Reliability);
 }
 
 void frmSpread3::BtnRun_Click()
