@@ -223,11 +223,13 @@ TableView buildTable(const TableShape &s, const Problem &p)
     for (int r = 1; r <= s.rows; ++r)
         v.cells[size_t(r)][0] = std::to_string(r);
     if (v.layout.known) {
+        const DataGroup &g = *dataGroup(s.code);
         try {
-            if (isItemTable(s.code) && s.code != ScreenCode::WaterTables)
+            // Reading the item's soil changes nothing in the problem.
+            if (g.itemsBySoil)
+                v.layout.caption += shownText(*g.listField(const_cast<Problem &>(p), s.curItem, 1)).value();
+            else if (isItemTable(s.code))
                 v.layout.caption += shownText(s.curItem);
-            else if (s.code == ScreenCode::WaterTables)
-                v.layout.caption += shownText(p.SNDW(s.curItem)).value();
         } catch (const std::exception &) {
             // no soil to name; the fill stops before the headers
             v.message = FillMessage;
