@@ -295,13 +295,11 @@ std::string HelpWindow::printSection() const
             return helpSectionNumber(*m_record.helpTopic);
         return m_record.caption;
     }
-    if (m_opening.code)
-        return helpSectionNumber(*m_opening.code);
+    if (m_opening.topic)
+        return helpSectionNumber(code(*m_opening.topic));
     // A window that names no section of its own takes the topic chosen last.
-    long long code = 0;
-    if (m_services.state)
-        code = std::llround(m_services.state->HelpTopic.number().value_or(0));
-    return helpSectionNumber(code);
+    const HelpTopicCode last = m_services.state ? m_services.state->HelpTopic : HelpTopicCode::None;
+    return helpSectionNumber(code(last));
 }
 
 std::string HelpWindow::helpText() const
@@ -316,7 +314,7 @@ std::string HelpWindow::helpText() const
 void HelpWindow::mnuPrintText_Click()
 {
     if (m_record.helpTopic && m_services.state)
-        m_services.state->HelpTopic = InputValue::int16(std::int16_t(*m_record.helpTopic));
+        m_services.state->HelpTopic = HelpTopicCode(*m_record.helpTopic);
     Printer *printer = m_services.printer ? m_services.printer() : nullptr;
     if (!printer)
         return;

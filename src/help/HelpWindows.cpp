@@ -8,7 +8,6 @@
 #include <QFileInfo>
 
 #include <algorithm>
-#include <cmath>
 
 namespace zovek {
 
@@ -164,24 +163,20 @@ HelpWindow *HelpWindows::build(const QString &form, std::optional<ScreenCode> gi
     const std::vector<int> codes = codesOf(form);
     if (!codes.empty() && folderOf(form).isEmpty()) {
         const MultiTopicRule *rule = ruleOf(form);
-        std::optional<double> value;
+        // The topic's folder is named by the number of its code.
+        std::optional<int> number;
         if (givenScreen) {
-            value = code(*givenScreen);
+            number = code(*givenScreen);
         } else if (m_services.state) {
-            if (rule && rule->source == MultiTopicRule::Source::InputScreenCode)
-                value = code(m_services.state->InputScreenCode);
-            else
-                value = m_services.state->HelpTopic.number();
+            if (rule && rule->source == MultiTopicRule::Source::InputScreenCode) {
+                number = code(m_services.state->InputScreenCode);
+            } else {
+                opening.topic = m_services.state->HelpTopic;
+                number = code(*opening.topic);
+            }
         }
-        // The stored code is compared for equality; a value that is no whole number matches none.
-        long long code = 0;
-        if (value && std::isfinite(*value) && std::abs(*value) < 1e15)
-            code = std::llround(*value);
-        const bool known = value && double(code) == *value &&
-                           std::find(codes.begin(), codes.end(), code) != codes.end();
-        opening.code = code;
-        if (known) {
-            id = form + QLatin1Char('-') + QString::number(code);
+        if (number && std::find(codes.begin(), codes.end(), *number) != codes.end()) {
+            id = form + QLatin1Char('-') + QString::number(*number);
         } else {
             // The window's design: the layout of its topics, without caption, title or text.
             id = form + QLatin1Char('-') + QString::number(codes.front());

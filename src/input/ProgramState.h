@@ -1,5 +1,6 @@
 #pragma once
 
+#include "input/HelpTopicCode.h"
 #include "input/InputValue.h"
 #include "input/ModelArray.h"
 #include "input/ScreenCode.h"
@@ -17,7 +18,7 @@ struct ProgramState {
     InputValue DataFileName;   // name without folder; "Untitled" after New
     InputValue DataLoaded;     // 1 once New or Old has run, 0 when the input screen is left
     ScreenCode InputScreenCode = ScreenCode::None;
-    InputValue HelpTopic = InputValue::int16(0);
+    HelpTopicCode HelpTopic = HelpTopicCode::None;
     std::int16_t RelDefaultsDue = 0; // 1: refill the reliability table with defaults on its next opening
     std::int16_t SavedFlag = 0;      // input screen: 0 at start, 1 touched, 2 saved
 

@@ -683,7 +683,7 @@ void TestInputHelp::chartWindow()
     frmZOVEK *m = fx.start();
     fx.app().setPrinter(&printer);
     QVERIFY(m->mnuLOIP->isEnabled());
-    fx.app().state().HelpTopic = V::int16(45);
+    fx.app().state().HelpTopic = manualTopic(45);
     m->mnuLOIP->trigger();
     QPointer<HelpWindow> first = fx.app().help().window("frmHelp1");
     QVERIFY(first && first->isVisible());
@@ -724,7 +724,7 @@ void TestInputHelp::chartWindow()
     const QPoint off = offsetFromCentre(second);
     QVERIFY(std::abs(off.x()) <= 15);
     QVERIFY(std::abs(off.y() + 200) <= 15);
-    QCOMPARE(fx.app().state().HelpTopic, V::int16(45));
+    QCOMPARE(fx.app().state().HelpTopic, manualTopic(45));
     second->mnuExit->trigger();
     QVERIFY(!second->isVisible());
     QVERIFY(fx.promptsDone());
