@@ -23,11 +23,6 @@ namespace zovek {
 
 namespace {
 
-QString qs(const std::string &s)
-{
-    return QString::fromStdString(s);
-}
-
 // A colour of the content: #rrggbb or one of the system colours, as this host's palette has them.
 QColor colourOf(const std::string &name)
 {
@@ -40,16 +35,7 @@ QColor colourOf(const std::string &name)
         return pal.color(QPalette::HighlightedText);
     if (name == "white")
         return Qt::white;
-    return QColor(qs(name));
-}
-
-// The client area's own colour; the text box keeps its white field.
-void fillBackground(QWidget *w, const QColor &background)
-{
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, background);
-    w->setPalette(pal);
-    w->setAutoFillBackground(true);
+    return QColor(q(name));
 }
 
 Qt::Alignment alignmentOf(const std::string &align)
@@ -63,13 +49,13 @@ Qt::Alignment alignmentOf(const std::string &align)
 
 QFont fontOf(const FontSpec &f)
 {
-    return formFont(qs(f.family), f.points, f.bold);
+    return formFont(q(f.family), f.points, f.bold);
 }
 
 // The file's CR LF line ends as the text box keeps them.
 QString displayText(const std::string &text)
 {
-    QString t = qs(text);
+    QString t = q(text);
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     return t;
 }
@@ -131,11 +117,12 @@ void HelpWindow::buildControls(const QString &folder)
     m_client = new QWidget(this);
     m_client->setObjectName(QStringLiteral("client"));
     setCentralWidget(m_client);
-    fillBackground(m_client, colourOf(r.background));
+    // The text box keeps its own field.
+    setAreaColour(m_client, colourOf(r.background));
 
     for (size_t i = 0; i < r.figures.size(); ++i) {
         const FigureSpec &f = r.figures[i];
-        auto *image = new SvgFigure(folder + QLatin1Char('/') + qs(f.file), m_client);
+        auto *image = new SvgFigure(folder + QLatin1Char('/') + q(f.file), m_client);
         image->setObjectName(QStringLiteral("Image%1").arg(i + 1));
         if (r.figureAsBackground) {
             // Drawn at its own size from the corner, as a window's background picture is.
@@ -160,8 +147,8 @@ void HelpWindow::buildControls(const QString &folder)
 
     for (const OverlayCaption &c : r.captions) {
         const std::string &text = m_opening.siUnits && !c.siText.empty() ? c.siText : c.text;
-        auto *label = new QLabel(qs(text), m_client);
-        label->setObjectName(qs(c.name));
+        auto *label = new QLabel(q(text), m_client);
+        label->setObjectName(q(c.name));
         label->setTextFormat(Qt::PlainText);
         label->setWordWrap(true);
         label->setFont(fontOf(c.font));
@@ -194,7 +181,7 @@ void HelpWindow::buildControls(const QString &folder)
 void HelpWindow::buildMenus()
 {
     QMenuBar *bar = menuBar();
-    auto direct = [bar](const char *name, const std::string &caption) { return makeDirectMenu(bar, name, qs(caption)); };
+    auto direct = [bar](const char *name, const std::string &caption) { return makeDirectMenu(bar, name, q(caption)); };
     if (m_record.variant != HelpRecord::Variant::Text) {
         if (m_record.variant == HelpRecord::Variant::Figure) {
             mnuPrintText = direct("mnuPrintText", m_record.menuPrintText);
@@ -227,8 +214,8 @@ void HelpWindow::fitTitle()
 void HelpWindow::Form_Load(bool show)
 {
     centreWindowTw(this, m_record.width, m_record.height, m_record.shift);
-    setWindowTitle(qs(m_record.caption));
-    Label1->setText(qs(m_record.title));
+    setWindowTitle(q(m_record.caption));
+    Label1->setText(q(m_record.title));
     fitTitle();
     if (txtHelp)
         txtHelp->setPlainText(displayText(m_record.text));
@@ -325,7 +312,7 @@ void HelpWindow::mnuPrintText_Click()
                                      ? PrintInputHelp(*printer, title, helpText(), windowTitle().toStdString())
                                      : PrintHelpText(*printer, title, helpText(), printSection());
     if (!outcome.ok() && m_services.prompts)
-        m_services.prompts->message(QStringLiteral("The text could not be printed: ") + qs(outcome.failure) +
+        m_services.prompts->message(QStringLiteral("The text could not be printed: ") + q(outcome.failure) +
                                     QStringLiteral("\n\nCheck the printer and choose Print again."));
 }
 
@@ -345,7 +332,7 @@ void HelpWindow::mnuPrintFigure_Click()
     try {
         printer->printWindowImage(image);
     } catch (const PrinterError &e) {
-        failure = qs(e.what());
+        failure = q(e.what());
     }
     // Back at the standard height whatever happened; the width stays.
     if (resizable)
