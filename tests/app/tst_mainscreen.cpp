@@ -4,11 +4,16 @@
 #include "platform/Chooser.h"
 #include "platform/FileFault.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
+
+#include <algorithm>
+#include <optional>
 
 #include <sys/stat.h>
 
@@ -33,6 +38,7 @@ private slots:
     void newFolderCreatedOrRefused();
     void exitReportsUnwritableDataPath();
     void layout();
+    void exitFreesEveryWindow();
 };
 
 static QStringList items(const Chooser *c)
@@ -381,6 +387,48 @@ void TestMainScreen::layout()
         w = next;
     }
     QVERIFY(fx.promptsDone());
+}
+
+// The program goes with windows open, hidden and closed: every window it made goes with it, each
+// once, the closed one included while its close box's deletion is still pending.
+void TestMainScreen::exitFreesEveryWindow()
+{
+    const QWidgetList before = QApplication::topLevelWidgets();
+    std::optional<AppFixture> fx(std::in_place);
+    fx->writeDataPath({fx->makeFolder(QStringLiteral("A"))});
+    frmZOVEK *m = fx->start();
+    m->cmdVuruzavu->click();
+    m->cmdEdit->click();
+    m->cmdManual->click();
+    m->mnuWTFH->trigger();
+    auto *example = m->findChild<QAction *>(QStringLiteral("mnuEX1"));
+    QVERIFY(example);
+    example->trigger();
+    QWidget *help = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("frmHelp") && w->isVisible())
+            help = w;
+    QVERIFY(help);
+    QVERIFY(help->close());
+    QVERIFY(fx->promptsDone());
+
+    QList<QPointer<QWidget>> made;
+    QStringList names;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (!before.contains(w) && !w->parentWidget()) {
+            made << w;
+            names << QLatin1String(w->metaObject()->className()) + QLatin1Char(' ') + w->objectName();
+        }
+    for (const char *form : {"frmZOVEK", "frmVuruzavu", "frmEditor", "frmManual", "frmHelp", "frmEx1"})
+        QVERIFY2(std::any_of(names.begin(), names.end(),
+                             [form](const QString &n) { return n.endsWith(QLatin1Char(' ') + QLatin1String(form)); }),
+                 form);
+
+    fx.reset();
+    for (qsizetype i = 0; i < made.size(); ++i)
+        QVERIFY2(made[i].isNull(), qPrintable(names[i] + QStringLiteral(" outlived the program")));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(QApplication::topLevelWidgets().size(), before.size());
 }
 
 QTEST_MAIN(TestMainScreen)
