@@ -1,4 +1,5 @@
 #include "AppFixture.h"
+#include "Unprivileged.h"
 
 #include "app/frmZOVEK.h"
 #include "platform/Chooser.h"
@@ -150,8 +151,9 @@ void TestMainScreen::unreadableDataPathLeftAlone()
     else {
         fx.writeDataPath({fx.makeFolder(QStringLiteral("A"))});
         QCOMPARE(::chmod(name.constData(), 0), 0);
-        if (QFile(fx.dataPathFile()).open(QIODevice::ReadOnly))
-            QSKIP("root reads any file; the permission case needs an ordinary user");
+        // Root reads any file, so this case runs as an ordinary user, who may pass through the
+        // temporary folder but not read the list.
+        QVERIFY(QFile::setPermissions(fx.root(), QFile::permissions(fx.root()) | QFileDevice::ExeOther));
     }
     struct stat before{};
     QCOMPARE(::lstat(name.constData(), &before), 0);
@@ -159,11 +161,19 @@ void TestMainScreen::unreadableDataPathLeftAlone()
     fx.prompts.expectMessage(QStringLiteral("The list of data folders cannot be read, so the program starts in its own "
                                             "folder and leaves the list as it is.\n") +
                              fx.dataPathFile() + QStringLiteral(": ") + reason);
-    frmZOVEK *m = fx.start();
-    QVERIFY(fx.promptsDone());
-    QCOMPARE(m->MainDataPath, fx.appFolder() + QLatin1Char('/'));
-    QCOMPARE(m->cmbFileName->text(), QStringLiteral("S.DAT"));
-    m->cmdExit->click();
+    {
+        std::optional<Unprivileged> user;
+        if (kind == QLatin1String("private")) {
+            user.emplace();
+            QVERIFY2(user->active(), Unprivileged::kRefused);
+            QVERIFY(!QFile(fx.dataPathFile()).open(QIODevice::ReadOnly));
+        }
+        frmZOVEK *m = fx.start();
+        QVERIFY(fx.promptsDone());
+        QCOMPARE(m->MainDataPath, fx.appFolder() + QLatin1Char('/'));
+        QCOMPARE(m->cmbFileName->text(), QStringLiteral("S.DAT"));
+        m->cmdExit->click();
+    }
     QCOMPARE(fx.quitCalls, 1);
     QVERIFY(fx.promptsDone());
 
