@@ -85,11 +85,7 @@ HelpWindows::HelpWindows(HelpServices services, QStringList roots)
     : m_services(std::move(services)), m_roots(std::move(roots))
 {}
 
-HelpWindows::~HelpWindows()
-{
-    for (auto &[form, w] : m_open)
-        delete w.data();
-}
+HelpWindows::~HelpWindows() = default;
 
 QString HelpWindows::folderOf(const QString &id) const
 {
@@ -119,7 +115,7 @@ std::vector<int> HelpWindows::codesOf(const QString &form) const
 HelpWindow *HelpWindows::window(const QString &form) const
 {
     const auto it = m_open.find(form);
-    return it == m_open.end() ? nullptr : it->second.data();
+    return it == m_open.end() ? nullptr : it->second.form();
 }
 
 HelpWindow *HelpWindows::open(const QString &form)
@@ -143,15 +139,7 @@ HelpWindow *HelpWindows::reopen(const QString &form, ScreenCode screen)
 
 void HelpWindows::close(const QString &form)
 {
-    const auto it = m_open.find(form);
-    if (it == m_open.end())
-        return;
-    HelpWindow *w = it->second.data();
-    m_open.erase(it);
-    if (w) {
-        w->hide();
-        delete w;
-    }
+    m_open.erase(form);
 }
 
 HelpWindow *HelpWindows::build(const QString &form, std::optional<ScreenCode> givenScreen)
@@ -199,9 +187,8 @@ HelpWindow *HelpWindows::build(const QString &form, std::optional<ScreenCode> gi
         return nullptr;
     }
     opening.example = QFileInfo(folder).dir().dirName() == QLatin1String("examples");
-    auto *w = new HelpWindow(std::move(*record), folder, m_services, opening);
+    HelpWindow *w = m_open[form].load(new HelpWindow(std::move(*record), folder, m_services, opening));
     w->setObjectName(form);
-    m_open[form] = w;
     w->Form_Load(!hidden);
     return w;
 }

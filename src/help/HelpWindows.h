@@ -2,8 +2,8 @@
 
 #include "help/HelpWindow.h"
 #include "input/ScreenCode.h"
+#include "platform/FormSlot.h"
 
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -18,7 +18,7 @@ std::optional<HelpRecord> loadHelpFolder(const QString &folder, QString &error);
 
 // The single instances of the help, manual and example windows, by form name. A form whose
 // content folder is <form> shows one topic; one whose folders are <form>-<code> picks its topic
-// by the code stored before it opens.
+// by the code stored before it opens. Each form's slot owns its window.
 class HelpWindows
 {
 public:
@@ -49,7 +49,7 @@ private:
 
     HelpServices m_services;
     QStringList m_roots;
-    std::map<QString, QPointer<HelpWindow>> m_open;
+    std::map<QString, FormSlot<HelpWindow>> m_open;
 };
 
 } // namespace zovek

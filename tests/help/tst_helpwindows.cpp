@@ -15,6 +15,9 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QFontMetrics>
 #include <QtTest>
 
@@ -34,6 +37,18 @@ struct Help : HelpFixture
     {
         state.HelpTopic = code;
         return windows.reopen(form);
+    }
+    // The window of one content folder; a topic of a multi-topic window is stored first, as
+    // every caller does.
+    HelpWindow *content(const QString &id)
+    {
+        const int dash = int(id.lastIndexOf(QLatin1Char('-')));
+        if (dash < 0)
+            return windows.open(id);
+        const int code = id.mid(dash + 1).toInt();
+        state.InputScreenCode = ScreenCode(code);
+        state.HelpTopic = HelpTopicCode(code);
+        return windows.reopen(id.left(dash));
     }
 };
 
@@ -251,6 +266,8 @@ private slots:
     void editedTextPrintsItsLastLine();
     void everyContentWindowOpens_data();
     void everyContentWindowOpens();
+    void noTextLineWraps_data();
+    void noTextLineWraps();
     void figureWindows_data();
     void figureWindows();
     void editedTextsPrintAndReopenFixed_data();
@@ -615,14 +632,7 @@ void TestHelpWindows::everyContentWindowOpens()
     QString error;
     const auto record = loadHelpFolder(root + QLatin1Char('/') + id, error);
     QVERIFY2(record, qPrintable(error));
-    const int dash = int(id.lastIndexOf(QLatin1Char('-')));
-    if (dash >= 0) {
-        // A topic of a multi-topic window: stored first, as every caller does.
-        const int code = id.mid(dash + 1).toInt();
-        help.state.InputScreenCode = ScreenCode(code);
-        help.state.HelpTopic = HelpTopicCode(code);
-    }
-    HelpWindow *w = dash < 0 ? help.windows.open(id) : help.windows.reopen(id.left(dash));
+    HelpWindow *w = help.content(id);
     QVERIFY(w && w->isVisible());
     QCOMPARE(w->windowTitle(), QString::fromStdString(record->caption));
     QCOMPARE(w->Label1->text(), QString::fromStdString(record->title));
@@ -637,6 +647,50 @@ void TestHelpWindows::everyContentWindowOpens()
     for (SvgFigure *image : w->images)
         QVERIFY(image->isValid());
     shoot(w, id);
+}
+
+void TestHelpWindows::noTextLineWraps_data()
+{
+    everyContentWindowOpens_data();
+}
+
+// Every line of every text shows whole on one line of its box at the window's opening size, laid
+// out in the box's own font; the designed size gives way only where a line would wrap at it.
+void TestHelpWindows::noTextLineWraps()
+{
+    QFETCH(QString, root);
+    QFETCH(QString, id);
+    Help help;
+    HelpWindow *w = help.content(id);
+    QVERIFY(w && w->isVisible());
+    // The chart is all figure.
+    if (w->record().variant == HelpRecord::Variant::Chart)
+        return;
+    QPlainTextEdit *box = w->txtHelp;
+    QTextDocument *doc = box->document();
+    const qreal room = box->viewport()->width() - 2 * doc->documentMargin();
+    QString longest;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        doc->documentLayout()->blockBoundingRect(b); // lays the line out as the box shows it
+        QVERIFY2(b.layout()->lineCount() == 1,
+                 qPrintable(QStringLiteral("line %1 wraps in a box %2 px wide: \"%3\"")
+                                .arg(b.blockNumber() + 1).arg(room).arg(b.text())));
+        // Blanks at the end of a line never wrap it; those in front count.
+        QString line = b.text();
+        while (line.endsWith(QLatin1Char(' ')))
+            line.chop(1);
+        if (line.size() > longest.size())
+            longest = line;
+    }
+    QVERIFY(QFontMetricsF(box->font()).horizontalAdvance(longest) <= room);
+    // A smaller size than designed only where the longest line would not fit a step larger.
+    const double designed = w->record().textFont.points;
+    QVERIFY(box->font().pointSizeF() <= designed);
+    if (box->font().pointSizeF() < designed) {
+        QFont larger = box->font();
+        larger.setPointSizeF(larger.pointSizeF() + 0.1);
+        QVERIFY2(QFontMetricsF(larger).horizontalAdvance(longest) > room, qPrintable(longest));
+    }
 }
 
 void TestHelpWindows::figureWindows_data()
