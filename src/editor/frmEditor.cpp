@@ -289,7 +289,13 @@ void frmEditor::mnuPrint_Click()
     const auto lines = linesPerPageAnswer(answer->toStdString());
     if (!lines)
         return;
-    printPagedText(m_printer(), editorPageLayout(*lines), text().toStdString());
+    Printer &printer = m_printer();
+    Printout printout(printer);
+    printout.send([&] { printPagedText(printer, editorPageLayout(*lines), text().toStdString()); });
+    const std::string failure = printout.end();
+    if (!failure.empty())
+        m_ctx.prompts.message(QStringLiteral("The text could not be printed: ") + QString::fromStdString(failure) +
+                              QStringLiteral("\n\nCheck the printer and choose Print again."));
 }
 
 bool frmEditor::mayClose()

@@ -323,11 +323,13 @@ void HelpWindow::mnuPrintText_Click()
     const std::string title = Label1->text().toStdString();
     // The input help heads its later pages with the window caption, the other topics with
     // their section number.
-    const PrintOutcome outcome = m_record.textPrinting == HelpRecord::TextPrinting::Input
-                                     ? PrintInputHelp(*printer, title, helpText(), windowTitle().toStdString())
-                                     : PrintHelpText(*printer, title, helpText(), printSection());
-    if (!outcome.ok() && m_services.prompts)
-        m_services.prompts->message(QStringLiteral("The text could not be printed: ") + qs(outcome.failure) +
+    Printout printout(*printer);
+    printout.fail(m_record.textPrinting == HelpRecord::TextPrinting::Input
+                      ? PrintInputHelp(*printer, title, helpText(), windowTitle().toStdString()).failure
+                      : PrintHelpText(*printer, title, helpText(), printSection()).failure);
+    const std::string failure = printout.end();
+    if (!failure.empty() && m_services.prompts)
+        m_services.prompts->message(QStringLiteral("The text could not be printed: ") + qs(failure) +
                                     QStringLiteral("\n\nCheck the printer and choose Print again."));
 }
 
@@ -343,17 +345,14 @@ void HelpWindow::mnuPrintFigure_Click()
     if (resizable && m_record.printHeight)
         resize(width(), twips(*m_record.printHeight));
     const WindowImage image = grabWindowImage(m_client);
-    QString failure;
-    try {
-        printer->printWindowImage(image);
-    } catch (const PrinterError &e) {
-        failure = qs(e.what());
-    }
-    // Back at the standard height whatever happened; the width stays.
+    Printout printout(*printer);
+    printout.send([&] { printer->printWindowImage(image); });
+    // Back at the standard height whatever happened, before the printout's notice; the width stays.
     if (resizable)
         resize(width(), twips(6450));
-    if (!failure.isEmpty() && m_services.prompts)
-        m_services.prompts->message(QStringLiteral("The figure could not be printed: ") + failure +
+    const std::string failure = printout.end();
+    if (!failure.empty() && m_services.prompts)
+        m_services.prompts->message(QStringLiteral("The figure could not be printed: ") + qs(failure) +
                                     QStringLiteral("\n\nCheck the printer and choose Print Figure again."));
 }
 

@@ -97,8 +97,13 @@ bool askToPrint(Prompts *prompts, Printer *printer, const Canvas &canvas)
         Prompts::Buttons::YesNo);
     if (answer != Prompts::Answer::Yes)
         return false;
-    if (printer)
-        printer->printImage(canvas);
+    if (printer) {
+        Printout printout(*printer);
+        printout.send([&] { printer->printImage(canvas); });
+        const std::string failure = printout.end();
+        if (!failure.empty())
+            prompts->message(QStringLiteral("The plot could not be printed: ") + QString::fromStdString(failure));
+    }
     return true;
 }
 

@@ -1,6 +1,5 @@
 #include "RecordingPrinter.h"
 
-
 namespace zovek {
 
 RecordingPrinter::Page &RecordingPrinter::page()
@@ -79,6 +78,23 @@ void RecordingPrinter::printWindowImage(const WindowImage &image)
     endDoc();
     page().windowImages.push_back(image);
     endDoc();
+}
+
+void RecordingPrinter::beginPrintout()
+{
+    ++m_printoutsOpen;
+}
+
+std::string RecordingPrinter::endPrintout(bool sent)
+{
+    --m_printoutsOpen;
+    m_printouts.push_back(sent);
+    // A broken-off printout's open job is dropped, as the host printer drops it.
+    if (!sent && m_printoutsOpen == 0) {
+        m_current = Job{};
+        m_open = false;
+    }
+    return sent ? failPrintoutEnd : std::string();
 }
 
 } // namespace zovek
