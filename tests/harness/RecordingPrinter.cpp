@@ -66,6 +66,8 @@ void RecordingPrinter::endDoc()
 
 void RecordingPrinter::printImage(const Canvas &image)
 {
+    if (failImages)
+        throw PrinterError("the printer stopped");
     endDoc();
     page().images.push_back(image);
     endDoc();

@@ -1,5 +1,6 @@
 #include "platform/Printer.h"
 #include "platform/TextPaging.h"
+#include "PdfPages.h"
 #include "RecordingPrinter.h"
 #include "Unprivileged.h"
 
@@ -7,7 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPrinterInfo>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -16,15 +16,6 @@
 using namespace zovek;
 
 namespace {
-
-// The pages of a PDF file: its page objects, not the page tree.
-int pdfPages(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    return int(QString::fromLatin1(f.readAll()).count(QRegularExpression(QStringLiteral("/Type\\s*/Page\\b"))));
-}
 
 QStringList filesIn(const QString &folder)
 {
