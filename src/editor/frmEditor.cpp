@@ -13,6 +13,7 @@
 #include "platform/NativeName.h"
 #include "platform/Paths.h"
 #include "platform/Printer.h"
+#include "platform/PrintoutNotice.h"
 #include "platform/Prompts.h"
 #include "platform/SaveFile.h"
 #include "platform/TextFile.h"
@@ -292,10 +293,8 @@ void frmEditor::mnuPrint_Click()
     Printer &printer = m_printer();
     Printout printout(printer);
     printout.send([&] { printPagedText(printer, editorPageLayout(*lines), text().toStdString()); });
-    const std::string failure = printout.end();
-    if (!failure.empty())
-        m_ctx.prompts.message(QStringLiteral("The text could not be printed: ") + QString::fromStdString(failure) +
-                              QStringLiteral("\n\nCheck the printer and choose Print again."));
+    tellPrintout(m_ctx.prompts, printout.end(), QStringLiteral("The text"),
+                 QStringLiteral("Check the printer and choose Print again."));
 }
 
 bool frmEditor::mayClose()

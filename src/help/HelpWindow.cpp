@@ -4,6 +4,7 @@
 #include "input/ProgramState.h"
 #include "platform/FormKit.h"
 #include "platform/Printer.h"
+#include "platform/PrintoutNotice.h"
 #include "platform/Prompts.h"
 #include "platform/Twips.h"
 #include "platform/WindowGrab.h"
@@ -327,10 +328,10 @@ void HelpWindow::mnuPrintText_Click()
     printout.fail(m_record.textPrinting == HelpRecord::TextPrinting::Input
                       ? PrintInputHelp(*printer, title, helpText(), windowTitle().toStdString()).failure
                       : PrintHelpText(*printer, title, helpText(), printSection()).failure);
-    const std::string failure = printout.end();
-    if (!failure.empty() && m_services.prompts)
-        m_services.prompts->message(QStringLiteral("The text could not be printed: ") + qs(failure) +
-                                    QStringLiteral("\n\nCheck the printer and choose Print again."));
+    const PrintoutEnd end = printout.end();
+    if (m_services.prompts)
+        tellPrintout(*m_services.prompts, end, QStringLiteral("The text"),
+                     QStringLiteral("Check the printer and choose Print again."));
 }
 
 void HelpWindow::mnuPrintFigure_Click()
@@ -350,10 +351,10 @@ void HelpWindow::mnuPrintFigure_Click()
     // Back at the standard height whatever happened, before the printout's notice; the width stays.
     if (resizable)
         resize(width(), twips(6450));
-    const std::string failure = printout.end();
-    if (!failure.empty() && m_services.prompts)
-        m_services.prompts->message(QStringLiteral("The figure could not be printed: ") + qs(failure) +
-                                    QStringLiteral("\n\nCheck the printer and choose Print Figure again."));
+    const PrintoutEnd end = printout.end();
+    if (m_services.prompts)
+        tellPrintout(*m_services.prompts, end, QStringLiteral("The figure"),
+                     QStringLiteral("Check the printer and choose Print Figure again."));
 }
 
 void HelpWindow::mnuExit_Click()

@@ -43,9 +43,7 @@ struct HostPrinter::Output
     QRectF page() { return device().pageLayout().paintRectPixels(device().logicalDpiY()); }
 };
 
-HostPrinter::HostPrinter(std::function<std::string()> folder, std::function<void(const std::string &)> where)
-    : m_folder(std::move(folder)), m_where(std::move(where))
-{}
+HostPrinter::HostPrinter(std::function<std::string()> folder) : m_folder(std::move(folder)) {}
 
 HostPrinter::~HostPrinter()
 {
@@ -80,16 +78,16 @@ void HostPrinter::beginPrintout()
     ++m_printouts;
 }
 
-std::string HostPrinter::endPrintout(bool sent)
+PrintoutEnd HostPrinter::endPrintout(bool sent)
 {
-    if (m_printouts > 0)
-        --m_printouts;
     if (!sent && m_failure.empty())
         m_failure = "the printout was broken off";
-    if (m_printouts > 0)
+    if (m_printouts > 1) {
+        --m_printouts;
         return {};
+    }
+    // The last document ends while the printout still holds the file.
     std::string failure = m_failure;
-    m_failure.clear();
     if (failure.empty()) {
         try {
             endDoc();
@@ -97,9 +95,11 @@ std::string HostPrinter::endPrintout(bool sent)
             failure = e.what();
         }
     }
+    m_printouts = 0;
+    m_failure.clear();
     if (!failure.empty()) {
         drop();
-        return sent ? failure : std::string();
+        return {sent ? failure : std::string(), {}};
     }
     return finishFile();
 }
@@ -176,8 +176,8 @@ void HostPrinter::drop()
     m_docOpen = false;
 }
 
-// Completes the printout's PDF file and says where it is; returns why it could not.
-std::string HostPrinter::finishFile()
+// Completes the printout's PDF file.
+PrintoutEnd HostPrinter::finishFile()
 {
     if (!m_out)
         return {};
@@ -192,11 +192,9 @@ std::string HostPrinter::finishFile()
     const std::string where = out.where;
     drop();
     if (!failure.empty())
-        return failure;
+        return {failure, {}};
     m_lastJob = where;
-    if (m_where)
-        m_where(where);
-    return {};
+    return {{}, where};
 }
 
 void HostPrinter::printLine(const std::string &text, int column)
@@ -239,9 +237,9 @@ void HostPrinter::endDoc()
     }
     // Outside a printout the document is the printout.
     if (m_printouts == 0) {
-        const std::string failure = finishFile();
-        if (!failure.empty())
-            throw PrinterError(failure);
+        const PrintoutEnd end = finishFile();
+        if (!end.ok())
+            throw PrinterError(end.failure);
     }
 }
 

@@ -25,6 +25,15 @@ struct WindowImage
     std::vector<std::uint32_t> pixels;
 };
 
+// How a printout ended: why it failed, or the file it went to (empty when it went to a printer
+// or sent nothing).
+struct PrintoutEnd
+{
+    std::string failure;
+    std::string file;
+    bool ok() const { return failure.empty(); }
+};
+
 // The printer as the windows use it: a font, text lines at a print column, page and
 // document ends, and a window's image. Text and pages make one document, ended by endDoc.
 // What one command of the user sends is a printout of one or more documents (see Printout);
@@ -50,10 +59,10 @@ public:
 
     // The printout begins; printouts begun inside it belong to it.
     virtual void beginPrintout() = 0;
-    // The printout begun last ends. When `sent`, the printer finishes what it gathered and says
-    // where it went, and returns why it could not (empty when it went out). When not (the
-    // caller's printing failed and the caller says so), what was gathered is dropped unsaid.
-    virtual std::string endPrintout(bool sent) = 0;
+    // The printout begun last ends. When `sent`, the printer finishes what it gathered and
+    // answers where it went or why it could not. When not (the caller's printing failed),
+    // what was gathered is dropped.
+    virtual PrintoutEnd endPrintout(bool sent) = 0;
 };
 
 // One printout as a scope: it begins with the scope and ends at end(), or is dropped when the
@@ -87,13 +96,15 @@ public:
         if (m_failure.empty())
             m_failure = reason;
     }
-    // Ends the printout. Returns why it failed, the first failure met or the printer's own in
-    // finishing it; empty when it went out.
-    std::string end()
+    // Ends the printout: where it went, or why it failed (the first failure met, or the
+    // printer's own in finishing it).
+    PrintoutEnd end()
     {
         m_ended = true;
-        std::string own = m_printer.endPrintout(m_failure.empty());
-        return m_failure.empty() ? own : m_failure;
+        PrintoutEnd end = m_printer.endPrintout(m_failure.empty());
+        if (!m_failure.empty())
+            end = {m_failure, {}};
+        return end;
     }
 
 private:
@@ -104,13 +115,13 @@ private:
 
 // Prints on the system's default printer when there is one, each document as a job of its own.
 // Otherwise each printout becomes one PDF file holding all its pages, in the folder `folder()`
-// names when the printout starts and under a name no file there has; once the file is complete
-// `where` is told its path. A job that does not start, a page that does not go out or a file
-// that is not there afterwards throws PrinterError, and a failed printout leaves no file.
+// names when the printout starts and under a name no file there has. A job that does not start,
+// a page that does not go out or a file that is not there afterwards throws PrinterError (or
+// ends the printout as failed), and a failed printout leaves no file.
 class HostPrinter : public Printer
 {
 public:
-    HostPrinter(std::function<std::string()> folder, std::function<void(const std::string &)> where);
+    explicit HostPrinter(std::function<std::string()> folder);
     ~HostPrinter() override;
 
     bool setFontName(const std::string &name) override;
@@ -122,7 +133,7 @@ public:
     void printImage(const Canvas &image) override;
     void printWindowImage(const WindowImage &image) override;
     void beginPrintout() override;
-    std::string endPrintout(bool sent) override;
+    PrintoutEnd endPrintout(bool sent) override;
 
     // Where the last finished job went: a PDF file's path or the printer's name.
     const std::string &lastJob() const { return m_lastJob; }
@@ -133,10 +144,9 @@ private:
     void pageBreak(Output &out);
     [[noreturn]] void fail(const std::string &reason);
     void drop();
-    std::string finishFile();
+    PrintoutEnd finishFile();
 
     std::function<std::string()> m_folder;
-    std::function<void(const std::string &)> m_where;
     // The open job on the printer, or the printout's PDF file while the printout lasts.
     std::unique_ptr<Output> m_out;
     bool m_docOpen = false;

@@ -2,6 +2,7 @@
 
 #include "draw/CanvasPainter.h"
 #include "platform/Printer.h"
+#include "platform/PrintoutNotice.h"
 #include "platform/Prompts.h"
 #include "platform/Twips.h"
 #include "plots/AxisRangeDialog.h"
@@ -100,9 +101,7 @@ bool askToPrint(Prompts *prompts, Printer *printer, const Canvas &canvas)
     if (printer) {
         Printout printout(*printer);
         printout.send([&] { printer->printImage(canvas); });
-        const std::string failure = printout.end();
-        if (!failure.empty())
-            prompts->message(QStringLiteral("The plot could not be printed: ") + QString::fromStdString(failure));
+        tellPrintout(*prompts, printout.end(), QStringLiteral("The plot"));
     }
     return true;
 }

@@ -87,7 +87,7 @@ void RecordingPrinter::beginPrintout()
     ++m_printoutsOpen;
 }
 
-std::string RecordingPrinter::endPrintout(bool sent)
+PrintoutEnd RecordingPrinter::endPrintout(bool sent)
 {
     --m_printoutsOpen;
     m_printouts.push_back(sent);
@@ -96,7 +96,11 @@ std::string RecordingPrinter::endPrintout(bool sent)
         m_current = Job{};
         m_open = false;
     }
-    return sent ? failPrintoutEnd : std::string();
+    if (!sent)
+        return {};
+    if (!failPrintoutEnd.empty())
+        return {failPrintoutEnd, {}};
+    return {{}, printoutFile};
 }
 
 } // namespace zovek

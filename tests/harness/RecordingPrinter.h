@@ -42,14 +42,16 @@ public:
     void printImage(const Canvas &image) override;
     void printWindowImage(const WindowImage &image) override;
     void beginPrintout() override;
-    std::string endPrintout(bool sent) override;
+    PrintoutEnd endPrintout(bool sent) override;
 
     // Breakdowns a test can ask for; each throws PrinterError when it happens.
     int failAfterLines = -1; // the printer breaks down at this line of the run (0 = the first)
     int failures = -1;       // how often it breaks down from then on (-1: at every line)
     bool failImages = false;  // a drawing or a window's image does not go out
-    // What ending a sent printout answers (a file the printer could not complete); empty: it went out.
+    // What ending a sent printout answers: why it failed (a file the printer could not complete),
+    // else the file it went to (none: a printer took it).
     std::string failPrintoutEnd;
+    std::string printoutFile;
     // Every font setting asked for, in order ("name X", "size 10.000000", "bold 1"), refused ones too.
     std::vector<std::string> fontRequests;
 

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
@@ -498,6 +499,14 @@ void TestHelpWindows::printFailuresLeaveTheWindowUsable()
     QVERIFY(help.prompts.allAnswered());
     QCOMPARE(help.prompts.asked().size(), 3);
     QCOMPARE(help.printer.printouts().back(), true);
+
+    // A printout that went to a file is told once, by where the file is.
+    help.printer.failPrintoutEnd.clear();
+    help.printer.printoutFile = "/data/ZOVEK-print-1.pdf";
+    help.prompts.expectMessage("The printout was written to /data/ZOVEK-print-1.pdf");
+    w->mnuPrintText->trigger();
+    QVERIFY(help.prompts.allAnswered());
+    QCOMPARE(help.prompts.asked().size(), 4);
 }
 
 // Without a printer the figure becomes one PDF file, told once, when the window is back at its
@@ -508,23 +517,24 @@ void TestHelpWindows::printFigureToAFile()
         QSKIP("this machine has a default printer; the PDF fallback is not used");
     QTemporaryDir dir;
     HelpFixture fx;
-    HelpWindow *w = nullptr;
-    std::vector<int> heightsTold;
-    std::vector<std::string> told;
-    HostPrinter printer([&] { return dir.path().toStdString(); }, [&](const std::string &where) {
-        told.push_back(where);
-        heightsTold.push_back(w->height());
-    });
+    HostPrinter printer([&] { return dir.path().toStdString(); });
     HelpServices services = fx.services();
     services.printer = [&] { return &printer; };
     HelpWindows windows(services, {QStringLiteral(ZOVEK_TEST_DATA "/help")});
-    w = windows.open("frmFigureTest");
+    HelpWindow *w = windows.open("frmFigureTest");
     w->resize(w->width(), twips(8000));
+    const QString pdf = QDir(dir.path()).absoluteFilePath(QStringLiteral("ZOVEK-print-1.pdf"));
+    int heightTold = 0;
+    fx.prompts.expectMessage(QStringLiteral("The printout was written to ") + pdf).then([&] {
+        heightTold = w->height();
+        QVERIFY(QFileInfo::exists(pdf));
+    });
     w->mnuPrintFigure->trigger();
-    QCOMPARE(heightsTold, std::vector<int>{twips(6450)});
+    QVERIFY(fx.prompts.allAnswered());
+    QCOMPARE(fx.prompts.asked().size(), 1);
+    QCOMPARE(heightTold, twips(6450));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 1);
-    QCOMPARE(pdfPages(QString::fromStdString(told.at(0))), 1);
-    QVERIFY(fx.prompts.asked().isEmpty());
+    QCOMPARE(pdfPages(pdf), 1);
 }
 
 void TestHelpWindows::printTextCarriesTheWindowsSection()

@@ -22,15 +22,10 @@ QStringList filesIn(const QString &folder)
     return QDir(folder).entryList(QDir::Files | QDir::Hidden);
 }
 
-// A host printer writing into a folder, keeping what it says.
-struct PdfPrinter
+HostPrinter pdfPrinter(const QString &folder)
 {
-    explicit PdfPrinter(const QString &folder)
-        : printer([folder] { return folder.toStdString(); }, [this](const std::string &w) { told.push_back(w); })
-    {}
-    std::vector<std::string> told;
-    HostPrinter printer;
-};
+    return HostPrinter([folder] { return folder.toStdString(); });
+}
 
 TextPageLayout fourLinesAPage()
 {
@@ -90,25 +85,20 @@ void TestPrinter::recordingKeepsJobsPagesAndFonts()
     QCOMPARE(p.jobs()[1].pages[0].images.at(0).items().size(), size_t(1));
 }
 
+// Outside any printout each document is a file of its own.
 void TestPrinter::pdfPerJobWithoutClashing()
 {
     QTemporaryDir dir;
-    std::vector<std::string> told;
-    HostPrinter p([&] { return dir.path().toStdString(); }, [&](const std::string &w) { told.push_back(w); });
+    HostPrinter p = pdfPrinter(dir.path());
+    std::vector<std::string> files;
     p.printLine("first job");
     p.endDoc();
+    files.push_back(p.lastJob());
     Canvas image(1500, 1500);
     image.line(0, 0, 1500, 1500, 12);
     p.printImage(image);
-    QCOMPARE(told.size(), size_t(2));
-    QVERIFY(told[0] != told[1]);
-    for (const std::string &path : told) {
-        const QFileInfo info(QString::fromStdString(path));
-        QVERIFY(info.exists());
-        QCOMPARE(info.absolutePath(), QFileInfo(dir.path()).absoluteFilePath());
-        QVERIFY(info.size() > 0);
-    }
-    QCOMPARE(p.lastJob(), told[1]);
+    files.push_back(p.lastJob());
+    QVERIFY(files[0] != files[1]);
 
     // A window's grabbed image is a job of its own; an empty one is refused without a job.
     WindowImage window;
@@ -116,47 +106,51 @@ void TestPrinter::pdfPerJobWithoutClashing()
     window.height = 20;
     window.pixels.assign(800, 0xFF0000FFu);
     p.printWindowImage(window);
-    QCOMPARE(told.size(), size_t(3));
-    QVERIFY(QFileInfo(QString::fromStdString(told[2])).size() > 0);
+    files.push_back(p.lastJob());
     QVERIFY_THROWS_EXCEPTION(PrinterError, p.printWindowImage(WindowImage{}));
-    QCOMPARE(told.size(), size_t(3));
+    QCOMPARE(p.lastJob(), files[2]);
     QCOMPARE(filesIn(dir.path()).size(), 3);
+    for (const std::string &path : files) {
+        const QFileInfo info(QString::fromStdString(path));
+        QCOMPARE(info.absolutePath(), QFileInfo(dir.path()).absoluteFilePath());
+        QCOMPARE(pdfPages(info.filePath()), 1);
+    }
 }
 
-// A text paged as a document per page, then an image: one file with every page, and one
-// notice once the printout ends, not before.
+// A text paged as a document per page, then an image: one file with every page, there only
+// once the printout ends, and named in that end.
 void TestPrinter::oneFileForAPrintoutOfManyDocuments()
 {
     QTemporaryDir dir;
-    PdfPrinter p(dir.path());
+    HostPrinter p = pdfPrinter(dir.path());
     std::string text;
     for (int i = 1; i <= 10; ++i)
         text += "line " + std::to_string(i) + "\r\n";
-    Printout printout(p.printer);
+    Printout printout(p);
     std::int64_t documents = 0;
-    printout.send([&] { documents = printPagedText(p.printer, fourLinesAPage(), text); });
+    printout.send([&] { documents = printPagedText(p, fourLinesAPage(), text); });
     QCOMPARE(documents, std::int64_t(3));
     Canvas image(1500, 1500);
     image.line(0, 0, 1500, 1500, 12);
-    printout.send([&] { p.printer.printImage(image); });
-    QVERIFY(p.told.empty());
+    printout.send([&] { p.printImage(image); });
     QVERIFY(filesIn(dir.path()).isEmpty());  // nothing is there before the file is complete
-    QCOMPARE(printout.end(), std::string());
+    const PrintoutEnd end = printout.end();
+    QVERIFY2(end.ok(), end.failure.c_str());
 
-    QCOMPARE(p.told.size(), size_t(1));
-    const QString path = QString::fromStdString(p.told[0]);
+    const QString path = QString::fromStdString(end.file);
     QCOMPARE(filesIn(dir.path()), QStringList{QFileInfo(path).fileName()});
     QCOMPARE(pdfPages(path), 4);
+    QCOMPARE(p.lastJob(), end.file);
 
-    // An empty printout writes nothing and says nothing; the next one takes the next name.
-    Printout nothing(p.printer);
-    QCOMPARE(nothing.end(), std::string());
-    Printout next(p.printer);
-    next.send([&] { p.printer.printLine("x"); });
-    QCOMPARE(next.end(), std::string());
-    QCOMPARE(p.told.size(), size_t(2));
-    QCOMPARE(QFileInfo(QString::fromStdString(p.told[1])).fileName(), QStringLiteral("ZOVEK-print-2.pdf"));
-    QCOMPARE(pdfPages(QString::fromStdString(p.told[1])), 1);
+    // An empty printout writes nothing and names nothing; the next one takes the next name.
+    Printout nothing(p);
+    const PrintoutEnd none = nothing.end();
+    QVERIFY(none.ok() && none.file.empty());
+    Printout next(p);
+    next.send([&] { p.printLine("x"); });
+    const PrintoutEnd second = next.end();
+    QCOMPARE(QFileInfo(QString::fromStdString(second.file)).fileName(), QStringLiteral("ZOVEK-print-2.pdf"));
+    QCOMPARE(pdfPages(QString::fromStdString(second.file)), 1);
 }
 
 void TestPrinter::failedPrintoutLeavesNoFile_data()
@@ -165,7 +159,7 @@ void TestPrinter::failedPrintoutLeavesNoFile_data()
     QTest::addColumn<QString>("reason");
     QTest::newRow("the caller's printing broke off") << "caller" << "the paper ran out";
     QTest::newRow("the folder went before the file was complete") << "folder gone" << "no printer is set up, and the printout cannot be written to";
-    QTest::newRow("the scope left without an end") << "no end" << "";
+    QTest::newRow("the scope left without an end") << "no end" << "not ended";
 }
 
 void TestPrinter::failedPrintoutLeavesNoFile()
@@ -175,38 +169,38 @@ void TestPrinter::failedPrintoutLeavesNoFile()
     QTemporaryDir dir;
     const QString folder = dir.path() + QStringLiteral("/data");
     QVERIFY(QDir().mkdir(folder));
-    PdfPrinter p(folder);
-    std::string failure;
+    HostPrinter p = pdfPrinter(folder);
+    PrintoutEnd end{"not ended", {}};
     {
-        Printout printout(p.printer);
+        Printout printout(p);
         printout.send([&] {
-            p.printer.printLine("page one");
-            p.printer.endDoc();
-            p.printer.printLine("page two");
+            p.printLine("page one");
+            p.endDoc();
+            p.printLine("page two");
         });
         if (how == "caller")
             printout.fail(reason.toStdString());
         if (how == "folder gone")
             QVERIFY(QDir(folder).removeRecursively());
         if (how != "no end")
-            failure = printout.end();
+            end = printout.end();
     }
-    QVERIFY2(QString::fromStdString(failure).startsWith(reason), failure.c_str());
-    QVERIFY(p.told.empty());
+    QVERIFY2(QString::fromStdString(end.failure).startsWith(reason), end.failure.c_str());
+    QVERIFY(end.file.empty());
     QVERIFY(filesIn(folder).isEmpty());
-    QVERIFY(p.printer.lastJob().empty());
+    QVERIFY(p.lastJob().empty());
 
     // The printer is free again: the next printout goes out.
     QVERIFY(QDir().mkpath(folder));
-    Printout next(p.printer);
-    next.send([&] { p.printer.printLine("again"); });
-    QCOMPARE(next.end(), std::string());
-    QCOMPARE(p.told.size(), size_t(1));
-    QVERIFY(QFileInfo::exists(QString::fromStdString(p.told[0])));
+    Printout next(p);
+    next.send([&] { p.printLine("again"); });
+    const PrintoutEnd again = next.end();
+    QVERIFY(again.ok());
+    QVERIFY(QFileInfo::exists(QString::fromStdString(again.file)));
 }
 
 // As an ordinary user in a folder that user cannot write: the first line fails with the host's
-// reason, every later step of the printout fails at once with it, and nothing is written or told.
+// reason, every later step of the printout fails at once with it, and nothing is written.
 void TestPrinter::unwritableFolderFailsOnceWithTheReason()
 {
     QTemporaryDir dir;
@@ -214,18 +208,18 @@ void TestPrinter::unwritableFolderFailsOnceWithTheReason()
     QVERIFY(QDir().mkdir(folder));
     QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
     Unprivileged::own(folder);
-    PdfPrinter p(folder);
+    HostPrinter p = pdfPrinter(folder);
     std::vector<std::string> failures;
-    std::string ended;
+    PrintoutEnd ended;
     {
         Unprivileged user;
         if (!user.active())
             QSKIP("running as root and unable to act as an ordinary user");
-        Printout printout(p.printer);
+        Printout printout(p);
         for (int attempt = 0; attempt < 2; ++attempt) {
             try {
-                p.printer.printLine("title");
-                p.printer.endDoc();
+                p.printLine("title");
+                p.endDoc();
             } catch (const PrinterError &e) {
                 failures.push_back(e.what());
             }
@@ -237,8 +231,8 @@ void TestPrinter::unwritableFolderFailsOnceWithTheReason()
     QCOMPARE(failures[1], failures[0]);
     QVERIFY2(QString::fromStdString(failures[0]).contains(QStringLiteral("Permission denied")), failures[0].c_str());
     QVERIFY2(QString::fromStdString(failures[0]).contains(folder), failures[0].c_str());
-    QCOMPARE(ended, failures[0]);
-    QVERIFY(p.told.empty());
+    QCOMPARE(ended.failure, failures[0]);
+    QVERIFY(ended.file.empty());
     QVERIFY(filesIn(folder).isEmpty());
 }
 
