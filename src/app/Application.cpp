@@ -38,7 +38,8 @@ Application::Application(Prompts &prompts, const QString &appFolder, const QStri
 
 Application::~Application()
 {
-    // Windows go before the state they refer to; the manual's screen opens help windows.
+    // Every window goes here, before the state it refers to: the manual first, since its screen
+    // opens help windows, then the help windows, every slot's window and the main screen.
     m_forms->manual.unload();
     m_help.reset();
     m_forms.reset();

@@ -16,8 +16,10 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QSvgRenderer>
 
+#include <algorithm>
 #include <cmath>
 
 namespace zovek {
@@ -187,6 +189,8 @@ void HelpWindow::buildControls(const QString &folder)
     txtHelp->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     txtHelp->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     txtHelp->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // A narrow inner margin, as the designed box had, leaves the texts' longest lines room.
+    txtHelp->document()->setDocumentMargin(2);
     setTextColour(txtHelp, Qt::black);
     placeTw(txtHelp, r.textRect.left, r.textRect.top, r.textWidth.value_or(r.textRect.width), r.textRect.height);
     txtHelp->setFocus();
@@ -225,6 +229,28 @@ void HelpWindow::fitTitle()
     Label1->setFont(font);
 }
 
+// Likewise the text: where a line would wrap in the box at the window's opening size, the whole
+// text is set a little smaller, so that every line shows as it was laid out.
+void HelpWindow::fitText()
+{
+    QFont font = fontOf(m_record.textFont);
+    QStringList lines = txtHelp->toPlainText().split(QLatin1Char('\n'));
+    // Blanks at the end of a line never wrap it.
+    for (QString &line : lines)
+        while (line.endsWith(QLatin1Char(' ')))
+            line.chop(1);
+    const qreal room = txtHelp->width() - 2 * txtHelp->frameWidth() -
+                       txtHelp->verticalScrollBar()->sizeHint().width() - 2 * txtHelp->document()->documentMargin();
+    const auto fits = [&](const QFont &f) {
+        const QFontMetricsF metrics(f);
+        return std::all_of(lines.begin(), lines.end(),
+                           [&](const QString &line) { return metrics.horizontalAdvance(line) <= room; });
+    };
+    while (font.pointSizeF() > 6 && !fits(font))
+        font.setPointSizeF(font.pointSizeF() - 0.1);
+    txtHelp->setFont(font);
+}
+
 void HelpWindow::Form_Load(bool show)
 {
     centreWindowTw(this, m_record.width, m_record.height, m_record.shift);
@@ -239,6 +265,8 @@ void HelpWindow::Form_Load(bool show)
             txtHelp->setFocus();
     }
     Form_Resize();
+    if (txtHelp)
+        fitText();
 }
 
 void HelpWindow::Form_Resize()

@@ -10,6 +10,7 @@
 #include "editor/frmEditor.h"
 #include "platform/Chooser.h"
 #include "RecordingPrinter.h"
+#include "SmallFileSystem.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -21,7 +22,6 @@
 #include <QTest>
 
 #include <cerrno>
-#include <sys/mount.h>
 
 using namespace zovek;
 
@@ -504,8 +504,8 @@ void TestEditor::failedSavesKeepTheOldFile()
         QFile::setPermissions(s.fx.root(), QFile::permissions(s.fx.root()) | QFileDevice::ExeOther);
         Unprivileged::own(path);
         Unprivileged user;
-        if (kind.startsWith("readonly") && !user.active())
-            QSKIP("running as root and unable to act as an ordinary user");
+        if (kind.startsWith("readonly"))
+            QVERIFY2(user.active(), Unprivileged::kRefused);
         if (target == path)
             e->mnuSave->trigger();
         else
@@ -531,14 +531,7 @@ void TestEditor::fullDiskKeepsTheOldFile()
 {
     EditorSession s;
     const QString full = s.fx.makeFolder(QStringLiteral("full"));
-    const QByteArray mountPoint = QFile::encodeName(full);
-    if (::mount("tmpfs", mountPoint.constData(), "tmpfs", 0, "size=64k") != 0)
-        QSKIP("a small file system for a full disk cannot be mounted here (needs root)");
-    struct Unmount
-    {
-        QByteArray at;
-        ~Unmount() { ::umount2(at.constData(), MNT_DETACH); }
-    } unmount{mountPoint};
+    MOUNT_SMALL_FILE_SYSTEM(disk, full);
     const QString path = full + "A.DAT";
     writeFile(path, "old\r\n");
     s.open(path);

@@ -23,6 +23,8 @@
 #include <QScrollBar>
 #include <QtTest>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 
 using namespace zovek;
@@ -31,21 +33,6 @@ namespace {
 
 int heightTw(QWidget *w) { return w->height() * kTwipsPerPixel; }
 int widthTw(QWidget *w) { return w->width() * kTwipsPerPixel; }
-
-// The stand-in first example sits behind the real content, which wins once it is present.
-const QString kFixtureRoot = QStringLiteral(ZOVEK_TEST_DATA "/examples");
-
-bool hasContent(const QString &form, const QStringList &roots)
-{
-    for (const QString &root : roots)
-        if (QFile::exists(root + QLatin1Char('/') + form + QStringLiteral("/window.txt")))
-            return true;
-    return false;
-}
-
-#define REQUIRE_CONTENT(form, roots)                                                                                  \
-    if (!hasContent(form, roots))                                                                                     \
-    QSKIP(qPrintable(QStringLiteral("content folder src/examples/content/%1 is not on this branch yet").arg(form)))
 
 QString menuCaptions(HelpWindow *w)
 {
@@ -93,7 +80,7 @@ void shoot(QWidget *w, const QString &name)
     QVERIFY(w->grab().save(QStringLiteral(ZOVEK_TEST_OUT "/examples/") + name + QStringLiteral(".png")));
 }
 
-// The program with the recording printer and the stand-in content behind the real one.
+// The program with the recording printer.
 struct Program
 {
     AppFixture fx;
@@ -104,9 +91,6 @@ struct Program
         fx.writeDataPath({fx.appFolder() + QLatin1Char('/')});
         fx.start();
         fx.app().setPrinter(&printer);
-        QStringList roots = fx.app().help().roots();
-        roots << kFixtureRoot;
-        fx.app().help().setRoots(roots);
     }
     frmZOVEK *main() { return fx.main(); }
     HelpWindows &windows() { return fx.app().help(); }
@@ -209,8 +193,6 @@ void TestExamples::windowTable()
     QFETCH(int, row);
     const Row &t = kRows[row];
     const QString form = QLatin1String(t.form);
-    REQUIRE_CONTENT(form, QStringList{QStringLiteral(":/examples")});
-
     QString error;
     const std::optional<HelpRecord> record = loadHelpFolder(QStringLiteral(":/examples/") + form, error);
     QVERIFY2(record, qPrintable(error));
@@ -249,7 +231,13 @@ void TestExamples::windowTable()
                               screen.top() + screen.height() / 2 - w->height() / 2 - twips(200)));
     QCOMPARE(menuCaptions(w), QLatin1String(t.printText) + QStringLiteral("|Print&Figure|E&xit"));
     QCOMPARE(w->txtHelp->isReadOnly(), !t.editable);
-    QCOMPARE(w->txtHelp->font().pointSizeF(), 9.6);
+    // The designed size, set smaller only where a quoted data line runs past the 78 characters
+    // that the texts keep to and would wrap.
+    const QStringList shown = w->txtHelp->toPlainText().split(QLatin1Char('\n'));
+    if (std::any_of(shown.begin(), shown.end(), [](const QString &l) { return l.size() > 78; }))
+        QVERIFY(w->txtHelp->font().pointSizeF() < 9.6);
+    else
+        QCOMPARE(w->txtHelp->font().pointSizeF(), 9.6);
     QVERIFY(w->txtHelp->font().bold());
     QCOMPARE(w->txtHelp->y(), twips(t.T));
     QCOMPARE(w->txtHelp->height(), twips(heightTw(w->client()) - t.K));
@@ -282,7 +270,6 @@ void TestExamples::menuItemsOpenTheirWindows()
     const Row &t = kRows[row];
     const QString form = QLatin1String(t.form);
     Program p;
-    REQUIRE_CONTENT(form, p.windows().roots());
     p.choose(QLatin1String(t.item));
     QPointer<HelpWindow> w = p.windows().window(form);
     QVERIFY(w && w->isVisible());
@@ -614,8 +601,7 @@ void TestExamples::firstStartWithoutAWritableFolder()
         std::optional<Unprivileged> user;
         if (readOnly) {
             user.emplace();
-            if (!user->active())
-                QSKIP("running as root and unable to act as an ordinary user");
+            QVERIFY2(user->active(), Unprivileged::kRefused);
         }
         m = fx.start();
     }

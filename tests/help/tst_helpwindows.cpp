@@ -18,6 +18,9 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QFontMetrics>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -256,6 +259,8 @@ private slots:
     void editedTextPrintsItsLastLine();
     void everyContentWindowOpens_data();
     void everyContentWindowOpens();
+    void noTextLineWraps_data();
+    void noTextLineWraps();
     void figureWindows_data();
     void figureWindows();
     void editedTextsPrintAndReopenFixed_data();
@@ -688,6 +693,51 @@ void TestHelpWindows::everyContentWindowOpens()
     for (SvgFigure *image : w->images)
         QVERIFY(image->isValid());
     shoot(w, id);
+}
+
+void TestHelpWindows::noTextLineWraps_data()
+{
+    everyContentWindowOpens_data();
+}
+
+// Every line of every text shows whole on one line of its box at the window's opening size, laid
+// out in the box's own font; the designed size gives way only where a line would wrap at it.
+void TestHelpWindows::noTextLineWraps()
+{
+    QFETCH(QString, root);
+    QFETCH(QString, id);
+    Help help;
+    const int dash = int(id.lastIndexOf(QLatin1Char('-')));
+    HelpWindow *w = dash < 0 ? help.windows.open(id) : help.windows.reopen(id.left(dash), id.mid(dash + 1).toInt());
+    QVERIFY(w && w->isVisible());
+    // The chart is all figure.
+    if (w->record().variant == HelpRecord::Variant::Chart)
+        return;
+    QPlainTextEdit *box = w->txtHelp;
+    QTextDocument *doc = box->document();
+    const qreal room = box->viewport()->width() - 2 * doc->documentMargin();
+    QString longest;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        doc->documentLayout()->blockBoundingRect(b); // lays the line out as the box shows it
+        QVERIFY2(b.layout()->lineCount() == 1,
+                 qPrintable(QStringLiteral("line %1 wraps in a box %2 px wide: \"%3\"")
+                                .arg(b.blockNumber() + 1).arg(room).arg(b.text())));
+        // Blanks at the end of a line never wrap it; those in front count.
+        QString line = b.text();
+        while (line.endsWith(QLatin1Char(' ')))
+            line.chop(1);
+        if (line.size() > longest.size())
+            longest = line;
+    }
+    QVERIFY(QFontMetricsF(box->font()).horizontalAdvance(longest) <= room);
+    // A smaller size than designed only where the longest line would not fit a step larger.
+    const double designed = w->record().textFont.points;
+    QVERIFY(box->font().pointSizeF() <= designed);
+    if (box->font().pointSizeF() < designed) {
+        QFont larger = box->font();
+        larger.setPointSizeF(larger.pointSizeF() + 0.1);
+        QVERIFY2(QFontMetricsF(larger).horizontalAdvance(longest) > room, qPrintable(longest));
+    }
 }
 
 void TestHelpWindows::figureWindows_data()
