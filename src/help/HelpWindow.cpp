@@ -4,6 +4,7 @@
 #include "input/ProgramState.h"
 #include "platform/FormKit.h"
 #include "platform/Printer.h"
+#include "platform/PrintoutNotice.h"
 #include "platform/Prompts.h"
 #include "platform/Twips.h"
 #include "platform/WindowGrab.h"
@@ -336,12 +337,14 @@ void HelpWindow::mnuPrintText_Click()
     const std::string title = Label1->text().toStdString();
     // The input help heads its later pages with the window caption, the other topics with
     // their section number.
-    const PrintOutcome outcome = m_record.textPrinting == HelpRecord::TextPrinting::Input
-                                     ? PrintInputHelp(*printer, title, helpText(), windowTitle().toStdString())
-                                     : PrintHelpText(*printer, title, helpText(), printSection());
-    if (!outcome.ok() && m_services.prompts)
-        m_services.prompts->message(QStringLiteral("The text could not be printed: ") + q(outcome.failure) +
-                                    QStringLiteral("\n\nCheck the printer and choose Print again."));
+    Printout printout(*printer);
+    printout.fail(m_record.textPrinting == HelpRecord::TextPrinting::Input
+                      ? PrintInputHelp(*printer, title, helpText(), windowTitle().toStdString()).failure
+                      : PrintHelpText(*printer, title, helpText(), printSection()).failure);
+    const PrintoutEnd end = printout.end();
+    if (m_services.prompts)
+        tellPrintout(*m_services.prompts, end, QStringLiteral("The text"),
+                     QStringLiteral("Check the printer and choose Print again."));
 }
 
 void HelpWindow::mnuPrintFigure_Click()
@@ -356,18 +359,15 @@ void HelpWindow::mnuPrintFigure_Click()
     if (resizable && m_record.printHeight)
         resize(width(), twips(*m_record.printHeight));
     const WindowImage image = grabWindowImage(m_client);
-    QString failure;
-    try {
-        printer->printWindowImage(image);
-    } catch (const PrinterError &e) {
-        failure = q(e.what());
-    }
-    // Back at the standard height whatever happened; the width stays.
+    Printout printout(*printer);
+    printout.send([&] { printer->printWindowImage(image); });
+    // Back at the standard height whatever happened, before the printout's notice; the width stays.
     if (resizable)
         resize(width(), twips(6450));
-    if (!failure.isEmpty() && m_services.prompts)
-        m_services.prompts->message(QStringLiteral("The figure could not be printed: ") + failure +
-                                    QStringLiteral("\n\nCheck the printer and choose Print Figure again."));
+    const PrintoutEnd end = printout.end();
+    if (m_services.prompts)
+        tellPrintout(*m_services.prompts, end, QStringLiteral("The figure"),
+                     QStringLiteral("Check the printer and choose Print Figure again."));
 }
 
 void HelpWindow::mnuExit_Click()

@@ -114,6 +114,7 @@ private slots:
     void helpStoresTopic();
     void printPages_data();
     void printPages();
+    void printFailureIsToldOnce();
 };
 
 void TestEditor::fileBytesAndText_data()
@@ -686,12 +687,38 @@ void TestEditor::printPages()
         printed << doc;
     }
     QCOMPARE(printed, pages);
+    // Every page document belongs to the one printout of the command.
+    QCOMPARE(s.printer.printouts(), pages.isEmpty() ? std::vector<bool>{} : std::vector<bool>{true});
     if (!pages.isEmpty()) {
         const auto &line = s.printer.jobs().at(0).pages.at(0).lines.at(5);
         QCOMPARE(line.column, 11);
         QCOMPARE(line.fontName, std::string("Courier New"));
         QVERIFY(line.bold);
     }
+    QVERIFY(s.fx.promptsDone());
+}
+
+// A printer that breaks down mid-text ends the printout, told once with its reason; the program
+// goes on and the next Print works.
+void TestEditor::printFailureIsToldOnce()
+{
+    EditorSession s;
+    writeFile(s.folder + "A.DAT", "1\r\n2\r\n3\r\n");
+    s.open(s.folder + "A.DAT");
+    s.printer.failAfterLines = 6;
+    s.printer.failures = 1;
+    s.fx.prompts.expectInput(QStringLiteral("Number of lines per page"), QStringLiteral("57"));
+    s.fx.prompts.expectMessage(QStringLiteral("The text could not be printed: the printer stopped\n\n"
+                                              "Check the printer and choose Print again."));
+    s.editor()->mnuPrint->trigger();
+    QCOMPARE(s.printer.printouts(), std::vector<bool>{false});
+    QVERIFY(!s.printer.jobOpen());
+    QVERIFY(s.printer.jobs().empty());
+
+    s.fx.prompts.expectInput(QStringLiteral("Number of lines per page"), QStringLiteral("57"));
+    s.editor()->mnuPrint->trigger();
+    QCOMPARE(s.printer.printouts(), (std::vector<bool>{false, true}));
+    QCOMPARE(pageTexts(s.printer.jobs().at(0).pages.at(0)).mid(5), (QStringList{"1", "2", "3"}));
     QVERIFY(s.fx.promptsDone());
 }
 

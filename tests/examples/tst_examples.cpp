@@ -1,5 +1,6 @@
 #include "AppFixture.h"
 #include "InputUser.h"
+#include "PdfPages.h"
 #include "RecordingPrinter.h"
 #include "Unprivileged.h"
 
@@ -16,12 +17,15 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPrinterInfo>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollBar>
 #include <QtTest>
 
 #include <algorithm>
+
+#include <sys/stat.h>
 
 using namespace zovek;
 
@@ -175,6 +179,8 @@ private slots:
     void minimizedOrNarrowKeepsTheTextBox();
     void printTextTakesTheEditedLastLine();
     void continuationHeaders();
+    void printTextWithoutAPrinter();
+    void printTextIntoAnUnwritableFolder();
     void firstStartInstallsTheSamples();
     void firstStartKeepsTheUsersFiles();
     void firstStartWithoutAWritableFolder_data();
@@ -434,6 +440,79 @@ void TestExamples::continuationHeaders()
              QStringLiteral("2.45  (page 2)"));
     QCOMPARE(p.fx.app().state().HelpTopic, manualTopic(45));
     QVERIFY(p.fx.promptsDone());
+}
+
+namespace {
+
+// The program on the host printer, its data folder one the test makes, with SP1's window open.
+struct HostProgram
+{
+    AppFixture fx;
+    QString data;
+    HelpWindow *sp1 = nullptr;
+
+    explicit HostProgram(const QString &folder)
+    {
+        data = fx.makeFolder(folder);
+        fx.writeDataPath({data});
+        fx.start();
+        fx.main()->findChild<QAction *>(QStringLiteral("mnuSP1"))->trigger();
+        sp1 = fx.app().help().window(QStringLiteral("frmSp1"));
+    }
+};
+
+} // namespace
+
+// Without a printer, SP1's Print Text is one PDF file in the data folder holding every page the
+// text makes, and one notice after it.
+void TestExamples::printTextWithoutAPrinter()
+{
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        QSKIP("this machine has a default printer; the PDF fallback is not used");
+    int pages = 0;
+    {
+        Program p;
+        p.choose(QStringLiteral("mnuSP1"));
+        p.windows().window(QStringLiteral("frmSp1"))->mnuPrintText->trigger();
+        for (const auto &job : p.printer.jobs())
+            pages += int(job.pages.size());
+    }
+    QVERIFY(pages >= 2);
+
+    HostProgram p(QStringLiteral("data"));
+    QVERIFY(p.sp1);
+    const QString pdf = p.data + QStringLiteral("ZOVEK-print-1.pdf");
+    p.fx.prompts.expectMessage(QStringLiteral("The printout was written to ") + pdf);
+    p.sp1->mnuPrintText->trigger();
+    QVERIFY(p.fx.promptsDone());
+    QCOMPARE(QDir(p.data).entryList(QDir::Files), QStringList{QStringLiteral("ZOVEK-print-1.pdf")});
+    QCOMPARE(pdfPages(pdf), pages);
+}
+
+// As an ordinary user whose data folder cannot be written: the failure is told once, with the
+// reason, the restart included, and no file is said to be written or left behind.
+void TestExamples::printTextIntoAnUnwritableFolder()
+{
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        QSKIP("this machine has a default printer; the PDF fallback is not used");
+    HostProgram p(QStringLiteral("locked"));
+    QVERIFY(p.sp1);
+    QCOMPARE(::chmod(QFile::encodeName(p.fx.root()).constData(), 0755), 0);
+    QCOMPARE(::chmod(QFile::encodeName(p.data).constData(), 0555), 0);
+    Unprivileged::own(p.data);
+    p.fx.prompts.expectMessage(QStringLiteral("The text could not be printed: no printer is set up, and the printout "
+                                              "cannot be written to ") +
+                               p.data + QStringLiteral("ZOVEK-print-1.pdf: Permission denied\n\n"
+                                                       "Check the printer and choose Print again."));
+    {
+        Unprivileged user;
+        if (!user.active())
+            QSKIP("running as root and unable to act as an ordinary user");
+        p.sp1->mnuPrintText->trigger();
+    }
+    QVERIFY(p.fx.promptsDone());
+    QCOMPARE(p.fx.prompts.asked().size(), 1);
+    QVERIFY(QDir(p.data).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 // No remembered folder: the data folder is made, every sample goes in, and the program starts there.
