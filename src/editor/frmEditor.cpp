@@ -13,6 +13,7 @@
 #include "platform/NativeName.h"
 #include "platform/Paths.h"
 #include "platform/Printer.h"
+#include "platform/PrintoutNotice.h"
 #include "platform/Prompts.h"
 #include "platform/SaveFile.h"
 #include "platform/TextFile.h"
@@ -289,7 +290,11 @@ void frmEditor::mnuPrint_Click()
     const auto lines = linesPerPageAnswer(answer->toStdString());
     if (!lines)
         return;
-    printPagedText(m_printer(), editorPageLayout(*lines), text().toStdString());
+    Printer &printer = m_printer();
+    Printout printout(printer);
+    printout.send([&] { printPagedText(printer, editorPageLayout(*lines), text().toStdString()); });
+    tellPrintout(m_ctx.prompts, printout.end(), QStringLiteral("The text"),
+                 QStringLiteral("Check the printer and choose Print again."));
 }
 
 bool frmEditor::mayClose()
@@ -356,7 +361,7 @@ void frmEditor::mnuPast_Click()
 
 void frmEditor::mnuHelp_Click()
 {
-    m_state.HelpTopic = InputValue::int16(100);
+    m_state.HelpTopic = HelpTopicCode::Editor;
     if (m_ctx.openMainMenuHelp)
         m_ctx.openMainMenuHelp();
 }
