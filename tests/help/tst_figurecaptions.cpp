@@ -199,6 +199,29 @@ QStringList captionFaults(HelpWindow &w, const QString &folder)
     return faults;
 }
 
+// Every help and example content folder with its record; the folders that cannot be read are
+// named in error.
+struct ContentFolder
+{
+    QString id, folder;
+    HelpRecord record;
+};
+
+std::vector<ContentFolder> contentFolders(QString &error)
+{
+    std::vector<ContentFolder> folders;
+    for (const char *root : {":/help", ":/examples"})
+        for (const QString &id : QDir(QLatin1String(root)).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            const QString folder = QLatin1String(root) + QLatin1Char('/') + id;
+            QString why;
+            if (std::optional<HelpRecord> r = loadHelpFolder(folder, why))
+                folders.push_back({id, folder, std::move(*r)});
+            else
+                error += why + QLatin1Char('\n');
+        }
+    return folders;
+}
+
 std::unique_ptr<HelpWindow> openFolder(const QString &folder, bool si, HelpFixture &fx)
 {
     QString error;
@@ -265,18 +288,16 @@ void TestFigureCaptions::captionsStandClear_data()
 {
     QTest::addColumn<QString>("folder");
     QTest::addColumn<bool>("si");
-    for (const char *root : {":/help", ":/examples"})
-        for (const QString &id : QDir(QLatin1String(root)).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-            const QString folder = QLatin1String(root) + QLatin1Char('/') + id;
-            QString error;
-            const std::optional<HelpRecord> r = loadHelpFolder(folder, error);
-            QVERIFY2(r, qPrintable(error));
-            if (r->captions.empty())
-                continue;
-            QTest::addRow("%s English", qPrintable(id)) << folder << false;
-            if (std::any_of(r->captions.begin(), r->captions.end(), [](const auto &c) { return !c.siText.empty(); }))
-                QTest::addRow("%s SI", qPrintable(id)) << folder << true;
-        }
+    QString error;
+    for (const ContentFolder &f : contentFolders(error)) {
+        const auto &captions = f.record.captions;
+        if (captions.empty())
+            continue;
+        QTest::addRow("%s English", qPrintable(f.id)) << f.folder << false;
+        if (std::any_of(captions.begin(), captions.end(), [](const auto &c) { return !c.siText.empty(); }))
+            QTest::addRow("%s SI", qPrintable(f.id)) << f.folder << true;
+    }
+    QVERIFY2(error.isEmpty(), qPrintable(error));
 }
 
 void TestFigureCaptions::captionsStandClear()
@@ -339,18 +360,14 @@ void TestFigureCaptions::tickValuesStandUnderTheirTicks_data()
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("name");
     int rows = 0;
-    for (const char *root : {":/help", ":/examples"})
-        for (const QString &id : QDir(QLatin1String(root)).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-            const QString folder = QLatin1String(root) + QLatin1Char('/') + id;
-            QString error;
-            const std::optional<HelpRecord> r = loadHelpFolder(folder, error);
-            QVERIFY2(r, qPrintable(error));
-            for (const OverlayCaption &c : r->captions)
-                if (isTickRow(c.text)) {
-                    QTest::addRow("%s %s", qPrintable(id), c.name.c_str()) << folder << QString::fromStdString(c.name);
-                    ++rows;
-                }
-        }
+    QString error;
+    for (const ContentFolder &f : contentFolders(error))
+        for (const OverlayCaption &c : f.record.captions)
+            if (isTickRow(c.text)) {
+                QTest::addRow("%s %s", qPrintable(f.id), c.name.c_str()) << f.folder << QString::fromStdString(c.name);
+                ++rows;
+            }
+    QVERIFY2(error.isEmpty(), qPrintable(error));
     // The section and plan plots of the three-dimensional samples and the strength chart.
     QVERIFY(rows >= 6);
 }
