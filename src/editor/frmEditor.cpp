@@ -34,7 +34,7 @@ namespace zovek {
 
 namespace {
 
-const QString kFilters = QStringLiteral("All Files (*);;Data Files (*.DAT);;Text Files (*.TXT)");
+const QString kFilters = QStringLiteral("All Files (*.*);;Data Files (*.DAT);;Text Files (*.TXT)");
 const QString kDataFilter = QStringLiteral("Data Files (*.DAT)");
 const QString kNotOpen = QStringLiteral("File not open");
 

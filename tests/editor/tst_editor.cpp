@@ -29,6 +29,7 @@ namespace {
 
 const QString kNotOpen = QStringLiteral("File not open");
 const QString kExitNotOpen = QStringLiteral("File not open.  Click the X at the upper right corner to exit.");
+const QString kFilters = QStringLiteral("All Files (*.*);;Data Files (*.DAT);;Text Files (*.TXT)");
 const QString kSaveQuestion = QStringLiteral("Do you like to save the file?");
 
 void writeFile(const QString &path, const QByteArray &bytes)
@@ -186,6 +187,8 @@ void TestEditor::windowAsBuilt()
 
     writeFile(s.folder + "A.DAT", "TITLE\r\n 1   (2) NCASE\r\n");
     s.open(s.folder + "A.DAT");
+    QCOMPARE(s.fx.prompts.asked().last().filter, kFilters);
+    QCOMPARE(s.fx.prompts.asked().last().selectedFilter, QStringLiteral("Data Files (*.DAT)"));
     QDir().mkpath(QStringLiteral(ZOVEK_TEST_OUT));
     QVERIFY(e->grab().save(QStringLiteral(ZOVEK_TEST_OUT "/editor.png")));
     QVERIFY(s.fx.promptsDone());
@@ -457,6 +460,8 @@ void TestEditor::saveAsIntoAnotherFolder()
     s.fx.prompts.expectSaveFile(other + "NEW.DAT");
     s.editor()->mnuSaveAs->trigger();
     QCOMPARE(s.fx.prompts.asked().last().text, s.folder + "A.DAT");
+    QCOMPARE(s.fx.prompts.asked().last().filter, kFilters);
+    QCOMPARE(s.fx.prompts.asked().last().selectedFilter, QStringLiteral("Data Files (*.DAT)"));
     QCOMPARE(readFileBytes(other + "NEW.DAT"), QByteArray("a\r\n"));
     QCOMPARE(s.editor()->CurFile, (other + "NEW.DAT").toStdString());
     QCOMPARE(s.editor()->windowTitle(), QStringLiteral("NEW.DAT"));
