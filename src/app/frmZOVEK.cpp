@@ -267,6 +267,11 @@ void frmZOVEK::startUpFallback(const QString &folder)
     listDataFiles();
 }
 
+std::string frmZOVEK::chosenDataFile() const
+{
+    return nativeName(MainDataPath + GetComboText(*cmbFileName));
+}
+
 int frmZOVEK::listDataFiles()
 {
     int err = 0;
