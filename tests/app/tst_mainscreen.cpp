@@ -15,6 +15,9 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <cerrno>
+#include <cstring>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -129,8 +132,8 @@ void TestMainScreen::unreadableDataPathLeftAlone_data()
     QTest::newRow("a folder") << "folder" << kNotOrdinaryFile;
     QTest::newRow("a FIFO, which must not stall the start") << "fifo" << kNotOrdinaryFile;
     QTest::newRow("a link to an endless device") << "zero" << kNotOrdinaryFile;
-    QTest::newRow("far larger than any list") << "huge" << "File too large";
-    QTest::newRow("no read permission") << "private" << "Permission denied";
+    QTest::newRow("far larger than any list") << "huge" << QString::fromUtf8(std::strerror(EFBIG));
+    QTest::newRow("no read permission") << "private" << QString::fromUtf8(std::strerror(EACCES));
 }
 
 void TestMainScreen::unreadableDataPathLeftAlone()

@@ -1,5 +1,7 @@
 #include "RecordingPrinter.h"
 
+#include <charconv>
+
 
 namespace zovek {
 
@@ -24,7 +26,10 @@ bool RecordingPrinter::setFontName(const std::string &name)
 
 bool RecordingPrinter::setFontSize(double points)
 {
-    fontRequests.push_back("size " + std::to_string(points));
+    char digits[64];
+    // As "%f" writes it, with a point whatever the locale.
+    char *end = std::to_chars(digits, digits + sizeof digits, points, std::chars_format::fixed, 6).ptr;
+    fontRequests.push_back("size " + std::string(digits, size_t(end - digits)));
     if (m_refusedSizes.count(points))
         return false;
     m_fontSize = points;

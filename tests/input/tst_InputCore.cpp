@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -151,7 +152,7 @@ private slots:
             std::string digits;
             const char *e = std::strchr(sci, 'e');
             for (const char *c = sci; c < e; ++c)
-                if (*c != '.')
+                if (*c >= '0' && *c <= '9')  // the point is the locale's
                     digits += *c;
             const int exponent = std::atoi(e + 1);
             while (digits.size() > 1 && digits.back() == '0')
@@ -770,7 +771,7 @@ private slots:
         ReadResult r = openDataFile(dir.filePath("NONE.DAT").toStdString(), *p, s);
         QCOMPARE(r.error, int(FileNotFound));
         QCOMPARE(r.message, std::string(DataFileReadError) + "\n" + dir.filePath("NONE.DAT").toStdString() +
-                                ": No such file or directory");
+                                ": " + std::strerror(ENOENT));
         QCOMPARE(s.DataLoaded, V::int16(1));
         QCOMPARE(p->NCOL, V::int16(10));
         QCOMPARE(s.RelDefaultsDue, std::int16_t(0));
@@ -789,7 +790,7 @@ private slots:
         QTest::newRow("a FIFO with no writer") << "fifo" << "Not an ordinary file";
         QTest::newRow("a link to /dev/zero") << "zero" << "Not an ordinary file";
         QTest::newRow("a folder named like a data file") << "folder" << "Not an ordinary file";
-        QTest::newRow("a sparse file of 4 GB") << "huge" << "File too large";
+        QTest::newRow("a sparse file of 4 GB") << "huge" << QString::fromUtf8(std::strerror(EFBIG));
     }
 
     void openDataFileReadsOnlyOrdinaryFilesOfSaneSize()
@@ -819,7 +820,7 @@ private slots:
         QCOMPARE(saveUserFile(small, "12345").number, 0);
         QCOMPARE(readUserFile(small, bytes, 5).number, 0);
         QCOMPARE(bytes, std::string("12345"));
-        QCOMPARE(readUserFile(small, bytes, 4).reason, std::string("File too large"));
+        QCOMPARE(readUserFile(small, bytes, 4).reason, std::string(std::strerror(EFBIG)));
         QVERIFY(bytes.empty());
     }
 

@@ -1,4 +1,5 @@
 #include "CanvasQuery.h"
+#include "CommaDecimalLocale.h"
 #include "draw/CanvasPainter.h"
 #include "RecordingPrinter.h"
 #include "platform/ScriptedPrompts.h"
@@ -10,6 +11,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+
+#include <cerrno>
+#include <cstring>
 
 #include <sys/stat.h>
 
@@ -44,6 +48,7 @@ class TestFrmGraph : public QObject
 private slots:
     void sectionRunAnswersAndPrints();
     void closeBoxEndsTheWait();
+    void axisBoxesUnderCommaLocale();
     void failuresShowTheirMessage_data();
     void failuresShowTheirMessage();
 };
@@ -126,12 +131,52 @@ void TestFrmGraph::closeBoxEndsTheWait()
     QVERIFY(!graph.isRunning());
 }
 
+void TestFrmGraph::axisBoxesUnderCommaLocale()
+{
+    // The boxes show decimal points and read them back whatever the user's locale.
+    const CommaDecimalLocale comma;
+    QVERIFY2(comma.active(), "the de_DE.UTF-8 locale is not generated");
+    frmGinp1 d1;
+    d1.xmi = 0.1;
+    d1.xma = 1234.5;
+    QStringList shown1;
+    QTimer::singleShot(0, &d1, [&] {
+        shown1 = {d1.txtxmi->text(), d1.txtxma->text()};
+        d1.cmdOK->click();
+    });
+    d1.Form_Load();
+    QCOMPARE(shown1, (QStringList{"0.1", "1234.5"}));
+    QCOMPARE(d1.xmi, 0.1);
+    QCOMPARE(d1.xma, 1234.5);
+
+    frmGinp2 d2;
+    d2.Xmin = 1.5f;
+    d2.Xmax = 2.25f;
+    d2.Ymin = -0.5f;
+    d2.Ymax = 100;
+    d2.Xdiv = 4;
+    d2.Ydiv = 5;
+    QStringList shown2;
+    QTimer::singleShot(0, &d2, [&] {
+        shown2 = {d2.txtXmin->text(), d2.txtXmax->text(), d2.txtYmin->text(), d2.txtYmax->text()};
+        QTest::mouseClick(d2.txtXmax, Qt::LeftButton);  // a click empties the box
+        QTest::keyClicks(d2.txtXmax, "3.75");
+        d2.cmdDraw->click();
+    });
+    d2.Form_Load();
+    QCOMPARE(shown2, (QStringList{"1.5", "2.25", "-0.5", "100"}));
+    QCOMPARE(d2.Xmin, 1.5f);
+    QCOMPARE(d2.Xmax, 3.75f);
+    QCOMPARE(d2.Ymin, -0.5f);
+    QCOMPARE(d2.Ymax, 100.f);
+}
+
 void TestFrmGraph::failuresShowTheirMessage_data()
 {
     QTest::addColumn<QString>("fixture");
     QTest::addColumn<QString>("message");
     // %1 stands for the section file's full name.
-    QTest::newRow("no section file") << QString() << "ERROR MESSAGE: text for 53\n%1: No such file or directory";
+    QTest::newRow("no section file") << QString() << "ERROR MESSAGE: text for 53\n%1: " + QString::fromUtf8(std::strerror(ENOENT));
     QTest::newRow("malformed file") << "bad_number.sec" << "ERROR MESSAGE: text for 13";
     QTest::newRow("a FIFO, which must not stall the viewer") << "fifo" << "ERROR MESSAGE: text for 75\n%1: Not an ordinary file";
     QTest::newRow("a link to an endless device") << "zero" << "ERROR MESSAGE: text for 75\n%1: Not an ordinary file";

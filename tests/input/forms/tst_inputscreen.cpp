@@ -17,6 +17,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <cerrno>
+#include <cstring>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -490,7 +493,7 @@ void TestInputScreen::saveAsFailureKeepsOldFileAndScreen()
     QVERIFY(QDir(s.folder).mkdir(QStringLiteral("T3.DAT")));
     s.fx.prompts.expectSaveFile(s.folder + QStringLiteral("T3"));
     s.fx.prompts.expectMessage(QStringLiteral("ERROR MESSAGE: ") + QString::fromStdString(errorText(0)) +
-                               QStringLiteral("\n") + s.folder + QStringLiteral("T3.DAT: Is a directory"));
+                               QStringLiteral("\n") + s.folder + QStringLiteral("T3.DAT: ") + QString::fromUtf8(std::strerror(EISDIR)));
     in->cmdSaveAs->click();
     QVERIFY(s.fx.promptsDone());
 
