@@ -7,8 +7,6 @@ namespace zovek {
 
 namespace {
 
-const char *const kNoNbl = "The number of boundary lines (NBL) in GENERAL INFORMATION was not specified.";
-
 // A list cell takes the count or value as a number; a text that spells none is refused.
 float cell(const InputValue &v)
 {

@@ -36,5 +36,6 @@ GroupMenuStep groupMenu(InputGroup g, Problem &p, ProgramState &s);
 
 // The refusals the input screen's menus give, as the screen shows them.
 inline constexpr const char *kNoDataLoaded = "No data file has been loaded.";
+inline constexpr const char *kNoNbl = "The number of boundary lines (NBL) in GENERAL INFORMATION was not specified.";
 
 } // namespace zovek

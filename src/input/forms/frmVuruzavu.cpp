@@ -291,8 +291,9 @@ bool frmVuruzavu::writeDataFile(const std::function<void()> &beforeListing)
     m_memory->FileName = withDatExtension(m_memory->FileName);
     const std::string name = m_memory->FileName;
     std::string path = isAbsolutePath(name) ? name : withTrailingSep(saveFolder()) + name;
-    if (const FileFault fault = saveDataFile(m_problem, path)) {
-        m_ctx.prompts.message(q(errorMessage(fault)));
+    WriteStop stop;
+    if (const FileFault fault = saveDataFile(m_problem, path, &stop)) {
+        m_ctx.prompts.message(shownName(saveFailureMessage(fault, stop)));
         return false;
     }
     if (beforeListing)
