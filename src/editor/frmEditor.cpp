@@ -13,6 +13,7 @@
 #include "platform/NativeName.h"
 #include "platform/Paths.h"
 #include "platform/Printer.h"
+#include "platform/PrintoutNotice.h"
 #include "platform/Prompts.h"
 #include "platform/SaveFile.h"
 #include "platform/TextFile.h"
@@ -307,7 +308,11 @@ void frmEditor::mnuPrint_Click()
     const auto lines = linesPerPageAnswer(answer->toStdString());
     if (!lines)
         return;
-    printPagedText(m_printer(), editorPageLayout(*lines), text().toStdString());
+    Printer &printer = m_printer();
+    Printout printout(printer);
+    printout.send([&] { printPagedText(printer, editorPageLayout(*lines), text().toStdString()); });
+    tellPrintout(m_ctx.prompts, printout.end(), QStringLiteral("The text"),
+                 QStringLiteral("Check the printer and choose Print again."));
 }
 
 bool frmEditor::mayClose()

@@ -4,6 +4,7 @@
 #include "input/ProgramState.h"
 #include "platform/FormKit.h"
 #include "platform/Printer.h"
+#include "platform/PrintoutNotice.h"
 #include "platform/Prompts.h"
 #include "platform/Twips.h"
 #include "platform/WindowGrab.h"
@@ -15,8 +16,10 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QSvgRenderer>
 
+#include <algorithm>
 #include <cmath>
 
 namespace zovek {
@@ -186,6 +189,8 @@ void HelpWindow::buildControls(const QString &folder)
     txtHelp->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     txtHelp->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     txtHelp->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // A narrow inner margin, as the designed box had, leaves the texts' longest lines room.
+    txtHelp->document()->setDocumentMargin(2);
     setTextColour(txtHelp, Qt::black);
     placeTw(txtHelp, r.textRect.left, r.textRect.top, r.textWidth.value_or(r.textRect.width), r.textRect.height);
     txtHelp->setFocus();
@@ -224,6 +229,28 @@ void HelpWindow::fitTitle()
     Label1->setFont(font);
 }
 
+// Likewise the text: where a line would wrap in the box at the window's opening size, the whole
+// text is set a little smaller, so that every line shows as it was laid out.
+void HelpWindow::fitText()
+{
+    QFont font = fontOf(m_record.textFont);
+    QStringList lines = txtHelp->toPlainText().split(QLatin1Char('\n'));
+    // Blanks at the end of a line never wrap it.
+    for (QString &line : lines)
+        while (line.endsWith(QLatin1Char(' ')))
+            line.chop(1);
+    const qreal room = txtHelp->width() - 2 * txtHelp->frameWidth() -
+                       txtHelp->verticalScrollBar()->sizeHint().width() - 2 * txtHelp->document()->documentMargin();
+    const auto fits = [&](const QFont &f) {
+        const QFontMetricsF metrics(f);
+        return std::all_of(lines.begin(), lines.end(),
+                           [&](const QString &line) { return metrics.horizontalAdvance(line) <= room; });
+    };
+    while (font.pointSizeF() > 6 && !fits(font))
+        font.setPointSizeF(font.pointSizeF() - 0.1);
+    txtHelp->setFont(font);
+}
+
 void HelpWindow::Form_Load(bool show)
 {
     centreWindowTw(this, m_record.width, m_record.height, m_record.shift);
@@ -238,6 +265,8 @@ void HelpWindow::Form_Load(bool show)
             txtHelp->setFocus();
     }
     Form_Resize();
+    if (txtHelp)
+        fitText();
 }
 
 void HelpWindow::Form_Resize()
@@ -323,12 +352,14 @@ void HelpWindow::mnuPrintText_Click()
     const std::string title = Label1->text().toStdString();
     // The input help heads its later pages with the window caption, the other topics with
     // their section number.
-    const PrintOutcome outcome = m_record.textPrinting == HelpRecord::TextPrinting::Input
-                                     ? PrintInputHelp(*printer, title, helpText(), windowTitle().toStdString())
-                                     : PrintHelpText(*printer, title, helpText(), printSection());
-    if (!outcome.ok() && m_services.prompts)
-        m_services.prompts->message(QStringLiteral("The text could not be printed: ") + qs(outcome.failure) +
-                                    QStringLiteral("\n\nCheck the printer and choose Print again."));
+    Printout printout(*printer);
+    printout.fail(m_record.textPrinting == HelpRecord::TextPrinting::Input
+                      ? PrintInputHelp(*printer, title, helpText(), windowTitle().toStdString()).failure
+                      : PrintHelpText(*printer, title, helpText(), printSection()).failure);
+    const PrintoutEnd end = printout.end();
+    if (m_services.prompts)
+        tellPrintout(*m_services.prompts, end, QStringLiteral("The text"),
+                     QStringLiteral("Check the printer and choose Print again."));
 }
 
 void HelpWindow::mnuPrintFigure_Click()
@@ -343,18 +374,15 @@ void HelpWindow::mnuPrintFigure_Click()
     if (resizable && m_record.printHeight)
         resize(width(), twips(*m_record.printHeight));
     const WindowImage image = grabWindowImage(m_client);
-    QString failure;
-    try {
-        printer->printWindowImage(image);
-    } catch (const PrinterError &e) {
-        failure = qs(e.what());
-    }
-    // Back at the standard height whatever happened; the width stays.
+    Printout printout(*printer);
+    printout.send([&] { printer->printWindowImage(image); });
+    // Back at the standard height whatever happened, before the printout's notice; the width stays.
     if (resizable)
         resize(width(), twips(6450));
-    if (!failure.isEmpty() && m_services.prompts)
-        m_services.prompts->message(QStringLiteral("The figure could not be printed: ") + failure +
-                                    QStringLiteral("\n\nCheck the printer and choose Print Figure again."));
+    const PrintoutEnd end = printout.end();
+    if (m_services.prompts)
+        tellPrintout(*m_services.prompts, end, QStringLiteral("The figure"),
+                     QStringLiteral("Check the printer and choose Print Figure again."));
 }
 
 void HelpWindow::mnuExit_Click()

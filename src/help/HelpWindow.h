@@ -84,6 +84,7 @@ private:
     void buildControls(const QString &folder);
     void buildMenus();
     void fitTitle();
+    void fitText();
 
     HelpRecord m_record;
     HelpServices m_services;

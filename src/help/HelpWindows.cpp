@@ -86,11 +86,7 @@ HelpWindows::HelpWindows(HelpServices services, QStringList roots)
     : m_services(std::move(services)), m_roots(std::move(roots))
 {}
 
-HelpWindows::~HelpWindows()
-{
-    for (auto &[form, w] : m_open)
-        delete w.data();
-}
+HelpWindows::~HelpWindows() = default;
 
 QString HelpWindows::folderOf(const QString &id) const
 {
@@ -120,7 +116,7 @@ std::vector<long long> HelpWindows::codesOf(const QString &form) const
 HelpWindow *HelpWindows::window(const QString &form) const
 {
     const auto it = m_open.find(form);
-    return it == m_open.end() ? nullptr : it->second.data();
+    return it == m_open.end() ? nullptr : it->second.form();
 }
 
 HelpWindow *HelpWindows::open(const QString &form)
@@ -144,15 +140,7 @@ HelpWindow *HelpWindows::reopen(const QString &form, long long code)
 
 void HelpWindows::close(const QString &form)
 {
-    const auto it = m_open.find(form);
-    if (it == m_open.end())
-        return;
-    HelpWindow *w = it->second.data();
-    m_open.erase(it);
-    if (w) {
-        w->hide();
-        delete w;
-    }
+    m_open.erase(form);
 }
 
 HelpWindow *HelpWindows::build(const QString &form, std::optional<long long> givenCode)
@@ -204,9 +192,8 @@ HelpWindow *HelpWindows::build(const QString &form, std::optional<long long> giv
         return nullptr;
     }
     opening.example = QFileInfo(folder).dir().dirName() == QLatin1String("examples");
-    auto *w = new HelpWindow(std::move(*record), folder, m_services, opening);
+    HelpWindow *w = m_open[form].load(new HelpWindow(std::move(*record), folder, m_services, opening));
     w->setObjectName(form);
-    m_open[form] = w;
     w->Form_Load(!hidden);
     return w;
 }

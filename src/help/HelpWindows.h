@@ -1,8 +1,8 @@
 #pragma once
 
 #include "help/HelpWindow.h"
+#include "platform/FormSlot.h"
 
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -17,7 +17,7 @@ std::optional<HelpRecord> loadHelpFolder(const QString &folder, QString &error);
 
 // The single instances of the help, manual and example windows, by form name. A form whose
 // content folder is <form> shows one topic; one whose folders are <form>-<code> picks its topic
-// by the code stored before it opens.
+// by the code stored before it opens. Each form's slot owns its window.
 class HelpWindows
 {
 public:
@@ -48,7 +48,7 @@ private:
 
     HelpServices m_services;
     QStringList m_roots;
-    std::map<QString, QPointer<HelpWindow>> m_open;
+    std::map<QString, FormSlot<HelpWindow>> m_open;
 };
 
 } // namespace zovek

@@ -1,4 +1,5 @@
 #include "AppFixture.h"
+#include "Unprivileged.h"
 
 #include "app/ApplicationForms.h"
 #include "app/frmZOVEK.h"
@@ -9,14 +10,18 @@
 #include "platform/NativeName.h"
 #include "platform/SaveFile.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -43,6 +48,7 @@ private slots:
     void exitReportsUnwritableDataPath();
     void everyButtonStoresOneDataFile();
     void layout();
+    void exitFreesEveryWindow();
 };
 
 static QStringList items(const Chooser *c)
@@ -154,8 +160,9 @@ void TestMainScreen::unreadableDataPathLeftAlone()
     else {
         fx.writeDataPath({fx.makeFolder(QStringLiteral("A"))});
         QCOMPARE(::chmod(name.constData(), 0), 0);
-        if (QFile(fx.dataPathFile()).open(QIODevice::ReadOnly))
-            QSKIP("root reads any file; the permission case needs an ordinary user");
+        // Root reads any file, so this case runs as an ordinary user, who may pass through the
+        // temporary folder but not read the list.
+        QVERIFY(QFile::setPermissions(fx.root(), QFile::permissions(fx.root()) | QFileDevice::ExeOther));
     }
     struct stat before{};
     QCOMPARE(::lstat(name.constData(), &before), 0);
@@ -163,11 +170,19 @@ void TestMainScreen::unreadableDataPathLeftAlone()
     fx.prompts.expectMessage(QStringLiteral("The list of data folders cannot be read, so the program starts in its own "
                                             "folder and leaves the list as it is.\n") +
                              fx.dataPathFile() + QStringLiteral(": ") + reason);
-    frmZOVEK *m = fx.start();
-    QVERIFY(fx.promptsDone());
-    QCOMPARE(m->MainDataPath, fx.appFolder() + QLatin1Char('/'));
-    QCOMPARE(m->cmbFileName->text(), QStringLiteral("S.DAT"));
-    m->cmdExit->click();
+    {
+        std::optional<Unprivileged> user;
+        if (kind == QLatin1String("private")) {
+            user.emplace();
+            QVERIFY2(user->active(), Unprivileged::kRefused);
+            QVERIFY(!QFile(fx.dataPathFile()).open(QIODevice::ReadOnly));
+        }
+        frmZOVEK *m = fx.start();
+        QVERIFY(fx.promptsDone());
+        QCOMPARE(m->MainDataPath, fx.appFolder() + QLatin1Char('/'));
+        QCOMPARE(m->cmbFileName->text(), QStringLiteral("S.DAT"));
+        m->cmdExit->click();
+    }
     QCOMPARE(fx.quitCalls, 1);
     QVERIFY(fx.promptsDone());
 
@@ -436,6 +451,48 @@ void TestMainScreen::layout()
         w = next;
     }
     QVERIFY(fx.promptsDone());
+}
+
+// The program goes with windows open, hidden and closed: every window it made goes with it, each
+// once, the closed one included while its close box's deletion is still pending.
+void TestMainScreen::exitFreesEveryWindow()
+{
+    const QWidgetList before = QApplication::topLevelWidgets();
+    std::optional<AppFixture> fx(std::in_place);
+    fx->writeDataPath({fx->makeFolder(QStringLiteral("A"))});
+    frmZOVEK *m = fx->start();
+    m->cmdVuruzavu->click();
+    m->cmdEdit->click();
+    m->cmdManual->click();
+    m->mnuWTFH->trigger();
+    auto *example = m->findChild<QAction *>(QStringLiteral("mnuEX1"));
+    QVERIFY(example);
+    example->trigger();
+    QWidget *help = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("frmHelp") && w->isVisible())
+            help = w;
+    QVERIFY(help);
+    QVERIFY(help->close());
+    QVERIFY(fx->promptsDone());
+
+    QList<QPointer<QWidget>> made;
+    QStringList names;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (!before.contains(w) && !w->parentWidget()) {
+            made << w;
+            names << QLatin1String(w->metaObject()->className()) + QLatin1Char(' ') + w->objectName();
+        }
+    for (const char *form : {"frmZOVEK", "frmVuruzavu", "frmEditor", "frmManual", "frmHelp", "frmEx1"})
+        QVERIFY2(std::any_of(names.begin(), names.end(),
+                             [form](const QString &n) { return n.endsWith(QLatin1Char(' ') + QLatin1String(form)); }),
+                 form);
+
+    fx.reset();
+    for (qsizetype i = 0; i < made.size(); ++i)
+        QVERIFY2(made[i].isNull(), qPrintable(names[i] + QStringLiteral(" outlived the program")));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(QApplication::topLevelWidgets().size(), before.size());
 }
 
 QTEST_MAIN(TestMainScreen)

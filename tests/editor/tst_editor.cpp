@@ -10,6 +10,7 @@
 #include "editor/frmEditor.h"
 #include "platform/Chooser.h"
 #include "RecordingPrinter.h"
+#include "SmallFileSystem.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -21,7 +22,6 @@
 #include <QTest>
 
 #include <cerrno>
-#include <sys/mount.h>
 
 using namespace zovek;
 
@@ -116,6 +116,7 @@ private slots:
     void helpStoresTopic();
     void printPages_data();
     void printPages();
+    void printFailureIsToldOnce();
 };
 
 void TestEditor::fileBytesAndText_data()
@@ -554,8 +555,8 @@ void TestEditor::failedSavesKeepTheOldFile()
         QFile::setPermissions(s.fx.root(), QFile::permissions(s.fx.root()) | QFileDevice::ExeOther);
         Unprivileged::own(path);
         Unprivileged user;
-        if (kind.startsWith("readonly") && !user.active())
-            QSKIP("running as root and unable to act as an ordinary user");
+        if (kind.startsWith("readonly"))
+            QVERIFY2(user.active(), Unprivileged::kRefused);
         if (target == path)
             e->mnuSave->trigger();
         else
@@ -581,14 +582,7 @@ void TestEditor::fullDiskKeepsTheOldFile()
 {
     EditorSession s;
     const QString full = s.fx.makeFolder(QStringLiteral("full"));
-    const QByteArray mountPoint = QFile::encodeName(full);
-    if (::mount("tmpfs", mountPoint.constData(), "tmpfs", 0, "size=64k") != 0)
-        QSKIP("a small file system for a full disk cannot be mounted here (needs root)");
-    struct Unmount
-    {
-        QByteArray at;
-        ~Unmount() { ::umount2(at.constData(), MNT_DETACH); }
-    } unmount{mountPoint};
+    MOUNT_SMALL_FILE_SYSTEM(disk, full);
     const QString path = full + "A.DAT";
     writeFile(path, "old\r\n");
     s.open(path);
@@ -744,12 +738,38 @@ void TestEditor::printPages()
         printed << doc;
     }
     QCOMPARE(printed, pages);
+    // Every page document belongs to the one printout of the command.
+    QCOMPARE(s.printer.printouts(), pages.isEmpty() ? std::vector<bool>{} : std::vector<bool>{true});
     if (!pages.isEmpty()) {
         const auto &line = s.printer.jobs().at(0).pages.at(0).lines.at(5);
         QCOMPARE(line.column, 11);
         QCOMPARE(line.fontName, std::string("Courier New"));
         QVERIFY(line.bold);
     }
+    QVERIFY(s.fx.promptsDone());
+}
+
+// A printer that breaks down mid-text ends the printout, told once with its reason; the program
+// goes on and the next Print works.
+void TestEditor::printFailureIsToldOnce()
+{
+    EditorSession s;
+    writeFile(s.folder + "A.DAT", "1\r\n2\r\n3\r\n");
+    s.open(s.folder + "A.DAT");
+    s.printer.failAfterLines = 6;
+    s.printer.failures = 1;
+    s.fx.prompts.expectInput(QStringLiteral("Number of lines per page"), QStringLiteral("57"));
+    s.fx.prompts.expectMessage(QStringLiteral("The text could not be printed: the printer stopped\n\n"
+                                              "Check the printer and choose Print again."));
+    s.editor()->mnuPrint->trigger();
+    QCOMPARE(s.printer.printouts(), std::vector<bool>{false});
+    QVERIFY(!s.printer.jobOpen());
+    QVERIFY(s.printer.jobs().empty());
+
+    s.fx.prompts.expectInput(QStringLiteral("Number of lines per page"), QStringLiteral("57"));
+    s.editor()->mnuPrint->trigger();
+    QCOMPARE(s.printer.printouts(), (std::vector<bool>{false, true}));
+    QCOMPARE(pageTexts(s.printer.jobs().at(0).pages.at(0)).mid(5), (QStringList{"1", "2", "3"}));
     QVERIFY(s.fx.promptsDone());
 }
 

@@ -1,5 +1,6 @@
 #include "AppFixture.h"
 #include "InputUser.h"
+#include "PdfPages.h"
 #include "RecordingPrinter.h"
 #include "Unprivileged.h"
 
@@ -16,10 +17,15 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPrinterInfo>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollBar>
 #include <QtTest>
+
+#include <algorithm>
+
+#include <sys/stat.h>
 
 using namespace zovek;
 
@@ -27,21 +33,6 @@ namespace {
 
 int heightTw(QWidget *w) { return w->height() * kTwipsPerPixel; }
 int widthTw(QWidget *w) { return w->width() * kTwipsPerPixel; }
-
-// The stand-in first example sits behind the real content, which wins once it is present.
-const QString kFixtureRoot = QStringLiteral(ZOVEK_TEST_DATA "/examples");
-
-bool hasContent(const QString &form, const QStringList &roots)
-{
-    for (const QString &root : roots)
-        if (QFile::exists(root + QLatin1Char('/') + form + QStringLiteral("/window.txt")))
-            return true;
-    return false;
-}
-
-#define REQUIRE_CONTENT(form, roots)                                                                                  \
-    if (!hasContent(form, roots))                                                                                     \
-    QSKIP(qPrintable(QStringLiteral("content folder src/examples/content/%1 is not on this branch yet").arg(form)))
 
 QString menuCaptions(HelpWindow *w)
 {
@@ -89,7 +80,7 @@ void shoot(QWidget *w, const QString &name)
     QVERIFY(w->grab().save(QStringLiteral(ZOVEK_TEST_OUT "/examples/") + name + QStringLiteral(".png")));
 }
 
-// The program with the recording printer and the stand-in content behind the real one.
+// The program with the recording printer.
 struct Program
 {
     AppFixture fx;
@@ -100,9 +91,6 @@ struct Program
         fx.writeDataPath({fx.appFolder() + QLatin1Char('/')});
         fx.start();
         fx.app().setPrinter(&printer);
-        QStringList roots = fx.app().help().roots();
-        roots << kFixtureRoot;
-        fx.app().help().setRoots(roots);
     }
     frmZOVEK *main() { return fx.main(); }
     HelpWindows &windows() { return fx.app().help(); }
@@ -191,6 +179,8 @@ private slots:
     void minimizedOrNarrowKeepsTheTextBox();
     void printTextTakesTheEditedLastLine();
     void continuationHeaders();
+    void printTextWithoutAPrinter();
+    void printTextIntoAnUnwritableFolder();
     void firstStartInstallsTheSamples();
     void firstStartKeepsTheUsersFiles();
     void firstStartWithoutAWritableFolder_data();
@@ -203,8 +193,6 @@ void TestExamples::windowTable()
     QFETCH(int, row);
     const Row &t = kRows[row];
     const QString form = QLatin1String(t.form);
-    REQUIRE_CONTENT(form, QStringList{QStringLiteral(":/examples")});
-
     QString error;
     const std::optional<HelpRecord> record = loadHelpFolder(QStringLiteral(":/examples/") + form, error);
     QVERIFY2(record, qPrintable(error));
@@ -243,7 +231,13 @@ void TestExamples::windowTable()
                               screen.top() + screen.height() / 2 - w->height() / 2 - twips(200)));
     QCOMPARE(menuCaptions(w), QLatin1String(t.printText) + QStringLiteral("|Print&Figure|E&xit"));
     QCOMPARE(w->txtHelp->isReadOnly(), !t.editable);
-    QCOMPARE(w->txtHelp->font().pointSizeF(), 9.6);
+    // The designed size, set smaller only where a quoted data line runs past the 78 characters
+    // that the texts keep to and would wrap.
+    const QStringList shown = w->txtHelp->toPlainText().split(QLatin1Char('\n'));
+    if (std::any_of(shown.begin(), shown.end(), [](const QString &l) { return l.size() > 78; }))
+        QVERIFY(w->txtHelp->font().pointSizeF() < 9.6);
+    else
+        QCOMPARE(w->txtHelp->font().pointSizeF(), 9.6);
     QVERIFY(w->txtHelp->font().bold());
     QCOMPARE(w->txtHelp->y(), twips(t.T));
     QCOMPARE(w->txtHelp->height(), twips(heightTw(w->client()) - t.K));
@@ -276,7 +270,6 @@ void TestExamples::menuItemsOpenTheirWindows()
     const Row &t = kRows[row];
     const QString form = QLatin1String(t.form);
     Program p;
-    REQUIRE_CONTENT(form, p.windows().roots());
     p.choose(QLatin1String(t.item));
     QPointer<HelpWindow> w = p.windows().window(form);
     QVERIFY(w && w->isVisible());
@@ -449,6 +442,79 @@ void TestExamples::continuationHeaders()
     QVERIFY(p.fx.promptsDone());
 }
 
+namespace {
+
+// The program on the host printer, its data folder one the test makes, with SP1's window open.
+struct HostProgram
+{
+    AppFixture fx;
+    QString data;
+    HelpWindow *sp1 = nullptr;
+
+    explicit HostProgram(const QString &folder)
+    {
+        data = fx.makeFolder(folder);
+        fx.writeDataPath({data});
+        fx.start();
+        fx.main()->findChild<QAction *>(QStringLiteral("mnuSP1"))->trigger();
+        sp1 = fx.app().help().window(QStringLiteral("frmSp1"));
+    }
+};
+
+} // namespace
+
+// Without a printer, SP1's Print Text is one PDF file in the data folder holding every page the
+// text makes, and one notice after it.
+void TestExamples::printTextWithoutAPrinter()
+{
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        QSKIP("this machine has a default printer; the PDF fallback is not used");
+    int pages = 0;
+    {
+        Program p;
+        p.choose(QStringLiteral("mnuSP1"));
+        p.windows().window(QStringLiteral("frmSp1"))->mnuPrintText->trigger();
+        for (const auto &job : p.printer.jobs())
+            pages += int(job.pages.size());
+    }
+    QVERIFY(pages >= 2);
+
+    HostProgram p(QStringLiteral("data"));
+    QVERIFY(p.sp1);
+    const QString pdf = p.data + QStringLiteral("ZOVEK-print-1.pdf");
+    p.fx.prompts.expectMessage(QStringLiteral("The printout was written to ") + pdf);
+    p.sp1->mnuPrintText->trigger();
+    QVERIFY(p.fx.promptsDone());
+    QCOMPARE(QDir(p.data).entryList(QDir::Files), QStringList{QStringLiteral("ZOVEK-print-1.pdf")});
+    QCOMPARE(pdfPages(pdf), pages);
+}
+
+// As an ordinary user whose data folder cannot be written: the failure is told once, with the
+// reason, the restart included, and no file is said to be written or left behind.
+void TestExamples::printTextIntoAnUnwritableFolder()
+{
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        QSKIP("this machine has a default printer; the PDF fallback is not used");
+    HostProgram p(QStringLiteral("locked"));
+    QVERIFY(p.sp1);
+    QCOMPARE(::chmod(QFile::encodeName(p.fx.root()).constData(), 0755), 0);
+    QCOMPARE(::chmod(QFile::encodeName(p.data).constData(), 0555), 0);
+    Unprivileged::own(p.data);
+    p.fx.prompts.expectMessage(QStringLiteral("The text could not be printed: no printer is set up, and the printout "
+                                              "cannot be written to ") +
+                               p.data + QStringLiteral("ZOVEK-print-1.pdf: Permission denied\n\n"
+                                                       "Check the printer and choose Print again."));
+    {
+        Unprivileged user;
+        if (!user.active())
+            QSKIP("running as root and unable to act as an ordinary user");
+        p.sp1->mnuPrintText->trigger();
+    }
+    QVERIFY(p.fx.promptsDone());
+    QCOMPARE(p.fx.prompts.asked().size(), 1);
+    QVERIFY(QDir(p.data).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
 // No remembered folder: the data folder is made, every sample goes in, and the program starts there.
 void TestExamples::firstStartInstallsTheSamples()
 {
@@ -564,8 +630,7 @@ void TestExamples::firstStartWithoutAWritableFolder()
     {
         // Root writes whatever the permissions say: the program starts as an ordinary user.
         Unprivileged asUser;
-        if (!asUser.active())
-            QSKIP("running as root and unable to act as an ordinary user");
+        QVERIFY2(asUser.active(), Unprivileged::kRefused);
         fx.prompts.expectMessage({});
         m = fx.start();
         QVERIFY(fx.promptsDone());

@@ -1,5 +1,6 @@
 #include "help/HelpWindows.h"
 #include "HelpFixture.h"
+#include "PdfPages.h"
 #include "input/ProgramState.h"
 #include "RecordingPrinter.h"
 #include "platform/ScriptedPrompts.h"
@@ -8,14 +9,20 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPrinterInfo>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QFontMetrics>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace zovek;
@@ -244,6 +251,7 @@ private slots:
     void resizeWithoutThreshold();
     void printFigureAtItsHeight();
     void printFailuresLeaveTheWindowUsable();
+    void printFigureToAFile();
     void printTextCarriesTheWindowsSection();
     void openingRules();
     void siCaptions();
@@ -251,6 +259,8 @@ private slots:
     void editedTextPrintsItsLastLine();
     void everyContentWindowOpens_data();
     void everyContentWindowOpens();
+    void noTextLineWraps_data();
+    void noTextLineWraps();
     void figureWindows_data();
     void figureWindows();
     void editedTextsPrintAndReopenFixed_data();
@@ -463,21 +473,73 @@ void TestHelpWindows::printFailuresLeaveTheWindowUsable()
     Help help;
     HelpWindow *w = help.windows.open("frmFigureTest");
     help.printer.failImages = true;
-    help.prompts.expectMessage({});
+    help.prompts.expectMessage("The figure could not be printed: the printer stopped\n\n"
+                               "Check the printer and choose Print Figure again.");
     w->resize(w->width(), twips(7000));
     w->mnuPrintFigure->trigger();
     QVERIFY(help.prompts.allAnswered());
-    QVERIFY(help.prompts.asked().back().text.startsWith("The figure could not be printed"));
+    QCOMPARE(help.prompts.asked().size(), 1);
     QCOMPARE(w->height(), twips(6450));
     QVERIFY(w->isVisible());
 
+    // The restart is part of the same printout; the second breakdown is told once, and what the
+    // printer gathered is dropped.
     help.printer.failAfterLines = 10;
-    help.prompts.expectMessage({});
+    help.prompts.expectMessage("The text could not be printed: the printer stopped\n\n"
+                               "Check the printer and choose Print again.");
     w->mnuPrintText->trigger();
     QVERIFY(help.prompts.allAnswered());
-    QVERIFY(help.prompts.asked().back().text.startsWith("The text could not be printed"));
+    QCOMPARE(help.prompts.asked().size(), 2);
     QVERIFY(!help.printer.jobOpen());
+    QCOMPARE(help.printer.printouts(), (std::vector<bool>{false, false}));
+    QCOMPARE(help.printer.printoutsOpen(), 0);
     QVERIFY(w->isVisible());
+
+    // Every page went out but the printout could not be completed: told once, as a failure.
+    help.printer.failAfterLines = -1;
+    help.printer.failPrintoutEnd = "the file is not there";
+    help.prompts.expectMessage("The text could not be printed: the file is not there\n\n"
+                               "Check the printer and choose Print again.");
+    w->mnuPrintText->trigger();
+    QVERIFY(help.prompts.allAnswered());
+    QCOMPARE(help.prompts.asked().size(), 3);
+    QCOMPARE(help.printer.printouts().back(), true);
+
+    // A printout that went to a file is told once, by where the file is.
+    help.printer.failPrintoutEnd.clear();
+    help.printer.printoutFile = "/data/ZOVEK-print-1.pdf";
+    help.prompts.expectMessage("The printout was written to /data/ZOVEK-print-1.pdf");
+    w->mnuPrintText->trigger();
+    QVERIFY(help.prompts.allAnswered());
+    QCOMPARE(help.prompts.asked().size(), 4);
+}
+
+// Without a printer the figure becomes one PDF file, told once, when the window is back at its
+// standard height.
+void TestHelpWindows::printFigureToAFile()
+{
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        QSKIP("this machine has a default printer; the PDF fallback is not used");
+    QTemporaryDir dir;
+    HelpFixture fx;
+    HostPrinter printer([&] { return dir.path().toStdString(); });
+    HelpServices services = fx.services();
+    services.printer = [&] { return &printer; };
+    HelpWindows windows(services, {QStringLiteral(ZOVEK_TEST_DATA "/help")});
+    HelpWindow *w = windows.open("frmFigureTest");
+    w->resize(w->width(), twips(8000));
+    const QString pdf = QDir(dir.path()).absoluteFilePath(QStringLiteral("ZOVEK-print-1.pdf"));
+    int heightTold = 0;
+    fx.prompts.expectMessage(QStringLiteral("The printout was written to ") + pdf).then([&] {
+        heightTold = w->height();
+        QVERIFY(QFileInfo::exists(pdf));
+    });
+    w->mnuPrintFigure->trigger();
+    QVERIFY(fx.prompts.allAnswered());
+    QCOMPARE(fx.prompts.asked().size(), 1);
+    QCOMPARE(heightTold, twips(6450));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+    QCOMPARE(pdfPages(pdf), 1);
 }
 
 void TestHelpWindows::printTextCarriesTheWindowsSection()
@@ -631,6 +693,51 @@ void TestHelpWindows::everyContentWindowOpens()
     for (SvgFigure *image : w->images)
         QVERIFY(image->isValid());
     shoot(w, id);
+}
+
+void TestHelpWindows::noTextLineWraps_data()
+{
+    everyContentWindowOpens_data();
+}
+
+// Every line of every text shows whole on one line of its box at the window's opening size, laid
+// out in the box's own font; the designed size gives way only where a line would wrap at it.
+void TestHelpWindows::noTextLineWraps()
+{
+    QFETCH(QString, root);
+    QFETCH(QString, id);
+    Help help;
+    const int dash = int(id.lastIndexOf(QLatin1Char('-')));
+    HelpWindow *w = dash < 0 ? help.windows.open(id) : help.windows.reopen(id.left(dash), id.mid(dash + 1).toInt());
+    QVERIFY(w && w->isVisible());
+    // The chart is all figure.
+    if (w->record().variant == HelpRecord::Variant::Chart)
+        return;
+    QPlainTextEdit *box = w->txtHelp;
+    QTextDocument *doc = box->document();
+    const qreal room = box->viewport()->width() - 2 * doc->documentMargin();
+    QString longest;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        doc->documentLayout()->blockBoundingRect(b); // lays the line out as the box shows it
+        QVERIFY2(b.layout()->lineCount() == 1,
+                 qPrintable(QStringLiteral("line %1 wraps in a box %2 px wide: \"%3\"")
+                                .arg(b.blockNumber() + 1).arg(room).arg(b.text())));
+        // Blanks at the end of a line never wrap it; those in front count.
+        QString line = b.text();
+        while (line.endsWith(QLatin1Char(' ')))
+            line.chop(1);
+        if (line.size() > longest.size())
+            longest = line;
+    }
+    QVERIFY(QFontMetricsF(box->font()).horizontalAdvance(longest) <= room);
+    // A smaller size than designed only where the longest line would not fit a step larger.
+    const double designed = w->record().textFont.points;
+    QVERIFY(box->font().pointSizeF() <= designed);
+    if (box->font().pointSizeF() < designed) {
+        QFont larger = box->font();
+        larger.setPointSizeF(larger.pointSizeF() + 0.1);
+        QVERIFY2(QFontMetricsF(larger).horizontalAdvance(longest) > room, qPrintable(longest));
+    }
 }
 
 void TestHelpWindows::figureWindows_data()

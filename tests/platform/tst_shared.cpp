@@ -2,6 +2,7 @@
 #include "platform/ErrorText.h"
 #include "platform/FillFileList.h"
 #include "platform/FolderHistory.h"
+#include "platform/FormSlot.h"
 #include "platform/Paths.h"
 #include "platform/Prompts.h"
 #include "platform/SplitFolder.h"
@@ -15,11 +16,24 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QTimer>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace zovek;
+
+namespace {
+
+// A window that counts how many of its kind are alive.
+struct CountedForm : QWidget
+{
+    static inline int alive = 0;
+    CountedForm() { ++alive; }
+    ~CountedForm() override { --alive; }
+};
+
+} // namespace
 
 class TestShared : public QObject
 {
@@ -38,6 +52,8 @@ private slots:
     void fillFileList();
     void fileDialog_data();
     void fileDialog();
+    void slotFreesItsWindow_data();
+    void slotFreesItsWindow();
 };
 
 void TestShared::splitFolder_data()
@@ -285,6 +301,56 @@ void TestShared::fileDialog()
     QCOMPARE(keptOnSwitch, QStringLiteral("X.DAT"));
     listed.sort();
     QCOMPARE(listed, (QStringList{"A \"q\".DAT", "README", "b.TXT", "q"}));
+}
+
+void TestShared::slotFreesItsWindow_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("the slot goes with its window loaded") << "slot goes";
+    QTest::newRow("unload") << "unload";
+    QTest::newRow("reopen frees the old window") << "reopen";
+    QTest::newRow("a window handed in replaces the held one") << "handed in";
+    QTest::newRow("close box, then the slot goes") << "close box";
+    QTest::newRow("slot goes while the close box's deletion is pending") << "close box pending";
+}
+
+// However a window ends, it is deleted exactly once, and nothing outlives the slot.
+void TestShared::slotFreesItsWindow()
+{
+    QFETCH(QString, how);
+    const auto settle = [] { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); };
+    int deletions = 0;
+    QPointer<CountedForm> first;
+    {
+        FormSlot<CountedForm> slot([] { return new CountedForm; });
+        first = slot.load();
+        QObject::connect(first, &QObject::destroyed, [&deletions] { ++deletions; });
+        first->show();
+        QCOMPARE(slot.load(), first.data());
+        QVERIFY(first->testAttribute(Qt::WA_DeleteOnClose));
+
+        if (how == "unload") {
+            slot.unload();
+            QVERIFY(first.isNull());
+        } else if (how == "reopen" || how == "handed in") {
+            CountedForm *second = how == "reopen" ? slot.reopen() : slot.load(new CountedForm);
+            QVERIFY(first.isNull());
+            QCOMPARE(slot.form(), second);
+            QVERIFY(second->testAttribute(Qt::WA_DeleteOnClose));
+        } else if (how == "close box") {
+            QVERIFY(first->close());
+            settle();
+            QVERIFY(first.isNull());
+        } else if (how == "close box pending") {
+            QVERIFY(first->close());
+        }
+        QCOMPARE(slot.isLoaded(), how != "unload" && how != "close box");
+        QCOMPARE(CountedForm::alive, int(slot.isLoaded()));
+    }
+    settle();
+    QVERIFY(first.isNull());
+    QCOMPARE(deletions, 1);
+    QCOMPARE(CountedForm::alive, 0);
 }
 
 QTEST_MAIN(TestShared)

@@ -27,13 +27,6 @@ public:
         m_reliability.setFactory(
             [this] { return new frmSpread3(m_program.context(), m_program.problem(), m_program.state(), *this); });
     }
-    ~GridEditors() override
-    {
-        m_reliability.unload();
-        m_table.unload();
-        m_list.unload();
-    }
-
     bool open(InputWindow w) override
     {
         switch (w) {

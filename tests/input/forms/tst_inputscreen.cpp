@@ -563,8 +563,7 @@ void TestInputScreen::saveFailuresSayWhatToDo()
         QVERIFY(QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther |
                                                   QFileDevice::ExeOther));
         user.emplace();
-        if (!user->active())
-            QSKIP("running as root and unable to act as an ordinary user");
+        QVERIFY2(user->active(), Unprivileged::kRefused);
     }
     if (how == QLatin1String("Exit")) {
         s.fx.prompts.expectMessage(QStringLiteral("You have not save the file.  Do you want to save the file?"),
