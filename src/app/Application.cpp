@@ -49,7 +49,7 @@ Application::~Application()
 void Application::start()
 {
     m_main = std::make_unique<frmZOVEK>(m_ctx);
-    m_state.HelpTopic = InputValue::int16(0);
+    m_state.HelpTopic = HelpTopicCode::None;
     wireInputScreen();
     wireEngine();
     wireViewers();

@@ -379,7 +379,7 @@ void frmEditor::mnuPast_Click()
 
 void frmEditor::mnuHelp_Click()
 {
-    m_state.HelpTopic = InputValue::int16(100);
+    m_state.HelpTopic = HelpTopicCode::Editor;
     if (m_ctx.openMainMenuHelp)
         m_ctx.openMainMenuHelp();
 }

@@ -41,7 +41,7 @@ GroupMenuStep groupMenu(InputGroup g, Problem &p, ProgramState &s)
 
     const InputValue zero = InputValue::int16(0);
     auto listOf = [&](ScreenCode list, std::int16_t cols, const InputValue &rows) {
-        s.InputScreenCode = code(list);
+        s.InputScreenCode = list;
         s.ListCols = InputValue::int16(cols);
         s.ListRows = rows;
     };
@@ -53,7 +53,7 @@ GroupMenuStep groupMenu(InputGroup g, Problem &p, ProgramState &s)
     // The reliability table keeps the code the screen had.
     auto tableOf = [&](ScreenCode table, std::int16_t cols, const InputValue &rows, InputWindow w) {
         if (table != ScreenCode::None)
-            s.InputScreenCode = code(table);
+            s.InputScreenCode = table;
         s.TableCols = cols;
         s.TableRows = rows;
         return opens(w);
@@ -92,12 +92,12 @@ GroupMenuStep groupMenu(InputGroup g, Problem &p, ProgramState &s)
         if (p.NSPG.equals(0))
             return refused("No input of data is needed for NSPG = 0");
         if (p.NSPG.equals(1)) {
-            s.InputScreenCode = code(ScreenCode::Seepage);
+            s.InputScreenCode = ScreenCode::Seepage;
             return opens(InputWindow::Water, {byCount("frmWater", "lblAdditionalW", p.NSDW),
                                               byCount("frmWater", "lblAdditionalP", p.NSDP),
                                               byCount("frmWater", "lblBoundary", p.NLRU)});
         }
-        s.InputScreenCode = code(ScreenCode::PorePressure);
+        s.InputScreenCode = ScreenCode::PorePressure;
         return opens(InputWindow::Pressure, {byCount("frmPressure", "lblAdditional", p.NSDP)});
     case InputGroup::Search:
         if (p.NSRCH.equals(0))
@@ -119,7 +119,7 @@ GroupMenuStep groupMenu(InputGroup g, Problem &p, ProgramState &s)
     case InputGroup::ThreeD:
         if (p.THREED.equals(0))
             return refused("You don't have to enter this screen because the analysis is two-dimensional");
-        s.InputScreenCode = code(ScreenCode::ThreeDEllipse);
+        s.InputScreenCode = ScreenCode::ThreeDEllipse;
         return opens(InputWindow::ThreeD,
                      {byCount("frm3D", "lblSurcharge", p.NSL), byCount("frm3D", "lblLine", p.NLDL)});
     case InputGroup::Reliability:

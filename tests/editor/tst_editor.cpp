@@ -700,7 +700,7 @@ void TestEditor::helpStoresTopic()
     // Another main-menu topic first; the editor's Help then builds the window afresh on its own topic.
     s.main()->mnuDataArrange->trigger();
     s.editor()->mnuHelp->trigger();
-    QVERIFY(s.fx.app().state().HelpTopic.equals(100));
+    QCOMPARE(s.fx.app().state().HelpTopic, HelpTopicCode::Editor);
     HelpWindow *w = s.fx.app().help().window("frmHelp99");
     QVERIFY(w && w->isVisible());
     QCOMPARE(w->windowTitle(), QStringLiteral("Editor"));

@@ -424,13 +424,13 @@ void TestExamples::continuationHeaders()
 {
     Program p;
     p.main()->mnuMSATR->trigger();
-    QVERIFY(p.fx.app().state().HelpTopic.equals(99));
+    QCOMPARE(p.fx.app().state().HelpTopic, HelpTopicCode::MainScreenAndTestRuns);
 
     p.choose(QStringLiteral("mnuSP1"));
     p.windows().window(QStringLiteral("frmSp1"))->mnuPrintText->trigger();
     QVERIFY(p.printer.jobs().size() >= 2);
     QCOMPARE(QString::fromStdString(p.printer.jobs()[1].pages.at(0).lines.at(2).text), QStringLiteral("SP1  (page 2)"));
-    QVERIFY(p.fx.app().state().HelpTopic.equals(99));
+    QCOMPARE(p.fx.app().state().HelpTopic, HelpTopicCode::MainScreenAndTestRuns);
 
     p.choose(QStringLiteral("mnuEX1"));
     const size_t before = p.printer.jobs().size();
@@ -438,7 +438,7 @@ void TestExamples::continuationHeaders()
     QVERIFY(p.printer.jobs().size() >= before + 2);
     QCOMPARE(QString::fromStdString(p.printer.jobs()[before + 1].pages.at(0).lines.at(2).text),
              QStringLiteral("2.45  (page 2)"));
-    QVERIFY(p.fx.app().state().HelpTopic.equals(45));
+    QCOMPARE(p.fx.app().state().HelpTopic, manualTopic(45));
     QVERIFY(p.fx.promptsDone());
 }
 

@@ -37,10 +37,22 @@ struct Help : HelpFixture
     Help()
         : windows(services(), {QStringLiteral(":/help"), QStringLiteral(":/examples"), QStringLiteral(ZOVEK_TEST_DATA "/help")})
     {}
-    HelpWindow *topic(const QString &form, InputValue code)
+    HelpWindow *topic(const QString &form, HelpTopicCode code)
     {
         state.HelpTopic = code;
         return windows.reopen(form);
+    }
+    // The window of one content folder; a topic of a multi-topic window is stored first, as
+    // every caller does.
+    HelpWindow *content(const QString &id)
+    {
+        const int dash = int(id.lastIndexOf(QLatin1Char('-')));
+        if (dash < 0)
+            return windows.open(id);
+        const int code = id.mid(dash + 1).toInt();
+        state.InputScreenCode = ScreenCode(code);
+        state.HelpTopic = HelpTopicCode(code);
+        return windows.reopen(id.left(dash));
     }
 };
 
@@ -232,7 +244,7 @@ QList<FigureWindow> figureWindowTable()
 HelpWindow *openFigureWindow(Help &help, const QString &form, int code)
 {
     // As the manual screen does: the topic stored first, frmHelp3 rebuilt, the others opened.
-    help.state.HelpTopic = InputValue::int16(std::int16_t(code));
+    help.state.HelpTopic = HelpTopicCode(code);
     return form == QLatin1String("frmHelp3") ? help.windows.reopen(form) : help.windows.open(form);
 }
 
@@ -310,7 +322,7 @@ void TestHelpWindows::topicsOpenWithCaptionAndTitle()
     QFETCH(QString, caption);
     QFETCH(QString, title);
     Help help;
-    HelpWindow *w = help.topic(form, InputValue::int16(std::int16_t(code)));
+    HelpWindow *w = help.topic(form, HelpTopicCode(code));
     QVERIFY(w);
     QVERIFY(w->isVisible());
     QCOMPARE(w->windowTitle(), caption);
@@ -328,33 +340,33 @@ void TestHelpWindows::topicsOpenWithCaptionAndTitle()
     QCOMPARE(w->txtHelp->height(), twips(heightTw(w->client()) - (mainMenu ? 400 : 600)));
     QCOMPARE(w->txtHelp->y(), twips(mainMenu ? 360 : 480));
     // Opening reads the code and leaves it.
-    QVERIFY(help.state.HelpTopic.equals(code));
+    QCOMPARE(help.state.HelpTopic, HelpTopicCode(code));
     shoot(w, QStringLiteral("%1-%2").arg(form).arg(code));
 }
 
 void TestHelpWindows::unknownCodes_data()
 {
     QTest::addColumn<QString>("form");
-    QTest::addColumn<InputValue>("code");
+    QTest::addColumn<int>("code");
     QTest::addColumn<bool>("shown");
-    QTest::newRow("frmHelp: 0 at start-up") << "frmHelp" << InputValue::int16(0) << true;
-    QTest::newRow("frmHelp: never stored") << "frmHelp" << InputValue() << true;
-    QTest::newRow("frmHelp: a main-menu code") << "frmHelp" << InputValue::int16(99) << true;
-    QTest::newRow("frmHelp: 98.5 is no code") << "frmHelp" << InputValue::float64(98.5) << true;
-    QTest::newRow("frmHelp: a text") << "frmHelp" << InputValue::text("help") << true;
-    QTest::newRow("frmHelp99: 0") << "frmHelp99" << InputValue::int16(0) << false;
-    QTest::newRow("frmHelp99: 98 belongs to frmHelp") << "frmHelp99" << InputValue::int16(98) << false;
-    QTest::newRow("frmHelp99: 101 lies between") << "frmHelp99" << InputValue::int16(101) << false;
-    QTest::newRow("frmHelp3: neither 3 nor 6") << "frmHelp3" << InputValue::int16(5) << true;
+    QTest::newRow("frmHelp: 0 at start-up") << "frmHelp" << 0 << true;
+    QTest::newRow("frmHelp: never stored") << "frmHelp" << int(code(ProgramState().HelpTopic)) << true;
+    QTest::newRow("frmHelp: a main-menu code") << "frmHelp" << 99 << true;
+    QTest::newRow("frmHelp: 97, next to 98") << "frmHelp" << 97 << true;
+    QTest::newRow("frmHelp: a negative code") << "frmHelp" << -1 << true;
+    QTest::newRow("frmHelp99: 0") << "frmHelp99" << 0 << false;
+    QTest::newRow("frmHelp99: 98 belongs to frmHelp") << "frmHelp99" << 98 << false;
+    QTest::newRow("frmHelp99: 101 lies between") << "frmHelp99" << 101 << false;
+    QTest::newRow("frmHelp3: neither 3 nor 6") << "frmHelp3" << 5 << true;
 }
 
 void TestHelpWindows::unknownCodes()
 {
     QFETCH(QString, form);
-    QFETCH(InputValue, code);
+    QFETCH(int, code);
     QFETCH(bool, shown);
     Help help;
-    HelpWindow *w = help.topic(form, code);
+    HelpWindow *w = help.topic(form, HelpTopicCode(code));
     QVERIFY(w);
     QCOMPARE(help.windows.window(form), w);
     QCOMPARE(w->isVisible(), shown);
@@ -377,7 +389,7 @@ void TestHelpWindows::unknownCodes()
     // The next known code builds the window normally.
     const QMap<QString, std::pair<int, QString>> known = {
         {"frmHelp", {98, "Main 1"}}, {"frmHelp99", {99, "Main 2"}}, {"frmHelp3", {6, "Manual 6"}}};
-    HelpWindow *next = help.topic(form, InputValue::int16(std::int16_t(known[form].first)));
+    HelpWindow *next = help.topic(form, HelpTopicCode(known[form].first));
     QVERIFY(next->isVisible());
     QCOMPARE(next->windowTitle(), known[form].second);
     QVERIFY(!next->txtHelp->toPlainText().isEmpty());
@@ -426,7 +438,7 @@ void TestHelpWindows::resizeWithoutThreshold()
     QFETCH(int, code);
     QFETCH(int, allowance);
     Help help;
-    HelpWindow *w = help.topic(form, InputValue::int16(std::int16_t(code)));
+    HelpWindow *w = help.topic(form, HelpTopicCode(code));
     const int menuTw = heightTw(w) - heightTw(w->client());
     // No threshold: small heights are fitted too.
     w->resize(w->width(), twips(3000));
@@ -545,9 +557,9 @@ void TestHelpWindows::printFigureToAFile()
 void TestHelpWindows::printTextCarriesTheWindowsSection()
 {
     Help help;
-    HelpWindow *w = help.topic("frmHelp", InputValue::int16(34));
+    HelpWindow *w = help.topic("frmHelp", manualTopic(34));
     // Another help window stores its code after this one opened.
-    help.topic("frmHelp99", InputValue::int16(100));
+    help.topic("frmHelp99", HelpTopicCode::Editor);
     w->mnuPrint->trigger();
     QVERIFY(help.printer.jobs().size() >= 2);
     const auto &page2 = help.printer.jobs()[1].pages[0].lines;
@@ -556,7 +568,7 @@ void TestHelpWindows::printTextCarriesTheWindowsSection()
 
     // A window that names no section takes the topic stored last.
     HelpWindow *figure = help.windows.open("frmFigureTest");
-    help.state.HelpTopic = InputValue::int16(22);
+    help.state.HelpTopic = manualTopic(22);
     QCOMPARE(QString::fromStdString(figure->printSection()), QString("2.22"));
 }
 
@@ -677,8 +689,7 @@ void TestHelpWindows::everyContentWindowOpens()
     QString error;
     const auto record = loadHelpFolder(root + QLatin1Char('/') + id, error);
     QVERIFY2(record, qPrintable(error));
-    const int dash = int(id.lastIndexOf(QLatin1Char('-')));
-    HelpWindow *w = dash < 0 ? help.windows.open(id) : help.windows.reopen(id.left(dash), id.mid(dash + 1).toInt());
+    HelpWindow *w = help.content(id);
     QVERIFY(w && w->isVisible());
     QCOMPARE(w->windowTitle(), QString::fromStdString(record->caption));
     QCOMPARE(w->Label1->text(), QString::fromStdString(record->title));
@@ -707,8 +718,7 @@ void TestHelpWindows::noTextLineWraps()
     QFETCH(QString, root);
     QFETCH(QString, id);
     Help help;
-    const int dash = int(id.lastIndexOf(QLatin1Char('-')));
-    HelpWindow *w = dash < 0 ? help.windows.open(id) : help.windows.reopen(id.left(dash), id.mid(dash + 1).toInt());
+    HelpWindow *w = help.content(id);
     QVERIFY(w && w->isVisible());
     // The chart is all figure.
     if (w->record().variant == HelpRecord::Variant::Chart)

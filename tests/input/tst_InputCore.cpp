@@ -1092,7 +1092,7 @@ private slots:
         auto p = freshNew();
         ProgramState s;
         s.DataLoaded = V::int16(loaded ? 1 : 0);
-        s.InputScreenCode = 1;
+        s.InputScreenCode = ScreenCode::InputScreen;
         s.SavedFlag = 2;
         const std::pair<const char *, InputValue Problem::*> fields[] = {
             {"NBL", &Problem::NBL},   {"NNS", &Problem::NNS},       {"NSPG", &Problem::NSPG}, {"NSRCH", &Problem::NSRCH},
@@ -1109,7 +1109,7 @@ private slots:
         const GroupMenuStep step = groupMenu(InputGroup(group), *p, s);
         QCOMPARE(QString::fromStdString(step.refusal), refusal);
         QCOMPARE(s.SavedFlag, std::int16_t(1));
-        QCOMPARE(int(s.InputScreenCode), screenCode);
+        QCOMPARE(s.InputScreenCode, ScreenCode(screenCode));
         if (!refusal.isEmpty())
             return;
         QCOMPARE(int(step.window), window);
@@ -1192,7 +1192,7 @@ private slots:
         for (const auto &[tag, nblValue, npbl, number] : faults) {
             p->NBL = nblValue;
             p->NPBL(2) = npbl;
-            s.InputScreenCode = 1;
+            s.InputScreenCode = ScreenCode::InputScreen;
             int thrown = 0;
             try {
                 groupMenu(InputGroup::Lines, *p, s);
@@ -1200,7 +1200,7 @@ private slots:
                 thrown = e.number;
             }
             QVERIFY2(thrown == number, tag);
-            QCOMPARE(s.InputScreenCode, std::int16_t(3));
+            QCOMPARE(s.InputScreenCode, ScreenCode::BoundaryLines);
             QCOMPARE(s.ListRows, nblValue);
         }
     }

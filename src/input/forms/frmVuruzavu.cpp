@@ -305,7 +305,7 @@ bool frmVuruzavu::writeDataFile(const std::function<void()> &beforeListing)
 
 void frmVuruzavu::mnuHelp_Click()
 {
-    m_state.InputScreenCode = code(ScreenCode::InputScreen);
+    m_state.InputScreenCode = ScreenCode::InputScreen;
     if (m_program)
         m_program->openHelp(HelpBook::Screens, ScreenCode::InputScreen);
 }

@@ -78,7 +78,7 @@ void frmWater::Form_Load()
 {
     show();
     centreWindowTw(this, 9615, 6450, -200);
-    m_state.InputScreenCode = code(ScreenCode::Seepage);
+    m_state.InputScreenCode = ScreenCode::Seepage;
 }
 
 void frmWater::refuse(const QString &text)
@@ -96,7 +96,7 @@ void frmWater::mnuCoordinates_Click()
     if (countsAsZero(m_problem.NPWT))
         return refuse(QStringLiteral(
             "The number of points on main water table (NPWT) in GENERAL INFORMATION was not specified."));
-    m_state.InputScreenCode = code(ScreenCode::MainWaterTable);
+    m_state.InputScreenCode = ScreenCode::MainWaterTable;
     m_state.TableCols = 3;
     m_state.TableRows = m_problem.NPWT;
     m_program.openWindow(InputWindow::Spread2);
@@ -124,7 +124,7 @@ void frmWater::mnuAdditionalW_Click()
                               .arg(p.NPWTS.capacity));
     }
 
-    s.InputScreenCode = code(ScreenCode::WaterTables);
+    s.InputScreenCode = ScreenCode::WaterTables;
     s.ListCols = InputValue::int16(3);
     s.ListRows = p.NSDW;
     for (int i = 1; i <= n; ++i) {
@@ -141,7 +141,7 @@ void frmWater::mnuAdditionalP_Click()
     if (countsAsZero(m_problem.NSDP))
         return refuse(QStringLiteral(
             "The number of soils with different pore pressure ratio (NSDP) in GENERAL INFORMATION was not specified."));
-    m_state.InputScreenCode = code(ScreenCode::ExcessRatios);
+    m_state.InputScreenCode = ScreenCode::ExcessRatios;
     m_state.TableCols = 4;
     m_state.TableRows = m_problem.NSDP;
     m_program.openWindow(InputWindow::Spread2);
@@ -152,7 +152,7 @@ void frmWater::mnuBoundary_Click()
     if (countsAsZero(m_problem.NLRU))
         return refuse(QStringLiteral("The number of boundary lines defining additional pore pressure ratios (NLRU) in "
                                      "GENERAL INFORMATION was not specified."));
-    m_state.InputScreenCode = code(ScreenCode::ExcessRatioLines);
+    m_state.InputScreenCode = ScreenCode::ExcessRatioLines;
     m_state.TableCols = 4;
     m_state.TableRows = m_problem.NLRU;
     m_program.openWindow(InputWindow::Spread2);
@@ -160,7 +160,7 @@ void frmWater::mnuBoundary_Click()
 
 void frmWater::mnuHelp_Click()
 {
-    m_state.InputScreenCode = code(ScreenCode::Seepage);
+    m_state.InputScreenCode = ScreenCode::Seepage;
     m_program.openHelp(HelpBook::Screens, ScreenCode::Seepage);
 }
 
@@ -213,7 +213,7 @@ frmGiwt::frmGiwt(AppContext &ctx, Problem &problem, ProgramState &state, InputPr
 
 void frmGiwt::Form_Load()
 {
-    m_state.InputScreenCode = code(ScreenCode::SeepageGeneral);
+    m_state.InputScreenCode = ScreenCode::SeepageGeneral;
     show();
     centreWindowTw(this, 9615, 6450, -200);
     const Problem &p = m_problem;

@@ -306,7 +306,7 @@ void TestInputScreen::menuRefusals()
         p.NBL = InputValue::float64(value);
     else if (name == QLatin1String("NNS"))
         p.NNS = InputValue::float64(value);
-    s.state().InputScreenCode = 1;
+    s.state().InputScreenCode = ScreenCode::InputScreen;
     s.state().SavedFlag = 2;
     if (!message.isEmpty())
         s.fx.prompts.expectMessage(message);
@@ -314,9 +314,9 @@ void TestInputScreen::menuRefusals()
     QVERIFY(s.fx.promptsDone());
     QCOMPARE(s.state().SavedFlag, std::int16_t(1));
     if (message.isEmpty())
-        QCOMPARE(s.state().InputScreenCode, std::int16_t(8));
+        QCOMPARE(s.state().InputScreenCode, ScreenCode::Soils);
     else if (!message.startsWith(QLatin1String("ERROR")))
-        QCOMPARE(s.state().InputScreenCode, std::int16_t(1));
+        QCOMPARE(s.state().InputScreenCode, ScreenCode::InputScreen);
 }
 
 void TestInputScreen::handOverValues()
@@ -330,7 +330,7 @@ void TestInputScreen::handOverValues()
     p.NPBL(1) = InputValue::int16(4);
     p.NPBL(2) = InputValue::text("7");
     in->mnuLines->trigger();
-    QCOMPARE(st.InputScreenCode, std::int16_t(3));
+    QCOMPARE(st.InputScreenCode, ScreenCode::BoundaryLines);
     QCOMPARE(st.ListCols, InputValue::int16(2));
     QCOMPARE(st.ListRows, p.NBL);
     QCOMPARE(st.ListBuf(1, 1), 4.0f);
@@ -344,7 +344,7 @@ void TestInputScreen::handOverValues()
     p.RDEC(1) = InputValue::float64(2.5);
     in->mnuRadius->trigger();
     QCOMPARE(p.NEP(1, 1), InputValue::int16(4));
-    QCOMPARE(st.InputScreenCode, std::int16_t(6));
+    QCOMPARE(st.InputScreenCode, ScreenCode::RadiusZones);
     QCOMPARE(st.ListCols, InputValue::int16(4));
     QCOMPARE(st.ListBuf(1, 1), 2.5f);
     QCOMPARE(st.ListBuf(2, 1), 5.0f);
@@ -352,24 +352,24 @@ void TestInputScreen::handOverValues()
     QCOMPARE(st.ListTopRow, std::int16_t(1));
 
     in->mnuSeismic->trigger();
-    QCOMPARE(st.InputScreenCode, std::int16_t(5));
+    QCOMPARE(st.InputScreenCode, ScreenCode::Seismic);
     QCOMPARE(st.TableCols, std::int16_t(2));
     QCOMPARE(st.TableRows, p.NCASE);
 
     p.NSRCH = InputValue::int16(3);
     in->mnuSearch->trigger();
-    QCOMPARE(st.InputScreenCode, std::int16_t(22));
+    QCOMPARE(st.InputScreenCode, ScreenCode::TrialCentres);
     QCOMPARE(st.TableRows, InputValue::int16(3));
 
     p.NSPG = InputValue::int16(2);
     in->mnuWater->trigger();
-    QCOMPARE(st.InputScreenCode, std::int16_t(16));
+    QCOMPARE(st.InputScreenCode, ScreenCode::PorePressure);
 
     // Reliability hands over without a code of its own.
     p.PROB = InputValue::int16(2);
     p.NSOIL = InputValue::float64(1);
     in->mnuReliability->trigger();
-    QCOMPARE(st.InputScreenCode, std::int16_t(16));
+    QCOMPARE(st.InputScreenCode, ScreenCode::PorePressure);
     QCOMPARE(st.TableCols, std::int16_t(6));
     QCOMPARE(st.TableRows, p.NSOIL);
     QVERIFY(s.fx.promptsDone());
