@@ -287,7 +287,9 @@ std::string saveFailureMessage(const FileFault &fault, const WriteStop &stop)
         const bool noNumber = stop.error == TypeMismatch;
         if (stop.value.empty())
             return "The data file was not saved: a count in the data is missing or too large." + kept;
-        const std::string what = stop.value == "NBL" && noNumber ? std::string(kNoNbl)
+        // A count that a menu refuses when it is missing keeps that menu's words.
+        const char *refusal = noNumber ? notSpecified(stop.value) : nullptr;
+        const std::string what = refusal    ? std::string(refusal)
                                  : noNumber ? stop.value + " holds no number yet."
                                             : stop.value + " is more than the program can hold.";
         return what + "\nThe data file was not saved.  Please " + (noNumber ? "enter " : "correct ") + stop.value +

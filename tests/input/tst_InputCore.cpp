@@ -424,6 +424,43 @@ private slots:
         QVERIFY(*twice == *p);
     }
 
+    // What a failed save says: the value and its menu, or the file, the reason and what to do.
+    void saveFailureMessages_data()
+    {
+        QTest::addColumn<int>("error");
+        QTest::addColumn<std::string>("value");
+        QTest::addColumn<int>("group");
+        QTest::addColumn<std::string>("message");
+        const std::string kept = "\nNothing was written; the data on this screen are kept.";
+        QTest::newRow("count beyond the arrays")
+            << int(SubscriptOutOfRange) << std::string("NCASE") << int(InputGroup::General)
+            << "NCASE is more than the program can hold.\nThe data file was not saved.  Please correct NCASE on the "
+               "'General' menu first." + kept;
+        QTest::newRow("count with no words of its own")
+            << int(TypeMismatch) << std::string("NPNS") << int(InputGroup::Noncircular)
+            << "NPNS holds no number yet.\nThe data file was not saved.  Please enter NPNS on the 'Noncircular' menu "
+               "first." + kept;
+        QTest::newRow("count a menu refuses keeps its words")
+            << int(TypeMismatch) << std::string("NLDL") << int(InputGroup::ThreeD)
+            << "The number of line loads with different lengths (NLDL) in GENERAL INFORMATION was not specified.\n"
+               "The data file was not saved.  Please enter NLDL on the '3D' menu first." + kept;
+        QTest::newRow("full disk") << 0 << std::string() << 0
+                                   << "ERROR MESSAGE: The data file was not saved.\n/d/A.DAT: " +
+                                          std::string(std::strerror(ENOSPC)) +
+                                          "\nThe disk is full.  Please make room on it, or choose another disk with "
+                                          "'Save As'." + kept;
+    }
+    void saveFailureMessages()
+    {
+        QFETCH(int, error);
+        QFETCH(std::string, value);
+        QFETCH(int, group);
+        QFETCH(std::string, message);
+        const WriteStop stop{error, value, InputGroup(group)};
+        const FileFault fault = error ? FileFault{error, {}, {}} : faultFromErrno(ENOSPC, "/d/A.DAT");
+        QCOMPARE(saveFailureMessage(fault, stop), message);
+    }
+
     void saveRightAfterNewStopsAfterLineSix()
     {
         auto p = freshNew();

@@ -531,8 +531,9 @@ void TestInputScreen::saveFailuresSayWhatToDo_data()
     QTest::newRow("Exit's Yes right after New") << "Exit" << kEnterNbl;
     QTest::newRow("piezometric line never entered")
         << "piezometric"
-        << QStringLiteral("NPWT holds no number yet.\nThe data file was not saved.  Please enter NPWT on the 'Seepage' "
-                          "menu first.") + kKept;
+        << QStringLiteral("The number of points on main water table (NPWT) in GENERAL INFORMATION was not specified.\n"
+                          "The data file was not saved.  Please enter NPWT on the 'Seepage' menu first.") +
+               kKept;
     QTest::newRow("Save As into a folder the user may not write")
         << "read-only"
         << QStringLiteral("ERROR MESSAGE: The data file was not saved.\n%1: ") + QString::fromUtf8(std::strerror(EACCES)) +
