@@ -25,7 +25,7 @@ void Application::wireInputScreen()
     });
     m->cmdVuruzavu->setEnabled(true);
     QObject::connect(m->cmdVuruzavu, &QPushButton::clicked, m, [this, m] {
-        m_state.DataFile = nativeName(m->MainDataPath + GetComboText(*m->cmbFileName));
+        m_state.DataFile = m->chosenDataFile();
         if (!m->updateFolderHistory())
             return;
         m->cmbDataPath->setText(m->MainDataPath);

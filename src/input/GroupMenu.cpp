@@ -3,11 +3,11 @@
 #include "input/ModelRules.h"
 #include "platform/RunFault.h"
 
+#include <utility>
+
 namespace zovek {
 
 namespace {
-
-const char *const kNoNbl = "The number of boundary lines (NBL) in GENERAL INFORMATION was not specified.";
 
 // A list cell takes the count or value as a number; a text that spells none is refused.
 float cell(const InputValue &v)
@@ -34,6 +34,25 @@ CountedLabel byCount(const char *form, const char *label, const InputValue &coun
 }
 
 } // namespace
+
+const char *notSpecified(std::string_view count)
+{
+    static constexpr std::pair<std::string_view, const char *> kMessages[] = {
+        {"NBL", kNoNbl},
+        {"NPWT", "The number of points on main water table (NPWT) in GENERAL INFORMATION was not specified."},
+        {"NSDW", "The number of soils with different water tables (NSDW) in GENERAL INFORMATION was not specified."},
+        {"NSDP", "The number of soils with different pore pressure ratio (NSDP) in GENERAL INFORMATION was not "
+                 "specified."},
+        {"NLRU", "The number of boundary lines defining additional pore pressure ratios (NLRU) in GENERAL "
+                 "INFORMATION was not specified."},
+        {"NSL", "The number of surcharge loads with limited length (NSL) in GENERAL INFORMATION was not specified."},
+        {"NLDL", "The number of line loads with different lengths (NLDL) in GENERAL INFORMATION was not specified."},
+    };
+    for (const auto &[name, message] : kMessages)
+        if (name == count)
+            return message;
+    return nullptr;
+}
 
 GroupMenuStep groupMenu(InputGroup g, Problem &p, ProgramState &s)
 {

@@ -1,9 +1,14 @@
 #include "AppFixture.h"
 #include "Unprivileged.h"
 
+#include "app/ApplicationForms.h"
 #include "app/frmZOVEK.h"
+#include "editor/frmEditor.h"
+#include "input/forms/frmVuruzavu.h"
 #include "platform/Chooser.h"
 #include "platform/FileFault.h"
+#include "platform/NativeName.h"
+#include "platform/SaveFile.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,6 +24,7 @@
 #include <optional>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace zovek;
 
@@ -40,6 +46,7 @@ private slots:
     void folderDifferingOnlyInCase();
     void newFolderCreatedOrRefused();
     void exitReportsUnwritableDataPath();
+    void everyButtonStoresOneDataFile();
     void layout();
     void exitFreesEveryWindow();
 };
@@ -369,6 +376,51 @@ void TestMainScreen::exitReportsUnwritableDataPath()
     m->cmdExit->click();
     QVERIFY(fx.prompts.messages().last().startsWith(QStringLiteral("The list of data folders could not be saved in ")));
     QCOMPARE(fx.quitCalls, 1);
+    QVERIFY(fx.promptsDone());
+}
+
+// A folder named in another encoding: every button stores DataFile in the folder's own bytes,
+// and the input screen and the editor offer it as the main screen shows it.
+void TestMainScreen::everyButtonStoresOneDataFile()
+{
+    AppFixture fx;
+    const std::string raw = QFile::encodeName(fx.root()).toStdString() + "/d\xe9p\xf4t/";
+    QCOMPARE(::mkdir(raw.c_str(), 0700), 0);
+    const std::string file = raw + "A.DAT";
+    // QTemporaryDir cannot name what it did not make.
+    struct Cleanup
+    {
+        std::string file, folder;
+        ~Cleanup()
+        {
+            ::unlink(file.c_str());
+            ::rmdir(folder.c_str());
+        }
+    } cleanup{file, raw};
+    QCOMPARE(saveUserFile(file, "TITLE\r\n").number, 0);
+    QCOMPARE(saveUserFile(nativeName(fx.dataPathFile()), raw + "\r\n").number, 0);
+    frmZOVEK *m = fx.start();
+    QCOMPARE(m->MainDataPath, shownName(raw));
+    QCOMPARE(m->cmbFileName->text(), QStringLiteral("A.DAT"));
+    const QString shown = m->MainDataPath + QStringLiteral("A.DAT");
+
+    // The viewers find no result files beside it and say so.
+    for (QPushButton *button : {m->cmdVuruzavu, m->cmdEdit, m->cmdGraph, m->cmdDIZI3V, m->cmdContour}) {
+        fx.app().state().DataFile.clear();
+        const bool viewer = button != m->cmdVuruzavu && button != m->cmdEdit;
+        if (viewer)
+            fx.prompts.expectMessage({});
+        button->click();
+        QVERIFY2(fx.app().state().DataFile == file, qPrintable(button->objectName()));
+        QTRY_VERIFY(!fx.app().forms().graph.isLoaded() && !fx.app().forms().plan.isLoaded() &&
+                    !fx.app().forms().contour.isLoaded());
+    }
+
+    fx.prompts.expectOpenFile(std::nullopt).expectOpenFile(std::nullopt);
+    fx.app().forms().input.form()->mnuOpen->trigger();
+    QCOMPARE(fx.prompts.asked().last().text, shown);
+    fx.app().forms().editor.form()->mnuOpen->trigger();
+    QCOMPARE(fx.prompts.asked().last().text, shown);
     QVERIFY(fx.promptsDone());
 }
 

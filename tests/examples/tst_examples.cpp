@@ -577,43 +577,95 @@ void TestExamples::firstStartKeepsTheUsersFiles()
 
 void TestExamples::firstStartWithoutAWritableFolder_data()
 {
-    QTest::addColumn<bool>("readOnly");
-    QTest::newRow("a file where the data folder belongs") << false;
-    QTest::newRow("read-only application folder") << true;
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a file where the data folder belongs") << "file in the way";
+    QTest::newRow("read-only application folder") << "read-only";
+    QTest::newRow("installed copy: read-only folders holding the samples") << "installed";
+    QTest::newRow("nothing the user may write") << "nothing";
 }
 
-// The data folder cannot be made: a message says so and the program runs on its own folder.
+// An ordinary user's first start where the samples cannot go beside the executable: they go
+// into the user's own data folder, the program starts there and says so once, and the next
+// start remembers that folder. With no folder to write at all, a message says so and the
+// program runs on its own folder.
 void TestExamples::firstStartWithoutAWritableFolder()
 {
-    QFETCH(bool, readOnly);
+    QFETCH(QString, kind);
     AppFixture fx;
-    if (!readOnly) {
+    fx.hostDataPath = true;
+    const QString home = fx.makeFolder(QStringLiteral("home"));
+    // The host's standard folders for this user's settings and data.
+    struct HomeFolders
+    {
+        QByteArray config = qgetenv("XDG_CONFIG_HOME"), data = qgetenv("XDG_DATA_HOME");
+        HomeFolders(const QString &home)
+        {
+            qputenv("XDG_CONFIG_HOME", QFile::encodeName(home + QStringLiteral("config")));
+            qputenv("XDG_DATA_HOME", QFile::encodeName(home + QStringLiteral("share")));
+        }
+        ~HomeFolders()
+        {
+            qputenv("XDG_CONFIG_HOME", config);
+            qputenv("XDG_DATA_HOME", data);
+        }
+    } homeFolders(home);
+    const auto readOnly = QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther | QFileDevice::ExeOther;
+    QFile::setPermissions(fx.root(), QFile::permissions(fx.root()) | QFileDevice::ExeOther);
+    Unprivileged::own(home);
+    if (kind == QLatin1String("file in the way")) {
         AppFixture::touch(fx.appFolder(), {QStringLiteral("data")});
+        Unprivileged::own(fx.appFolder());
     } else {
-        QFile::setPermissions(fx.root(), QFile::permissions(fx.root()) | QFileDevice::ExeOther);
-        QVERIFY(QFile::setPermissions(fx.appFolder(), QFileDevice::ReadOwner | QFileDevice::ExeOwner |
-                                                           QFileDevice::ReadOther | QFileDevice::ExeOther));
+        if (kind == QLatin1String("installed")) {
+            const QString installed = fx.makeFolder(QStringLiteral("app/data"));
+            QVERIFY(QFile::copy(QStringLiteral(ZOVEK_SAMPLES "/SP1.DAT"), installed + QStringLiteral("SP1.DAT")));
+            QVERIFY(QFile::setPermissions(installed, readOnly));
+        }
+        QVERIFY(QFile::setPermissions(fx.appFolder(), readOnly));
+        if (kind == QLatin1String("nothing"))
+            QVERIFY(QFile::setPermissions(home, readOnly));
     }
-    fx.prompts.expectMessage({});
+    const QString user = home + QStringLiteral("share/zovek/data");
     frmZOVEK *m = nullptr;
     {
-        // Root writes whatever the permissions say: the read-only case starts as an ordinary user.
-        std::optional<Unprivileged> user;
-        if (readOnly) {
-            user.emplace();
-            QVERIFY2(user->active(), Unprivileged::kRefused);
-        }
+        // Root writes whatever the permissions say: the program starts as an ordinary user.
+        Unprivileged asUser;
+        QVERIFY2(asUser.active(), Unprivileged::kRefused);
+        fx.prompts.expectMessage({});
         m = fx.start();
+        QVERIFY(fx.promptsDone());
+        if (kind != QLatin1String("nothing")) {
+            // Started again, the program finds its folder remembered and says nothing.
+            m = fx.start();
+            QVERIFY(fx.promptsDone());
+        }
     }
     QFile::setPermissions(fx.appFolder(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    QVERIFY(fx.promptsDone());
+    QFile::setPermissions(home, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QCOMPARE(fx.prompts.messages().size(), 1);
     const QString said = fx.prompts.messages().value(0);
-    QVERIFY2(said.startsWith(QStringLiteral("The sample problems could not all be put into the data folder")),
-             qPrintable(said));
-    QVERIFY(said.contains(fx.appFolder() + QStringLiteral("/data")));
     QVERIFY(m && m->isVisible());
-    QCOMPARE(m->MainDataPath, fx.appFolder() + QLatin1Char('/'));
-    QVERIFY(!QFileInfo(fx.appFolder() + QStringLiteral("/data")).isDir());
+    if (kind == QLatin1String("nothing")) {
+        QVERIFY2(said.startsWith(QStringLiteral("The sample problems could not all be put into the data folder")),
+                 qPrintable(said));
+        QVERIFY(said.contains(fx.appFolder() + QStringLiteral("/data")));
+        QCOMPARE(m->MainDataPath, fx.appFolder() + QLatin1Char('/'));
+        return;
+    }
+    QCOMPARE(said, QStringLiteral("The folder ") + fx.appFolder() +
+                       QStringLiteral("/data cannot be written, so the sample problems were put into your own folder ") +
+                       user + QStringLiteral(", where the program starts."));
+    QCOMPARE(m->MainDataPath, user + QLatin1Char('/'));
+    QCOMPARE(QDir(user).entryList(QDir::Files, QDir::Name),
+             QDir(QStringLiteral(ZOVEK_SAMPLES)).entryList(QDir::Files, QDir::Name));
+    QVERIFY(m->cmbFileName->items().contains(QStringLiteral("SP1.DAT")));
+    // The folder list lives beside the executable when that folder may be written, else in the
+    // user's configuration folder.
+    const QString dataPath = kind == QLatin1String("file in the way") ? fx.dataPathFile()
+                                                                      : home + QStringLiteral("config/zovek/DataPath");
+    QFile list(dataPath);
+    QVERIFY(list.open(QIODevice::ReadOnly));
+    QCOMPARE(list.readAll(), (user + QStringLiteral("/\r\n")).toUtf8());
 }
 
 QTEST_MAIN(TestExamples)

@@ -4,6 +4,7 @@
 #include "InputDialogs.h"
 #include "InputWidgets.h"
 #include "frmVuruzavu.h"
+#include "input/GroupMenu.h"
 #include "input/ScreenCode.h"
 #include "input/Problem.h"
 #include "input/ProgramState.h"
@@ -99,8 +100,7 @@ void frm3D::mnuGeneral_Click()
 void frm3D::mnuSurchargel_Click()
 {
     if (countsAsZero(m_problem.NSL)) {
-        m_ctx.prompts.message(QStringLiteral(
-            "The number of surcharge loads with limited length (NSL) in GENERAL INFORMATION was not specified."));
+        m_ctx.prompts.message(QLatin1String(notSpecified("NSL")));
         return;
     }
     m_state.InputScreenCode = ScreenCode::SurchargeLoads;
@@ -112,8 +112,7 @@ void frm3D::mnuSurchargel_Click()
 void frm3D::mnuLineLoad_Click()
 {
     if (countsAsZero(m_problem.NLDL)) {
-        m_ctx.prompts.message(QStringLiteral(
-            "The number of line loads with different lengths (NLDL) in GENERAL INFORMATION was not specified."));
+        m_ctx.prompts.message(QLatin1String(notSpecified("NLDL")));
         return;
     }
     m_state.InputScreenCode = ScreenCode::LineLoads;

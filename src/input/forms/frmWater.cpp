@@ -4,6 +4,7 @@
 #include "InputDialogs.h"
 #include "InputWidgets.h"
 #include "frmVuruzavu.h"
+#include "input/GroupMenu.h"
 #include "input/ScreenCode.h"
 #include "input/Problem.h"
 #include "input/ProgramState.h"
@@ -94,8 +95,7 @@ void frmWater::mnuGeneral_Click()
 void frmWater::mnuCoordinates_Click()
 {
     if (countsAsZero(m_problem.NPWT))
-        return refuse(QStringLiteral(
-            "The number of points on main water table (NPWT) in GENERAL INFORMATION was not specified."));
+        return refuse(QLatin1String(notSpecified("NPWT")));
     m_state.InputScreenCode = ScreenCode::MainWaterTable;
     m_state.TableCols = 3;
     m_state.TableRows = m_problem.NPWT;
@@ -107,8 +107,7 @@ void frmWater::mnuAdditionalW_Click()
     Problem &p = m_problem;
     ProgramState &s = m_state;
     if (countsAsZero(p.NSDW))
-        return refuse(QStringLiteral(
-            "The number of soils with different water tables (NSDW) in GENERAL INFORMATION was not specified."));
+        return refuse(QLatin1String(notSpecified("NSDW")));
     // The model holds 49 additional water tables, and point counts for soils 0 to 50: anything
     // beyond is refused before a value is handed over.
     const double tables = roundHalfEven(orZero(p.NSDW));
@@ -139,8 +138,7 @@ void frmWater::mnuAdditionalW_Click()
 void frmWater::mnuAdditionalP_Click()
 {
     if (countsAsZero(m_problem.NSDP))
-        return refuse(QStringLiteral(
-            "The number of soils with different pore pressure ratio (NSDP) in GENERAL INFORMATION was not specified."));
+        return refuse(QLatin1String(notSpecified("NSDP")));
     m_state.InputScreenCode = ScreenCode::ExcessRatios;
     m_state.TableCols = 4;
     m_state.TableRows = m_problem.NSDP;
@@ -150,8 +148,7 @@ void frmWater::mnuAdditionalP_Click()
 void frmWater::mnuBoundary_Click()
 {
     if (countsAsZero(m_problem.NLRU))
-        return refuse(QStringLiteral("The number of boundary lines defining additional pore pressure ratios (NLRU) in "
-                                     "GENERAL INFORMATION was not specified."));
+        return refuse(QLatin1String(notSpecified("NLRU")));
     m_state.InputScreenCode = ScreenCode::ExcessRatioLines;
     m_state.TableCols = 4;
     m_state.TableRows = m_problem.NLRU;
