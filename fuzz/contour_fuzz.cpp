@@ -31,7 +31,7 @@ struct Host : zovek::ContourViewerHost
     {
         requireFinite(*canvas);
         if (!printed)
-            zovek::contourPrintImage(*canvas, zovek::ContourViewer::kNote);
+            zovek::contourPrintImage(*canvas, {{zovek::ContourViewer::kNote, 30, 30}});
         printed = true;
     }
 };

@@ -21,7 +21,7 @@ void Application::wireContour()
         // A viewer still waiting for an answer keeps its window; this press is ignored.
         if (viewerWaiting())
             return;
-        m_state.DataFile = nativeName(m->MainDataPath + GetComboText(*m->cmbFileName));
+        m_state.DataFile = m->chosenDataFile();
         ContourContext context;
         context.prompts = &m_ctx.prompts;
         context.printer = m_printer;

@@ -23,7 +23,7 @@ bool Application::viewerWaiting() const
 GraphContext Application::viewerContext()
 {
     frmZOVEK *m = m_main.get();
-    m_state.DataFile = nativeName(m->MainDataPath + GetComboText(*m->cmbFileName));
+    m_state.DataFile = m->chosenDataFile();
     GraphContext context;
     context.prompts = &m_ctx.prompts;
     context.printer = m_printer;

@@ -25,6 +25,7 @@ public:
         QString title;
         Buttons buttons = Buttons::Ok;
         QString preset;  // an input box's default answer
+        QString filter, selectedFilter;  // a file dialog's filters and the one preselected
     };
 
     // Expect a message box; an empty expected text accepts any text.

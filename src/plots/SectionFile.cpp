@@ -134,7 +134,7 @@ double SectionReader::number()
             digits = 0;
     }
     if (digits == 0 || i != item.size())
-        throw RunFault{13};  // type mismatch: ErrorText gives its text for other errors
+        throw RunFault{TypeMismatch};  // type mismatch: ErrorText gives its text for other errors
     const std::optional<double> v = parseWholeNumber(item);
     if (!v)
         throw RunFault{Overflow};  // the notation is checked above, so only the size can fail

@@ -91,7 +91,7 @@ int SectionViewer::runReader(SectionReader &reader, int openError, const std::st
         const long long cases = loopCount(d.NCASE);
         for (long long K = 1; K <= cases; ++K) {
             if (K > SectionData::kCases)
-                throw RunFault{9};
+                throw RunFault{SubscriptOutOfRange};
             m_ctx.K = static_cast<int>(K);
             reader.readSeic(d, m_ctx.K);
             if (K == 1) {

@@ -66,7 +66,8 @@ private:
     QPointer<frmGinp2> m_ginp2;
 };
 
-// The question after each plot; Yes prints the canvas. True for Yes (or when nobody can be asked).
+// The question after each plot; Yes prints the canvas, and a printout that failed is reported.
+// True for Yes (or when nobody can be asked).
 bool askToPrint(Prompts *prompts, Printer *printer, const Canvas &canvas);
 
 // The "&SECTION" button's steps after DataFile is stored: load the viewer (which does all its

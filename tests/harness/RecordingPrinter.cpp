@@ -2,7 +2,6 @@
 
 #include <charconv>
 
-
 namespace zovek {
 
 RecordingPrinter::Page &RecordingPrinter::page()
@@ -72,6 +71,8 @@ void RecordingPrinter::endDoc()
 
 void RecordingPrinter::printImage(const Canvas &image)
 {
+    if (failImages)
+        throw PrinterError("the printer stopped");
     endDoc();
     page().images.push_back(image);
     endDoc();
@@ -84,6 +85,27 @@ void RecordingPrinter::printWindowImage(const WindowImage &image)
     endDoc();
     page().windowImages.push_back(image);
     endDoc();
+}
+
+void RecordingPrinter::beginPrintout()
+{
+    ++m_printoutsOpen;
+}
+
+PrintoutEnd RecordingPrinter::endPrintout(bool sent)
+{
+    --m_printoutsOpen;
+    m_printouts.push_back(sent);
+    // A broken-off printout's open job is dropped, as the host printer drops it.
+    if (!sent && m_printoutsOpen == 0) {
+        m_current = Job{};
+        m_open = false;
+    }
+    if (!sent)
+        return {};
+    if (!failPrintoutEnd.empty())
+        return {failPrintoutEnd, {}};
+    return {{}, printoutFile};
 }
 
 } // namespace zovek

@@ -1,4 +1,5 @@
 #include "help/HelpWindows.h"
+#include "help/frmManual.h"
 
 #include <QDir>
 #include <QFile>
@@ -95,14 +96,26 @@ private slots:
 void TestHelpContent::everyFolder_data()
 {
     QTest::addColumn<QString>("folder");
-    int count = 0;
+    QStringList folders;
     for (const char *root : {":/help", ":/examples"})
-        for (const QString &id : QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-            QTest::newRow(qPrintable(id)) << QLatin1String(root) + QLatin1Char('/') + id;
-            ++count;
-        }
+        for (const QString &id : QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            folders << QLatin1String(root) + QLatin1Char('/') + id;
     // The multi-topic manual window's fourteen topics and the main-menu help's seven at least.
-    QVERIFY(count >= 21);
+    QVERIFY(folders.size() >= 21);
+    // Every topic of the manual's contents has its folder: one that is missing is a row that fails.
+    std::string error;
+    const auto contents = parseManualContents(bytesOf(QStringLiteral(":/manual/topics.tsv")).toStdString(), error);
+    QVERIFY2(contents, error.c_str());
+    QCOMPARE(contents->topics.size(), size_t(47));
+    const HelpWindows windows{HelpServices{}};
+    for (const ManualTopic &t : contents->topics) {
+        const QString form = QString::fromStdString(t.window);
+        const QString id = windows.codesOf(form).empty() ? form : form + QLatin1Char('-') + QString::number(t.number);
+        if (!folders.contains(QStringLiteral(":/help/") + id))
+            folders << QStringLiteral(":/help/") + id;
+    }
+    for (const QString &folder : folders)
+        QTest::newRow(qPrintable(folder.section(QLatin1Char('/'), -1))) << folder;
 }
 
 void TestHelpContent::everyFolder()

@@ -3,6 +3,7 @@
 #include "platform/RunError.h"
 #include "platform/SaveFile.h"
 #include "platform/TextFile.h"
+#include "SmallFileSystem.h"
 #include "Unprivileged.h"
 
 #include <QDir>
@@ -14,7 +15,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -179,8 +179,7 @@ void TestSaveFile::readOnlyIsRefused()
     FileFault fault;
     {
         Unprivileged user;
-        if (!user.active())
-            QSKIP("the permissions cannot be tried: running as root and unable to act as an ordinary user");
+        QVERIFY2(user.active(), Unprivileged::kRefused);
         fault = save(path, "new\r\n");
     }
     QVERIFY(fault);
@@ -220,13 +219,7 @@ void TestSaveFile::longNamesSave()
 void TestSaveFile::fullDiskKeepsOldFile()
 {
     QTemporaryDir dir;
-    const QByteArray mountPoint = QFile::encodeName(dir.path());
-    if (::mount("tmpfs", mountPoint.constData(), "tmpfs", 0, "size=64k") != 0)
-        QSKIP("a small file system for a full disk cannot be mounted here (needs root)");
-    struct Unmount {
-        QByteArray at;
-        ~Unmount() { ::umount2(at.constData(), MNT_DETACH); }
-    } unmount{mountPoint};
+    MOUNT_SMALL_FILE_SYSTEM(disk, dir.path());
 
     const QString path = dir.filePath(QStringLiteral("DATA.DAT"));
     put(path, "old\r\n");

@@ -51,6 +51,8 @@ private slots:
     void axisBoxesUnderCommaLocale();
     void failuresShowTheirMessage_data();
     void failuresShowTheirMessage();
+    void printQuestion_data();
+    void printQuestion();
 };
 
 void TestFrmGraph::sectionRunAnswersAndPrints()
@@ -207,6 +209,41 @@ void TestFrmGraph::failuresShowTheirMessage()
     QVERIFY(visibleAtMessage);  // the error path drew a plot first
     QVERIFY(!graph.canvas().items().empty());
     QVERIFY(printer.jobs().empty());
+}
+
+void TestFrmGraph::printQuestion_data()
+{
+    QTest::addColumn<bool>("yes");
+    QTest::addColumn<QString>("breakdown");  // "image": the page fails; "end": the printout cannot be completed
+    QTest::addColumn<QString>("told");
+    QTest::newRow("No prints nothing") << false << QString() << QString();
+    QTest::newRow("Yes prints one printout, unannounced here") << true << QString() << QString();
+    QTest::newRow("a page that does not go out") << true << "image"
+                                                 << "The plot could not be printed: the printer stopped";
+    QTest::newRow("a printout the printer cannot complete") << true << "end"
+                                                            << "The plot could not be printed: the file is not there";
+}
+
+void TestFrmGraph::printQuestion()
+{
+    QFETCH(bool, yes);
+    QFETCH(QString, breakdown);
+    QFETCH(QString, told);
+    ScriptedPrompts prompts;
+    RecordingPrinter printer;
+    printer.failImages = breakdown == "image";
+    if (breakdown == "end")
+        printer.failPrintoutEnd = "the file is not there";
+    prompts.expectMessage(kPrintQuestion, yes ? Prompts::Answer::Yes : Prompts::Answer::No);
+    if (!told.isEmpty())
+        prompts.expectMessage(told);
+    Canvas plot(1500, 1500);
+    plot.line(0, 0, 1500, 1500, 12);
+    QCOMPARE(askToPrint(&prompts, &printer, plot), yes);
+    QVERIFY(prompts.allAnswered());
+    QCOMPARE(prompts.asked().size(), told.isEmpty() ? 1 : 2);
+    QCOMPARE(printer.printouts(), yes ? std::vector<bool>{breakdown != "image"} : std::vector<bool>{});
+    QCOMPARE(printer.jobs().size(), size_t(yes && breakdown != "image"));
 }
 
 QTEST_MAIN(TestFrmGraph)
