@@ -25,6 +25,7 @@ public:
         QString title;
         Buttons buttons = Buttons::Ok;
         QString preset;  // an input box's default answer
+        QPointer<QWidget> owner;  // the window the question is about, if one was named
     };
 
     // Expect a message box; an empty expected text accepts any text.
