@@ -55,9 +55,7 @@ void Application::start()
     wireInputScreen();
     wireEngine();
     wireViewers();
-    wirePlanView();
     wireHelpMenus();
-    wireContour();
     wireEditor();
     m_main->Form_Load();
     m_main->show();

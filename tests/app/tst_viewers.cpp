@@ -58,6 +58,8 @@ private slots:
     void sectionFileMissing();
     void contourDrawsPrintsAndCloses();
     void contourFileMissing();
+    void closingEndsARunOfVeryManyPlots();
+    void lettersAreNamedWithTheirLine();
 };
 
 void TestViewers::sectionDrawsAndPrints()
@@ -144,9 +146,61 @@ void TestViewers::contourFileMissing()
     fx.start();
     fx.prompts.expectMessage(QStringLiteral("ERROR MESSAGE: FILE NOT FOUND. (The required file to run this program has "
                                             "not been created.  Please run ZOVEK or VURUZAVU first to generate the "
-                                            "required file.)"));
+                                            "required file.)\n") +
+                             folder + QStringLiteral("EX1.CON: No such file or directory"));
     fx.main()->cmdContour->click();
     QTRY_VERIFY(!fx.app().forms().contour.isLoaded());
+    QVERIFY(fx.promptsDone());
+}
+
+// A section file asking for 10^15 circles of empty items would keep a user answering for ever;
+// closing the viewer at its first print question ends the run there, and the main screen
+// unloads the viewer once its run has returned.
+void TestViewers::closingEndsARunOfVeryManyPlots()
+{
+    AppFixture fx;
+    const QString folder = fx.makeFolder(QStringLiteral("S"));
+    AppFixture::touch(folder, {"EX1.DAT"});
+    {
+        QFile f(folder + "EX1.sec");
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("ENDLESS\r\n1,0,0\r\n0\r\n1\r\n2,0,10,100,10\r\n0,0,1,0,1,0\r\n1E15\r\n");
+        f.write(QByteArray(14 * 1000, ','));  // a thousand circle records, every value empty
+    }
+    fx.writeDataPath({folder});
+    fx.start();
+    frmZOVEK *m = fx.main();
+    m->cmbFileName->setText(QStringLiteral("EX1"));
+    RangeAnswerer ranges;
+    fx.prompts.expectMessage(kPrintQuestion, Prompts::Answer::No).then([&] {
+        QVERIFY(fx.app().forms().graph.form()->isVisible());
+        fx.app().forms().graph.form()->close();
+    });
+    m->cmdGraph->click();
+    QVERIFY(fx.promptsDone());
+    QCOMPARE(int(fx.prompts.asked().size()), 1);
+    QTRY_VERIFY(!fx.app().forms().graph.isLoaded());
+}
+
+// A result file with letters where a number belongs: the general error text, then the file
+// and the line that holds them.
+void TestViewers::lettersAreNamedWithTheirLine()
+{
+    AppFixture fx;
+    const QString folder = fx.makeFolder(QStringLiteral("P"));
+    AppFixture::touch(folder, {"EX1.DAT"});
+    {
+        QFile f(folder + "EX1.PLN");
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("\"T\"\r\nTWO\r\n");
+    }
+    fx.writeDataPath({folder});
+    fx.start();
+    fx.main()->cmbFileName->setText(QStringLiteral("EX1.DAT"));
+    fx.prompts.expectMessage(QStringLiteral("ERROR MESSAGE: UNKNOWN ERROR. (Please run ZOVEK or VURUZAVU again.)\n") +
+                             folder + QStringLiteral("EX1.PLN, line 2: \"TWO\" is not a number."));
+    fx.main()->cmdDIZI3V->click();
+    QTRY_VERIFY(!fx.app().forms().plan.isLoaded());
     QVERIFY(fx.promptsDone());
 }
 
