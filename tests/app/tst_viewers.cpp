@@ -3,6 +3,7 @@
 #include "app/ApplicationForms.h"
 #include "app/frmZOVEK.h"
 #include "platform/Chooser.h"
+#include "RangeAnswerer.h"
 #include "RecordingPrinter.h"
 #include "plots/frmContour.h"
 #include "plots/frmGraph.h"
@@ -19,34 +20,6 @@ namespace {
 
 const QString kPrintQuestion =
     QStringLiteral("Want to print on the printer?\r\nIf view is blocked, drag to another postion.");
-
-// Answers every axis-range dialog with its offered values, as a user pressing OK would.
-class RangeAnswerer : public QObject
-{
-public:
-    RangeAnswerer()
-    {
-        m_timer.setInterval(10);
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            for (QWidget *w : QApplication::topLevelWidgets()) {
-                if (!w->isVisible())
-                    continue;
-                if (auto *d = qobject_cast<frmGinp1 *>(w)) {
-                    ++answered;
-                    d->cmdOK->click();
-                } else if (auto *d2 = qobject_cast<frmGinp2 *>(w)) {
-                    ++answered;
-                    d2->cmdDraw->click();
-                }
-            }
-        });
-        m_timer.start();
-    }
-    int answered = 0;
-
-private:
-    QTimer m_timer;
-};
 
 } // namespace
 
