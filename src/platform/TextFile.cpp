@@ -41,9 +41,7 @@ namespace {
 
 FileFault notOrdinaryFile(const struct stat &st, const std::string &path)
 {
-    if (S_ISDIR(st.st_mode))
-        return faultFromErrno(EISDIR, path);
-    return {FileAccessError, path, kNotOrdinaryFile};
+    return {FileAccessError, path, S_ISDIR(st.st_mode) ? kIsFolder : kNotOrdinaryFile};
 }
 
 } // namespace
