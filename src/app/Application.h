@@ -51,6 +51,8 @@ private:
     bool viewerWaiting() const;
     // A viewer button: store DataFile from the main screen's choosers, then run the loaded viewer.
     void openViewer(const std::function<ViewerWindow *()> &load);
+    // Closes every viewer that is still running, so each ends at its next question.
+    void endViewerRuns();
     void wireHelpMenus();
     void wireEditor();
 

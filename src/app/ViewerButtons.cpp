@@ -20,6 +20,14 @@ bool Application::viewerWaiting() const
         || (m_forms->contour.isLoaded() && m_forms->contour.form()->isRunning());
 }
 
+void Application::endViewerRuns()
+{
+    for (ViewerWindow *viewer : std::initializer_list<ViewerWindow *>{
+             m_forms->graph.form(), m_forms->plan.form(), m_forms->contour.form()})
+        if (viewer && viewer->isRunning())
+            viewer->close();
+}
+
 void Application::openViewer(const std::function<ViewerWindow *()> &load)
 {
     // A viewer still waiting for an answer keeps its window; this press is ignored.

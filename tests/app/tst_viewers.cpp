@@ -31,6 +31,7 @@ private slots:
     void sectionFileMissing();
     void contourDrawsPrintsAndCloses();
     void contourFileMissing();
+    void closingEndsARunOfVeryManyPlots_data();
     void closingEndsARunOfVeryManyPlots();
     void lettersAreNamedWithTheirLine();
 };
@@ -126,11 +127,19 @@ void TestViewers::contourFileMissing()
     QVERIFY(fx.promptsDone());
 }
 
+void TestViewers::closingEndsARunOfVeryManyPlots_data()
+{
+    QTest::addColumn<bool>("exitProgram");
+    QTest::newRow("the viewer's close box") << false;
+    QTest::newRow("the main screen's EXIT") << true;
+}
+
 // A section file asking for 10^15 circles of empty items would keep a user answering for ever;
-// closing the viewer at its first print question ends the run there, and the main screen
-// unloads the viewer once its run has returned.
+// closing the viewer at its first print question, or leaving the program, ends the run there,
+// and the viewer is unloaded once its run has returned.
 void TestViewers::closingEndsARunOfVeryManyPlots()
 {
+    QFETCH(bool, exitProgram);
     AppFixture fx;
     const QString folder = fx.makeFolder(QStringLiteral("S"));
     AppFixture::touch(folder, {"EX1.DAT"});
@@ -147,11 +156,15 @@ void TestViewers::closingEndsARunOfVeryManyPlots()
     RangeAnswerer ranges;
     fx.prompts.expectMessage(kPrintQuestion, Prompts::Answer::No).then([&] {
         QVERIFY(fx.app().forms().graph.form()->isVisible());
-        fx.app().forms().graph.form()->close();
+        if (exitProgram)
+            m->cmdExit->click();
+        else
+            fx.app().forms().graph.form()->close();
     });
     m->cmdGraph->click();
     QVERIFY(fx.promptsDone());
     QCOMPARE(int(fx.prompts.asked().size()), 1);
+    QCOMPARE(fx.quitCalls, exitProgram ? 1 : 0);
     QTRY_VERIFY(!fx.app().forms().graph.isLoaded());
 }
 
