@@ -21,6 +21,19 @@ namespace {
 const QString kPrintQuestion =
     QStringLiteral("Want to print on the printer?\r\nIf view is blocked, drag to another postion.");
 
+// A data folder holding EX1.DAT and a result file of the given contents, remembered as the
+// program's folder.
+QString folderWithResult(AppFixture &fx, const QString &result, const QByteArray &bytes)
+{
+    const QString folder = fx.makeFolder(QStringLiteral("R"));
+    AppFixture::touch(folder, {"EX1.DAT"});
+    QFile f(folder + result);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(bytes);
+    fx.writeDataPath({folder});
+    return folder;
+}
+
 } // namespace
 
 class TestViewers : public QObject
@@ -141,15 +154,9 @@ void TestViewers::closingEndsARunOfVeryManyPlots()
 {
     QFETCH(bool, exitProgram);
     AppFixture fx;
-    const QString folder = fx.makeFolder(QStringLiteral("S"));
-    AppFixture::touch(folder, {"EX1.DAT"});
-    {
-        QFile f(folder + "EX1.sec");
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("ENDLESS\r\n1,0,0\r\n0\r\n1\r\n2,0,10,100,10\r\n0,0,1,0,1,0\r\n1E15\r\n");
-        f.write(QByteArray(14 * 1000, ','));  // a thousand circle records, every value empty
-    }
-    fx.writeDataPath({folder});
+    // A thousand circle records follow the count, every value empty.
+    folderWithResult(fx, "EX1.sec",
+                     "ENDLESS\r\n1,0,0\r\n0\r\n1\r\n2,0,10,100,10\r\n0,0,1,0,1,0\r\n1E15\r\n" + QByteArray(14 * 1000, ','));
     fx.start();
     frmZOVEK *m = fx.main();
     m->cmbFileName->setText(QStringLiteral("EX1"));
@@ -173,14 +180,7 @@ void TestViewers::closingEndsARunOfVeryManyPlots()
 void TestViewers::lettersAreNamedWithTheirLine()
 {
     AppFixture fx;
-    const QString folder = fx.makeFolder(QStringLiteral("P"));
-    AppFixture::touch(folder, {"EX1.DAT"});
-    {
-        QFile f(folder + "EX1.PLN");
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("\"T\"\r\nTWO\r\n");
-    }
-    fx.writeDataPath({folder});
+    const QString folder = folderWithResult(fx, "EX1.PLN", "\"T\"\r\nTWO\r\n");
     fx.start();
     fx.main()->cmbFileName->setText(QStringLiteral("EX1.DAT"));
     fx.prompts.expectMessage(QStringLiteral("ERROR MESSAGE: UNKNOWN ERROR. (Please run ZOVEK or VURUZAVU again.)\n") +
