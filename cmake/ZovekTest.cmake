@@ -3,10 +3,28 @@
 function(zovek_add_test)
   cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
-  target_link_libraries(${T_NAME} PRIVATE Qt6::Test ${T_LIBS})
+  target_link_libraries(${T_NAME} PRIVATE Qt6::Test zovek_host_locale ${T_LIBS})
   target_compile_definitions(${T_NAME} PRIVATE
     ZOVEK_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data"
     ZOVEK_TEST_OUT="${CMAKE_BINARY_DIR}/test-output")
   add_test(NAME ${T_NAME} COMMAND ${T_NAME})
   set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()
+
+# zovek_add_comma_locale_runs()
+# Registers every test of the calling folder once more as <name>_de_DE, run under a
+# comma-decimal locale, so a number read or written in the user's locale fails there.
+function(zovek_add_comma_locale_runs)
+  get_property(tests DIRECTORY PROPERTY TESTS)
+  foreach(name IN LISTS tests)
+    get_test_property(${name} ENVIRONMENT env)
+    if(NOT env)
+      set(env "")
+    endif()
+    list(APPEND env LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8)
+    add_test(NAME ${name}_de_DE COMMAND ${name})
+    # Both runs write the same pictures for a person to look at, so never at the same time.
+    set_tests_properties(${name}_de_DE PROPERTIES ENVIRONMENT "${env}" RESOURCE_LOCK ${name})
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK ${name})
+  endforeach()
 endfunction()

@@ -19,7 +19,7 @@ struct Host : zovek::ContourViewerHost
     void caseDone() override
     {
         if (!printed)
-            zovek::contourPrintImage(*canvas, zovek::ContourViewer::kNote);
+            zovek::contourPrintImage(*canvas, {{zovek::ContourViewer::kNote, 30, 30}});
         printed = true;
     }
 };

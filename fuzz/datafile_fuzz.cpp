@@ -18,16 +18,18 @@ using namespace zovek;
 
 namespace {
 
-constexpr std::int16_t kListCodes[] = {3, 6, 12, 25};
+using S = ScreenCode;
+constexpr ScreenCode kListCodes[] = {S::BoundaryLines, S::RadiusZones, S::WaterTables, S::NoncircularSurfaces};
 // The tables the input screen and its dialogs open directly, with the count each is opened with.
 struct DirectTable {
-    std::int16_t code;
+    ScreenCode code;
     InputValue Problem::*count; // null: the three grid points
 };
-constexpr DirectTable kTables[] = {{5, &Problem::NCASE}, {8, &Problem::NSOIL}, {11, &Problem::NPWT},
-                                   {14, &Problem::NSDP},  {15, &Problem::NLRU}, {18, &Problem::NSDP},
-                                   {20, nullptr},         {22, &Problem::NSRCH}, {24, &Problem::NFO},
-                                   {30, &Problem::NSL},   {31, &Problem::NLDL}};
+constexpr DirectTable kTables[] = {
+    {S::Seismic, &Problem::NCASE},       {S::Soils, &Problem::NSOIL},          {S::MainWaterTable, &Problem::NPWT},
+    {S::ExcessRatios, &Problem::NSDP},   {S::ExcessRatioLines, &Problem::NLRU}, {S::PorePressureRatios, &Problem::NSDP},
+    {S::GridPoints, nullptr},            {S::TrialCentres, &Problem::NSRCH},   {S::Forces, &Problem::NFO},
+    {S::SurchargeLoads, &Problem::NSL},  {S::LineLoads, &Problem::NLDL}};
 
 // A refused access (an index past its array, a text where a count is needed) is how the
 // editors stop on values they cannot show; the forms catch it the same way.
@@ -47,7 +49,7 @@ void showTable(ProgramState &s, const Problem &p)
 
 void showLists(Problem &p, ProgramState &s)
 {
-    for (const std::int16_t code : kListCodes) {
+    for (const ScreenCode code : kListCodes) {
         guarded([&] {
             openList(code, p, s);
             const ListShape shape = openListEditor(s);

@@ -4,9 +4,15 @@
 
 #include <QApplication>
 
+#include <clocale>
+
 int main(int argc, char *argv[])
 {
     QApplication qapp(argc, argv);
+    // Qt has just taken the user's locale for everything. Numbers in files, boxes and drawings
+    // are read and written locale-free already; holding the C library's number format at "C"
+    // keeps anything beneath us (a library's own printf or strtod) from writing a comma.
+    std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName(QStringLiteral("ZOVEK"));
     QApplication::setQuitOnLastWindowClosed(true);
 

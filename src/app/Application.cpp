@@ -30,12 +30,9 @@ Application::Application(Prompts &prompts, const QString &appFolder, const QStri
         endViewerRuns();
         quit();
     };
-    // With no printer on the system, a job becomes a PDF file in the current data folder.
+    // With no printer on the system, a printout becomes a PDF file in the current data folder.
     m_hostPrinter = std::make_unique<HostPrinter>(
-        [this] { return m_main ? m_main->MainDataPath.toStdString() : m_ctx.appFolder.toStdString(); },
-        [this](const std::string &where) {
-            m_ctx.prompts.message(QStringLiteral("The printout was written to ") + QString::fromStdString(where));
-        });
+        [this] { return m_main ? m_main->MainDataPath.toStdString() : m_ctx.appFolder.toStdString(); });
     m_printer = m_hostPrinter.get();
     HelpServices help;
     help.printer = [this] { return m_printer; };
@@ -47,7 +44,8 @@ Application::Application(Prompts &prompts, const QString &appFolder, const QStri
 
 Application::~Application()
 {
-    // Windows go before the state they refer to; the manual's screen opens help windows.
+    // Every window goes here, before the state it refers to: the manual first, since its screen
+    // opens help windows, then the help windows, every slot's window and the main screen.
     m_forms->manual.unload();
     m_help.reset();
     m_forms.reset();
@@ -57,7 +55,7 @@ Application::~Application()
 void Application::start()
 {
     m_main = std::make_unique<frmZOVEK>(m_ctx);
-    m_state.HelpTopic = InputValue::int16(0);
+    m_state.HelpTopic = HelpTopicCode::None;
     wireInputScreen();
     wireEngine();
     wireViewers();

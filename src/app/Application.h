@@ -40,7 +40,7 @@ public:
     HelpWindows &help() { return *m_help; }
     // The main-menu help window on a topic, built afresh: the main screen's help menus use it,
     // and the editor's Help with 100.
-    void openMainMenuHelp(int code);
+    void openMainMenuHelp(HelpTopicCode topic);
 
 private:
     // Each button's wiring lives beside the window it opens.

@@ -14,7 +14,7 @@ class frmDizi3v;
 class InputProgram;
 class frmManual;
 
-// The single instances of the windows the main screen opens.
+// The single instances of the windows the main screen opens; each slot frees its window.
 struct ApplicationForms
 {
     FormSlot<frmVuruzavu> input;

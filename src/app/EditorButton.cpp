@@ -21,7 +21,7 @@ void Application::wireEditor()
     QObject::connect(m->cmdEdit, &QPushButton::clicked, m, [this, m] {
         if (!m->updateFolderHistory())
             return;
-        m_state.DataFile = (m->MainDataPath + GetComboText(*m->cmbFileName)).toStdString();
+        m_state.DataFile = m->chosenDataFile();
         if (!m_forms->editor.isLoaded())
             m_forms->editor.load()->Form_Load();
         frmEditor *editor = m_forms->editor.form();

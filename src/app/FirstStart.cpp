@@ -1,9 +1,15 @@
 #include "FirstStart.h"
 
+#include "platform/NativeName.h"
+#include "platform/Paths.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -12,6 +18,11 @@ namespace zovek {
 QString sampleDataFolder(const QString &appFolder)
 {
     return appFolder + QStringLiteral("/data");
+}
+
+QString userSampleFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/zovek/data");
 }
 
 namespace {
@@ -42,21 +53,39 @@ QString copyNew(const QString &from, const QString &to)
 
 } // namespace
 
+namespace {
+
+// Makes folder when it is missing; empty when it is there and may be written, else why not.
+QString writableFolder(const QString &folder)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(QFile::encodeName(folder).toStdString()), ec);
+    if (!QFileInfo(folder).isDir())
+        return folder + QStringLiteral(": ") + (ec ? QString::fromStdString(ec.message()) : QStringLiteral("not a folder"));
+    if (!canWriteIn(nativeName(folder)))
+        return folder + QStringLiteral(": ") + QString::fromStdString(std::strerror(EACCES));
+    return {};
+}
+
+} // namespace
+
 SampleInstall installSamples(const QString &appFolder, const QString &source)
 {
     SampleInstall result;
-    const QString folder = sampleDataFolder(appFolder);
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(QFile::encodeName(folder).toStdString()), ec);
-    if (!QFileInfo(folder).isDir()) {
-        result.failure = folder + QStringLiteral(": ") +
-                         (ec ? QString::fromStdString(ec.message()) : QStringLiteral("not a folder"));
-        return result;
+    result.folder = sampleDataFolder(appFolder);
+    if (const QString why = writableFolder(result.folder); !why.isEmpty()) {
+        const QString user = userSampleFolder();
+        if (const QString userWhy = writableFolder(user); !userWhy.isEmpty()) {
+            result.failure = why + QLatin1Char('\n') + userWhy;
+            return result;
+        }
+        result.folder = user;
+        result.inUserFolder = true;
     }
     result.folderReady = true;
     QStringList failed;
     for (const QString &name : QDir(source).entryList(QDir::Files, QDir::Name)) {
-        const QString why = copyNew(source + QLatin1Char('/') + name, folder + QLatin1Char('/') + name);
+        const QString why = copyNew(source + QLatin1Char('/') + name, result.folder + QLatin1Char('/') + name);
         if (!why.isEmpty())
             failed << why;
     }

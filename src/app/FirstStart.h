@@ -4,13 +4,18 @@
 
 namespace zovek {
 
-// Where the shipped sample data files are put for a new user: the application folder's data folder.
+// Where the shipped sample data files are put for a new user: the application folder's data
+// folder when the program may write there, else the user's own data folder, so an installed
+// copy in a folder the user cannot write still starts on samples the user can change and save.
 QString sampleDataFolder(const QString &appFolder);
+QString userSampleFolder();
 
 // What became of putting the samples in place.
 struct SampleInstall
 {
-    bool folderReady = false; // the data folder is there to start on
+    bool folderReady = false; // folder is there to start on
+    QString folder;           // where the samples went
+    bool inUserFolder = false; // the application folder's data folder could not be written
     QString failure;          // empty when every sample is in place
 };
 

@@ -10,9 +10,9 @@
 
 namespace zovek {
 
-void Application::openMainMenuHelp(int code)
+void Application::openMainMenuHelp(HelpTopicCode topic)
 {
-    m_state.HelpTopic = InputValue::int16(std::int16_t(code));
+    m_state.HelpTopic = topic;
     m_help->reopen(QStringLiteral("frmHelp99"));
 }
 
@@ -21,15 +21,17 @@ void Application::wireHelpMenus()
 {
     frmZOVEK *m = m_main.get();
     QObject::connect(m->mnuWTFH, &QAction::triggered, m, [this] {
-        m_state.HelpTopic = InputValue::int16(98);
+        m_state.HelpTopic = HelpTopicCode::WhereToFindHelp;
         m_help->reopen(QStringLiteral("frmHelp"));
     });
-    const std::pair<QAction *, int> mainMenuTopics[] = {
-        {m->mnuMSATR, 99},    {m->mnuGeneral1, 94}, {m->mnuGeneral2, 95},
-        {m->mnuGeneral3, 96}, {m->mnuGeneral4, 97}, {m->mnuDataArrange, 102},
+    using T = HelpTopicCode;
+    const std::pair<QAction *, HelpTopicCode> mainMenuTopics[] = {
+        {m->mnuMSATR, T::MainScreenAndTestRuns}, {m->mnuGeneral1, T::SamplesGeneral2D},
+        {m->mnuGeneral2, T::SamplesGeneral3D},   {m->mnuGeneral3, T::ExamplesGeneral2D},
+        {m->mnuGeneral4, T::ExamplesGeneral3D},  {m->mnuDataArrange, T::DataArrangement},
     };
-    for (const auto &[action, code] : mainMenuTopics)
-        QObject::connect(action, &QAction::triggered, m, [this, code = code] { openMainMenuHelp(code); });
+    for (const auto &[action, topic] : mainMenuTopics)
+        QObject::connect(action, &QAction::triggered, m, [this, topic = topic] { openMainMenuHelp(topic); });
     // The chart of where each input parameter is entered: built afresh on every choice.
     m->mnuLOIP->setEnabled(true);
     QObject::connect(m->mnuLOIP, &QAction::triggered, m, [this] { m_help->reopen(QStringLiteral("frmHelp1")); });

@@ -20,12 +20,12 @@ void Application::wireInputScreen()
     m_forms->inputProgram = std::make_unique<InputProgram>(m_ctx, *m_problem, m_state, *m, m_forms->input);
     m_forms->inputProgram->setWindowHost(makeGridEditors(*m_forms->inputProgram));
     // Each Help builds its window afresh on the topic its screen names.
-    m_forms->inputProgram->setHelpOpener([this](HelpBook book, int code) {
-        m_help->reopen(book == HelpBook::Screens ? QStringLiteral("frmHelpa") : QStringLiteral("frmHelpb"), code);
+    m_forms->inputProgram->setHelpOpener([this](HelpBook book, ScreenCode screen) {
+        m_help->reopen(book == HelpBook::Screens ? QStringLiteral("frmHelpa") : QStringLiteral("frmHelpb"), screen);
     });
     m->cmdVuruzavu->setEnabled(true);
     QObject::connect(m->cmdVuruzavu, &QPushButton::clicked, m, [this, m] {
-        m_state.DataFile = nativeName(m->MainDataPath + GetComboText(*m->cmbFileName));
+        m_state.DataFile = m->chosenDataFile();
         if (!m->updateFolderHistory())
             return;
         m->cmbDataPath->setText(m->MainDataPath);

@@ -34,7 +34,7 @@ void Application::openViewer(const std::function<ViewerWindow *()> &load)
     if (viewerWaiting())
         return;
     frmZOVEK *m = m_main.get();
-    m_state.DataFile = nativeName(m->MainDataPath + GetComboText(*m->cmbFileName));
+    m_state.DataFile = m->chosenDataFile();
     ViewerContext context;
     context.prompts = &m_ctx.prompts;
     context.printer = m_printer;

@@ -246,13 +246,20 @@ void frmZOVEK::Form_Load()
 
 QString frmZOVEK::firstStartFolder()
 {
-    // No folder remembered yet: a new user starts on the sample problems.
+    // No folder remembered yet: a new user starts on the sample problems. Said once: the next
+    // start finds the folder remembered.
     const SampleInstall samples = installSamples(m_ctx.appFolder);
+    QStringList said;
+    if (samples.inUserFolder)
+        said << QStringLiteral("The folder %1 cannot be written, so the sample problems were put into your own "
+                               "folder %2, where the program starts.")
+                    .arg(sampleDataFolder(m_ctx.appFolder), samples.folder);
     if (!samples.failure.isEmpty())
-        m_ctx.prompts.message(QStringLiteral("The sample problems could not all be put into the data folder:\n") +
-                              samples.failure +
-                              QStringLiteral("\n\nThe program goes on; files already there are kept as they are."));
-    return samples.folderReady ? sampleDataFolder(m_ctx.appFolder) : m_ctx.appFolder;
+        said << QStringLiteral("The sample problems could not all be put into the data folder:\n") + samples.failure +
+                    QStringLiteral("\n\nThe program goes on; files already there are kept as they are.");
+    if (!said.isEmpty())
+        m_ctx.prompts.message(said.join(QStringLiteral("\n\n")));
+    return samples.folderReady ? samples.folder : m_ctx.appFolder;
 }
 
 void frmZOVEK::startUpFallback(const QString &folder)
@@ -265,6 +272,11 @@ void frmZOVEK::startUpFallback(const QString &folder)
     changeFolder(nativeName(MainDataPath));
     cmbDataPath->setText(MainDataPath);
     listDataFiles();
+}
+
+std::string frmZOVEK::chosenDataFile() const
+{
+    return nativeName(MainDataPath + GetComboText(*cmbFileName));
 }
 
 int frmZOVEK::listDataFiles()

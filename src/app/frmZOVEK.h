@@ -40,6 +40,9 @@ public:
     Chooser &folderChooser() override { return *cmbDataPath; }
     Chooser &fileChooser() override { return *cmbFileName; }
     QString firstRememberedFolder() const override { return shownName(history.DataPathList[1]); }
+    // DataFile as every button stores it: the data folder and the chosen file, in the file
+    // system's own bytes.
+    std::string chosenDataFile() const;
 
     QString AppDir;
     QString MainDataPath;

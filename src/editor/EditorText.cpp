@@ -7,47 +7,54 @@
 
 namespace zovek {
 
-std::optional<EditorText> textFromFile(const std::string &bytes)
+EditorText textFromFile(const std::string &bytes)
 {
-    bool crlf = false, bareLf = false;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '\r') {
-            if (i + 1 == bytes.size() || bytes[i + 1] != '\n')
-                return std::nullopt;
-            crlf = true;
-            ++i;
-        } else if (bytes[i] == '\n') {
-            bareLf = true;
-        }
-    }
-    if (crlf && bareLf)
-        return std::nullopt;
     EditorText t;
-    if (!crlf) {
-        if (bareLf)
-            t.lineEnd = "\n";
-        t.text = bytes;
-        return t;
-    }
     t.text.reserve(bytes.size());
-    for (char c : bytes)
-        if (c != '\r')
-            t.text += c;
+    std::size_t counts[4] = {};
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        LineEnd end = LineEnd::None;
+        if (bytes[i] == '\n') {
+            end = LineEnd::Lf;
+        } else if (bytes[i] == '\r') {
+            const bool withLf = i + 1 < bytes.size() && bytes[i + 1] == '\n';
+            end = withLf ? LineEnd::CrLf : LineEnd::Cr;
+            i += withLf;
+        }
+        if (end == LineEnd::None) {
+            t.text += bytes[i];
+            continue;
+        }
+        t.text += '\n';
+        t.ends.push_back(end);
+        ++counts[std::size_t(end)];
+    }
+    for (LineEnd e : {LineEnd::Lf, LineEnd::Cr})
+        if (counts[std::size_t(e)] > counts[std::size_t(t.newLineEnd)])
+            t.newLineEnd = e;
     return t;
 }
 
 std::string fileFromText(const EditorText &t)
 {
+    const auto bytesOf = [](LineEnd e) {
+        return e == LineEnd::Lf ? "\n" : e == LineEnd::Cr ? "\r" : "\r\n";
+    };
+    const LineEnd typed = t.newLineEnd == LineEnd::None ? LineEnd::CrLf : t.newLineEnd;
     std::string out;
     out.reserve(t.text.size() + t.text.size() / 32 + 2);
+    std::size_t line = 0;
     for (char c : t.text) {
-        if (c == '\n')
-            out += t.lineEnd;
-        else
+        if (c != '\n') {
             out += c;
+            continue;
+        }
+        const LineEnd own = line < t.ends.size() ? t.ends[line] : LineEnd::None;
+        out += bytesOf(own == LineEnd::None ? typed : own);
+        ++line;
     }
     if (t.text.empty() || t.text.back() != '\n')
-        out += t.lineEnd;
+        out += bytesOf(typed);
     return out;
 }
 

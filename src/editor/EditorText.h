@@ -2,26 +2,32 @@
 
 #include "platform/TextPaging.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace zovek {
 
-// A file's bytes as the editor holds them: the text with every line ended by "\n", and the
-// file's own line end to write back.
+// How one line of a file ends. None: a line typed in the editor, which the file never had.
+enum class LineEnd : std::uint8_t { None, CrLf, Lf, Cr };
+
+// A file's bytes as the editor holds them: the lines joined by "\n", the end each of those
+// lines had in the file, and the end a typed line gets (the file's most common one, CR LF on a
+// tie or when the file has none). Every line keeps its own end, so a file whose lines end in
+// different ways opens and is saved back unchanged.
 struct EditorText
 {
     std::string text;
-    std::string lineEnd = "\r\n";
+    std::vector<LineEnd> ends; // one per "\n" in text; a shorter list leaves the rest None
+    LineEnd newLineEnd = LineEnd::CrLf;
 };
 
-// Splits a file into text and line end: CR LF when the file has any, else LF. A file whose
-// line ends no single style gives back (a CR without its LF, CR LF beside a bare LF) has
-// none: saving it would change bytes the user never touched.
-std::optional<EditorText> textFromFile(const std::string &bytes);
+// Splits a file into lines at CR LF, LF and a CR on its own.
+EditorText textFromFile(const std::string &bytes);
 
-// The bytes to write: each "\n" as the line end, and one line end after a text that does not
-// end with one, so a file opened and saved comes back unchanged.
+// The bytes to write: each line with its own end (newLineEnd where it has none), and one line
+// end after a text that does not end with one, so a file opened and saved comes back unchanged.
 std::string fileFromText(const EditorText &text);
 
 // The file name without its folder.

@@ -13,6 +13,7 @@
 #include "platform/NativeName.h"
 #include "platform/Paths.h"
 #include "platform/Printer.h"
+#include "platform/PrintoutNotice.h"
 #include "platform/Prompts.h"
 #include "platform/SaveFile.h"
 #include "platform/TextFile.h"
@@ -22,23 +23,24 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QFileInfo>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTextBlock>
+#include <QTextDocument>
 
 #include <new>
+#include <sys/stat.h>
 
 namespace zovek {
 
 namespace {
 
-const QString kFilters = QStringLiteral("All Files (*);;Data Files (*.DAT);;Text Files (*.TXT)");
+const QString kFilters = QStringLiteral("All Files (*.*);;Data Files (*.DAT);;Text Files (*.TXT)");
 const QString kDataFilter = QStringLiteral("Data Files (*.DAT)");
 const QString kNotOpen = QStringLiteral("File not open");
 
 // Files larger than this are not taken into the text box.
-constexpr qint64 kLargestFile = qint64(64) << 20;
+constexpr off_t kLargestFile = off_t(64) << 20;
 
 // The text box keeps characters, not bytes: each byte is one Latin-1 character.
 QString fromBytes(const std::string &bytes) { return QString::fromLatin1(bytes.data(), qsizetype(bytes.size())); }
@@ -50,6 +52,27 @@ QString documentText(const QPlainTextEdit &box)
     QString t = box.document()->toRawText();
     t.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
     return t;
+}
+
+// Each line remembers the end it had in the file in its block's user state; a line the user
+// typed has none (-1) and gets the file's most common end when saved.
+std::vector<LineEnd> blockEnds(const QTextDocument &doc)
+{
+    std::vector<LineEnd> ends;
+    ends.reserve(std::size_t(doc.blockCount()));
+    for (QTextBlock b = doc.begin(); b.isValid() && b.next().isValid(); b = b.next()) {
+        const int state = b.userState();
+        const bool known = state >= int(LineEnd::CrLf) && state <= int(LineEnd::Cr);
+        ends.push_back(known ? LineEnd(state) : LineEnd::None);
+    }
+    return ends;
+}
+
+void setBlockEnds(QTextDocument &doc, const std::vector<LineEnd> &ends)
+{
+    std::size_t i = 0;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next(), ++i)
+        b.setUserState(i < ends.size() && ends[i] != LineEnd::None ? int(ends[i]) : -1);
 }
 
 bool fitsOneByte(const QString &text)
@@ -129,12 +152,12 @@ void frmEditor::showError(int number)
 
 void frmEditor::showCaption()
 {
-    setWindowTitle(q(bareFileName(CurFile)));
+    setWindowTitle(shownName(bareFileName(CurFile)));
 }
 
 void frmEditor::followDataFile()
 {
-    if (isDataFileName(windowTitle().toStdString()))
+    if (isDataFileName(nativeName(windowTitle())))
         m_main.fileChooser().setText(windowTitle());
 }
 
@@ -146,7 +169,7 @@ void frmEditor::mnuOpen_Click()
         showError(err);
         return;
     }
-    const QString preset = CurFile.empty() ? QString() : q(CurFile);
+    const QString preset = CurFile.empty() ? QString() : shownName(CurFile);
     // A cancelled dialog leaves the text and its edits alone.
     const auto chosen = m_ctx.prompts.openFile(QString(), kFilters, preset, kDataFilter);
     if (!chosen)
@@ -167,7 +190,7 @@ void frmEditor::mnuOpen_Click()
 bool frmEditor::LoadText(const std::string &fileName)
 {
     WaitCursor wait;
-    const QString name = q(fileName);
+    const QString name = shownName(fileName);
     auto tooLong = [&] {
         QApplication::beep();
         m_ctx.prompts.message(QStringLiteral("File ") + name +
@@ -177,8 +200,8 @@ bool frmEditor::LoadText(const std::string &fileName)
         return false;
     };
     // Only a whole file is ever shown, so a part of one can never be saved over it.
-    const QFileInfo info(name);
-    if (info.isFile() && info.size() > kLargestFile)
+    struct stat info{};
+    if (::stat(fileName.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > kLargestFile)
         return tooLong();
     std::string bytes;
     try {
@@ -186,24 +209,19 @@ bool frmEditor::LoadText(const std::string &fileName)
             showError(err);
             return false;
         }
-        const auto loaded = textFromFile(bytes);
-        if (!loaded) {
-            QApplication::beep();
-            m_ctx.prompts.message(QStringLiteral("File ") + name +
-                                      QStringLiteral(" mixes different line ends, which this editor cannot keep.  "
-                                                     "Please use some other editors or word processors to read it."),
-                                  Prompts::Buttons::Ok, QStringLiteral("OPEN"));
-            return false;
-        }
-        const QString text = fromBytes(loaded->text);
+        const EditorText loaded = textFromFile(bytes);
+        const QString text = fromBytes(loaded.text);
         const QString before = documentText(*txtEditor);
+        const std::vector<LineEnd> endsBefore = blockEnds(*txtEditor->document());
         txtEditor->setPlainText(text);
         // What the box shows must be the file itself, or a save would change it.
         if (documentText(*txtEditor) != text) {
             txtEditor->setPlainText(before);
+            setBlockEnds(*txtEditor->document(), endsBefore);
             return tooLong();
         }
-        m_lineEnd = loaded->lineEnd;
+        setBlockEnds(*txtEditor->document(), loaded.ends);
+        m_newLineEnd = loaded.newLineEnd;
         SavedText = text;
         return true;
     } catch (const std::bad_alloc &) {
@@ -221,7 +239,8 @@ bool frmEditor::SaveText(const std::string &fileName)
         return false;
     }
     const QByteArray latin1 = text.toLatin1();
-    const EditorText t{std::string(latin1.constData(), size_t(latin1.size())), m_lineEnd};
+    const EditorText t{std::string(latin1.constData(), size_t(latin1.size())), blockEnds(*txtEditor->document()),
+                       m_newLineEnd};
     if (const FileFault fault = saveUserFile(fileName, fileFromText(t))) {
         m_ctx.prompts.message(q(errorMessage(fault)));
         return false;
@@ -247,14 +266,14 @@ void frmEditor::mnuSaveAs_Click()
         return;
     }
     // The dialog opens in the current file's folder with its name filled in.
-    const QString preset = CurFile.empty() ? QString() : q(CurFile);
+    const QString preset = CurFile.empty() ? QString() : shownName(CurFile);
     const auto chosen = m_ctx.prompts.saveFile(QString(), kFilters, preset, kDataFilter);
     if (!chosen)
         return;
     const std::string ChosenFile = nativeName(*chosen);
     if (!isAbsolutePath(ChosenFile))
         return;
-    if (QFileInfo(*chosen).isFile()) {
+    if (fileExists(ChosenFile)) {
         const auto answer = m_ctx.prompts.message(QStringLiteral("File ") + *chosen +
                                                       QStringLiteral(" already exists.  Do you want to replace it?"),
                                                   Prompts::Buttons::YesNo);
@@ -268,7 +287,7 @@ void frmEditor::mnuSaveAs_Click()
     SplitFolder(CurFile, m_state.DataFolder);
     const QString folder = shownName(m_state.DataFolder);
     m_main.folderChooser().setText(folder);
-    if (!equalsIgnoringCase(m_main.folderChooser().text().toStdString(), m_main.firstRememberedFolder().toStdString()))
+    if (!equalsIgnoringCase(nativeName(m_main.folderChooser().text()), nativeName(m_main.firstRememberedFolder())))
         m_main.folderChooser().addItem(folder, 0);
     showCaption();
     FillFileList(m_main.mainDataPath(), QStringLiteral("*.dat"), m_main.fileChooser());
@@ -289,7 +308,11 @@ void frmEditor::mnuPrint_Click()
     const auto lines = linesPerPageAnswer(answer->toStdString());
     if (!lines)
         return;
-    printPagedText(m_printer(), editorPageLayout(*lines), text().toStdString());
+    Printer &printer = m_printer();
+    Printout printout(printer);
+    printout.send([&] { printPagedText(printer, editorPageLayout(*lines), text().toStdString()); });
+    tellPrintout(m_ctx.prompts, printout.end(), QStringLiteral("The text"),
+                 QStringLiteral("Check the printer and choose Print again."));
 }
 
 bool frmEditor::mayClose()
@@ -356,7 +379,7 @@ void frmEditor::mnuPast_Click()
 
 void frmEditor::mnuHelp_Click()
 {
-    m_state.HelpTopic = InputValue::int16(100);
+    m_state.HelpTopic = HelpTopicCode::Editor;
     if (m_ctx.openMainMenuHelp)
         m_ctx.openMainMenuHelp();
 }

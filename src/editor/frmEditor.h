@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/EditorText.h"
+
 #include <QMainWindow>
 
 #include <cstdint>
@@ -69,7 +71,7 @@ private:
     ProgramState &m_state;
     MainScreenPort &m_main;
     std::function<Printer &()> m_printer;
-    std::string m_lineEnd = "\r\n";
+    LineEnd m_newLineEnd = LineEnd::CrLf;
     bool m_closingAsked = false;
 };
 

@@ -1,7 +1,5 @@
 #include "grids/GridKeys.h"
 
-#include <cstdint>
-
 namespace zovek {
 
 EditStart gridEditStart(int keyAscii, const std::string &cellText)
@@ -11,21 +9,16 @@ EditStart gridEditStart(int keyAscii, const std::string &cellText)
     return {false, cellText, 1000};
 }
 
-int gridKeyValue(int keyCode, int shift)
-{
-    return std::int16_t(keyCode * 10 + shift);
-}
-
 GridKeyAction gridKeyAction(GridEditor editor, int keyValue)
 {
     switch (keyValue) {
-    case 270:
+    case gridKeyValue(KeyEscape, NoShift):
         return editor == GridEditor::List ? GridKeyAction::OpenItem : GridKeyAction::None;
-    case 452:
+    case gridKeyValue(KeyInsert, WithCtrl):
         return editor == GridEditor::Reliability ? GridKeyAction::None : GridKeyAction::InsertLine;
-    case 460:
+    case gridKeyValue(KeyDelete, NoShift):
         return GridKeyAction::ClearCell;
-    case 462:
+    case gridKeyValue(KeyDelete, WithCtrl):
         return editor == GridEditor::Reliability ? GridKeyAction::None : GridKeyAction::DeleteLine;
     default:
         return GridKeyAction::None;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace zovek {
@@ -17,10 +18,18 @@ struct EditStart {
 };
 EditStart gridEditStart(int keyAscii, const std::string &cellText);
 
-// What a key on the grid does: key code times 10 plus the shift state (1 Shift, 2 Ctrl,
-// 4 Alt), and only these exact values act.
+// The key codes the grid and its edit box report for the keys the editors act on, and the
+// shift states that come with a key (added up when several are held).
+enum GridKeyCode : int { KeyEnter = 13, KeyEscape = 27, KeyUpArrow = 38, KeyDownArrow = 40, KeyInsert = 45, KeyDelete = 46 };
+enum KeyShift : int { NoShift = 0, WithShift = 1, WithCtrl = 2, WithAlt = 4 };
+
+// What a key on the grid does: key code times 10 plus the shift state, and only these exact
+// values act.
 enum class GridKeyAction { None, OpenItem, InsertLine, ClearCell, DeleteLine };
-int gridKeyValue(int keyCode, int shift);
+constexpr int gridKeyValue(int keyCode, int shift)
+{
+    return std::int16_t(keyCode * 10 + shift);
+}
 GridKeyAction gridKeyAction(GridEditor editor, int keyValue);
 
 struct CellPos {

@@ -45,7 +45,7 @@ int soilIndex(float soil)
 
 // A count in the count column sizes the item's table, so it must lie within what that table
 // holds; a count beyond it would only be found when the file is saved.
-std::optional<std::string> countRefusal(const ListLayout &l, std::int16_t code, double count)
+std::optional<std::string> countRefusal(const ListLayout &l, ScreenCode code, double count)
 {
     const int most = tableLayout(code, 0).maxLines;
     if (count >= 0 && roundHalfEven(count) <= most)
@@ -95,39 +95,20 @@ void clearSoil(Problem &p, int s)
 }
 
 // Item `to` takes every per-item field of item `from`.
-void moveItem(std::int16_t code, Problem &p, int from, int to)
+void moveItem(const DataGroup &g, Problem &p, int from, int to)
 {
-    const DataGroup *g = dataGroup(code);
-    if (g && g->moveItem)
-        g->moveItem(p, from, to);
+    if (g.moveItem)
+        g.moveItem(p, from, to);
 }
 
 // Item k's line of the list into the data model, from ListBuf. A water table's soil number is
 // checked first, so a soil beyond the tables stores nothing.
-void storeItem(const ListLayout &l, std::int16_t code, const ProgramState &state, Problem &p, int k)
+void storeItem(const ListLayout &l, const DataGroup &g, const ProgramState &state, Problem &p, int k)
 {
-    const DataGroup *g = dataGroup(code);
-    if (code == zovek::code(ScreenCode::WaterTables))
+    if (g.itemsBySoil)
         soilIndex(state.ListBuf(1, k));
     for (int c = 1; c < l.cols(); ++c)
-        *g->listField(p, k, c) = InputValue::float32(state.ListBuf(c, k));
-}
-
-void clearNewItem(std::int16_t code, Problem &p, int r)
-{
-    if (code == zovek::code(ScreenCode::BoundaryLines)) {
-        const int n = std::min(countOr0(p.NPBL(r)), 200);
-        for (int j = 1; j <= n; ++j) {
-            p.XBL(r, j) = zero;
-            p.YBL(r, j) = zero;
-        }
-    } else if (code == zovek::code(ScreenCode::RadiusZones)) {
-        for (int j = 1; j <= 15; ++j) {
-            p.LINO(r, j) = zero;
-            p.NBP(r, j) = 0;
-            p.NEP(r, j) = zero;
-        }
-    }
+        *g.listField(p, k, c) = InputValue::float32(state.ListBuf(c, k));
 }
 
 std::vector<std::vector<std::string>> copyLines(const CellMatrix &cells, int rows, int cols, int skipRow,
@@ -174,7 +155,7 @@ void shiftBuf(ProgramState &state, int cols, int from, int to)
 
 } // namespace
 
-ListLayout listLayout(std::int16_t code)
+ListLayout listLayout(ScreenCode code)
 {
     ListLayout l;
     const DataGroup *g = dataGroup(code);
@@ -189,7 +170,7 @@ ListLayout listLayout(std::int16_t code)
     return l;
 }
 
-void refreshListHandOver(std::int16_t code, const Problem &p, ProgramState &state)
+void refreshListHandOver(ScreenCode code, const Problem &p, ProgramState &state)
 {
     const ListLayout l = listLayout(code);
     if (!l.known)
@@ -211,7 +192,7 @@ void refreshListHandOver(std::int16_t code, const Problem &p, ProgramState &stat
         }
 }
 
-void openList(std::int16_t code, const Problem &p, ProgramState &state)
+void openList(ScreenCode code, const Problem &p, ProgramState &state)
 {
     state.InputScreenCode = code;
     refreshListHandOver(code, p, state);
@@ -263,6 +244,7 @@ ListOpenResult openListItem(const ListShape &s, const CellMatrix &cells, int row
     const ListLayout l = listLayout(s.code);
     if (!l.known || row < 1 || row > s.rows)
         return res;
+    const DataGroup &g = *dataGroup(s.code);
     state.ListCurRow = InputValue::int16(std::int16_t(row));
     state.ListTopRow = std::int16_t(topRow);
     try {
@@ -271,27 +253,22 @@ ListOpenResult openListItem(const ListShape &s, const CellMatrix &cells, int row
         for (int c = 1; c < s.cols && c <= 50; ++c)
             state.ListBuf(c, row) = bufNumber(cells, row, c);
         const float count = state.ListBuf(l.countColumn, row);
-        if (s.code == zovek::code(ScreenCode::RadiusZones) || s.code == zovek::code(ScreenCode::WaterTables))
+        if (g.editsCountOnOpen)
             res.editBox = CellPos{row, l.countColumn};
         if (auto m = countRefusal(l, s.code, count))
             throw Stop{*m};
-        if (count == 0) {
-            if (s.code == zovek::code(ScreenCode::RadiusZones))
-                throw Stop{"NOL cannot be 0"};
-            if (s.code == zovek::code(ScreenCode::WaterTables))
-                throw Stop{"NPWT cannot be 0"};
-            throw Stop{"A nonzero entry is required"};
-        }
+        if (count == 0)
+            throw Stop{g.zeroCountMessage};
         checkItem(l, row);
         state.InputScreenCode = s.code;
         state.TableRows = InputValue::float32(count);
         // The item's table: its line-number column and its fields.
-        state.TableCols = std::int16_t(dataGroup(s.code)->headers.size());
+        state.TableCols = std::int16_t(g.headers.size());
         // The soil of a water table is checked before anything is stored.
-        if (s.code == zovek::code(ScreenCode::WaterTables))
+        if (g.itemsBySoil)
             soilIndex(state.ListBuf(1, row));
-        *dataGroup(s.code)->itemCount(p) = s.listRows;
-        storeItem(l, s.code, state, p, row);
+        *g.itemCount(p) = s.listRows;
+        storeItem(l, g, state, p, row);
     } catch (const Stop &stop) {
         res.message = stop.message;
         return res;
@@ -305,17 +282,14 @@ ListEnterResult listEnter(const ListShape &s, const CellMatrix &cells, CellPos a
     ListEnterResult res;
     const ListLayout l = listLayout(s.code);
     const auto n = parseWholeNumber(cellAt(cells, at.row, at.col));
-    if (n && *n == 0) {
-        if (s.code == zovek::code(ScreenCode::RadiusZones) && at.col == 3)
-            res.message = "NOL should not be 0";
-        else if (s.code == zovek::code(ScreenCode::WaterTables) && at.col == 1)
-            res.message = "SNDW should not be 0";
-        else if (s.code == zovek::code(ScreenCode::WaterTables) && at.col == 2)
-            res.message = "NPWT should not be 0";
-        if (res.message) {
-            res.action = ListEnterResult::Stay;
-            return res;
-        }
+    const DataGroup *g = dataGroup(s.code);
+    if (n && *n == 0 && g) {
+        for (const auto &[col, name] : g->nonZeroListColumns)
+            if (at.col == col) {
+                res.message = name + " should not be 0";
+                res.action = ListEnterResult::Stay;
+                return res;
+            }
     }
     if (l.known && at.col == l.countColumn) {
         if (n) {
@@ -349,10 +323,12 @@ ListLineResult listInsertLine(ListShape &s, CellMatrix &cells, int selectedRow, 
     restoreLines(cells, lines);
     res.currentRow = r;
 
+    const DataGroup &g = *dataGroup(s.code);
     for (int k = s.rows; k >= r + 1; --k)
-        moveItem(s.code, p, k - 1, k);
-    clearNewItem(s.code, p, r);
-    if (s.code == zovek::code(ScreenCode::BoundaryLines)) {
+        moveItem(g, p, k - 1, k);
+    if (g.clearItem)
+        g.clearItem(p, r);
+    if (g.soilsFollowItems) {
         p.NSOIL = addToCount(s.listRows, -1);
         const int soils = std::min(countOr0(p.NSOIL), 49);
         for (int k = soils; k >= r + 1; --k)
@@ -370,11 +346,12 @@ ListLineResult listDeleteLine(ListShape &s, CellMatrix &cells, int selectedRow, 
     const ListLayout l = listLayout(s.code);
     if (!l.known || s.rows < 1)
         return res;
+    const DataGroup &g = *dataGroup(s.code);
     const int r = std::clamp(selectedRow, 1, s.rows);
     if (r == s.rows) {
         // Only the count changes; the other lines show their stored numbers again.
         resize(s, state, -1);
-        if (s.code == zovek::code(ScreenCode::BoundaryLines))
+        if (g.soilsFollowItems)
             p.NSOIL = addToCount(s.listRows, -1);
         const ListView v = buildList(s, state);
         cells = v.cells;
@@ -391,8 +368,8 @@ ListLineResult listDeleteLine(ListShape &s, CellMatrix &cells, int selectedRow, 
     res.currentRow = std::clamp(r, 1, std::max(s.rows, 1));
 
     for (int k = r; k <= s.rows; ++k)
-        moveItem(s.code, p, k + 1, k);
-    if (s.code == zovek::code(ScreenCode::BoundaryLines)) {
+        moveItem(g, p, k + 1, k);
+    if (g.soilsFollowItems) {
         p.NSOIL = addToCount(s.listRows, -1);
         const int soils = std::min(countOr0(p.NSOIL), 48);
         for (int k = r; k <= soils; ++k)
@@ -419,12 +396,14 @@ ListOkResult listOk(const ListShape &s, const CellMatrix &cells, Problem &p, Pro
             if (auto m = countRefusal(l, s.code, state.ListBuf(l.countColumn, r)))
                 throw Stop{*m};
         if (l.known) {
-            *dataGroup(s.code)->itemCount(p) = s.listRows;
+            const DataGroup &g = *dataGroup(s.code);
+            *g.itemCount(p) = s.listRows;
             for (int i = 1; i <= s.rows; ++i) {
-                storeItem(l, s.code, state, p, i);
-                if (s.code == zovek::code(ScreenCode::WaterTables) &&
-                    (state.ListBuf(1, i) == 0 || state.ListBuf(2, i) == 0))
-                    throw Stop{"SNDW and NPWT should not be zero"};
+                storeItem(l, g, state, p, i);
+                if (!g.zeroItemMessage.empty())
+                    for (int c = 1; c < l.cols(); ++c)
+                        if (state.ListBuf(c, i) == 0)
+                            throw Stop{g.zeroItemMessage};
             }
         }
     } catch (const Stop &stop) {

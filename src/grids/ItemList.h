@@ -25,21 +25,21 @@ struct ListLayout {
     // ListCols: one column a header, the row-number column included.
     int cols() const { return int(headers.size()); }
 };
-ListLayout listLayout(std::int16_t code);
+ListLayout listLayout(ScreenCode code);
 
 inline constexpr const char *ListDelInsHint =
     "Use <Ctrl>-<Del> to delete a line, <Ctrl>-<Ins> to insert a line, and <Del> to clear a  cell.";
 
 // What every opener of the list does before it opens the list editor.
-void openList(std::int16_t code, const Problem &p, ProgramState &state);
+void openList(ScreenCode code, const Problem &p, ProgramState &state);
 
 // ListCols, ListRows and ListBuf from the data model (on opening, and when an item's table
 // is accepted). An entry whose value is no number keeps what ListBuf held.
-void refreshListHandOver(std::int16_t code, const Problem &p, ProgramState &state);
+void refreshListHandOver(ScreenCode code, const Problem &p, ProgramState &state);
 
 // What the list editor took from the hand-over values when it opened.
 struct ListShape {
-    std::int16_t code = 0;
+    ScreenCode code = ScreenCode::None;
     InputValue listRows; // the item count as handed over, kept by insert and delete
     int rows = 0;
     int cols = 0;

@@ -189,7 +189,7 @@ TableShape openTable(ProgramState &state)
     return s;
 }
 
-TableLayout tableLayout(std::int16_t code, std::int16_t unit)
+TableLayout tableLayout(ScreenCode code, std::int16_t unit)
 {
     TableLayout l;
     l.label1 = tableHint;
@@ -223,11 +223,13 @@ TableView buildTable(const TableShape &s, const Problem &p)
     for (int r = 1; r <= s.rows; ++r)
         v.cells[size_t(r)][0] = std::to_string(r);
     if (v.layout.known) {
+        const DataGroup &g = *dataGroup(s.code);
         try {
-            if (isItemTable(s.code) && s.code != zovek::code(ScreenCode::WaterTables))
+            // Reading the item's soil changes nothing in the problem.
+            if (g.itemsBySoil)
+                v.layout.caption += shownText(*g.listField(const_cast<Problem &>(p), s.curItem, 1)).value();
+            else if (isItemTable(s.code))
                 v.layout.caption += shownText(s.curItem);
-            else if (s.code == zovek::code(ScreenCode::WaterTables))
-                v.layout.caption += shownText(p.SNDW(s.curItem)).value();
         } catch (const std::exception &) {
             // no soil to name; the fill stops before the headers
             v.message = FillMessage;
@@ -254,7 +256,7 @@ TableView buildTable(const TableShape &s, const Problem &p)
     return v;
 }
 
-std::vector<DoneLabel> doneLabels(std::int16_t code)
+std::vector<DoneLabel> doneLabels(ScreenCode code)
 {
     return doneLabelsOf(code);
 }
@@ -280,7 +282,7 @@ TableOkResult tableOk(const TableShape &s, const CellMatrix &cells, Problem &p, 
             return stopped(StoreMessage);
     }
 
-    if (s.code == zovek::code(ScreenCode::GridPoints)) {
+    if (s.code == ScreenCode::GridPoints) {
         for (int r = 1; r <= 3; ++r) {
             p.X(r) = InputValue::text(cellAt(cells, r, 1));
             p.Y(r) = InputValue::text(cellAt(cells, r, 2));
@@ -312,7 +314,7 @@ TableOkResult tableOk(const TableShape &s, const CellMatrix &cells, Problem &p, 
     TableOkResult res;
     res.completed = true;
     res.done = doneLabels(s.code);
-    if (s.code == zovek::code(ScreenCode::Soils) && unitWarningDue(p))
+    if (s.code == ScreenCode::Soils && unitWarningDue(p))
         res.message = "It appears that the input parameter 'UNIT' in the 'General Informstion' menu is not correct.  "
                       "If so, please make the change.";
     if (isItemTable(s.code)) {

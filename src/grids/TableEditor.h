@@ -16,7 +16,7 @@ namespace zovek {
 // operations act on this, so a later request for another group cannot make the open grid
 // write into that group; such a request opens the editor afresh.
 struct TableShape {
-    std::int16_t code = 0;    // the table code (InputScreenCode)
+    ScreenCode code = ScreenCode::None; // the table code (InputScreenCode)
     std::int16_t curItem = 0; // the item of codes 3, 6, 12 and 25 (ListCurRow)
     InputValue tableRows;     // the line count as handed over; OK stores it as the group's count
     int rows = 0;             // data lines
@@ -41,7 +41,7 @@ struct TableLayout {
 
 // The layout of a table from its data group; UNIT picks the unit lines. The caption's number
 // is added by buildTable, because the soil number of a water table may fail to show.
-TableLayout tableLayout(std::int16_t code, std::int16_t unit);
+TableLayout tableLayout(ScreenCode code, std::int16_t unit);
 
 // The table as the window shows it on opening: layout, caption with its item or soil
 // number, and the grid's texts (headers in row 0, line numbers in column 0).
@@ -55,7 +55,7 @@ TableView buildTable(const TableShape &shape, const Problem &p);
 
 // A window whose status word an editor's OK sets "done"; code 32 is the reliability editor.
 using DoneLabel = GroupLabel;
-std::vector<DoneLabel> doneLabels(std::int16_t code);
+std::vector<DoneLabel> doneLabels(ScreenCode code);
 
 struct TableOkResult {
     bool completed = false;              // false: stopped; the editor stays open as it is

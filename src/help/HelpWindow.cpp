@@ -4,6 +4,7 @@
 #include "input/ProgramState.h"
 #include "platform/FormKit.h"
 #include "platform/Printer.h"
+#include "platform/PrintoutNotice.h"
 #include "platform/Prompts.h"
 #include "platform/Twips.h"
 #include "platform/WindowGrab.h"
@@ -15,18 +16,15 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QSvgRenderer>
 
+#include <algorithm>
 #include <cmath>
 
 namespace zovek {
 
 namespace {
-
-QString qs(const std::string &s)
-{
-    return QString::fromStdString(s);
-}
 
 // A colour of the content: #rrggbb or one of the system colours, as this host's palette has them.
 QColor colourOf(const std::string &name)
@@ -40,16 +38,7 @@ QColor colourOf(const std::string &name)
         return pal.color(QPalette::HighlightedText);
     if (name == "white")
         return Qt::white;
-    return QColor(qs(name));
-}
-
-// The client area's own colour; the text box keeps its white field.
-void fillBackground(QWidget *w, const QColor &background)
-{
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, background);
-    w->setPalette(pal);
-    w->setAutoFillBackground(true);
+    return QColor(q(name));
 }
 
 Qt::Alignment alignmentOf(const std::string &align)
@@ -63,13 +52,13 @@ Qt::Alignment alignmentOf(const std::string &align)
 
 QFont fontOf(const FontSpec &f)
 {
-    return formFont(qs(f.family), f.points, f.bold);
+    return formFont(q(f.family), f.points, f.bold);
 }
 
 // The file's CR LF line ends as the text box keeps them.
 QString displayText(const std::string &text)
 {
-    QString t = qs(text);
+    QString t = q(text);
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     return t;
 }
@@ -131,11 +120,12 @@ void HelpWindow::buildControls(const QString &folder)
     m_client = new QWidget(this);
     m_client->setObjectName(QStringLiteral("client"));
     setCentralWidget(m_client);
-    fillBackground(m_client, colourOf(r.background));
+    // The text box keeps its own field.
+    setAreaColour(m_client, colourOf(r.background));
 
     for (size_t i = 0; i < r.figures.size(); ++i) {
         const FigureSpec &f = r.figures[i];
-        auto *image = new SvgFigure(folder + QLatin1Char('/') + qs(f.file), m_client);
+        auto *image = new SvgFigure(folder + QLatin1Char('/') + q(f.file), m_client);
         image->setObjectName(QStringLiteral("Image%1").arg(i + 1));
         if (r.figureAsBackground) {
             // Drawn at its own size from the corner, as a window's background picture is.
@@ -160,8 +150,8 @@ void HelpWindow::buildControls(const QString &folder)
 
     for (const OverlayCaption &c : r.captions) {
         const std::string &text = m_opening.siUnits && !c.siText.empty() ? c.siText : c.text;
-        auto *label = new QLabel(qs(text), m_client);
-        label->setObjectName(qs(c.name));
+        auto *label = new QLabel(q(text), m_client);
+        label->setObjectName(q(c.name));
         label->setTextFormat(Qt::PlainText);
         label->setWordWrap(true);
         label->setFont(fontOf(c.font));
@@ -186,6 +176,8 @@ void HelpWindow::buildControls(const QString &folder)
     txtHelp->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     txtHelp->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     txtHelp->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // A narrow inner margin, as the designed box had, leaves the texts' longest lines room.
+    txtHelp->document()->setDocumentMargin(2);
     setTextColour(txtHelp, Qt::black);
     placeTw(txtHelp, r.textRect.left, r.textRect.top, r.textWidth.value_or(r.textRect.width), r.textRect.height);
     txtHelp->setFocus();
@@ -194,7 +186,7 @@ void HelpWindow::buildControls(const QString &folder)
 void HelpWindow::buildMenus()
 {
     QMenuBar *bar = menuBar();
-    auto direct = [bar](const char *name, const std::string &caption) { return makeDirectMenu(bar, name, qs(caption)); };
+    auto direct = [bar](const char *name, const std::string &caption) { return makeDirectMenu(bar, name, q(caption)); };
     if (m_record.variant != HelpRecord::Variant::Text) {
         if (m_record.variant == HelpRecord::Variant::Figure) {
             mnuPrintText = direct("mnuPrintText", m_record.menuPrintText);
@@ -224,11 +216,33 @@ void HelpWindow::fitTitle()
     Label1->setFont(font);
 }
 
+// Likewise the text: where a line would wrap in the box at the window's opening size, the whole
+// text is set a little smaller, so that every line shows as it was laid out.
+void HelpWindow::fitText()
+{
+    QFont font = fontOf(m_record.textFont);
+    QStringList lines = txtHelp->toPlainText().split(QLatin1Char('\n'));
+    // Blanks at the end of a line never wrap it.
+    for (QString &line : lines)
+        while (line.endsWith(QLatin1Char(' ')))
+            line.chop(1);
+    const qreal room = txtHelp->width() - 2 * txtHelp->frameWidth() -
+                       txtHelp->verticalScrollBar()->sizeHint().width() - 2 * txtHelp->document()->documentMargin();
+    const auto fits = [&](const QFont &f) {
+        const QFontMetricsF metrics(f);
+        return std::all_of(lines.begin(), lines.end(),
+                           [&](const QString &line) { return metrics.horizontalAdvance(line) <= room; });
+    };
+    while (font.pointSizeF() > 6 && !fits(font))
+        font.setPointSizeF(font.pointSizeF() - 0.1);
+    txtHelp->setFont(font);
+}
+
 void HelpWindow::Form_Load(bool show)
 {
     centreWindowTw(this, m_record.width, m_record.height, m_record.shift);
-    setWindowTitle(qs(m_record.caption));
-    Label1->setText(qs(m_record.title));
+    setWindowTitle(q(m_record.caption));
+    Label1->setText(q(m_record.title));
     fitTitle();
     if (txtHelp)
         txtHelp->setPlainText(displayText(m_record.text));
@@ -238,6 +252,8 @@ void HelpWindow::Form_Load(bool show)
             txtHelp->setFocus();
     }
     Form_Resize();
+    if (txtHelp)
+        fitText();
 }
 
 void HelpWindow::Form_Resize()
@@ -295,13 +311,11 @@ std::string HelpWindow::printSection() const
             return helpSectionNumber(*m_record.helpTopic);
         return m_record.caption;
     }
-    if (m_opening.code)
-        return helpSectionNumber(*m_opening.code);
+    if (m_opening.topic)
+        return helpSectionNumber(code(*m_opening.topic));
     // A window that names no section of its own takes the topic chosen last.
-    long long code = 0;
-    if (m_services.state)
-        code = std::llround(m_services.state->HelpTopic.number().value_or(0));
-    return helpSectionNumber(code);
+    const HelpTopicCode last = m_services.state ? m_services.state->HelpTopic : HelpTopicCode::None;
+    return helpSectionNumber(code(last));
 }
 
 std::string HelpWindow::helpText() const
@@ -316,19 +330,21 @@ std::string HelpWindow::helpText() const
 void HelpWindow::mnuPrintText_Click()
 {
     if (m_record.helpTopic && m_services.state)
-        m_services.state->HelpTopic = InputValue::int16(std::int16_t(*m_record.helpTopic));
+        m_services.state->HelpTopic = HelpTopicCode(*m_record.helpTopic);
     Printer *printer = m_services.printer ? m_services.printer() : nullptr;
     if (!printer)
         return;
     const std::string title = Label1->text().toStdString();
     // The input help heads its later pages with the window caption, the other topics with
     // their section number.
-    const PrintOutcome outcome = m_record.textPrinting == HelpRecord::TextPrinting::Input
-                                     ? PrintInputHelp(*printer, title, helpText(), windowTitle().toStdString())
-                                     : PrintHelpText(*printer, title, helpText(), printSection());
-    if (!outcome.ok() && m_services.prompts)
-        m_services.prompts->message(QStringLiteral("The text could not be printed: ") + qs(outcome.failure) +
-                                    QStringLiteral("\n\nCheck the printer and choose Print again."));
+    Printout printout(*printer);
+    printout.fail(m_record.textPrinting == HelpRecord::TextPrinting::Input
+                      ? PrintInputHelp(*printer, title, helpText(), windowTitle().toStdString()).failure
+                      : PrintHelpText(*printer, title, helpText(), printSection()).failure);
+    const PrintoutEnd end = printout.end();
+    if (m_services.prompts)
+        tellPrintout(*m_services.prompts, end, QStringLiteral("The text"),
+                     QStringLiteral("Check the printer and choose Print again."));
 }
 
 void HelpWindow::mnuPrintFigure_Click()
@@ -343,18 +359,15 @@ void HelpWindow::mnuPrintFigure_Click()
     if (resizable && m_record.printHeight)
         resize(width(), twips(*m_record.printHeight));
     const WindowImage image = grabWindowImage(m_client);
-    QString failure;
-    try {
-        printer->printWindowImage(image);
-    } catch (const PrinterError &e) {
-        failure = qs(e.what());
-    }
-    // Back at the standard height whatever happened; the width stays.
+    Printout printout(*printer);
+    printout.send([&] { printer->printWindowImage(image); });
+    // Back at the standard height whatever happened, before the printout's notice; the width stays.
     if (resizable)
         resize(width(), twips(6450));
-    if (!failure.isEmpty() && m_services.prompts)
-        m_services.prompts->message(QStringLiteral("The figure could not be printed: ") + failure +
-                                    QStringLiteral("\n\nCheck the printer and choose Print Figure again."));
+    const PrintoutEnd end = printout.end();
+    if (m_services.prompts)
+        tellPrintout(*m_services.prompts, end, QStringLiteral("The figure"),
+                     QStringLiteral("Check the printer and choose Print Figure again."));
 }
 
 void HelpWindow::mnuExit_Click()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "help/HelpRecord.h"
+#include "input/HelpTopicCode.h"
 
 #include <QMainWindow>
 
@@ -30,11 +31,11 @@ struct HelpServices
     std::function<bool()> siUnits;
 };
 
-// How one window is opened: with the code a multi-topic window was chosen by, or blank (the
-// design caption, a one-blank title and no text) for a code it does not know.
+// How one window is opened: with the HelpTopic a multi-topic window was chosen by, or blank
+// (the design caption, a one-blank title and no text) for a code it does not know.
 struct HelpOpening
 {
-    std::optional<long long> code;
+    std::optional<HelpTopicCode> topic;
     bool blank = false;
     QString designCaption;
     bool siUnits = false;
@@ -84,6 +85,7 @@ private:
     void buildControls(const QString &folder);
     void buildMenus();
     void fitTitle();
+    void fitText();
 
     HelpRecord m_record;
     HelpServices m_services;

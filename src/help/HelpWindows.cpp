@@ -8,7 +8,6 @@
 #include <QFileInfo>
 
 #include <algorithm>
-#include <cmath>
 
 namespace zovek {
 
@@ -86,11 +85,7 @@ HelpWindows::HelpWindows(HelpServices services, QStringList roots)
     : m_services(std::move(services)), m_roots(std::move(roots))
 {}
 
-HelpWindows::~HelpWindows()
-{
-    for (auto &[form, w] : m_open)
-        delete w.data();
-}
+HelpWindows::~HelpWindows() = default;
 
 QString HelpWindows::folderOf(const QString &id) const
 {
@@ -102,14 +97,14 @@ QString HelpWindows::folderOf(const QString &id) const
     return {};
 }
 
-std::vector<long long> HelpWindows::codesOf(const QString &form) const
+std::vector<int> HelpWindows::codesOf(const QString &form) const
 {
-    std::vector<long long> codes;
+    std::vector<int> codes;
     const QString prefix = form + QLatin1Char('-');
     for (const QString &root : m_roots)
         for (const QString &name : QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
             bool ok = false;
-            const long long code = name.startsWith(prefix) ? name.mid(prefix.size()).toLongLong(&ok) : 0;
+            const int code = name.startsWith(prefix) ? name.mid(prefix.size()).toInt(&ok) : 0;
             if (ok && std::find(codes.begin(), codes.end(), code) == codes.end())
                 codes.push_back(code);
         }
@@ -120,7 +115,7 @@ std::vector<long long> HelpWindows::codesOf(const QString &form) const
 HelpWindow *HelpWindows::window(const QString &form) const
 {
     const auto it = m_open.find(form);
-    return it == m_open.end() ? nullptr : it->second.data();
+    return it == m_open.end() ? nullptr : it->second.form();
 }
 
 HelpWindow *HelpWindows::open(const QString &form)
@@ -136,52 +131,40 @@ HelpWindow *HelpWindows::reopen(const QString &form)
     return build(form);
 }
 
-HelpWindow *HelpWindows::reopen(const QString &form, long long code)
+HelpWindow *HelpWindows::reopen(const QString &form, ScreenCode screen)
 {
     close(form);
-    return build(form, code);
+    return build(form, screen);
 }
 
 void HelpWindows::close(const QString &form)
 {
-    const auto it = m_open.find(form);
-    if (it == m_open.end())
-        return;
-    HelpWindow *w = it->second.data();
-    m_open.erase(it);
-    if (w) {
-        w->hide();
-        delete w;
-    }
+    m_open.erase(form);
 }
 
-HelpWindow *HelpWindows::build(const QString &form, std::optional<long long> givenCode)
+HelpWindow *HelpWindows::build(const QString &form, std::optional<ScreenCode> givenScreen)
 {
     HelpOpening opening;
     opening.siUnits = m_services.siUnits && m_services.siUnits();
     QString id = form;
     bool hidden = false;
-    const std::vector<long long> codes = codesOf(form);
+    const std::vector<int> codes = codesOf(form);
     if (!codes.empty() && folderOf(form).isEmpty()) {
         const MultiTopicRule *rule = ruleOf(form);
-        std::optional<double> value;
-        if (givenCode) {
-            value = double(*givenCode);
+        // The topic's folder is named by the number of its code.
+        std::optional<int> number;
+        if (givenScreen) {
+            number = code(*givenScreen);
         } else if (m_services.state) {
-            if (rule && rule->source == MultiTopicRule::Source::InputScreenCode)
-                value = m_services.state->InputScreenCode;
-            else
-                value = m_services.state->HelpTopic.number();
+            if (rule && rule->source == MultiTopicRule::Source::InputScreenCode) {
+                number = code(m_services.state->InputScreenCode);
+            } else {
+                opening.topic = m_services.state->HelpTopic;
+                number = code(*opening.topic);
+            }
         }
-        // The stored code is compared for equality; a value that is no whole number matches none.
-        long long code = 0;
-        if (value && std::isfinite(*value) && std::abs(*value) < 1e15)
-            code = std::llround(*value);
-        const bool known = value && double(code) == *value &&
-                           std::find(codes.begin(), codes.end(), code) != codes.end();
-        opening.code = code;
-        if (known) {
-            id = form + QLatin1Char('-') + QString::number(code);
+        if (number && std::find(codes.begin(), codes.end(), *number) != codes.end()) {
+            id = form + QLatin1Char('-') + QString::number(*number);
         } else {
             // The window's design: the layout of its topics, without caption, title or text.
             id = form + QLatin1Char('-') + QString::number(codes.front());
@@ -204,9 +187,8 @@ HelpWindow *HelpWindows::build(const QString &form, std::optional<long long> giv
         return nullptr;
     }
     opening.example = QFileInfo(folder).dir().dirName() == QLatin1String("examples");
-    auto *w = new HelpWindow(std::move(*record), folder, m_services, opening);
+    HelpWindow *w = m_open[form].load(new HelpWindow(std::move(*record), folder, m_services, opening));
     w->setObjectName(form);
-    m_open[form] = w;
     w->Form_Load(!hidden);
     return w;
 }

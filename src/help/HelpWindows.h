@@ -1,8 +1,9 @@
 #pragma once
 
 #include "help/HelpWindow.h"
+#include "input/ScreenCode.h"
+#include "platform/FormSlot.h"
 
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -17,7 +18,7 @@ std::optional<HelpRecord> loadHelpFolder(const QString &folder, QString &error);
 
 // The single instances of the help, manual and example windows, by form name. A form whose
 // content folder is <form> shows one topic; one whose folders are <form>-<code> picks its topic
-// by the code stored before it opens.
+// by the code stored before it opens. Each form's slot owns its window.
 class HelpWindows
 {
 public:
@@ -30,25 +31,25 @@ public:
     HelpWindow *open(const QString &form);
     // Closes the window if it is open and builds it afresh.
     HelpWindow *reopen(const QString &form);
-    // The same on a topic code the caller names, in place of the one stored for the form.
-    HelpWindow *reopen(const QString &form, long long code);
+    // The same on the input screen the caller names, in place of the one stored for the form.
+    HelpWindow *reopen(const QString &form, ScreenCode screen);
     // Closes the window; nothing happens when it is not open.
     void close(const QString &form);
     HelpWindow *window(const QString &form) const;
 
     // The codes a multi-topic form has folders for, ascending; empty for a single-topic form.
-    std::vector<long long> codesOf(const QString &form) const;
+    std::vector<int> codesOf(const QString &form) const;
     QString folderOf(const QString &id) const;
     // Where content is looked for; tests put their own folders in front or behind.
     const QStringList &roots() const { return m_roots; }
     void setRoots(QStringList roots) { m_roots = std::move(roots); }
 
 private:
-    HelpWindow *build(const QString &form, std::optional<long long> givenCode = std::nullopt);
+    HelpWindow *build(const QString &form, std::optional<ScreenCode> givenScreen = std::nullopt);
 
     HelpServices m_services;
     QStringList m_roots;
-    std::map<QString, QPointer<HelpWindow>> m_open;
+    std::map<QString, FormSlot<HelpWindow>> m_open;
 };
 
 } // namespace zovek

@@ -171,7 +171,7 @@ void frmManual::chooseTopic(int n)
     if (n < 1 || size_t(n) > m_contents.topics.size())
         return;
     const ManualTopic &topic = m_contents.topics[size_t(n - 1)];
-    m_state.HelpTopic = InputValue::int16(std::int16_t(n));
+    m_state.HelpTopic = manualTopic(n);
     const QString form = q(topic.window);
     if (topic.reopen)
         m_help.reopen(form);

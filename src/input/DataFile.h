@@ -2,6 +2,7 @@
 
 #include "input/Problem.h"
 #include "input/ProgramState.h"
+#include "input/SectionStatus.h"
 #include "platform/FileFault.h"
 
 #include <string>
@@ -22,18 +23,30 @@ struct ReadResult {
     bool ok() const { return error == 0; }
 };
 
+// Where the writer stopped: the error number, the value it could not use as a count or an
+// index (named as the data file names it) and the data group whose menu sets that value.
+struct WriteStop {
+    int error = 0;
+    std::string value; // empty when no single value is to blame
+    InputGroup group = InputGroup::General;
+};
+
 // Writes the data file's lines (1) to (92) into bytes. Returns 0, or the error number of the
-// first refused access (a count beyond an array's capacity, a text where a count is needed);
-// bytes then hold the lines before it and must not be saved.
-int writeDataFile(const Problem &p, std::string &bytes);
+// first refused access (a count beyond an array's capacity, a text where a count is needed),
+// which stop then describes; bytes then hold the lines before it and must not be saved.
+int writeDataFile(const Problem &p, std::string &bytes, WriteStop *stop = nullptr);
 
 // ".DAT" appended unless the name already ends so (compared without regard to case).
 std::string withDatExtension(const std::string &fileName);
 
 // Save: appends ".DAT" to fileName when needed, then replaces the file in one step. A failed
-// save leaves any old file whole. Returns no fault, or the error number for ErrorText with the
-// file's name and the host's reason.
-FileFault saveDataFile(const Problem &p, std::string &fileName);
+// save leaves any old file whole. Returns no fault, or the error number with the file's name and
+// the host's reason; when the writer refused a value, stop says which (its error is 0 otherwise).
+FileFault saveDataFile(const Problem &p, std::string &fileName, WriteStop *stop = nullptr);
+
+// What a failed save tells the user: the value to enter first and on which menu, or why the file
+// could not be written and what to do; in both cases nothing was written.
+std::string saveFailureMessage(const FileFault &fault, const WriteStop &stop);
 
 // The values that older files lack, set by Old before it reads.
 void applyOldDefaults(Problem &p);

@@ -1,4 +1,5 @@
 #include "input/DataFile.h"
+#include "input/GroupMenu.h"
 #include "input/ModelRules.h"
 #include "input/NumberText.h"
 #include "platform/RunFault.h"
@@ -54,6 +55,56 @@ private:
     bool ended = false;
 };
 
+// The writer stopped at a value it cannot use as a count or an index: a text that spells no
+// number, or more than the arrays hold. It is reported as that value's, with the menu that sets it.
+struct Stopped {
+    WriteStop stop;
+};
+
+using G = InputGroup;
+
+[[noreturn]] void stopAt(const RunFault &e, const char *value, G group)
+{
+    throw Stopped{{e.number, value, group}};
+}
+
+int countAs(const InputValue &v, const char *value, G group)
+{
+    try {
+        return countOf(v);
+    } catch (const RunFault &e) {
+        stopAt(e, value, group);
+    }
+}
+
+bool positiveAs(const InputValue &v, const char *value, G group)
+{
+    try {
+        return isPositive(v);
+    } catch (const RunFault &e) {
+        stopAt(e, value, group);
+    }
+}
+
+// Runs body with a failure inside it (not inside an inner loop) charged to value.
+template <class F>
+void within(const char *value, G group, F body)
+{
+    try {
+        body();
+    } catch (const RunFault &e) {
+        stopAt(e, value, group);
+    }
+}
+
+// Runs body for 1 .. count; an index beyond the arrays in body is charged to the count.
+template <class F>
+void repeat(const InputValue &count, const char *value, G group, F body)
+{
+    for (int i = 1, n = countAs(count, value, group); i <= n; ++i)
+        within(value, group, [&] { body(i); });
+}
+
 void writeLines(const Problem &p, std::string &out)
 {
     auto line = [&out] { return Line(out); };
@@ -61,26 +112,25 @@ void writeLines(const Problem &p, std::string &out)
     out += p.TITLE;
     out += "\r\n";
     (line() << p.NCASE).end("(2) NCASE");
-    for (int k = 1, n = countOf(p.NCASE); k <= n; ++k)
-        (line() << p.SEIC(k)).end("(3) SEIC");
+    repeat(p.NCASE, "NCASE", G::General, [&](int k) { (line() << p.SEIC(k)).end("(3) SEIC"); });
     (line() << p.NNS << p.THREED << p.PROB).end("(5) NNS THREED PROB");
     (line() << p.NBL).end("(6) NBL");
-    for (int i = 1, n = countOf(p.NBL); i <= n; ++i) {
+    repeat(p.NBL, "NBL", G::General, [&](int i) {
         (line() << p.NPBL(i)).end("(7) NPBL", "  ( LINE", i);
-        for (int j = 1, m = countOf(p.NPBL(i)); j <= m; ++j)
-            (line() << p.XBL(i, j) << p.YBL(i, j)).end("(8) XBL YBL");
-    }
+        repeat(p.NPBL(i), "NPBL", G::Lines, [&](int j) { (line() << p.XBL(i, j) << p.YBL(i, j)).end("(8) XBL YBL"); });
+    });
     (line() << p.DMIN << p.NRCZ).end("(11) DMIN NRCZ");
     if (p.NNS.equals(0)) {
-        for (int i = 1, n = countOf(p.NRCZ); i <= n; ++i) {
+        repeat(p.NRCZ, "NRCZ", G::General, [&](int i) {
             (line() << p.RDEC(i) << p.NCIR(i)).end("(13) RDEC NCIR", "  ( ZONE", i);
             (line() << p.NOL(i)).end("(14) NOL");
-            for (int j = 1, m = countOf(p.NOL(i)); j <= m; ++j)
+            repeat(p.NOL(i), "NOL", G::Radius, [&](int j) {
                 (line() << p.LINO(i, j) << p.NBP(i, j) << p.NEP(i, j)).end("(15) LINO NBP NEP");
-        }
+            });
+        });
     }
     (line() << p.UNIT).end("(18) UNIT");
-    for (int i = 1, n = countOf(p.NSOIL); i <= n; ++i) {
+    repeat(p.NSOIL, "NSOIL", G::General, [&](int i) {
         const InputValue &t = p.TSSE(i);
         if (t.equals(1))
             (line() << t << p.C(i) << p.PHID(i) << p.G(i)).end("(21) TSSE C PHID G", "  ( SOIL", i);
@@ -89,45 +139,46 @@ void writeLines(const Problem &p, std::string &out)
         else if (t.equals(3))
             (line() << t << p.C1(i) << p.C2(i) << p.G(i) << p.ELEV1(i) << p.ELEV2(i))
                 .end("(25) TSSE C1 C2 G ELEV1 ELEV2", "  ( SOIL", i);
-    }
+    });
     (line() << p.NSPG).end("(27) NSPG");
     (line() << p.NSRCH << p.NSLI << p.NAC << p.MTHD << p.NFO << p.SSN).end("(28) NSRCH NSLI NAC MTHD NFO SSN");
 
+    // A soil number that picks a table (SNDP, SNDW) is charged for an index beyond the tables.
+    auto soilLine = [&](int j, bool withElev) {
+        const int s = p.SNDP(j);
+        within("SNDP", G::Water, [&] {
+            if (withElev)
+                (line() << p.SNDP(j) << p.RU(s) << p.ELEV(s)).end("(43) SNDP RU ELEV");
+            else
+                (line() << p.SNDP(j) << p.RU(s)).end("(53) SNDP RU");
+        });
+    };
     if (p.NSPG.equals(1)) {
         (line() << p.NPWT).end("(31) NPWT");
-        for (int j = 1, n = countOf(p.NPWT); j <= n; ++j)
-            (line() << p.XWT(50, j) << p.YWT(50, j)).end("(32) XWT YWT");
+        repeat(p.NPWT, "NPWT", G::Water, [&](int j) { (line() << p.XWT(50, j) << p.YWT(50, j)).end("(32) XWT YWT"); });
         (line() << p.NSDW).end("(34) NSDW");
-        if (isPositive(p.NSDW)) {
-            for (int k = 1, n = countOf(p.NSDW); k <= n; ++k) {
-                const int s = countOf(p.SNDW(k));
-                (line() << p.SNDW(k) << p.NPWTS(s)).end("(36) SNDW NPWT");
-                for (int j = 1, m = countOf(p.NPWTS(s)); j <= m; ++j)
-                    (line() << p.XWT(s, j) << p.YWT(s, j)).end("(37) XWT YWT");
-            }
+        if (positiveAs(p.NSDW, "NSDW", G::Water)) {
+            repeat(p.NSDW, "NSDW", G::Water, [&](int k) {
+                const int s = countAs(p.SNDW(k), "SNDW", G::Water);
+                within("SNDW", G::Water, [&] { (line() << p.SNDW(k) << p.NPWTS(s)).end("(36) SNDW NPWT"); });
+                repeat(p.NPWTS(s), "NPWT", G::Water,
+                       [&](int j) { (line() << p.XWT(s, j) << p.YWT(s, j)).end("(37) XWT YWT"); });
+            });
             (line() << p.SNPWT).end("(40) SNPWT");
         }
         (line() << p.NSDP).end("(41) NSDP");
-        if (isPositive(p.NSDP)) {
-            for (int j = 1, n = countOf(p.NSDP); j <= n; ++j) {
-                const int s = p.SNDP(j);
-                (line() << p.SNDP(j) << p.RU(s) << p.ELEV(s)).end("(43) SNDP RU ELEV");
-            }
-        }
+        if (positiveAs(p.NSDP, "NSDP", G::Water))
+            repeat(p.NSDP, "NSDP", G::Water, [&](int j) { soilLine(j, true); });
         (line() << p.NLRU).end("(45) NLRU");
-        if (isPositive(p.NLRU)) {
-            for (int j = 1, n = countOf(p.NLRU); j <= n; ++j)
-                (line() << p.LNRU(j) << p.BRU(j) << p.ERU(j)).end("(47) LNRU BRU ERU");
+        if (positiveAs(p.NLRU, "NLRU", G::Water)) {
+            repeat(p.NLRU, "NLRU", G::Water,
+                   [&](int j) { (line() << p.LNRU(j) << p.BRU(j) << p.ERU(j)).end("(47) LNRU BRU ERU"); });
         }
     } else if (p.NSPG.equals(2)) {
         (line() << p.RU(50)).end("(50) RU");
         (line() << p.NSDP).end("(51) NSDP");
-        if (isPositive(p.NSDP)) {
-            for (int j = 1, n = countOf(p.NSDP); j <= n; ++j) {
-                const int s = p.SNDP(j);
-                (line() << p.SNDP(j) << p.RU(s)).end("(53) SNDP RU");
-            }
-        }
+        if (positiveAs(p.NSDP, "NSDP", G::Water))
+            repeat(p.NSDP, "NSDP", G::Water, [&](int j) { soilLine(j, false); });
     }
 
     if (p.NSRCH.equals(0)) {
@@ -138,21 +189,21 @@ void writeLines(const Problem &p, std::string &out)
     } else if (p.NSRCH.equals(-1)) {
         (line() << p.XCS << p.YCS << p.R).end("(66) XC YC R");
     } else {
-        for (int i = 1, n = countOf(p.NSRCH); i <= n; ++i) {
+        repeat(p.NSRCH, "NSRCH", G::General, [&](int i) {
             (line() << p.XC(i) << p.YC(i)).end("(57) XC YC");
             (line() << p.XINC(i) << p.YINC(i)).end("(58) XINC YINC");
-        }
+        });
     }
     (line() << p.NPRT).end("(67) NPRT");
     (line() << p.NSUB).end("(68) NSUB");
 
-    if (isPositive(p.NFO)) {
-        for (int i = 1, n = countOf(p.NFO); i <= n; ++i) {
+    if (positiveAs(p.NFO, "NFO", G::General)) {
+        repeat(p.NFO, "NFO", G::General, [&](int i) {
             Line l = line();
             for (int c = 1; c <= 6; ++c)
                 l << p.FORCE(i, c);
             l.end("(70) MFO XFO YFO AFO ANC SAI");
-        }
+        });
     }
 
     const bool threeD2 = p.THREED.equals(2), threeD1 = p.THREED.equals(1);
@@ -162,46 +213,52 @@ void writeLines(const Problem &p, std::string &out)
         (line() << p.HCL << p.HEL << p.HLFM << p.LHR << p.NPRT3D1).end("(76) HCL HEL HLFM LHR NPRT3D1");
     if (threeD1 || threeD2)
         (line() << p.NCOL << p.HLLL << p.NSL << p.NLDL).end("(77) NCOL HLLL NSL NLDL");
-    if (isPositive(p.THREED)) {
-        if (isPositive(p.NSL)) {
-            for (int j = 1, n = countOf(p.NSL); j <= n; ++j)
-                (line() << p.SNSL(j) << p.HLSL(j)).end("(79) SNSL HLSL");
-        }
-        if (isPositive(p.NLDL)) {
-            for (int j = 1, n = countOf(p.NLDL); j <= n; ++j) {
-                const int load = countOf(p.LNDL(j));
-                (line() << p.LNDL(j) << p.HLDL(load)).end("(82) LNDL HLDL");
-            }
+    if (positiveAs(p.THREED, "THREED", G::General)) {
+        if (positiveAs(p.NSL, "NSL", G::ThreeD))
+            repeat(p.NSL, "NSL", G::ThreeD, [&](int j) { (line() << p.SNSL(j) << p.HLSL(j)).end("(79) SNSL HLSL"); });
+        if (positiveAs(p.NLDL, "NLDL", G::ThreeD)) {
+            repeat(p.NLDL, "NLDL", G::ThreeD, [&](int j) {
+                const int load = countAs(p.LNDL(j), "LNDL", G::ThreeD);
+                within("LNDL", G::ThreeD, [&] { (line() << p.LNDL(j) << p.HLDL(load)).end("(82) LNDL HLDL"); });
+            });
         }
     }
 
-    if (isPositive(p.NNS)) {
-        for (int i = 1, n = countOf(p.NNS); i <= n; ++i) {
+    if (positiveAs(p.NNS, "NNS", G::General)) {
+        repeat(p.NNS, "NNS", G::General, [&](int i) {
             (line() << p.NPNS(i)).end("(85) NPNS", "  ( SURFACE", i);
-            for (int j = 1, m = countOf(p.NPNS(i)); j <= m; ++j)
-                (line() << p.XNS(i, j) << p.YNS(i, j)).end("(86) XNS YNS");
-        }
+            repeat(p.NPNS(i), "NPNS", G::Noncircular,
+                   [&](int j) { (line() << p.XNS(i, j) << p.YNS(i, j)).end("(86) XNS YNS"); });
+        });
     }
 
-    if (isPositive(p.PROB)) {
-        for (int i = 1, n = countOf(minusOne(p.NBL)); i <= n; ++i)
+    if (positiveAs(p.PROB, "PROB", G::General)) {
+        InputValue soils;
+        within("NBL", G::General, [&] { soils = minusOne(p.NBL); });
+        repeat(soils, "NBL", G::General, [&](int i) {
             (line() << p.TSS(i) << p.CVC(i) << p.CVPHID(i) << p.CVG(i) << p.CC(i))
                 .end("(90) CVC CVPHID CVG CC", "  ( SOIL", i);
+        });
         (line() << p.CVSP << p.CVFS).end("(92) CVSP CVFS");
     }
 }
 
 } // namespace
 
-int writeDataFile(const Problem &p, std::string &bytes)
+int writeDataFile(const Problem &p, std::string &bytes, WriteStop *stop)
 {
     bytes.clear();
+    WriteStop at;
     try {
         writeLines(p, bytes);
+    } catch (const Stopped &e) {
+        at = e.stop;
     } catch (const RunFault &e) {
-        return e.number;
+        at.error = e.number;
     }
-    return 0;
+    if (stop)
+        *stop = at;
+    return at.error;
 }
 
 std::string withDatExtension(const std::string &fileName)
@@ -212,13 +269,52 @@ std::string withDatExtension(const std::string &fileName)
     return tail == ".DAT" ? fileName : fileName + ".DAT";
 }
 
-FileFault saveDataFile(const Problem &p, std::string &fileName)
+FileFault saveDataFile(const Problem &p, std::string &fileName, WriteStop *stop)
 {
     fileName = withDatExtension(fileName);
     std::string bytes;
-    if (const int err = writeDataFile(p, bytes))
+    if (const int err = writeDataFile(p, bytes, stop))
         return {err, {}, {}};
+    if (stop)
+        *stop = {};
     return saveUserFile(fileName, bytes);
+}
+
+std::string saveFailureMessage(const FileFault &fault, const WriteStop &stop)
+{
+    const std::string kept = "\nNothing was written; the data on this screen are kept.";
+    if (stop.error != 0) {
+        const bool noNumber = stop.error == TypeMismatch;
+        if (stop.value.empty())
+            return "The data file was not saved: a count in the data is missing or too large." + kept;
+        // A count that a menu refuses when it is missing keeps that menu's words.
+        const char *refusal = noNumber ? notSpecified(stop.value) : nullptr;
+        const std::string what = refusal    ? std::string(refusal)
+                                 : noNumber ? stop.value + " holds no number yet."
+                                            : stop.value + " is more than the program can hold.";
+        return what + "\nThe data file was not saved.  Please " + (noNumber ? "enter " : "correct ") + stop.value +
+               " on the '" + menuTitle(stop.group) + "' menu first." + kept;
+    }
+    std::string hint;
+    switch (fault.number) {
+    case FileNotFound:
+    case PathNotFound:
+        hint = "Its folder does not exist.  Please choose another folder with 'Save As'.";
+        break;
+    case PermissionDenied:
+        hint = "You may not write there.  Please choose another folder with 'Save As'.";
+        break;
+    case DiskFull:
+        hint = "The disk is full.  Please make room on it, or choose another disk with 'Save As'.";
+        break;
+    case DiskNotReady:
+        hint = "The disk cannot be reached.  Please check it, then save again.";
+        break;
+    default:
+        hint = "Please choose another name or folder with 'Save As'.";
+        break;
+    }
+    return "ERROR MESSAGE: The data file was not saved." + faultLine(fault) + "\n" + hint + kept;
 }
 
 } // namespace zovek

@@ -1,6 +1,9 @@
 #include "input/DataGroups.h"
 
 #include "input/ModelRules.h"
+#include "platform/RunFault.h"
+
+#include <algorithm>
 
 namespace zovek {
 
@@ -179,12 +182,25 @@ const CellRules kCellRules[] = {
      [](Problem &p, int) { return &p.NLDL; }, "LNDL"},
 };
 
+// A count as far as a loop may take it: nothing for a negative count or one that is no number.
+int countOrZero(const InputValue &v)
+{
+    try {
+        return std::max(countOf(v), 0);
+    } catch (const RunFault &) {
+        return 0;
+    }
+}
+
+const InputValue zero = InputValue::int16(0);
+
 // What each item list shows of its items.
 struct ListRules {
     ScreenCode code;
     InputValue *(*itemCount)(Problem &);
     InputValue *(*listField)(Problem &, int, int);
     void (*moveItem)(Problem &, int, int);
+    void (*clearItem)(Problem &, int) = nullptr;
 };
 
 const ListRules kListRules[] = {
@@ -193,6 +209,13 @@ const ListRules kListRules[] = {
          p.NPBL(to) = p.NPBL(from);
          p.XBL.rows(to) = p.XBL.rows(from);
          p.YBL.rows(to) = p.YBL.rows(from);
+     },
+     [](Problem &p, int r) {
+         const int n = std::min(countOrZero(p.NPBL(r)), 200);
+         for (int j = 1; j <= n; ++j) {
+             p.XBL(r, j) = zero;
+             p.YBL(r, j) = zero;
+         }
      }},
     {ScreenCode::RadiusZones, [](Problem &p) { return &p.NRCZ; },
      [](Problem &p, int k, int c) { return c == 1 ? &p.RDEC(k) : c == 2 ? &p.NCIR(k) : &p.NOL(k); },
@@ -201,6 +224,13 @@ const ListRules kListRules[] = {
          p.LINO.rows(to) = p.LINO.rows(from);
          p.NBP.rows(to) = p.NBP.rows(from);
          p.NEP.rows(to) = p.NEP.rows(from);
+     },
+     [](Problem &p, int r) {
+         for (int j = 1; j <= 15; ++j) {
+             p.LINO(r, j) = zero;
+             p.NBP(r, j) = 0;
+             p.NEP(r, j) = zero;
+         }
      }},
     {ScreenCode::WaterTables, [](Problem &p) { return &p.NSDW; },
      [](Problem &p, int k, int c) { return c == 1 ? &p.SNDW(k) : &p.NPWTS(countOf(p.SNDW(k))); }, nullptr},
@@ -231,6 +261,7 @@ void attachCellRules(std::vector<DataGroup> &groups)
                 g.itemCount = rules.itemCount;
                 g.listField = rules.listField;
                 g.moveItem = rules.moveItem;
+                g.clearItem = rules.clearItem;
             }
 }
 
@@ -310,16 +341,25 @@ std::vector<DataGroup> makeGroups()
             withList(g, "1.6.1  Number of Coordinate Points on Each Boundary Line",
                      "Double click the line no. (or press the Esc key) for coordinates of boundary line.",
                      {"Line No.", "Number of Points (NPBL)"}, 1, 50);
+            g.soilsFollowItems = true;
             break;
         case ScreenCode::RadiusZones:
             withList(g, "1.8.1  General Information for Each Radius Control Zone",
                      "Double click on the line for information on bottom line. Is the default NOL correct?",
                      {"Zone No.", "Radius Decrement (RDEC)", "No. of Circles (NCIR)", "No. Bottom Lines (NOL)"}, 3, 20);
+            g.zeroCountMessage = "NOL cannot be 0";
+            g.editsCountOnOpen = true;
+            g.nonZeroListColumns = {{3, "NOL"}};
             break;
         case ScreenCode::WaterTables:
             withList(g, "1.10.4  Soils with Different Water Tables",
                      "Double click the sequence no. (or press the Esc key) for coordinates of water table.",
                      {"Sequence No.", "Soil Number (SNDW)", "Number of Points (NPWT)"}, 2, 49);
+            g.zeroCountMessage = "NPWT cannot be 0";
+            g.editsCountOnOpen = true;
+            g.nonZeroListColumns = {{1, "SNDW"}, {2, "NPWT"}};
+            g.zeroItemMessage = "SNDW and NPWT should not be zero";
+            g.itemsBySoil = true;
             break;
         case ScreenCode::NoncircularSurfaces:
             withList(g, "1.13.1  Number of Coordinate Points on Each failure Surface",
@@ -342,10 +382,10 @@ const std::vector<DataGroup> &dataGroups()
     return groups;
 }
 
-const DataGroup *dataGroup(int c)
+const DataGroup *dataGroup(ScreenCode c)
 {
     for (const DataGroup &g : dataGroups())
-        if (code(g.code) == c)
+        if (g.code == c)
             return &g;
     return nullptr;
 }
@@ -372,10 +412,10 @@ const std::vector<ScreenHelp> &screenHelps()
     return helps;
 }
 
-HelpTopicRef helpTopicOf(HelpBook book, int c)
+HelpTopicRef helpTopicOf(HelpBook book, ScreenCode c)
 {
     for (const ScreenHelp &h : screenHelps()) {
-        if (code(h.code) != c)
+        if (h.code != c)
             continue;
         const bool screens = book == HelpBook::Screens ? h.screenTopic : !h.tableTopic;
         return {screens ? HelpBook::Screens : HelpBook::Tables, h.code};
@@ -383,15 +423,15 @@ HelpTopicRef helpTopicOf(HelpBook book, int c)
     return {};
 }
 
-std::vector<GroupLabel> doneLabelsOf(int c)
+std::vector<GroupLabel> doneLabelsOf(ScreenCode c)
 {
-    if (c == code(ScreenCode::Reliability))
+    if (c == ScreenCode::Reliability)
         return {{input, "lblReliability"}};
     const DataGroup *g = dataGroup(c);
     return g ? g->done : std::vector<GroupLabel>{};
 }
 
-bool isItemTable(int c)
+bool isItemTable(ScreenCode c)
 {
     const DataGroup *g = dataGroup(c);
     return g && !g->listHeaders.empty();

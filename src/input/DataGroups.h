@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -46,6 +47,19 @@ struct DataGroup {
     std::vector<std::string> listHeaders;
     int countColumn = 0;
     int maxItems = 0;
+    // Opening an item whose count is 0 is refused with this.
+    std::string zeroCountMessage = "A nonzero entry is required";
+    // Opening an item also opens the edit box on its count, so a refused count can be mended.
+    bool editsCountOnOpen = false;
+    // Enter on a 0 in one of these list columns stays there: "<name> should not be 0".
+    std::vector<std::pair<int, std::string>> nonZeroListColumns;
+    // OK refuses an item with a 0 in any of its columns with this; empty: no such check.
+    std::string zeroItemMessage;
+    // Water tables: an item's data is kept under the soil number in its column 1, which must
+    // name a table the data model holds, and the item's table is captioned with that soil.
+    bool itemsBySoil = false;
+    // Boundary lines: every line but the last tops a soil, so the soils move with the lines.
+    bool soilsFollowItems = false;
 
     // The field behind line r, column c (from 1) of the table of list item `item`. An index
     // beyond its array, or a TSSE, soil or load number that is no number, throws a RunFault.
@@ -68,6 +82,8 @@ struct DataGroup {
     // Item `to` takes every per-item field of item `from`; nullptr where the items' data is kept
     // by another number (water tables by their soil).
     void (*moveItem)(Problem &p, int from, int to) = nullptr;
+    // A new item's table starts empty; nullptr where nothing needs clearing.
+    void (*clearItem)(Problem &p, int item) = nullptr;
 };
 
 // The two help windows of the input program: one explains a screen or dialog (the input screen,
@@ -92,15 +108,15 @@ const std::vector<ScreenHelp> &screenHelps();
 
 // The topic a Help asked of book for code shows: the code's own topic in that book, else its own
 // topic in the other book, else (a code no screen uses) the input screen's topic.
-HelpTopicRef helpTopicOf(HelpBook book, int code);
+HelpTopicRef helpTopicOf(HelpBook book, ScreenCode code);
 
 // The group of a table code; nullptr for a code that names no table.
-const DataGroup *dataGroup(int code);
+const DataGroup *dataGroup(ScreenCode code);
 // Every group with a table, in code order.
 const std::vector<DataGroup> &dataGroups();
 // The labels a code's OK sets "done": the table's, or the reliability editor's.
-std::vector<GroupLabel> doneLabelsOf(int code);
+std::vector<GroupLabel> doneLabelsOf(ScreenCode code);
 // A group whose tables belong to the items of a list (boundary lines, zones, water tables, surfaces).
-bool isItemTable(int code);
+bool isItemTable(ScreenCode code);
 
 } // namespace zovek

@@ -3,11 +3,11 @@
 #include "input/ModelRules.h"
 #include "platform/RunFault.h"
 
+#include <utility>
+
 namespace zovek {
 
 namespace {
-
-const char *const kNoNbl = "The number of boundary lines (NBL) in GENERAL INFORMATION was not specified.";
 
 // A list cell takes the count or value as a number; a text that spells none is refused.
 float cell(const InputValue &v)
@@ -35,6 +35,25 @@ CountedLabel byCount(const char *form, const char *label, const InputValue &coun
 
 } // namespace
 
+const char *notSpecified(std::string_view count)
+{
+    static constexpr std::pair<std::string_view, const char *> kMessages[] = {
+        {"NBL", kNoNbl},
+        {"NPWT", "The number of points on main water table (NPWT) in GENERAL INFORMATION was not specified."},
+        {"NSDW", "The number of soils with different water tables (NSDW) in GENERAL INFORMATION was not specified."},
+        {"NSDP", "The number of soils with different pore pressure ratio (NSDP) in GENERAL INFORMATION was not "
+                 "specified."},
+        {"NLRU", "The number of boundary lines defining additional pore pressure ratios (NLRU) in GENERAL "
+                 "INFORMATION was not specified."},
+        {"NSL", "The number of surcharge loads with limited length (NSL) in GENERAL INFORMATION was not specified."},
+        {"NLDL", "The number of line loads with different lengths (NLDL) in GENERAL INFORMATION was not specified."},
+    };
+    for (const auto &[name, message] : kMessages)
+        if (name == count)
+            return message;
+    return nullptr;
+}
+
 GroupMenuStep groupMenu(InputGroup g, Problem &p, ProgramState &s)
 {
     s.SavedFlag = 1;
@@ -43,7 +62,7 @@ GroupMenuStep groupMenu(InputGroup g, Problem &p, ProgramState &s)
 
     const InputValue zero = InputValue::int16(0);
     auto listOf = [&](ScreenCode list, std::int16_t cols, const InputValue &rows) {
-        s.InputScreenCode = code(list);
+        s.InputScreenCode = list;
         s.ListCols = InputValue::int16(cols);
         s.ListRows = rows;
     };
@@ -55,7 +74,7 @@ GroupMenuStep groupMenu(InputGroup g, Problem &p, ProgramState &s)
     // The reliability table keeps the code the screen had.
     auto tableOf = [&](ScreenCode table, std::int16_t cols, const InputValue &rows, InputWindow w) {
         if (table != ScreenCode::None)
-            s.InputScreenCode = code(table);
+            s.InputScreenCode = table;
         s.TableCols = cols;
         s.TableRows = rows;
         return opens(w);
@@ -94,12 +113,12 @@ GroupMenuStep groupMenu(InputGroup g, Problem &p, ProgramState &s)
         if (p.NSPG.equals(0))
             return refused("No input of data is needed for NSPG = 0");
         if (p.NSPG.equals(1)) {
-            s.InputScreenCode = code(ScreenCode::Seepage);
+            s.InputScreenCode = ScreenCode::Seepage;
             return opens(InputWindow::Water, {byCount("frmWater", "lblAdditionalW", p.NSDW),
                                               byCount("frmWater", "lblAdditionalP", p.NSDP),
                                               byCount("frmWater", "lblBoundary", p.NLRU)});
         }
-        s.InputScreenCode = code(ScreenCode::PorePressure);
+        s.InputScreenCode = ScreenCode::PorePressure;
         return opens(InputWindow::Pressure, {byCount("frmPressure", "lblAdditional", p.NSDP)});
     case InputGroup::Search:
         if (p.NSRCH.equals(0))
@@ -121,7 +140,7 @@ GroupMenuStep groupMenu(InputGroup g, Problem &p, ProgramState &s)
     case InputGroup::ThreeD:
         if (p.THREED.equals(0))
             return refused("You don't have to enter this screen because the analysis is two-dimensional");
-        s.InputScreenCode = code(ScreenCode::ThreeDEllipse);
+        s.InputScreenCode = ScreenCode::ThreeDEllipse;
         return opens(InputWindow::ThreeD,
                      {byCount("frm3D", "lblSurcharge", p.NSL), byCount("frm3D", "lblLine", p.NLDL)});
     case InputGroup::Reliability:

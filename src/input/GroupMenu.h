@@ -6,6 +6,7 @@
 #include "input/SectionStatus.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zovek {
@@ -36,5 +37,10 @@ GroupMenuStep groupMenu(InputGroup g, Problem &p, ProgramState &s);
 
 // The refusals the input screen's menus give, as the screen shows them.
 inline constexpr const char *kNoDataLoaded = "No data file has been loaded.";
+inline constexpr const char *kNoNbl = "The number of boundary lines (NBL) in GENERAL INFORMATION was not specified.";
+
+// The refusal for a count that holds no number or 0 (NBL, NPWT, NSDW, NSDP, NLRU, NSL, NLDL), as
+// the menus that need it give it; nullptr for any other value.
+const char *notSpecified(std::string_view count);
 
 } // namespace zovek

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "input/HelpTopicCode.h"
 #include "input/InputValue.h"
 #include "input/ModelArray.h"
+#include "input/ScreenCode.h"
 
 #include <cstdint>
 #include <string>
@@ -15,8 +17,8 @@ struct ProgramState {
     std::string DataFolder;    // folder of the data file last opened or saved, with its separator
     InputValue DataFileName;   // name without folder; "Untitled" after New
     InputValue DataLoaded;     // 1 once New or Old has run, 0 when the input screen is left
-    std::int16_t InputScreenCode = 0;
-    InputValue HelpTopic = InputValue::int16(0);
+    ScreenCode InputScreenCode = ScreenCode::None;
+    HelpTopicCode HelpTopic = HelpTopicCode::None;
     std::int16_t RelDefaultsDue = 0; // 1: refill the reliability table with defaults on its next opening
     std::int16_t SavedFlag = 0;      // input screen: 0 at start, 1 touched, 2 saved
 

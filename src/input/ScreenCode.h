@@ -38,7 +38,7 @@ enum class ScreenCode : std::int16_t {
     Reliability = 32,
 };
 
-// The number kept in InputScreenCode and written nowhere else.
+// The number a screen's help topic is filed under; nothing else needs the code as a number.
 constexpr std::int16_t code(ScreenCode c)
 {
     return static_cast<std::int16_t>(c);

@@ -27,6 +27,24 @@ const char *statusLabelName(InputGroup g)
     return "";
 }
 
+const char *menuTitle(InputGroup g)
+{
+    switch (g) {
+    case InputGroup::General: return "General";
+    case InputGroup::Lines: return "Lines";
+    case InputGroup::Seismic: return "Seismic";
+    case InputGroup::Radius: return "Radius";
+    case InputGroup::Soil: return "Soil";
+    case InputGroup::Water: return "Seepage";
+    case InputGroup::Search: return "Search";
+    case InputGroup::Force: return "Force";
+    case InputGroup::Noncircular: return "Noncircular";
+    case InputGroup::ThreeD: return "3D";
+    case InputGroup::Reliability: return "Reliability";
+    }
+    return "";
+}
+
 std::map<InputGroup, SectionStatus> statusAfterNew()
 {
     std::map<InputGroup, SectionStatus> m;

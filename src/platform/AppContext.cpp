@@ -1,15 +1,16 @@
 #include "AppContext.h"
 
+#include "NativeName.h"
+#include "Paths.h"
+
 #include <QDir>
-#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace zovek {
 
 QString defaultDataPathFile(const QString &appFolder)
 {
-    QFileInfo dir(appFolder);
-    if (dir.isDir() && dir.isWritable())
+    if (canWriteIn(nativeName(appFolder)))
         return QDir(appFolder).filePath(QStringLiteral("DataPath"));
     QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/zovek");
     QDir().mkpath(config);

@@ -1,27 +1,29 @@
 #include "ErrorText.h"
 
+#include "platform/RunError.h"
+
 namespace zovek {
 
 std::string errorText(int number)
 {
     switch (number) {
-    case 6:
+    case Overflow:
         return "OVERFLOW. (The result of a calculation is too large to be represented within the range allowed for floating-point numbers.  The values of some input paramters are wrong or missing.  Please run ZOVEK or VURUZAVU again to obtain the correct data.)";
-    case 7:
+    case OutOfMemory:
         return "OUT OF MEMORY.";
-    case 9:
+    case SubscriptOutOfRange:
         return "SUBSCRIPT OUT OF RANGE. (An array element was referenced with a subscript that was outside the dimension of the array.  The values of some input paramters are wrong or missing.  Please run ZOVEK or VURUZAVU again to obtain the correct data.)";
-    case 11:
+    case DivisionByZero:
         return "DIVISION BY ZERO. (A division by zero is encountered in an expression with the denomination being zero, or an exponentiation operation results in zero being raised to a negative power.  The values of some input paramters are wrong or missing.  Please run ZOVEK or VURUZAVU again to obtain the correct data.)";
-    case 53:
+    case FileNotFound:
         return "FILE NOT FOUND. (The required file to run this program has not been created.  Please run ZOVEK or VURUZAVU first to generate the required file.)";
-    case 55:
+    case FileAlreadyOpen:
         return "FILE ALREADY OPEN. (Because of an unexpected error, the execution stops but the file has not been closed.  Please exit ZOVEK2008 and run it again.)";
-    case 61:
+    case DiskFull:
         return "DISK FULL.";
-    case 62:
+    case InputPastEndOfFile:
         return "INPUT PAST END OF FILE. (An INPUT statement reads from an empty file or from a file in which all data have already been read.  Because the data file is incomplete, you may have to compare the data file with the 'Data Arrangement' menu on the Editor Screen or to run the data file by ZOVEK and find out which line is wrong.";
-    case 71:
+    case DiskNotReady:
         return "DISK NOT READY";
     default:
         return "UNKNOWN ERROR. (Please run ZOVEK or VURUZAVU again.)";

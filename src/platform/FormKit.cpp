@@ -41,8 +41,15 @@ void setTextColour(QWidget *w, const QColor &colour)
 void setBackColour(QWidget *w, const QColor &colour)
 {
     QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, colour);
     pal.setColor(QPalette::Base, colour);
+    w->setPalette(pal);
+    setAreaColour(w, colour);
+}
+
+void setAreaColour(QWidget *w, const QColor &colour)
+{
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, colour);
     w->setPalette(pal);
     w->setAutoFillBackground(true);
 }
@@ -143,10 +150,7 @@ QAction *makeDirectMenu(QMenuBar *bar, const char *name, const QString &caption)
 
 void onWindowColour(QLabel *label)
 {
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::Window, pal.color(QPalette::Base));
-    label->setPalette(pal);
-    label->setAutoFillBackground(true);
+    setAreaColour(label, label->palette().color(QPalette::Base));
 }
 
 void placeUnderMenuTitles(QMenuBar *bar, const std::vector<std::pair<QAction *, QWidget *>> &labels, int minLeft)

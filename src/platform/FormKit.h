@@ -40,7 +40,10 @@ QColor bgrColour(std::uint32_t bgr);
 QColor classicColour(int number);
 // Colours go through the palette, never a style sheet, so every control takes them alike.
 void setTextColour(QWidget *w, const QColor &colour);
+// A control's background: its face and, for a box, its field.
 void setBackColour(QWidget *w, const QColor &colour);
+// A window's or panel's own background; the boxes on it keep their fields.
+void setAreaColour(QWidget *w, const QColor &colour);
 
 // A font asked for by the name the windows were designed with ("MS Sans Serif", "Courier New",
 // "Courier", "Times New Roman"); one substitution table picks the installed face.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -54,6 +55,17 @@ int createFolder(const std::string &folder)
     if (::mkdir(f.c_str(), 0777) != 0)
         return runErrorFromErrno(errno);
     return NoError;
+}
+
+bool canWriteIn(const std::string &folder)
+{
+    std::string probe = withTrailingSep(folder) + ".zovek-probe-XXXXXX";
+    const int fd = ::mkstemp(probe.data());
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return true;
 }
 
 int changeFolder(const std::string &folder)

@@ -18,6 +18,9 @@ bool isAbsolutePath(const std::string &path);
 bool folderExists(const std::string &folder);
 // True when the name is an ordinary file (a link is followed).
 bool fileExists(const std::string &path);
+// True when this process may create a file in folder, tried by making (and removing) one, so
+// read-only mounts, access lists and the effective user all count.
+bool canWriteIn(const std::string &folder);
 // Creates one folder level; returns 0 or a RunError number.
 int createFolder(const std::string &folder);
 // Makes folder the process's current folder; returns 0 or a RunError number.

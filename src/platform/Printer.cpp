@@ -3,31 +3,51 @@
 #include "draw/CanvasPainter.h"
 
 #include <QDir>
-#include <algorithm>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QLocale>
+#include <QPageLayout>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QSaveFile>
+
+#include <algorithm>
 
 namespace zovek {
 
-struct HostPrinter::Job
+namespace {
+
+std::string cannotWrite(const std::string &path, const QString &why)
 {
-    std::unique_ptr<QPrinter> printer;
-    QPainter painter;
-    double y = 0;  // top of the next text line, device pixels
+    std::string text = "no printer is set up, and the printout cannot be written to " + path;
+    if (!why.isEmpty())
+        text += ": " + why.toStdString();
+    return text;
+}
+
+} // namespace
+
+struct HostPrinter::Output
+{
+    std::unique_ptr<QPrinter> printer;   // a job on the system's printer
+    std::unique_ptr<QSaveFile> file;     // or the printout's PDF file, there only once committed
+    std::unique_ptr<QPdfWriter> pdf;
+    QPainter painter;                    // ends before the device and the file go
+    double y = 0;                        // top of the next text line, device pixels
     std::string where;
+
+    QPagedPaintDevice &device() { return printer ? static_cast<QPagedPaintDevice &>(*printer) : *pdf; }
+    QRectF page() { return device().pageLayout().paintRectPixels(device().logicalDpiY()); }
 };
 
-HostPrinter::HostPrinter(std::function<std::string()> folder, std::function<void(const std::string &)> where)
-    : m_folder(std::move(folder)), m_where(std::move(where))
-{}
+HostPrinter::HostPrinter(std::function<std::string()> folder) : m_folder(std::move(folder)) {}
 
 HostPrinter::~HostPrinter()
 {
-    endDoc();
+    drop();
 }
 
 // Any face name is taken: fontconfig finds the nearest installed face for it.
@@ -53,19 +73,60 @@ bool HostPrinter::setFontBold(bool bold)
     return true;
 }
 
-void HostPrinter::beginJob()
+void HostPrinter::beginPrintout()
 {
-    if (m_job)
-        return;
-    auto job = std::make_unique<Job>();
+    ++m_printouts;
+}
+
+PrintoutEnd HostPrinter::endPrintout(bool sent)
+{
+    if (!sent && m_failure.empty())
+        m_failure = "the printout was broken off";
+    if (m_printouts > 1) {
+        --m_printouts;
+        return {};
+    }
+    // The last document ends while the printout still holds the file.
+    std::string failure = m_failure;
+    if (failure.empty()) {
+        try {
+            endDoc();
+        } catch (const PrinterError &e) {
+            failure = e.what();
+        }
+    }
+    m_printouts = 0;
+    m_failure.clear();
+    if (!failure.empty()) {
+        drop();
+        return {sent ? failure : std::string(), {}};
+    }
+    return finishFile();
+}
+
+// Opens the next document: a job on the printer, or the next pages of the printout's file.
+HostPrinter::Output &HostPrinter::document()
+{
+    if (!m_failure.empty())
+        throw PrinterError(m_failure);
+    if (m_docOpen)
+        return *m_out;
+    if (m_out) {
+        // A document after the first one in the file starts on a page of its own.
+        pageBreak(*m_out);
+        m_docOpen = true;
+        return *m_out;
+    }
+    m_out = std::make_unique<Output>();
+    Output &out = *m_out;
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
     if (!info.isNull()) {
-        job->printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
-        job->where = "printer " + info.printerName().toStdString();
+        out.printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+        out.where = "printer " + info.printerName().toStdString();
+        if (!out.painter.begin(out.printer.get()))
+            fail("the " + out.where + " did not start the job");
     } else {
-        job->printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        job->printer->setOutputFormat(QPrinter::PdfFormat);
-        // One file per job: the first free number, so a job never overwrites another.
+        // The first free number, so a printout never overwrites another file.
         const QDir dir(QString::fromStdString(m_folder ? m_folder() : std::string()));
         QString path;
         for (int n = 1;; ++n) {
@@ -73,60 +134,124 @@ void HostPrinter::beginJob()
             if (!QFileInfo::exists(path))
                 break;
         }
-        job->printer->setOutputFileName(path);
-        job->where = path.toStdString();
+        out.where = path.toStdString();
+        out.file = std::make_unique<QSaveFile>(path);
+        if (!out.file->open(QIODevice::WriteOnly))
+            fail(cannotWrite(out.where, out.file->errorString()));
+        out.pdf = std::make_unique<QPdfWriter>(out.file.get());
+        out.pdf->setResolution(1200);
+        const bool letter = QLocale::system().measurementSystem() == QLocale::ImperialUSSystem;
+        out.pdf->setPageLayout(QPageLayout(QPageSize(letter ? QPageSize::Letter : QPageSize::A4),
+                                           QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
+                                           QPageLayout::Millimeter));
+        if (!out.painter.begin(out.pdf.get()))
+            fail(cannotWrite(out.where, {}));
     }
-    job->painter.begin(job->printer.get());
-    m_job = std::move(job);
+    m_docOpen = true;
+    return *m_out;
+}
+
+void HostPrinter::pageBreak(Output &out)
+{
+    if (!out.device().newPage())
+        fail(out.printer ? "the " + out.where + " did not take the next page" : cannotWrite(out.where, {}));
+    out.y = 0;
+}
+
+// What was begun goes; a printout's file is left unwritten, and the printout stays failed.
+void HostPrinter::fail(const std::string &reason)
+{
+    const bool file = m_out && m_out->file;
+    drop();
+    if (file && m_printouts > 0)
+        m_failure = reason;
+    throw PrinterError(reason);
+}
+
+void HostPrinter::drop()
+{
+    if (m_out && m_out->printer && m_out->painter.isActive())
+        m_out->printer->abort();
+    m_out.reset();
+    m_docOpen = false;
+}
+
+// Completes the printout's PDF file.
+PrintoutEnd HostPrinter::finishFile()
+{
+    if (!m_out)
+        return {};
+    Output &out = *m_out;
+    std::string failure;
+    if (!out.painter.end())
+        failure = cannotWrite(out.where, {});
+    else if (!out.file->commit())
+        failure = cannotWrite(out.where, out.file->errorString());
+    else if (!QFileInfo::exists(QString::fromStdString(out.where)))
+        failure = "the file " + out.where + " is not there after writing";
+    const std::string where = out.where;
+    drop();
+    if (!failure.empty())
+        return {failure, {}};
+    m_lastJob = where;
+    return {{}, where};
 }
 
 void HostPrinter::printLine(const std::string &text, int column)
 {
-    beginJob();
+    Output &out = document();
     QFont font(QString::fromStdString(m_fontName));
     font.setStyleHint(QFont::TypeWriter);
     font.setPointSizeF(m_fontSize);
     font.setBold(m_bold);
-    QPainter &p = m_job->painter;
+    QPainter &p = out.painter;
     p.setFont(font);
-    const QFontMetricsF fm(font, m_job->printer.get());
-    const QRectF page = m_job->printer->pageLayout().paintRectPixels(m_job->printer->resolution());
-    if (m_job->y + fm.height() > page.height()) {
-        m_job->printer->newPage();
-        m_job->y = 0;
-    }
+    const QFontMetricsF fm(font, &out.device());
+    if (out.y + fm.height() > out.page().height())
+        pageBreak(out);
     const double x = column * fm.horizontalAdvance(QLatin1Char('0'));
-    p.drawText(QPointF(x, m_job->y + fm.ascent()), QString::fromStdString(text));
-    m_job->y += fm.height();
+    p.drawText(QPointF(x, out.y + fm.ascent()), QString::fromStdString(text));
+    out.y += fm.height();
 }
 
 void HostPrinter::newPage()
 {
-    beginJob();
-    m_job->printer->newPage();
-    m_job->y = 0;
+    pageBreak(document());
 }
 
+// On the printer a document is a job of its own; in a file the printout goes on.
 void HostPrinter::endDoc()
 {
-    if (!m_job)
+    if (!m_docOpen)
         return;
-    m_job->painter.end();
-    m_lastJob = m_job->where;
-    m_job.reset();
-    if (m_where)
-        m_where(m_lastJob);
+    m_docOpen = false;
+    if (m_out->printer) {
+        const bool ended = m_out->painter.end();
+        const auto state = m_out->printer->printerState();
+        const std::string where = m_out->where;
+        if (!ended || state == QPrinter::Error || state == QPrinter::Aborted)
+            fail("the " + where + " did not finish the job");
+        m_out.reset();
+        m_lastJob = where;
+        return;
+    }
+    // Outside a printout the document is the printout.
+    if (m_printouts == 0) {
+        const PrintoutEnd end = finishFile();
+        if (!end.ok())
+            throw PrinterError(end.failure);
+    }
 }
 
 void HostPrinter::printImage(const Canvas &image)
 {
     endDoc();
-    beginJob();
-    const QRectF page = m_job->printer->pageLayout().paintRectPixels(m_job->printer->resolution());
+    Output &out = document();
+    const QRectF page = out.page();
     // The whole drawing, as large as the page's width or height allows.
     const double scale = std::min(page.width() / std::max(1.0, image.width()),
                                   page.height() / std::max(1.0, image.height()));
-    paintCanvas(m_job->painter, image, scale);
+    paintCanvas(out.painter, image, scale);
     endDoc();
 }
 
@@ -136,18 +261,14 @@ void HostPrinter::printWindowImage(const WindowImage &image)
         image.pixels.size() != size_t(image.width) * size_t(image.height))
         throw PrinterError("the window's image is empty");
     endDoc();
-    beginJob();
-    if (!m_job->painter.isActive()) {
-        m_job.reset();
-        throw PrinterError("the printer could not start the job");
-    }
+    Output &out = document();
     const QImage picture(reinterpret_cast<const uchar *>(image.pixels.data()), image.width, image.height,
                          image.width * 4, QImage::Format_ARGB32);
-    const QRectF page = m_job->printer->pageLayout().paintRectPixels(m_job->printer->resolution());
+    const QRectF page = out.page();
     // The window's size on paper as on a 96-dpi screen, shrunk only when the page is smaller.
-    const double natural = m_job->printer->resolution() / 96.0;
+    const double natural = out.device().logicalDpiX() / 96.0;
     const double scale = std::min({natural, page.width() / image.width, page.height() / image.height});
-    m_job->painter.drawImage(QRectF(0, 0, image.width * scale, image.height * scale), picture);
+    out.painter.drawImage(QRectF(0, 0, image.width * scale, image.height * scale), picture);
     endDoc();
 }
 

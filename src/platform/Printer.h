@@ -25,8 +25,19 @@ struct WindowImage
     std::vector<std::uint32_t> pixels;
 };
 
+// How a printout ended: why it failed, or the file it went to (empty when it went to a printer
+// or sent nothing).
+struct PrintoutEnd
+{
+    std::string failure;
+    std::string file;
+    bool ok() const { return failure.empty(); }
+};
+
 // The printer as the windows use it: a font, text lines at a print column, page and
-// document ends, and a window's image. Text and pages make one job, ended by endDoc.
+// document ends, and a window's image. Text and pages make one document, ended by endDoc.
+// What one command of the user sends is a printout of one or more documents (see Printout);
+// a document sent outside any printout is a printout of its own.
 class Printer
 {
 public:
@@ -45,15 +56,72 @@ public:
     virtual void printImage(const Canvas &image) = 0;
     // A window's grabbed image as a job of its own, at its size on the screen.
     virtual void printWindowImage(const WindowImage &image) = 0;
+
+    // The printout begins; printouts begun inside it belong to it.
+    virtual void beginPrintout() = 0;
+    // The printout begun last ends. When `sent`, the printer finishes what it gathered and
+    // answers where it went or why it could not. When not (the caller's printing failed),
+    // what was gathered is dropped.
+    virtual PrintoutEnd endPrintout(bool sent) = 0;
 };
 
-// Prints on the system's default printer when there is one; otherwise writes each job as a
-// PDF file in the folder `folder()` names at the moment the job starts, with a name no earlier
-// job used, and tells `where` the file went once the job is done.
+// One printout as a scope: it begins with the scope and ends at end(), or is dropped when the
+// scope is left before. The first failure met on the way is the printout's.
+class Printout
+{
+public:
+    explicit Printout(Printer &printer) : m_printer(printer) { m_printer.beginPrintout(); }
+    ~Printout()
+    {
+        if (!m_ended)
+            m_printer.endPrintout(false);
+    }
+    Printout(const Printout &) = delete;
+    Printout &operator=(const Printout &) = delete;
+
+    // Runs one step of the printout, unless an earlier one failed; a PrinterError is kept.
+    template <class Step> void send(Step &&step)
+    {
+        if (!m_failure.empty())
+            return;
+        try {
+            step();
+        } catch (const PrinterError &e) {
+            fail(e.what());
+        }
+    }
+    // The printout failed for `reason` (nothing when it is empty).
+    void fail(const std::string &reason)
+    {
+        if (m_failure.empty())
+            m_failure = reason;
+    }
+    // Ends the printout: where it went, or why it failed (the first failure met, or the
+    // printer's own in finishing it).
+    PrintoutEnd end()
+    {
+        m_ended = true;
+        PrintoutEnd end = m_printer.endPrintout(m_failure.empty());
+        if (!m_failure.empty())
+            end = {m_failure, {}};
+        return end;
+    }
+
+private:
+    Printer &m_printer;
+    std::string m_failure;
+    bool m_ended = false;
+};
+
+// Prints on the system's default printer when there is one, each document as a job of its own.
+// Otherwise each printout becomes one PDF file holding all its pages, in the folder `folder()`
+// names when the printout starts and under a name no file there has. A job that does not start,
+// a page that does not go out or a file that is not there afterwards throws PrinterError (or
+// ends the printout as failed), and a failed printout leaves no file.
 class HostPrinter : public Printer
 {
 public:
-    HostPrinter(std::function<std::string()> folder, std::function<void(const std::string &)> where);
+    explicit HostPrinter(std::function<std::string()> folder);
     ~HostPrinter() override;
 
     bool setFontName(const std::string &name) override;
@@ -64,17 +132,26 @@ public:
     void endDoc() override;
     void printImage(const Canvas &image) override;
     void printWindowImage(const WindowImage &image) override;
+    void beginPrintout() override;
+    PrintoutEnd endPrintout(bool sent) override;
 
     // Where the last finished job went: a PDF file's path or the printer's name.
     const std::string &lastJob() const { return m_lastJob; }
 
 private:
-    struct Job;
-    void beginJob();
+    struct Output;
+    Output &document();
+    void pageBreak(Output &out);
+    [[noreturn]] void fail(const std::string &reason);
+    void drop();
+    PrintoutEnd finishFile();
 
     std::function<std::string()> m_folder;
-    std::function<void(const std::string &)> m_where;
-    std::unique_ptr<Job> m_job;
+    // The open job on the printer, or the printout's PDF file while the printout lasts.
+    std::unique_ptr<Output> m_out;
+    bool m_docOpen = false;
+    int m_printouts = 0;      // printouts begun and not yet ended
+    std::string m_failure;    // why the printout's file cannot be completed; later pages fail at once
     std::string m_fontName = "Courier New";
     double m_fontSize = 10;
     bool m_bold = false;

@@ -23,9 +23,10 @@ public:
     virtual Answer message(const QString &text, Buttons buttons = Buttons::Ok, const QString &title = kTitle) = 0;
     // An input box; nullopt when cancelled.
     virtual std::optional<QString> input(const QString &prompt, const QString &title, const QString &preset) = 0;
-    // The common file dialog. filter is in Qt's form ("Data files (*.dat)"); the preset name
-    // may carry a folder; selectedFilter, one of filter's entries, is preselected. Returns the full
-    // chosen name, or nullopt when cancelled.
+    // The common file dialog. filter is in Qt's form ("Data files (*.dat)"), its patterns read
+    // as on Windows ("*.*" is every file); the preset name may carry a folder; selectedFilter,
+    // one of filter's entries, is preselected. Returns the full chosen name, exactly as typed,
+    // or nullopt when cancelled.
     virtual std::optional<QString> openFile(const QString &title, const QString &filter, const QString &preset,
                                             const QString &selectedFilter = QString()) = 0;
     virtual std::optional<QString> saveFile(const QString &title, const QString &filter, const QString &preset,

@@ -25,6 +25,7 @@ public:
         QString title;
         Buttons buttons = Buttons::Ok;
         QString preset;  // an input box's default answer
+        QString filter, selectedFilter;  // a file dialog's filters and the one preselected
         QPointer<QWidget> owner;  // the window the question is about, if one was named
     };
 

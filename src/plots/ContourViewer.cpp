@@ -160,45 +160,20 @@ ContourOutcome ContourViewer::runReader(ContourReader &reader, int openError, co
     return {ContourOutcome::End::Done};
 }
 
-Canvas contourPrintImage(const Canvas &drawing, const std::string &note)
+Canvas contourPrintImage(const Canvas &drawing, const std::vector<NoteLine> &note)
 {
     Canvas out = drawing;
+    const double left = ContourViewer::kNoteLeft, top = ContourViewer::kNoteTop;
+    out.setDrawWidth(1);
+    out.setDrawStyle(PenStyle::Solid);
+    out.box(left, top, left + ContourViewer::kNoteWidth, top + ContourViewer::kNoteHeight, 0);
     out.setFontName("Courier New");
     out.setFontBold(true);
     out.setFontSize(ContourViewer::kNoteFontSize);
     out.setForeColour(1);
-    const auto perLine = static_cast<size_t>(std::max(1.0, std::floor(ContourViewer::kNoteWidth / out.charWidth())));
-    double y = ContourViewer::kNoteTop;
-    auto emit = [&](const std::string &line) {
-        out.setCurrent(ContourViewer::kNoteLeft, y);
-        out.print(line, true);
-        y += out.lineHeight();
-    };
-    // Word wrap within the box, as the text box shows it; the line ends in the text start new lines.
-    size_t start = 0;
-    while (start <= note.size()) {
-        size_t end = note.find('\n', start);
-        std::string para = note.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (!para.empty() && para.back() == '\r')
-            para.pop_back();
-        std::string line;
-        size_t i = 0;
-        while (i < para.size()) {
-            size_t j = para.find(' ', i);
-            std::string word = para.substr(i, j == std::string::npos ? std::string::npos : j - i);
-            i = j == std::string::npos ? para.size() : j + 1;
-            const std::string joined = line.empty() ? word : line + " " + word;
-            if (joined.size() <= perLine || line.empty()) {
-                line = joined;
-            } else {
-                emit(line);
-                line = word;
-            }
-        }
-        emit(line);
-        if (end == std::string::npos)
-            break;
-        start = end + 1;
+    for (const NoteLine &line : note) {
+        out.setCurrent(left + line.left, top + line.top);
+        out.print(line.text, true);
     }
     return out;
 }

@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace zovek {
 
@@ -79,8 +80,16 @@ private:
     std::string m_faultLine;
 };
 
-// The picture that a printout of the window shows: the drawing with the explanatory box's text
-// written into its place, line by line, in blue.
-Canvas contourPrintImage(const Canvas &drawing, const std::string &note);
+// One line of the explanatory box as the window shows it, with its top-left corner in twips from
+// the box's top-left corner.
+struct NoteLine
+{
+    std::string text;
+    double left = 0, top = 0;
+};
+
+// The picture that a printout of the window shows: the drawing with the explanatory box over it,
+// its border and its lines in blue, broken and placed as the window shows them.
+Canvas contourPrintImage(const Canvas &drawing, const std::vector<NoteLine> &note);
 
 } // namespace zovek

@@ -2,10 +2,8 @@
 
 #include "platform/NumberReading.h"
 
-#include <cctype>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 namespace zovek {
 
@@ -18,13 +16,15 @@ void roundedDigits(double value, int decimals, std::string &whole, std::string &
     frac.clear();
     char buf[64];
     // 15 significant digits in exponent form: the decimal value a person reads.
-    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(value));
+    const char *end = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, 14).ptr;
     std::string mant;
     const char *p = buf;
-    for (; *p && *p != 'e'; ++p)
-        if (std::isdigit(static_cast<unsigned char>(*p)))
+    for (; p < end && *p != 'e'; ++p)
+        if (*p != '.')
             mant += *p;
-    const int exp = *p == 'e' ? std::atoi(p + 1) : 0;
+    int exp = 0;
+    if (p < end)
+        std::from_chars(p + (p[1] == '+' ? 2 : 1), end, exp);
     // mant holds digits d0 d1 ... with the point after d0, times 10^exp.
     const int pointPos = exp + 1;  // digits before the point
     std::string digits;            // all digits, with leading zeros added as needed
@@ -126,8 +126,7 @@ double leadingNumber(const std::string &input)
 std::string plainNumberText(double value, int significantDigits)
 {
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*g", significantDigits, value);
-    std::string s = buf;
+    std::string s(buf, std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, significantDigits).ptr);
     if (s == "-0")
         s = "0";
     return s;

@@ -1,12 +1,13 @@
 #include "plots/SectionFile.h"
 
+#include "platform/NumberReading.h"
 #include "platform/RunError.h"
 #include "platform/RunFault.h"
 #include "platform/TextFile.h"
 
 #include <cctype>
 #include <cmath>
-#include <cstdlib>
+#include <optional>
 #include <limits>
 
 namespace zovek {
@@ -136,11 +137,11 @@ double SectionReader::number()
             digits = 0;
     }
     if (digits == 0 || i != item.size())
-        throw RunFault{13};  // type mismatch: ErrorText gives its text for other errors
-    const double v = std::strtod(item.c_str(), nullptr);
-    if (std::isinf(v))
-        throw RunFault{Overflow};
-    return v;
+        throw RunFault{TypeMismatch};  // type mismatch: ErrorText gives its text for other errors
+    const std::optional<double> v = parseWholeNumber(item);
+    if (!v)
+        throw RunFault{Overflow};  // the notation is checked above, so only the size can fail
+    return *v;
 }
 
 std::string SectionReader::faultLine(int error) const

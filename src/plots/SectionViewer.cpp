@@ -94,7 +94,7 @@ int SectionViewer::runReader(SectionReader &reader, int openError, const std::st
             if (m_host.ended())
                 return 0;
             if (K > SectionData::kCases)
-                throw RunFault{9};
+                throw RunFault{SubscriptOutOfRange};
             m_ctx.K = static_cast<int>(K);
             reader.readSeic(d, m_ctx.K);
             if (K == 1) {

@@ -8,8 +8,42 @@
 #include "platform/Twips.h"
 
 #include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextLayout>
 
 namespace zovek {
+
+namespace {
+
+// The box's lines as it breaks them on the screen, each where it stands in the box.
+std::vector<NoteLine> linesAsShown(const QPlainTextEdit &box)
+{
+    std::vector<NoteLine> lines;
+    const QPoint viewport = box.viewport()->pos();
+    for (QTextBlock block = box.document()->begin(); block.isValid(); block = block.next()) {
+        // The block's first line as the box places it; its other lines follow within the block.
+        const QRect first = box.cursorRect(QTextCursor(block));
+        const QTextLayout *layout = block.layout();
+        const int count = layout ? layout->lineCount() : 0;
+        for (int i = 0; i < std::max(count, 1); ++i) {
+            QString text = block.text();
+            double dy = 0;
+            if (count > 0) {
+                const QTextLine line = layout->lineAt(i);
+                text = text.mid(line.textStart(), line.textLength());
+                dy = line.y() - layout->lineAt(0).y();
+            }
+            while (text.endsWith(QLatin1Char(' ')))
+                text.chop(1);
+            lines.push_back({text.toStdString(), double((viewport.x() + first.left()) * kTwipsPerPixel),
+                             (viewport.y() + first.top() + dy) * kTwipsPerPixel});
+        }
+    }
+    return lines;
+}
+
+} // namespace
 
 frmContour::frmContour(QWidget *parent) : ViewerWindow(QStringLiteral("CONTOUR"), parent), m_viewer(m_canvas, *this)
 {
@@ -76,8 +110,8 @@ void frmContour::setNote(const std::string &text)
 void frmContour::caseDone()
 {
     showDrawing();
-    // The printout carries the note box's text beside the drawing.
-    askToPrint(prompts(), m_context.printer, contourPrintImage(m_canvas, txtCont->toPlainText().toStdString()));
+    // The printout carries the note box as it shows beside the drawing.
+    askToPrint(prompts(), m_context.printer, contourPrintImage(m_canvas, linesAsShown(*txtCont)));
 }
 
 } // namespace zovek

@@ -2,6 +2,7 @@
 
 #include "draw/CanvasPainter.h"
 #include "platform/Printer.h"
+#include "platform/PrintoutNotice.h"
 #include "platform/Prompts.h"
 #include "platform/Twips.h"
 #include "plots/AxisRangeDialog.h"
@@ -81,8 +82,11 @@ bool askToPrint(Prompts *prompts, Printer *printer, const Canvas &canvas)
         Prompts::Buttons::YesNo);
     if (answer != Prompts::Answer::Yes)
         return false;
-    if (printer)
-        printer->printImage(canvas);
+    if (printer) {
+        Printout printout(*printer);
+        printout.send([&] { printer->printImage(canvas); });
+        tellPrintout(*prompts, printout.end(), QStringLiteral("The plot"));
+    }
     return true;
 }
 

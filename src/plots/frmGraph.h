@@ -47,7 +47,8 @@ private:
     QPointer<frmGinp2> m_ginp2;
 };
 
-// The question after each plot; Yes prints the canvas. True for Yes (or when nobody can be asked).
+// The question after each plot; Yes prints the canvas, and a printout that failed is reported.
+// True for Yes (or when nobody can be asked).
 bool askToPrint(Prompts *prompts, Printer *printer, const Canvas &canvas);
 
 } // namespace zovek

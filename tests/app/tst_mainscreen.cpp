@@ -1,16 +1,30 @@
 #include "AppFixture.h"
+#include "Unprivileged.h"
 
+#include "app/ApplicationForms.h"
 #include "app/frmZOVEK.h"
+#include "editor/frmEditor.h"
+#include "input/forms/frmVuruzavu.h"
 #include "platform/Chooser.h"
 #include "platform/FileFault.h"
+#include "platform/NativeName.h"
+#include "platform/SaveFile.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <optional>
+
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace zovek;
 
@@ -32,7 +46,9 @@ private slots:
     void folderDifferingOnlyInCase();
     void newFolderCreatedOrRefused();
     void exitReportsUnwritableDataPath();
+    void everyButtonStoresOneDataFile();
     void layout();
+    void exitFreesEveryWindow();
 };
 
 static QStringList items(const Chooser *c)
@@ -122,8 +138,8 @@ void TestMainScreen::unreadableDataPathLeftAlone_data()
     QTest::newRow("a folder") << "folder" << kIsFolder;
     QTest::newRow("a FIFO, which must not stall the start") << "fifo" << kNotOrdinaryFile;
     QTest::newRow("a link to an endless device") << "zero" << kNotOrdinaryFile;
-    QTest::newRow("far larger than any list") << "huge" << "File too large";
-    QTest::newRow("no read permission") << "private" << "Permission denied";
+    QTest::newRow("far larger than any list") << "huge" << QString::fromUtf8(std::strerror(EFBIG));
+    QTest::newRow("no read permission") << "private" << QString::fromUtf8(std::strerror(EACCES));
 }
 
 void TestMainScreen::unreadableDataPathLeftAlone()
@@ -144,8 +160,9 @@ void TestMainScreen::unreadableDataPathLeftAlone()
     else {
         fx.writeDataPath({fx.makeFolder(QStringLiteral("A"))});
         QCOMPARE(::chmod(name.constData(), 0), 0);
-        if (QFile(fx.dataPathFile()).open(QIODevice::ReadOnly))
-            QSKIP("root reads any file; the permission case needs an ordinary user");
+        // Root reads any file, so this case runs as an ordinary user, who may pass through the
+        // temporary folder but not read the list.
+        QVERIFY(QFile::setPermissions(fx.root(), QFile::permissions(fx.root()) | QFileDevice::ExeOther));
     }
     struct stat before{};
     QCOMPARE(::lstat(name.constData(), &before), 0);
@@ -153,11 +170,19 @@ void TestMainScreen::unreadableDataPathLeftAlone()
     fx.prompts.expectMessage(QStringLiteral("The list of data folders cannot be read, so the program starts in its own "
                                             "folder and leaves the list as it is.\n") +
                              fx.dataPathFile() + QStringLiteral(": ") + reason);
-    frmZOVEK *m = fx.start();
-    QVERIFY(fx.promptsDone());
-    QCOMPARE(m->MainDataPath, fx.appFolder() + QLatin1Char('/'));
-    QCOMPARE(m->cmbFileName->text(), QStringLiteral("S.DAT"));
-    m->cmdExit->click();
+    {
+        std::optional<Unprivileged> user;
+        if (kind == QLatin1String("private")) {
+            user.emplace();
+            QVERIFY2(user->active(), Unprivileged::kRefused);
+            QVERIFY(!QFile(fx.dataPathFile()).open(QIODevice::ReadOnly));
+        }
+        frmZOVEK *m = fx.start();
+        QVERIFY(fx.promptsDone());
+        QCOMPARE(m->MainDataPath, fx.appFolder() + QLatin1Char('/'));
+        QCOMPARE(m->cmbFileName->text(), QStringLiteral("S.DAT"));
+        m->cmdExit->click();
+    }
     QCOMPARE(fx.quitCalls, 1);
     QVERIFY(fx.promptsDone());
 
@@ -354,6 +379,51 @@ void TestMainScreen::exitReportsUnwritableDataPath()
     QVERIFY(fx.promptsDone());
 }
 
+// A folder named in another encoding: every button stores DataFile in the folder's own bytes,
+// and the input screen and the editor offer it as the main screen shows it.
+void TestMainScreen::everyButtonStoresOneDataFile()
+{
+    AppFixture fx;
+    const std::string raw = QFile::encodeName(fx.root()).toStdString() + "/d\xe9p\xf4t/";
+    QCOMPARE(::mkdir(raw.c_str(), 0700), 0);
+    const std::string file = raw + "A.DAT";
+    // QTemporaryDir cannot name what it did not make.
+    struct Cleanup
+    {
+        std::string file, folder;
+        ~Cleanup()
+        {
+            ::unlink(file.c_str());
+            ::rmdir(folder.c_str());
+        }
+    } cleanup{file, raw};
+    QCOMPARE(saveUserFile(file, "TITLE\r\n").number, 0);
+    QCOMPARE(saveUserFile(nativeName(fx.dataPathFile()), raw + "\r\n").number, 0);
+    frmZOVEK *m = fx.start();
+    QCOMPARE(m->MainDataPath, shownName(raw));
+    QCOMPARE(m->cmbFileName->text(), QStringLiteral("A.DAT"));
+    const QString shown = m->MainDataPath + QStringLiteral("A.DAT");
+
+    // The viewers find no result files beside it and say so.
+    for (QPushButton *button : {m->cmdVuruzavu, m->cmdEdit, m->cmdGraph, m->cmdDIZI3V, m->cmdContour}) {
+        fx.app().state().DataFile.clear();
+        const bool viewer = button != m->cmdVuruzavu && button != m->cmdEdit;
+        if (viewer)
+            fx.prompts.expectMessage({});
+        button->click();
+        QVERIFY2(fx.app().state().DataFile == file, qPrintable(button->objectName()));
+        QTRY_VERIFY(!fx.app().forms().graph.isLoaded() && !fx.app().forms().plan.isLoaded() &&
+                    !fx.app().forms().contour.isLoaded());
+    }
+
+    fx.prompts.expectOpenFile(std::nullopt).expectOpenFile(std::nullopt);
+    fx.app().forms().input.form()->mnuOpen->trigger();
+    QCOMPARE(fx.prompts.asked().last().text, shown);
+    fx.app().forms().editor.form()->mnuOpen->trigger();
+    QCOMPARE(fx.prompts.asked().last().text, shown);
+    QVERIFY(fx.promptsDone());
+}
+
 void TestMainScreen::layout()
 {
     AppFixture fx;
@@ -381,6 +451,48 @@ void TestMainScreen::layout()
         w = next;
     }
     QVERIFY(fx.promptsDone());
+}
+
+// The program goes with windows open, hidden and closed: every window it made goes with it, each
+// once, the closed one included while its close box's deletion is still pending.
+void TestMainScreen::exitFreesEveryWindow()
+{
+    const QWidgetList before = QApplication::topLevelWidgets();
+    std::optional<AppFixture> fx(std::in_place);
+    fx->writeDataPath({fx->makeFolder(QStringLiteral("A"))});
+    frmZOVEK *m = fx->start();
+    m->cmdVuruzavu->click();
+    m->cmdEdit->click();
+    m->cmdManual->click();
+    m->mnuWTFH->trigger();
+    auto *example = m->findChild<QAction *>(QStringLiteral("mnuEX1"));
+    QVERIFY(example);
+    example->trigger();
+    QWidget *help = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("frmHelp") && w->isVisible())
+            help = w;
+    QVERIFY(help);
+    QVERIFY(help->close());
+    QVERIFY(fx->promptsDone());
+
+    QList<QPointer<QWidget>> made;
+    QStringList names;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (!before.contains(w) && !w->parentWidget()) {
+            made << w;
+            names << QLatin1String(w->metaObject()->className()) + QLatin1Char(' ') + w->objectName();
+        }
+    for (const char *form : {"frmZOVEK", "frmVuruzavu", "frmEditor", "frmManual", "frmHelp", "frmEx1"})
+        QVERIFY2(std::any_of(names.begin(), names.end(),
+                             [form](const QString &n) { return n.endsWith(QLatin1Char(' ') + QLatin1String(form)); }),
+                 form);
+
+    fx.reset();
+    for (qsizetype i = 0; i < made.size(); ++i)
+        QVERIFY2(made[i].isNull(), qPrintable(names[i] + QStringLiteral(" outlived the program")));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(QApplication::topLevelWidgets().size(), before.size());
 }
 
 QTEST_MAIN(TestMainScreen)

@@ -14,6 +14,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cerrno>
+#include <cstring>
+
 using namespace zovek;
 
 namespace {
@@ -89,7 +92,7 @@ void TestViewers::sectionFileMissing()
     fx.prompts.expectMessage(QStringLiteral("ERROR MESSAGE: FILE NOT FOUND. (The required file to run this program has "
                                             "not been created.  Please run ZOVEK or VURUZAVU first to generate the "
                                             "required file.)\n") +
-                             folder + QStringLiteral("EX1.sec: No such file or directory"));
+                             folder + QStringLiteral("EX1.sec: ") + QString::fromUtf8(std::strerror(ENOENT)));
     m->cmdGraph->click();
     QTRY_VERIFY(!fx.app().forms().graph.isLoaded());
     QVERIFY(fx.promptsDone());
@@ -134,7 +137,7 @@ void TestViewers::contourFileMissing()
     fx.prompts.expectMessage(QStringLiteral("ERROR MESSAGE: FILE NOT FOUND. (The required file to run this program has "
                                             "not been created.  Please run ZOVEK or VURUZAVU first to generate the "
                                             "required file.)\n") +
-                             folder + QStringLiteral("EX1.CON: No such file or directory"));
+                             folder + QStringLiteral("EX1.CON: ") + QString::fromUtf8(std::strerror(ENOENT)));
     fx.main()->cmdContour->click();
     QTRY_VERIFY(!fx.app().forms().contour.isLoaded());
     QVERIFY(fx.promptsDone());

@@ -10,6 +10,7 @@
 #include "editor/frmEditor.h"
 #include "platform/Chooser.h"
 #include "RecordingPrinter.h"
+#include "SmallFileSystem.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -21,7 +22,6 @@
 #include <QTest>
 
 #include <cerrno>
-#include <sys/mount.h>
 
 using namespace zovek;
 
@@ -29,6 +29,7 @@ namespace {
 
 const QString kNotOpen = QStringLiteral("File not open");
 const QString kExitNotOpen = QStringLiteral("File not open.  Click the X at the upper right corner to exit.");
+const QString kFilters = QStringLiteral("All Files (*.*);;Data Files (*.DAT);;Text Files (*.TXT)");
 const QString kSaveQuestion = QStringLiteral("Do you like to save the file?");
 
 void writeFile(const QString &path, const QByteArray &bytes)
@@ -101,6 +102,7 @@ private slots:
     void userChangesOneValueAndSaves();
     void openAndSaveKeepEveryByte_data();
     void openAndSaveKeepEveryByte();
+    void typedLinesTakeTheMostCommonEnd();
     void saveAsIntoAnotherFolder();
     void saveAsOntoExistingFileAsks();
     void failedSavesKeepTheOldFile_data();
@@ -114,36 +116,50 @@ private slots:
     void helpStoresTopic();
     void printPages_data();
     void printPages();
+    void printFailureIsToldOnce();
 };
 
 void TestEditor::fileBytesAndText_data()
 {
     QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<bool>("kept");
     QTest::addColumn<QByteArray>("saved");  // what saving the untouched text writes
+    QTest::addColumn<int>("lines");         // line ends the editor shows
+    QTest::addColumn<int>("typedEnd");      // the end a typed line gets
 
-    QTest::newRow("CR LF file comes back") << QByteArray("a\r\nb\r\n") << true << QByteArray("a\r\nb\r\n");
-    QTest::newRow("LF file keeps LF") << QByteArray("a\nb\n") << true << QByteArray("a\nb\n");
-    QTest::newRow("empty lines kept") << QByteArray("\r\n\r\na\r\n") << true << QByteArray("\r\n\r\na\r\n");
+    const int crlf = int(LineEnd::CrLf), lf = int(LineEnd::Lf), cr = int(LineEnd::Cr);
+    QTest::newRow("CR LF file comes back") << QByteArray("a\r\nb\r\n") << QByteArray("a\r\nb\r\n") << 2 << crlf;
+    QTest::newRow("LF file keeps LF") << QByteArray("a\nb\n") << QByteArray("a\nb\n") << 2 << lf;
+    QTest::newRow("empty lines kept") << QByteArray("\r\n\r\na\r\n") << QByteArray("\r\n\r\na\r\n") << 3 << crlf;
     QTest::newRow("no final line end gains one of the file's kind")
-        << QByteArray("a\nb") << true << QByteArray("a\nb\n");
-    QTest::newRow("empty file gains CR LF") << QByteArray() << true << QByteArray("\r\n");
-    QTest::newRow("CR without LF cannot be kept") << QByteArray("a\rb\r\n") << false << QByteArray();
-    QTest::newRow("CR LF beside bare LF cannot be kept") << QByteArray("a\r\nb\n") << false << QByteArray();
-    QTest::newRow("final CR cannot be kept") << QByteArray("a\r") << false << QByteArray();
+        << QByteArray("a\nb") << QByteArray("a\nb\n") << 1 << lf;
+    QTest::newRow("empty file gains CR LF") << QByteArray() << QByteArray("\r\n") << 0 << crlf;
+    QTest::newRow("mixed ends each kept") << QByteArray("a\r\nb\nc\r\n") << QByteArray("a\r\nb\nc\r\n") << 3 << crlf;
+    QTest::newRow("mostly LF: a missing end is LF")
+        << QByteArray("a\nb\r\nc\nd") << QByteArray("a\nb\r\nc\nd\n") << 3 << lf;
+    QTest::newRow("a tie goes to CR LF") << QByteArray("a\nb\r\nc") << QByteArray("a\nb\r\nc\r\n") << 2 << crlf;
+    QTest::newRow("CR on its own ends a line") << QByteArray("a\rb\r\n") << QByteArray("a\rb\r\n") << 2 << crlf;
+    QTest::newRow("final CR kept") << QByteArray("a\r") << QByteArray("a\r") << 1 << cr;
+    QTest::newRow("CR before CR LF is two ends") << QByteArray("a\r\r\nb\r\n") << QByteArray("a\r\r\nb\r\n") << 3 << crlf;
+    QTest::newRow("CR file keeps CR") << QByteArray("a\rb\r") << QByteArray("a\rb\r") << 2 << cr;
 }
 
 void TestEditor::fileBytesAndText()
 {
     QFETCH(QByteArray, bytes);
-    QFETCH(bool, kept);
     QFETCH(QByteArray, saved);
-    const auto t = textFromFile(bytes.toStdString());
-    QCOMPARE(t.has_value(), kept);
-    if (!t)
-        return;
-    QVERIFY(t->text.find('\r') == std::string::npos);
-    QCOMPARE(QByteArray::fromStdString(fileFromText(*t)), saved);
+    QFETCH(int, lines);
+    QFETCH(int, typedEnd);
+    EditorText t = textFromFile(bytes.toStdString());
+    QVERIFY(t.text.find('\r') == std::string::npos);
+    QCOMPARE(std::count(t.text.begin(), t.text.end(), '\n'), lines);
+    QCOMPARE(int(t.newLineEnd), typedEnd);
+    QCOMPARE(QByteArray::fromStdString(fileFromText(t)), saved);
+    // A line typed after the last one takes the typed end.
+    const std::string typedBytes = typedEnd == int(LineEnd::Lf) ? "\n" : typedEnd == int(LineEnd::Cr) ? "\r" : "\r\n";
+    if (!t.text.empty() && t.text.back() == '\n') {
+        t.text += "new\n";
+        QCOMPARE(fileFromText(t), saved.toStdString() + "new" + typedBytes);
+    }
 }
 
 void TestEditor::windowAsBuilt()
@@ -172,6 +188,8 @@ void TestEditor::windowAsBuilt()
 
     writeFile(s.folder + "A.DAT", "TITLE\r\n 1   (2) NCASE\r\n");
     s.open(s.folder + "A.DAT");
+    QCOMPARE(s.fx.prompts.asked().last().filter, kFilters);
+    QCOMPARE(s.fx.prompts.asked().last().selectedFilter, QStringLiteral("Data Files (*.DAT)"));
     QDir().mkpath(QStringLiteral(ZOVEK_TEST_OUT));
     QVERIFY(e->grab().save(QStringLiteral(ZOVEK_TEST_OUT "/editor.png")));
     QVERIFY(s.fx.promptsDone());
@@ -249,9 +267,6 @@ void TestEditor::openFailuresKeepTheText_data()
     QTest::newRow("too long to show whole") << "huge"
                                             << "File %1 is too long and the full text cannot be read by this editor.  "
                                                "Please use some other editors or word processors to read it.";
-    QTest::newRow("mixed line ends") << "mixed"
-                                     << "File %1 mixes different line ends, which this editor cannot keep.  "
-                                        "Please use some other editors or word processors to read it.";
 }
 
 void TestEditor::openFailuresKeepTheText()
@@ -267,8 +282,6 @@ void TestEditor::openFailuresKeepTheText()
         QFile f(bad);
         QVERIFY(f.open(QIODevice::WriteOnly));
         QVERIFY(f.resize((qint64(64) << 20) + 1));  // sparse: no disk is used up
-    } else if (kind == "mixed") {
-        writeFile(bad, "a\r\nb\n");
     }
     s.fx.prompts.expectOpenFile(bad).expectMessage(message.contains("%1") ? message.arg(bad) : message);
     s.editor()->mnuOpen->trigger();
@@ -368,6 +381,8 @@ void TestEditor::openAndSaveKeepEveryByte_data()
                return f.readAll();
            }();
     QTest::newRow("LF printout with blank lines") << QByteArray("  PAGE 1\n\n\nFS = 1.234\n");
+    QTest::newRow("mixed line ends, a lone CR among them")
+        << QByteArray("TITLE\r\n 1   (2) NCASE\n .1  (3) SEIC\r0 0 0\r\n\n\r\r\n");
     QTest::newRow("every byte value besides the line ends") << [] {
         QByteArray b("tab\there\x0c\r\n");
         for (int c = 0; c < 32; ++c)
@@ -398,6 +413,41 @@ void TestEditor::openAndSaveKeepEveryByte()
     QVERIFY(s.fx.promptsDone());
 }
 
+// Lines read from the file keep their own ends; a line the user makes gets the file's most
+// common end, as does a text that lost its final end.
+void TestEditor::typedLinesTakeTheMostCommonEnd()
+{
+    EditorSession s;
+    const QString path = s.folder + "A.DAT";
+    writeFile(path, "one\r\ntwo\nthree\r\nfour\rfive\r\n");
+    s.open(path);
+    QPlainTextEdit *box = s.editor()->txtEditor;
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_Down);
+    QTest::keyClick(box, Qt::Key_Right);
+    QTest::keyClick(box, Qt::Key_Return);  // "two" split after its "t"
+    QTest::keyClick(box, Qt::Key_Down);
+    QTest::keyClick(box, Qt::Key_End);
+    QTest::keyClicks(box, QStringLiteral("!"));
+    QTest::keyClick(box, Qt::Key_Return);  // a new line after "three"
+    QTest::keyClicks(box, QStringLiteral("new"));
+    QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(box, QStringLiteral("last"));
+    s.editor()->mnuSave->trigger();
+    QCOMPARE(readFileBytes(path), QByteArray("one\r\nt\nwo\r\nthree!\r\nnew\r\nfour\rfive\r\nlast\r\n"));
+
+    // Save As writes the same ends; joining two lines keeps the later line's end.
+    QTest::keyClick(box, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_Down);
+    QTest::keyClick(box, Qt::Key_Down);
+    QTest::keyClick(box, Qt::Key_Backspace);
+    s.fx.prompts.expectSaveFile(s.folder + "B.DAT");
+    s.editor()->mnuSaveAs->trigger();
+    QCOMPARE(readFileBytes(s.folder + "B.DAT"), QByteArray("one\r\ntwo\r\nthree!\r\nnew\r\nfour\rfive\r\nlast\r\n"));
+    QVERIFY(s.fx.promptsDone());
+}
+
 void TestEditor::saveAsIntoAnotherFolder()
 {
     EditorSession s;
@@ -411,6 +461,8 @@ void TestEditor::saveAsIntoAnotherFolder()
     s.fx.prompts.expectSaveFile(other + "NEW.DAT");
     s.editor()->mnuSaveAs->trigger();
     QCOMPARE(s.fx.prompts.asked().last().text, s.folder + "A.DAT");
+    QCOMPARE(s.fx.prompts.asked().last().filter, kFilters);
+    QCOMPARE(s.fx.prompts.asked().last().selectedFilter, QStringLiteral("Data Files (*.DAT)"));
     QCOMPARE(readFileBytes(other + "NEW.DAT"), QByteArray("a\r\n"));
     QCOMPARE(s.editor()->CurFile, (other + "NEW.DAT").toStdString());
     QCOMPARE(s.editor()->windowTitle(), QStringLiteral("NEW.DAT"));
@@ -503,8 +555,8 @@ void TestEditor::failedSavesKeepTheOldFile()
         QFile::setPermissions(s.fx.root(), QFile::permissions(s.fx.root()) | QFileDevice::ExeOther);
         Unprivileged::own(path);
         Unprivileged user;
-        if (kind.startsWith("readonly") && !user.active())
-            QSKIP("running as root and unable to act as an ordinary user");
+        if (kind.startsWith("readonly"))
+            QVERIFY2(user.active(), Unprivileged::kRefused);
         if (target == path)
             e->mnuSave->trigger();
         else
@@ -530,14 +582,7 @@ void TestEditor::fullDiskKeepsTheOldFile()
 {
     EditorSession s;
     const QString full = s.fx.makeFolder(QStringLiteral("full"));
-    const QByteArray mountPoint = QFile::encodeName(full);
-    if (::mount("tmpfs", mountPoint.constData(), "tmpfs", 0, "size=64k") != 0)
-        QSKIP("a small file system for a full disk cannot be mounted here (needs root)");
-    struct Unmount
-    {
-        QByteArray at;
-        ~Unmount() { ::umount2(at.constData(), MNT_DETACH); }
-    } unmount{mountPoint};
+    MOUNT_SMALL_FILE_SYSTEM(disk, full);
     const QString path = full + "A.DAT";
     writeFile(path, "old\r\n");
     s.open(path);
@@ -655,7 +700,7 @@ void TestEditor::helpStoresTopic()
     // Another main-menu topic first; the editor's Help then builds the window afresh on its own topic.
     s.main()->mnuDataArrange->trigger();
     s.editor()->mnuHelp->trigger();
-    QVERIFY(s.fx.app().state().HelpTopic.equals(100));
+    QCOMPARE(s.fx.app().state().HelpTopic, HelpTopicCode::Editor);
     HelpWindow *w = s.fx.app().help().window("frmHelp99");
     QVERIFY(w && w->isVisible());
     QCOMPARE(w->windowTitle(), QStringLiteral("Editor"));
@@ -693,12 +738,38 @@ void TestEditor::printPages()
         printed << doc;
     }
     QCOMPARE(printed, pages);
+    // Every page document belongs to the one printout of the command.
+    QCOMPARE(s.printer.printouts(), pages.isEmpty() ? std::vector<bool>{} : std::vector<bool>{true});
     if (!pages.isEmpty()) {
         const auto &line = s.printer.jobs().at(0).pages.at(0).lines.at(5);
         QCOMPARE(line.column, 11);
         QCOMPARE(line.fontName, std::string("Courier New"));
         QVERIFY(line.bold);
     }
+    QVERIFY(s.fx.promptsDone());
+}
+
+// A printer that breaks down mid-text ends the printout, told once with its reason; the program
+// goes on and the next Print works.
+void TestEditor::printFailureIsToldOnce()
+{
+    EditorSession s;
+    writeFile(s.folder + "A.DAT", "1\r\n2\r\n3\r\n");
+    s.open(s.folder + "A.DAT");
+    s.printer.failAfterLines = 6;
+    s.printer.failures = 1;
+    s.fx.prompts.expectInput(QStringLiteral("Number of lines per page"), QStringLiteral("57"));
+    s.fx.prompts.expectMessage(QStringLiteral("The text could not be printed: the printer stopped\n\n"
+                                              "Check the printer and choose Print again."));
+    s.editor()->mnuPrint->trigger();
+    QCOMPARE(s.printer.printouts(), std::vector<bool>{false});
+    QVERIFY(!s.printer.jobOpen());
+    QVERIFY(s.printer.jobs().empty());
+
+    s.fx.prompts.expectInput(QStringLiteral("Number of lines per page"), QStringLiteral("57"));
+    s.editor()->mnuPrint->trigger();
+    QCOMPARE(s.printer.printouts(), (std::vector<bool>{false, true}));
+    QCOMPARE(pageTexts(s.printer.jobs().at(0).pages.at(0)).mid(5), (QStringList{"1", "2", "3"}));
     QVERIFY(s.fx.promptsDone());
 }
 

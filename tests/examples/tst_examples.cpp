@@ -1,5 +1,6 @@
 #include "AppFixture.h"
 #include "InputUser.h"
+#include "PdfPages.h"
 #include "RecordingPrinter.h"
 #include "Unprivileged.h"
 
@@ -16,10 +17,15 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPrinterInfo>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollBar>
 #include <QtTest>
+
+#include <algorithm>
+
+#include <sys/stat.h>
 
 using namespace zovek;
 
@@ -27,21 +33,6 @@ namespace {
 
 int heightTw(QWidget *w) { return w->height() * kTwipsPerPixel; }
 int widthTw(QWidget *w) { return w->width() * kTwipsPerPixel; }
-
-// The stand-in first example sits behind the real content, which wins once it is present.
-const QString kFixtureRoot = QStringLiteral(ZOVEK_TEST_DATA "/examples");
-
-bool hasContent(const QString &form, const QStringList &roots)
-{
-    for (const QString &root : roots)
-        if (QFile::exists(root + QLatin1Char('/') + form + QStringLiteral("/window.txt")))
-            return true;
-    return false;
-}
-
-#define REQUIRE_CONTENT(form, roots)                                                                                  \
-    if (!hasContent(form, roots))                                                                                     \
-    QSKIP(qPrintable(QStringLiteral("content folder src/examples/content/%1 is not on this branch yet").arg(form)))
 
 QString menuCaptions(HelpWindow *w)
 {
@@ -89,7 +80,7 @@ void shoot(QWidget *w, const QString &name)
     QVERIFY(w->grab().save(QStringLiteral(ZOVEK_TEST_OUT "/examples/") + name + QStringLiteral(".png")));
 }
 
-// The program with the recording printer and the stand-in content behind the real one.
+// The program with the recording printer.
 struct Program
 {
     AppFixture fx;
@@ -100,9 +91,6 @@ struct Program
         fx.writeDataPath({fx.appFolder() + QLatin1Char('/')});
         fx.start();
         fx.app().setPrinter(&printer);
-        QStringList roots = fx.app().help().roots();
-        roots << kFixtureRoot;
-        fx.app().help().setRoots(roots);
     }
     frmZOVEK *main() { return fx.main(); }
     HelpWindows &windows() { return fx.app().help(); }
@@ -191,6 +179,8 @@ private slots:
     void minimizedOrNarrowKeepsTheTextBox();
     void printTextTakesTheEditedLastLine();
     void continuationHeaders();
+    void printTextWithoutAPrinter();
+    void printTextIntoAnUnwritableFolder();
     void firstStartInstallsTheSamples();
     void firstStartKeepsTheUsersFiles();
     void firstStartWithoutAWritableFolder_data();
@@ -203,8 +193,6 @@ void TestExamples::windowTable()
     QFETCH(int, row);
     const Row &t = kRows[row];
     const QString form = QLatin1String(t.form);
-    REQUIRE_CONTENT(form, QStringList{QStringLiteral(":/examples")});
-
     QString error;
     const std::optional<HelpRecord> record = loadHelpFolder(QStringLiteral(":/examples/") + form, error);
     QVERIFY2(record, qPrintable(error));
@@ -243,7 +231,13 @@ void TestExamples::windowTable()
                               screen.top() + screen.height() / 2 - w->height() / 2 - twips(200)));
     QCOMPARE(menuCaptions(w), QLatin1String(t.printText) + QStringLiteral("|Print&Figure|E&xit"));
     QCOMPARE(w->txtHelp->isReadOnly(), !t.editable);
-    QCOMPARE(w->txtHelp->font().pointSizeF(), 9.6);
+    // The designed size, set smaller only where a quoted data line runs past the 78 characters
+    // that the texts keep to and would wrap.
+    const QStringList shown = w->txtHelp->toPlainText().split(QLatin1Char('\n'));
+    if (std::any_of(shown.begin(), shown.end(), [](const QString &l) { return l.size() > 78; }))
+        QVERIFY(w->txtHelp->font().pointSizeF() < 9.6);
+    else
+        QCOMPARE(w->txtHelp->font().pointSizeF(), 9.6);
     QVERIFY(w->txtHelp->font().bold());
     QCOMPARE(w->txtHelp->y(), twips(t.T));
     QCOMPARE(w->txtHelp->height(), twips(heightTw(w->client()) - t.K));
@@ -276,7 +270,6 @@ void TestExamples::menuItemsOpenTheirWindows()
     const Row &t = kRows[row];
     const QString form = QLatin1String(t.form);
     Program p;
-    REQUIRE_CONTENT(form, p.windows().roots());
     p.choose(QLatin1String(t.item));
     QPointer<HelpWindow> w = p.windows().window(form);
     QVERIFY(w && w->isVisible());
@@ -431,13 +424,13 @@ void TestExamples::continuationHeaders()
 {
     Program p;
     p.main()->mnuMSATR->trigger();
-    QVERIFY(p.fx.app().state().HelpTopic.equals(99));
+    QCOMPARE(p.fx.app().state().HelpTopic, HelpTopicCode::MainScreenAndTestRuns);
 
     p.choose(QStringLiteral("mnuSP1"));
     p.windows().window(QStringLiteral("frmSp1"))->mnuPrintText->trigger();
     QVERIFY(p.printer.jobs().size() >= 2);
     QCOMPARE(QString::fromStdString(p.printer.jobs()[1].pages.at(0).lines.at(2).text), QStringLiteral("SP1  (page 2)"));
-    QVERIFY(p.fx.app().state().HelpTopic.equals(99));
+    QCOMPARE(p.fx.app().state().HelpTopic, HelpTopicCode::MainScreenAndTestRuns);
 
     p.choose(QStringLiteral("mnuEX1"));
     const size_t before = p.printer.jobs().size();
@@ -445,8 +438,81 @@ void TestExamples::continuationHeaders()
     QVERIFY(p.printer.jobs().size() >= before + 2);
     QCOMPARE(QString::fromStdString(p.printer.jobs()[before + 1].pages.at(0).lines.at(2).text),
              QStringLiteral("2.45  (page 2)"));
-    QVERIFY(p.fx.app().state().HelpTopic.equals(45));
+    QCOMPARE(p.fx.app().state().HelpTopic, manualTopic(45));
     QVERIFY(p.fx.promptsDone());
+}
+
+namespace {
+
+// The program on the host printer, its data folder one the test makes, with SP1's window open.
+struct HostProgram
+{
+    AppFixture fx;
+    QString data;
+    HelpWindow *sp1 = nullptr;
+
+    explicit HostProgram(const QString &folder)
+    {
+        data = fx.makeFolder(folder);
+        fx.writeDataPath({data});
+        fx.start();
+        fx.main()->findChild<QAction *>(QStringLiteral("mnuSP1"))->trigger();
+        sp1 = fx.app().help().window(QStringLiteral("frmSp1"));
+    }
+};
+
+} // namespace
+
+// Without a printer, SP1's Print Text is one PDF file in the data folder holding every page the
+// text makes, and one notice after it.
+void TestExamples::printTextWithoutAPrinter()
+{
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        QSKIP("this machine has a default printer; the PDF fallback is not used");
+    int pages = 0;
+    {
+        Program p;
+        p.choose(QStringLiteral("mnuSP1"));
+        p.windows().window(QStringLiteral("frmSp1"))->mnuPrintText->trigger();
+        for (const auto &job : p.printer.jobs())
+            pages += int(job.pages.size());
+    }
+    QVERIFY(pages >= 2);
+
+    HostProgram p(QStringLiteral("data"));
+    QVERIFY(p.sp1);
+    const QString pdf = p.data + QStringLiteral("ZOVEK-print-1.pdf");
+    p.fx.prompts.expectMessage(QStringLiteral("The printout was written to ") + pdf);
+    p.sp1->mnuPrintText->trigger();
+    QVERIFY(p.fx.promptsDone());
+    QCOMPARE(QDir(p.data).entryList(QDir::Files), QStringList{QStringLiteral("ZOVEK-print-1.pdf")});
+    QCOMPARE(pdfPages(pdf), pages);
+}
+
+// As an ordinary user whose data folder cannot be written: the failure is told once, with the
+// reason, the restart included, and no file is said to be written or left behind.
+void TestExamples::printTextIntoAnUnwritableFolder()
+{
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        QSKIP("this machine has a default printer; the PDF fallback is not used");
+    HostProgram p(QStringLiteral("locked"));
+    QVERIFY(p.sp1);
+    QCOMPARE(::chmod(QFile::encodeName(p.fx.root()).constData(), 0755), 0);
+    QCOMPARE(::chmod(QFile::encodeName(p.data).constData(), 0555), 0);
+    Unprivileged::own(p.data);
+    p.fx.prompts.expectMessage(QStringLiteral("The text could not be printed: no printer is set up, and the printout "
+                                              "cannot be written to ") +
+                               p.data + QStringLiteral("ZOVEK-print-1.pdf: Permission denied\n\n"
+                                                       "Check the printer and choose Print again."));
+    {
+        Unprivileged user;
+        if (!user.active())
+            QSKIP("running as root and unable to act as an ordinary user");
+        p.sp1->mnuPrintText->trigger();
+    }
+    QVERIFY(p.fx.promptsDone());
+    QCOMPARE(p.fx.prompts.asked().size(), 1);
+    QVERIFY(QDir(p.data).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 // No remembered folder: the data folder is made, every sample goes in, and the program starts there.
@@ -511,44 +577,95 @@ void TestExamples::firstStartKeepsTheUsersFiles()
 
 void TestExamples::firstStartWithoutAWritableFolder_data()
 {
-    QTest::addColumn<bool>("readOnly");
-    QTest::newRow("a file where the data folder belongs") << false;
-    QTest::newRow("read-only application folder") << true;
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a file where the data folder belongs") << "file in the way";
+    QTest::newRow("read-only application folder") << "read-only";
+    QTest::newRow("installed copy: read-only folders holding the samples") << "installed";
+    QTest::newRow("nothing the user may write") << "nothing";
 }
 
-// The data folder cannot be made: a message says so and the program runs on its own folder.
+// An ordinary user's first start where the samples cannot go beside the executable: they go
+// into the user's own data folder, the program starts there and says so once, and the next
+// start remembers that folder. With no folder to write at all, a message says so and the
+// program runs on its own folder.
 void TestExamples::firstStartWithoutAWritableFolder()
 {
-    QFETCH(bool, readOnly);
+    QFETCH(QString, kind);
     AppFixture fx;
-    if (!readOnly) {
+    fx.hostDataPath = true;
+    const QString home = fx.makeFolder(QStringLiteral("home"));
+    // The host's standard folders for this user's settings and data.
+    struct HomeFolders
+    {
+        QByteArray config = qgetenv("XDG_CONFIG_HOME"), data = qgetenv("XDG_DATA_HOME");
+        HomeFolders(const QString &home)
+        {
+            qputenv("XDG_CONFIG_HOME", QFile::encodeName(home + QStringLiteral("config")));
+            qputenv("XDG_DATA_HOME", QFile::encodeName(home + QStringLiteral("share")));
+        }
+        ~HomeFolders()
+        {
+            qputenv("XDG_CONFIG_HOME", config);
+            qputenv("XDG_DATA_HOME", data);
+        }
+    } homeFolders(home);
+    const auto readOnly = QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther | QFileDevice::ExeOther;
+    QFile::setPermissions(fx.root(), QFile::permissions(fx.root()) | QFileDevice::ExeOther);
+    Unprivileged::own(home);
+    if (kind == QLatin1String("file in the way")) {
         AppFixture::touch(fx.appFolder(), {QStringLiteral("data")});
+        Unprivileged::own(fx.appFolder());
     } else {
-        QFile::setPermissions(fx.root(), QFile::permissions(fx.root()) | QFileDevice::ExeOther);
-        QVERIFY(QFile::setPermissions(fx.appFolder(), QFileDevice::ReadOwner | QFileDevice::ExeOwner |
-                                                           QFileDevice::ReadOther | QFileDevice::ExeOther));
+        if (kind == QLatin1String("installed")) {
+            const QString installed = fx.makeFolder(QStringLiteral("app/data"));
+            QVERIFY(QFile::copy(QStringLiteral(ZOVEK_SAMPLES "/SP1.DAT"), installed + QStringLiteral("SP1.DAT")));
+            QVERIFY(QFile::setPermissions(installed, readOnly));
+        }
+        QVERIFY(QFile::setPermissions(fx.appFolder(), readOnly));
+        if (kind == QLatin1String("nothing"))
+            QVERIFY(QFile::setPermissions(home, readOnly));
     }
-    fx.prompts.expectMessage({});
+    const QString user = home + QStringLiteral("share/zovek/data");
     frmZOVEK *m = nullptr;
     {
-        // Root writes whatever the permissions say: the read-only case starts as an ordinary user.
-        std::optional<Unprivileged> user;
-        if (readOnly) {
-            user.emplace();
-            if (!user->active())
-                QSKIP("running as root and unable to act as an ordinary user");
-        }
+        // Root writes whatever the permissions say: the program starts as an ordinary user.
+        Unprivileged asUser;
+        QVERIFY2(asUser.active(), Unprivileged::kRefused);
+        fx.prompts.expectMessage({});
         m = fx.start();
+        QVERIFY(fx.promptsDone());
+        if (kind != QLatin1String("nothing")) {
+            // Started again, the program finds its folder remembered and says nothing.
+            m = fx.start();
+            QVERIFY(fx.promptsDone());
+        }
     }
     QFile::setPermissions(fx.appFolder(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    QVERIFY(fx.promptsDone());
+    QFile::setPermissions(home, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QCOMPARE(fx.prompts.messages().size(), 1);
     const QString said = fx.prompts.messages().value(0);
-    QVERIFY2(said.startsWith(QStringLiteral("The sample problems could not all be put into the data folder")),
-             qPrintable(said));
-    QVERIFY(said.contains(fx.appFolder() + QStringLiteral("/data")));
     QVERIFY(m && m->isVisible());
-    QCOMPARE(m->MainDataPath, fx.appFolder() + QLatin1Char('/'));
-    QVERIFY(!QFileInfo(fx.appFolder() + QStringLiteral("/data")).isDir());
+    if (kind == QLatin1String("nothing")) {
+        QVERIFY2(said.startsWith(QStringLiteral("The sample problems could not all be put into the data folder")),
+                 qPrintable(said));
+        QVERIFY(said.contains(fx.appFolder() + QStringLiteral("/data")));
+        QCOMPARE(m->MainDataPath, fx.appFolder() + QLatin1Char('/'));
+        return;
+    }
+    QCOMPARE(said, QStringLiteral("The folder ") + fx.appFolder() +
+                       QStringLiteral("/data cannot be written, so the sample problems were put into your own folder ") +
+                       user + QStringLiteral(", where the program starts."));
+    QCOMPARE(m->MainDataPath, user + QLatin1Char('/'));
+    QCOMPARE(QDir(user).entryList(QDir::Files, QDir::Name),
+             QDir(QStringLiteral(ZOVEK_SAMPLES)).entryList(QDir::Files, QDir::Name));
+    QVERIFY(m->cmbFileName->items().contains(QStringLiteral("SP1.DAT")));
+    // The folder list lives beside the executable when that folder may be written, else in the
+    // user's configuration folder.
+    const QString dataPath = kind == QLatin1String("file in the way") ? fx.dataPathFile()
+                                                                      : home + QStringLiteral("config/zovek/DataPath");
+    QFile list(dataPath);
+    QVERIFY(list.open(QIODevice::ReadOnly));
+    QCOMPARE(list.readAll(), (user + QStringLiteral("/\r\n")).toUtf8());
 }
 
 QTEST_MAIN(TestExamples)

@@ -47,7 +47,7 @@ struct Fixture {
 
     TableShape open(int code, int rows, int cols, int item = 0)
     {
-        s.InputScreenCode = std::int16_t(code);
+        s.InputScreenCode = ScreenCode(code);
         s.TableRows = i16(rows);
         s.TableCols = std::int16_t(cols);
         s.ListCurRow = i16(item);
@@ -395,7 +395,7 @@ void GridsCore::okKeepsCapturedGroup()
 {
     Fixture f;
     const TableShape seismic = f.open(5, 1, 2);
-    f.s.InputScreenCode = 24; // another group asked for while the editor is open
+    f.s.InputScreenCode = ScreenCode::Forces; // another group asked for while the editor is open
     f.s.TableCols = 7;
     f.s.TableRows = i16(4);
     const auto r = tableOk(seismic, grid(2, ".2"), *f.p, f.s);
@@ -409,7 +409,7 @@ void GridsCore::okKeepsCapturedGroup()
     // list opened again after the points are accepted is still the list of boundary lines.
     f.p->NBL = i16(2);
     const TableShape line2 = f.open(3, 2, 3, 2);
-    f.s.InputScreenCode = 2;
+    f.s.InputScreenCode = ScreenCode::General;
     QVERIFY(tableOk(line2, grid(3, "1;2|3;4"), *f.p, f.s).reopensList);
     const ListView list = buildList(openListEditor(f.s), f.s);
     QCOMPARE(list.layout.caption, std::string("1.6.1  Number of Coordinate Points on Each Boundary Line"));
@@ -574,7 +574,7 @@ Fixture boundaryLines(int n)
         p.ELEV1(k) = i16(50 + k);
         p.ELEV2(k) = i16(60 + k);
     }
-    openList(3, p, f.s);
+    openList(ScreenCode::BoundaryLines, p, f.s);
     return f;
 }
 
@@ -650,7 +650,7 @@ void GridsCore::listSurfaceInsertAndRefusals()
         p.NPNS(i) = i16(i + 2);
         p.XNS(i, 1) = i16(i);
     }
-    openList(25, p, f.s);
+    openList(ScreenCode::NoncircularSurfaces, p, f.s);
     ListShape shape = openListEditor(f.s);
     CellMatrix cells = buildList(shape, f.s).cells;
     QVERIFY(listInsertLine(shape, cells, 1, p, f.s).done);
@@ -662,14 +662,14 @@ void GridsCore::listSurfaceInsertAndRefusals()
     // A full list refuses an insert; an empty one refuses a delete.
     Fixture full;
     full.p->NNS = i16(20);
-    openList(25, *full.p, full.s);
+    openList(ScreenCode::NoncircularSurfaces, *full.p, full.s);
     ListShape fs = openListEditor(full.s);
     CellMatrix fc = buildList(fs, full.s).cells;
     QVERIFY(!listInsertLine(fs, fc, 1, *full.p, full.s).done);
     QCOMPARE(fs.rows, 20);
     Fixture empty;
     empty.p->NRCZ = i16(0);
-    openList(6, *empty.p, empty.s);
+    openList(ScreenCode::RadiusZones, *empty.p, empty.s);
     ListShape es = openListEditor(empty.s);
     CellMatrix ec = buildList(es, empty.s).cells;
     QCOMPARE(buildList(es, empty.s).currentRow, 0);
@@ -691,7 +691,7 @@ void GridsCore::listZonesMoveAndStore()
         p.NBP(i, 1) = std::int16_t(i + 1);
         p.NEP(i, 1) = i16(i + 2);
     }
-    openList(6, p, f.s);
+    openList(ScreenCode::RadiusZones, p, f.s);
     QCOMPARE(f.s.ListBuf(1, 2), 2.5f);
     QCOMPARE(f.s.ListBuf(2, 2), 20.0f);
     QCOMPARE(f.s.ListBuf(3, 2), 2.0f);
@@ -716,12 +716,12 @@ void GridsCore::listZonesMoveAndStore()
     QCOMPARE(p.NCIR(3), V::float32(20));
     QCOMPARE(p.NOL(3), V::float32(2));
     // A zone's bottom lines open in a table of four columns.
-    openList(6, p, f.s);
+    openList(ScreenCode::RadiusZones, p, f.s);
     ListShape again = openListEditor(f.s);
     QVERIFY(openListItem(again, buildList(again, f.s).cells, 3, 1, p, f.s).opened);
     QCOMPARE(f.s.TableCols, std::int16_t(4));
     QCOMPARE(f.s.TableRows, V::float32(2));
-    QCOMPARE(f.s.InputScreenCode, std::int16_t(6));
+    QCOMPARE(f.s.InputScreenCode, ScreenCode::RadiusZones);
 }
 
 void GridsCore::listOpenItemFlow()
@@ -730,7 +730,7 @@ void GridsCore::listOpenItemFlow()
     Problem &p = *f.p;
     p.NBL = i16(3);
     p.NPBL(1) = i16(4), p.NPBL(2) = i16(0), p.NPBL(3) = i16(6);
-    openList(3, p, f.s);
+    openList(ScreenCode::BoundaryLines, p, f.s);
     ListShape shape = openListEditor(f.s);
     ListView v = buildList(shape, f.s);
     QCOMPARE(column(v.cells, 1), QString(" 4| 0| 6"));
@@ -772,7 +772,7 @@ void GridsCore::listWaterTableSoilCheckedFirst()
     p.NSDW = i16(1);
     p.SNDW(1) = i16(3);
     p.NPWTS(3) = i16(4);
-    openList(12, p, f.s);
+    openList(ScreenCode::WaterTables, p, f.s);
     ListShape shape = openListEditor(f.s);
     CellMatrix cells = buildList(shape, f.s).cells;
     QCOMPARE(column(cells, 2), QString(" 4"));
@@ -795,7 +795,7 @@ void GridsCore::listWaterTableSoilCheckedFirst()
 
 void GridsCore::listEnter()
 {
-    ListShape zones{6, i16(2), 2, 4};
+    ListShape zones{ScreenCode::RadiusZones, i16(2), 2, 4};
     const CellMatrix cells = grid(4, "1;2;0|1;2;3");
     auto r = zovek::listEnter(zones, cells, {1, 3});
     QCOMPARE(r.action, ListEnterResult::Stay);
@@ -803,7 +803,7 @@ void GridsCore::listEnter()
     r = zovek::listEnter(zones, cells, {1, 1});
     QCOMPARE(r.action, ListEnterResult::Move);
     QCOMPARE(r.moveTo, (CellPos{1, 2}));
-    ListShape water{12, i16(1), 1, 3};
+    ListShape water{ScreenCode::WaterTables, i16(1), 1, 3};
     QCOMPARE(zovek::listEnter(water, grid(3, "0;2"), {1, 1}).message.value(), std::string("SNDW should not be 0"));
     QCOMPARE(zovek::listEnter(water, grid(3, "3;0"), {1, 2}).message.value(), std::string("NPWT should not be 0"));
 }
@@ -911,7 +911,7 @@ void GridsCore::reliabilityOkStoresUnchecked()
     QCOMPARE(p.CVSP, V::float64(0.15));
     QCOMPARE(p.CVFS, V::float64(0));
     QCOMPARE(p.NSOIL, i16(2));
-    QCOMPARE(doneLabels(32), (std::vector<DoneLabel>{{"frmVuruzavu", "lblReliability"}}));
+    QCOMPARE(doneLabels(ScreenCode::Reliability), (std::vector<DoneLabel>{{"frmVuruzavu", "lblReliability"}}));
     // Letters in the data model stop the next filling at that cell; nothing after it is filled.
     p.CVG(2) = t("xyz");
     const auto v = buildReliability(openReliability(f.s), p, f.s);

@@ -55,7 +55,8 @@ QByteArray AppFixture::readDataPath() const
 
 frmZOVEK *AppFixture::start()
 {
-    m_app = std::make_unique<Application>(prompts, appFolder(), dataPathFile(), [this] { ++quitCalls; });
+    const QString dataPath = hostDataPath ? defaultDataPathFile(appFolder()) : dataPathFile();
+    m_app = std::make_unique<Application>(prompts, appFolder(), dataPath, [this] { ++quitCalls; });
     // The disclaimer is modal: answer it once it is up, noting whether the main screen waited.
     QTimer::singleShot(0, [this] {
         auto *title = qobject_cast<frmTitle *>(QApplication::activeModalWidget());

@@ -38,6 +38,9 @@ public:
     Application &app() { return *m_app; }
 
     ScriptedPrompts prompts;
+    // Start on the DataPath file where the program itself keeps it (beside the executable when
+    // that folder may be written, else in the user's configuration folder), not dataPathFile().
+    bool hostDataPath = false;
     int quitCalls = 0;
     bool disclaimerSeenBeforeMain = false;
 

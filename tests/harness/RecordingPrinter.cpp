@@ -1,5 +1,6 @@
 #include "RecordingPrinter.h"
 
+#include <charconv>
 
 namespace zovek {
 
@@ -24,7 +25,10 @@ bool RecordingPrinter::setFontName(const std::string &name)
 
 bool RecordingPrinter::setFontSize(double points)
 {
-    fontRequests.push_back("size " + std::to_string(points));
+    char digits[64];
+    // As "%f" writes it, with a point whatever the locale.
+    char *end = std::to_chars(digits, digits + sizeof digits, points, std::chars_format::fixed, 6).ptr;
+    fontRequests.push_back("size " + std::string(digits, size_t(end - digits)));
     if (m_refusedSizes.count(points))
         return false;
     m_fontSize = points;
@@ -67,6 +71,8 @@ void RecordingPrinter::endDoc()
 
 void RecordingPrinter::printImage(const Canvas &image)
 {
+    if (failImages)
+        throw PrinterError("the printer stopped");
     endDoc();
     page().images.push_back(image);
     endDoc();
@@ -79,6 +85,27 @@ void RecordingPrinter::printWindowImage(const WindowImage &image)
     endDoc();
     page().windowImages.push_back(image);
     endDoc();
+}
+
+void RecordingPrinter::beginPrintout()
+{
+    ++m_printoutsOpen;
+}
+
+PrintoutEnd RecordingPrinter::endPrintout(bool sent)
+{
+    --m_printoutsOpen;
+    m_printouts.push_back(sent);
+    // A broken-off printout's open job is dropped, as the host printer drops it.
+    if (!sent && m_printoutsOpen == 0) {
+        m_current = Job{};
+        m_open = false;
+    }
+    if (!sent)
+        return {};
+    if (!failPrintoutEnd.empty())
+        return {failPrintoutEnd, {}};
+    return {{}, printoutFile};
 }
 
 } // namespace zovek

@@ -41,17 +41,26 @@ public:
     void endDoc() override;
     void printImage(const Canvas &image) override;
     void printWindowImage(const WindowImage &image) override;
+    void beginPrintout() override;
+    PrintoutEnd endPrintout(bool sent) override;
 
     // Breakdowns a test can ask for; each throws PrinterError when it happens.
     int failAfterLines = -1; // the printer breaks down at this line of the run (0 = the first)
     int failures = -1;       // how often it breaks down from then on (-1: at every line)
-    bool failImages = false;
+    bool failImages = false;  // a drawing or a window's image does not go out
+    // What ending a sent printout answers: why it failed (a file the printer could not complete),
+    // else the file it went to (none: a printer took it).
+    std::string failPrintoutEnd;
+    std::string printoutFile;
     // Every font setting asked for, in order ("name X", "size 10.000000", "bold 1"), refused ones too.
     std::vector<std::string> fontRequests;
 
     // Finished jobs, oldest first; a job still open is not among them.
     const std::vector<Job> &jobs() const { return m_jobs; }
     bool jobOpen() const { return m_open; }
+    // Printouts ended so far, each with whether the caller had sent it whole, and those still open.
+    const std::vector<bool> &printouts() const { return m_printouts; }
+    int printoutsOpen() const { return m_printoutsOpen; }
 
     // A printer without these: the setting is refused and the font stays as it was.
     void refuseFontName(const std::string &name) { m_refusedNames.insert(name); }
@@ -62,6 +71,8 @@ private:
     Page &page();
 
     std::vector<Job> m_jobs;
+    std::vector<bool> m_printouts;
+    int m_printoutsOpen = 0;
     Job m_current;
     bool m_open = false;
     std::string m_fontName = "Courier New";

@@ -40,8 +40,10 @@ public:
     Unprivileged(const Unprivileged &) = delete;
     Unprivileged &operator=(const Unprivileged &) = delete;
 
-    // False when root could not give up its rights: the caller skips.
+    // False when root could not give up its rights: the caller fails with kRefused, since the
+    // stretch would prove nothing as root.
     bool active() const { return ::geteuid() != 0; }
+    static constexpr const char *kRefused = "running as root and unable to act as an ordinary user";
 
 private:
     bool m_switched = false;

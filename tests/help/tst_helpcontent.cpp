@@ -1,4 +1,5 @@
 #include "help/HelpWindows.h"
+#include "help/frmManual.h"
 
 #include <QDir>
 #include <QFile>
@@ -95,14 +96,26 @@ private slots:
 void TestHelpContent::everyFolder_data()
 {
     QTest::addColumn<QString>("folder");
-    int count = 0;
+    QStringList folders;
     for (const char *root : {":/help", ":/examples"})
-        for (const QString &id : QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-            QTest::newRow(qPrintable(id)) << QLatin1String(root) + QLatin1Char('/') + id;
-            ++count;
-        }
+        for (const QString &id : QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            folders << QLatin1String(root) + QLatin1Char('/') + id;
     // The multi-topic manual window's fourteen topics and the main-menu help's seven at least.
-    QVERIFY(count >= 21);
+    QVERIFY(folders.size() >= 21);
+    // Every topic of the manual's contents has its folder: one that is missing is a row that fails.
+    std::string error;
+    const auto contents = parseManualContents(bytesOf(QStringLiteral(":/manual/topics.tsv")).toStdString(), error);
+    QVERIFY2(contents, error.c_str());
+    QCOMPARE(contents->topics.size(), size_t(47));
+    const HelpWindows windows{HelpServices{}};
+    for (const ManualTopic &t : contents->topics) {
+        const QString form = QString::fromStdString(t.window);
+        const QString id = windows.codesOf(form).empty() ? form : form + QLatin1Char('-') + QString::number(t.number);
+        if (!folders.contains(QStringLiteral(":/help/") + id))
+            folders << QStringLiteral(":/help/") + id;
+    }
+    for (const QString &folder : folders)
+        QTest::newRow(qPrintable(folder.section(QLatin1Char('/'), -1))) << folder;
 }
 
 void TestHelpContent::everyFolder()
@@ -122,9 +135,10 @@ void TestHelpContent::everyFolder()
     for (qsizetype i = 0; i < text.size(); ++i)
         QVERIFY2(uchar(text[i]) < 128 && (uchar(text[i]) >= 32 || text[i] == '\r' || text[i] == '\n'),
                  qPrintable(QStringLiteral("text.txt: byte %1 is not plain ASCII").arg(i)));
-    // The multi-topic manual topics keep to 85 characters a line, the main-menu help to 75.
+    // The multi-topic manual topics keep to 85 characters a line, the main-menu and grid-editor
+    // help to 75.
     const QString id = folder.section(QLatin1Char('/'), -1);
-    const int limit = id.startsWith(QStringLiteral("frmHelp99-")) ? 75 : 85;
+    const int limit = id.startsWith(QStringLiteral("frmHelp99-")) || id.startsWith(QStringLiteral("frmHelpb-")) ? 75 : 85;
     const QStringList lines = QString::fromLatin1(text).split(QStringLiteral("\r\n"));
     for (int i = 0; i < lines.size(); ++i)
         QVERIFY2(lines[i].size() <= limit, qPrintable(QStringLiteral("text.txt line %1 has %2 characters")
@@ -464,19 +478,26 @@ void TestHelpContent::firstGroupLineLength()
 void TestHelpContent::manualTopicLayout_data()
 {
     QTest::addColumn<QString>("id");
-    for (int n : {5, 12, 17, 18, 20, 21, 24, 25, 28, 29, 31, 32, 36, 37, 42, 43, 44})
-        QTest::newRow(qPrintable(QString("frmHelp%1").arg(n))) << QString("frmHelp%1").arg(n);
+    QTest::addColumn<int>("count");
+    const struct { int topic, lines; } topics[] = {
+        {5, 35},  {12, 35}, {17, 69}, {18, 46},  {20, 73},  {21, 30}, {24, 120}, {25, 29}, {28, 29},
+        {29, 34}, {31, 104}, {32, 205}, {36, 25}, {37, 40}, {42, 24}, {43, 22},  {44, 18},
+    };
+    for (const auto &t : topics)
+        QTest::newRow(qPrintable(QString("frmHelp%1").arg(t.topic))) << QString("frmHelp%1").arg(t.topic) << t.lines;
 }
 
-// The manual's single-topic windows: no empty line, at most 77 characters a line, the text
-// opened by a paragraph's three blanks.
+// The manual's single-topic windows: their number of lines, no empty line, at most 77 characters
+// a line, the text opened by a paragraph's three blanks (topic 43's by two).
 void TestHelpContent::manualTopicLayout()
 {
     QFETCH(QString, id);
+    QFETCH(int, count);
     const QStringList lines = QString::fromLatin1(bytesOf(":/help/" + id + "/text.txt")).split("\r\n");
-    QVERIFY(lines.size() > 10);
+    QCOMPARE(lines.size() - 1, count);
     QCOMPARE(lines.last(), QString());
-    QVERIFY2(lines.first().startsWith("   "), qPrintable(lines.first()));
+    const int indent = id == "frmHelp43" ? 2 : 3;
+    QVERIFY2(lines.first().startsWith(QString(indent, ' ')) && lines.first()[indent] != ' ', qPrintable(lines.first()));
     for (int i = 0; i + 1 < lines.size(); ++i) {
         QVERIFY2(!lines[i].trimmed().isEmpty(), qPrintable(QString("line %1 is empty").arg(i + 1)));
         QVERIFY2(lines[i].size() <= 77,

@@ -96,7 +96,7 @@ void TestHelpMenus::helpMenusOpenTheirTopic()
     HelpWindow *w = fx.app().help().window(form);
     QVERIFY(w && w->isVisible());
     QCOMPARE(w->windowTitle(), caption);
-    QVERIFY(fx.app().state().HelpTopic.equals(code));
+    QCOMPARE(fx.app().state().HelpTopic, HelpTopicCode(code));
     // Another choice of the same item builds the window afresh, scrolled back to its start.
     QPointer<HelpWindow> first = w;
     action->trigger();
@@ -111,11 +111,11 @@ void TestHelpMenus::editorHelp()
     fx.start();
     // Data Arrangement first; the editor's Help then replaces it with its own topic.
     fx.main()->mnuDataArrange->trigger();
-    fx.app().openMainMenuHelp(100);
+    fx.app().openMainMenuHelp(HelpTopicCode::Editor);
     HelpWindow *w = fx.app().help().window("frmHelp99");
     QCOMPARE(w->windowTitle(), QString("Editor"));
     QCOMPARE(w->Label1->text(), QString("Help"));
-    QVERIFY(fx.app().state().HelpTopic.equals(100));
+    QCOMPARE(fx.app().state().HelpTopic, HelpTopicCode::Editor);
 }
 
 // " &MANUAL" opens the manual's screen once; its options open their topics' windows.
@@ -128,7 +128,7 @@ void TestHelpMenus::manualButton()
     QPointer<frmManual> screen = fx.app().forms().manual.form();
     QVERIFY(screen && screen->isVisible());
     QVERIFY(screen->OptionForeword->isChecked());
-    QVERIFY(fx.app().state().HelpTopic.equals(0));
+    QCOMPARE(fx.app().state().HelpTopic, HelpTopicCode::None);
     QVERIFY(!fx.app().help().window("frmHelp"));
 
     // Pressed again while open: the same screen, its chosen option kept.
@@ -139,7 +139,7 @@ void TestHelpMenus::manualButton()
     HelpWindow *w = fx.app().help().window("frmHelp12");
     QVERIFY(w && w->isVisible());
     QCOMPARE(w->windowTitle(), QString("Manual 12"));
-    QVERIFY(fx.app().state().HelpTopic.equals(12));
+    QCOMPARE(fx.app().state().HelpTopic, manualTopic(12));
     QTest::mouseClick(screen->options[45], Qt::LeftButton);
     QCOMPARE(fx.app().help().window("frmHelp")->windowTitle().trimmed(), QString("Manual 46"));
 

@@ -1,5 +1,6 @@
 #include "help/HelpWindows.h"
 #include "HelpFixture.h"
+#include "PdfPages.h"
 #include "input/ProgramState.h"
 #include "RecordingPrinter.h"
 #include "platform/ScriptedPrompts.h"
@@ -8,14 +9,20 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPrinterInfo>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QFontMetrics>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace zovek;
@@ -30,10 +37,22 @@ struct Help : HelpFixture
     Help()
         : windows(services(), {QStringLiteral(":/help"), QStringLiteral(":/examples"), QStringLiteral(ZOVEK_TEST_DATA "/help")})
     {}
-    HelpWindow *topic(const QString &form, InputValue code)
+    HelpWindow *topic(const QString &form, HelpTopicCode code)
     {
         state.HelpTopic = code;
         return windows.reopen(form);
+    }
+    // The window of one content folder; a topic of a multi-topic window is stored first, as
+    // every caller does.
+    HelpWindow *content(const QString &id)
+    {
+        const int dash = int(id.lastIndexOf(QLatin1Char('-')));
+        if (dash < 0)
+            return windows.open(id);
+        const int code = id.mid(dash + 1).toInt();
+        state.InputScreenCode = ScreenCode(code);
+        state.HelpTopic = HelpTopicCode(code);
+        return windows.reopen(id.left(dash));
     }
 };
 
@@ -225,7 +244,7 @@ QList<FigureWindow> figureWindowTable()
 HelpWindow *openFigureWindow(Help &help, const QString &form, int code)
 {
     // As the manual screen does: the topic stored first, frmHelp3 rebuilt, the others opened.
-    help.state.HelpTopic = InputValue::int16(std::int16_t(code));
+    help.state.HelpTopic = HelpTopicCode(code);
     return form == QLatin1String("frmHelp3") ? help.windows.reopen(form) : help.windows.open(form);
 }
 
@@ -244,6 +263,7 @@ private slots:
     void resizeWithoutThreshold();
     void printFigureAtItsHeight();
     void printFailuresLeaveTheWindowUsable();
+    void printFigureToAFile();
     void printTextCarriesTheWindowsSection();
     void openingRules();
     void siCaptions();
@@ -251,6 +271,8 @@ private slots:
     void editedTextPrintsItsLastLine();
     void everyContentWindowOpens_data();
     void everyContentWindowOpens();
+    void noTextLineWraps_data();
+    void noTextLineWraps();
     void figureWindows_data();
     void figureWindows();
     void editedTextsPrintAndReopenFixed_data();
@@ -300,7 +322,7 @@ void TestHelpWindows::topicsOpenWithCaptionAndTitle()
     QFETCH(QString, caption);
     QFETCH(QString, title);
     Help help;
-    HelpWindow *w = help.topic(form, InputValue::int16(std::int16_t(code)));
+    HelpWindow *w = help.topic(form, HelpTopicCode(code));
     QVERIFY(w);
     QVERIFY(w->isVisible());
     QCOMPARE(w->windowTitle(), caption);
@@ -318,33 +340,33 @@ void TestHelpWindows::topicsOpenWithCaptionAndTitle()
     QCOMPARE(w->txtHelp->height(), twips(heightTw(w->client()) - (mainMenu ? 400 : 600)));
     QCOMPARE(w->txtHelp->y(), twips(mainMenu ? 360 : 480));
     // Opening reads the code and leaves it.
-    QVERIFY(help.state.HelpTopic.equals(code));
+    QCOMPARE(help.state.HelpTopic, HelpTopicCode(code));
     shoot(w, QStringLiteral("%1-%2").arg(form).arg(code));
 }
 
 void TestHelpWindows::unknownCodes_data()
 {
     QTest::addColumn<QString>("form");
-    QTest::addColumn<InputValue>("code");
+    QTest::addColumn<int>("code");
     QTest::addColumn<bool>("shown");
-    QTest::newRow("frmHelp: 0 at start-up") << "frmHelp" << InputValue::int16(0) << true;
-    QTest::newRow("frmHelp: never stored") << "frmHelp" << InputValue() << true;
-    QTest::newRow("frmHelp: a main-menu code") << "frmHelp" << InputValue::int16(99) << true;
-    QTest::newRow("frmHelp: 98.5 is no code") << "frmHelp" << InputValue::float64(98.5) << true;
-    QTest::newRow("frmHelp: a text") << "frmHelp" << InputValue::text("help") << true;
-    QTest::newRow("frmHelp99: 0") << "frmHelp99" << InputValue::int16(0) << false;
-    QTest::newRow("frmHelp99: 98 belongs to frmHelp") << "frmHelp99" << InputValue::int16(98) << false;
-    QTest::newRow("frmHelp99: 101 lies between") << "frmHelp99" << InputValue::int16(101) << false;
-    QTest::newRow("frmHelp3: neither 3 nor 6") << "frmHelp3" << InputValue::int16(5) << true;
+    QTest::newRow("frmHelp: 0 at start-up") << "frmHelp" << 0 << true;
+    QTest::newRow("frmHelp: never stored") << "frmHelp" << int(code(ProgramState().HelpTopic)) << true;
+    QTest::newRow("frmHelp: a main-menu code") << "frmHelp" << 99 << true;
+    QTest::newRow("frmHelp: 97, next to 98") << "frmHelp" << 97 << true;
+    QTest::newRow("frmHelp: a negative code") << "frmHelp" << -1 << true;
+    QTest::newRow("frmHelp99: 0") << "frmHelp99" << 0 << false;
+    QTest::newRow("frmHelp99: 98 belongs to frmHelp") << "frmHelp99" << 98 << false;
+    QTest::newRow("frmHelp99: 101 lies between") << "frmHelp99" << 101 << false;
+    QTest::newRow("frmHelp3: neither 3 nor 6") << "frmHelp3" << 5 << true;
 }
 
 void TestHelpWindows::unknownCodes()
 {
     QFETCH(QString, form);
-    QFETCH(InputValue, code);
+    QFETCH(int, code);
     QFETCH(bool, shown);
     Help help;
-    HelpWindow *w = help.topic(form, code);
+    HelpWindow *w = help.topic(form, HelpTopicCode(code));
     QVERIFY(w);
     QCOMPARE(help.windows.window(form), w);
     QCOMPARE(w->isVisible(), shown);
@@ -367,7 +389,7 @@ void TestHelpWindows::unknownCodes()
     // The next known code builds the window normally.
     const QMap<QString, std::pair<int, QString>> known = {
         {"frmHelp", {98, "Main 1"}}, {"frmHelp99", {99, "Main 2"}}, {"frmHelp3", {6, "Manual 6"}}};
-    HelpWindow *next = help.topic(form, InputValue::int16(std::int16_t(known[form].first)));
+    HelpWindow *next = help.topic(form, HelpTopicCode(known[form].first));
     QVERIFY(next->isVisible());
     QCOMPARE(next->windowTitle(), known[form].second);
     QVERIFY(!next->txtHelp->toPlainText().isEmpty());
@@ -416,7 +438,7 @@ void TestHelpWindows::resizeWithoutThreshold()
     QFETCH(int, code);
     QFETCH(int, allowance);
     Help help;
-    HelpWindow *w = help.topic(form, InputValue::int16(std::int16_t(code)));
+    HelpWindow *w = help.topic(form, HelpTopicCode(code));
     const int menuTw = heightTw(w) - heightTw(w->client());
     // No threshold: small heights are fitted too.
     w->resize(w->width(), twips(3000));
@@ -463,29 +485,81 @@ void TestHelpWindows::printFailuresLeaveTheWindowUsable()
     Help help;
     HelpWindow *w = help.windows.open("frmFigureTest");
     help.printer.failImages = true;
-    help.prompts.expectMessage({});
+    help.prompts.expectMessage("The figure could not be printed: the printer stopped\n\n"
+                               "Check the printer and choose Print Figure again.");
     w->resize(w->width(), twips(7000));
     w->mnuPrintFigure->trigger();
     QVERIFY(help.prompts.allAnswered());
-    QVERIFY(help.prompts.asked().back().text.startsWith("The figure could not be printed"));
+    QCOMPARE(help.prompts.asked().size(), 1);
     QCOMPARE(w->height(), twips(6450));
     QVERIFY(w->isVisible());
 
+    // The restart is part of the same printout; the second breakdown is told once, and what the
+    // printer gathered is dropped.
     help.printer.failAfterLines = 10;
-    help.prompts.expectMessage({});
+    help.prompts.expectMessage("The text could not be printed: the printer stopped\n\n"
+                               "Check the printer and choose Print again.");
     w->mnuPrintText->trigger();
     QVERIFY(help.prompts.allAnswered());
-    QVERIFY(help.prompts.asked().back().text.startsWith("The text could not be printed"));
+    QCOMPARE(help.prompts.asked().size(), 2);
     QVERIFY(!help.printer.jobOpen());
+    QCOMPARE(help.printer.printouts(), (std::vector<bool>{false, false}));
+    QCOMPARE(help.printer.printoutsOpen(), 0);
     QVERIFY(w->isVisible());
+
+    // Every page went out but the printout could not be completed: told once, as a failure.
+    help.printer.failAfterLines = -1;
+    help.printer.failPrintoutEnd = "the file is not there";
+    help.prompts.expectMessage("The text could not be printed: the file is not there\n\n"
+                               "Check the printer and choose Print again.");
+    w->mnuPrintText->trigger();
+    QVERIFY(help.prompts.allAnswered());
+    QCOMPARE(help.prompts.asked().size(), 3);
+    QCOMPARE(help.printer.printouts().back(), true);
+
+    // A printout that went to a file is told once, by where the file is.
+    help.printer.failPrintoutEnd.clear();
+    help.printer.printoutFile = "/data/ZOVEK-print-1.pdf";
+    help.prompts.expectMessage("The printout was written to /data/ZOVEK-print-1.pdf");
+    w->mnuPrintText->trigger();
+    QVERIFY(help.prompts.allAnswered());
+    QCOMPARE(help.prompts.asked().size(), 4);
+}
+
+// Without a printer the figure becomes one PDF file, told once, when the window is back at its
+// standard height.
+void TestHelpWindows::printFigureToAFile()
+{
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        QSKIP("this machine has a default printer; the PDF fallback is not used");
+    QTemporaryDir dir;
+    HelpFixture fx;
+    HostPrinter printer([&] { return dir.path().toStdString(); });
+    HelpServices services = fx.services();
+    services.printer = [&] { return &printer; };
+    HelpWindows windows(services, {QStringLiteral(ZOVEK_TEST_DATA "/help")});
+    HelpWindow *w = windows.open("frmFigureTest");
+    w->resize(w->width(), twips(8000));
+    const QString pdf = QDir(dir.path()).absoluteFilePath(QStringLiteral("ZOVEK-print-1.pdf"));
+    int heightTold = 0;
+    fx.prompts.expectMessage(QStringLiteral("The printout was written to ") + pdf).then([&] {
+        heightTold = w->height();
+        QVERIFY(QFileInfo::exists(pdf));
+    });
+    w->mnuPrintFigure->trigger();
+    QVERIFY(fx.prompts.allAnswered());
+    QCOMPARE(fx.prompts.asked().size(), 1);
+    QCOMPARE(heightTold, twips(6450));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+    QCOMPARE(pdfPages(pdf), 1);
 }
 
 void TestHelpWindows::printTextCarriesTheWindowsSection()
 {
     Help help;
-    HelpWindow *w = help.topic("frmHelp", InputValue::int16(34));
+    HelpWindow *w = help.topic("frmHelp", manualTopic(34));
     // Another help window stores its code after this one opened.
-    help.topic("frmHelp99", InputValue::int16(100));
+    help.topic("frmHelp99", HelpTopicCode::Editor);
     w->mnuPrint->trigger();
     QVERIFY(help.printer.jobs().size() >= 2);
     const auto &page2 = help.printer.jobs()[1].pages[0].lines;
@@ -494,7 +568,7 @@ void TestHelpWindows::printTextCarriesTheWindowsSection()
 
     // A window that names no section takes the topic stored last.
     HelpWindow *figure = help.windows.open("frmFigureTest");
-    help.state.HelpTopic = InputValue::int16(22);
+    help.state.HelpTopic = manualTopic(22);
     QCOMPARE(QString::fromStdString(figure->printSection()), QString("2.22"));
 }
 
@@ -615,8 +689,7 @@ void TestHelpWindows::everyContentWindowOpens()
     QString error;
     const auto record = loadHelpFolder(root + QLatin1Char('/') + id, error);
     QVERIFY2(record, qPrintable(error));
-    const int dash = int(id.lastIndexOf(QLatin1Char('-')));
-    HelpWindow *w = dash < 0 ? help.windows.open(id) : help.windows.reopen(id.left(dash), id.mid(dash + 1).toInt());
+    HelpWindow *w = help.content(id);
     QVERIFY(w && w->isVisible());
     QCOMPARE(w->windowTitle(), QString::fromStdString(record->caption));
     QCOMPARE(w->Label1->text(), QString::fromStdString(record->title));
@@ -631,6 +704,50 @@ void TestHelpWindows::everyContentWindowOpens()
     for (SvgFigure *image : w->images)
         QVERIFY(image->isValid());
     shoot(w, id);
+}
+
+void TestHelpWindows::noTextLineWraps_data()
+{
+    everyContentWindowOpens_data();
+}
+
+// Every line of every text shows whole on one line of its box at the window's opening size, laid
+// out in the box's own font; the designed size gives way only where a line would wrap at it.
+void TestHelpWindows::noTextLineWraps()
+{
+    QFETCH(QString, root);
+    QFETCH(QString, id);
+    Help help;
+    HelpWindow *w = help.content(id);
+    QVERIFY(w && w->isVisible());
+    // The chart is all figure.
+    if (w->record().variant == HelpRecord::Variant::Chart)
+        return;
+    QPlainTextEdit *box = w->txtHelp;
+    QTextDocument *doc = box->document();
+    const qreal room = box->viewport()->width() - 2 * doc->documentMargin();
+    QString longest;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        doc->documentLayout()->blockBoundingRect(b); // lays the line out as the box shows it
+        QVERIFY2(b.layout()->lineCount() == 1,
+                 qPrintable(QStringLiteral("line %1 wraps in a box %2 px wide: \"%3\"")
+                                .arg(b.blockNumber() + 1).arg(room).arg(b.text())));
+        // Blanks at the end of a line never wrap it; those in front count.
+        QString line = b.text();
+        while (line.endsWith(QLatin1Char(' ')))
+            line.chop(1);
+        if (line.size() > longest.size())
+            longest = line;
+    }
+    QVERIFY(QFontMetricsF(box->font()).horizontalAdvance(longest) <= room);
+    // A smaller size than designed only where the longest line would not fit a step larger.
+    const double designed = w->record().textFont.points;
+    QVERIFY(box->font().pointSizeF() <= designed);
+    if (box->font().pointSizeF() < designed) {
+        QFont larger = box->font();
+        larger.setPointSizeF(larger.pointSizeF() + 0.1);
+        QVERIFY2(QFontMetricsF(larger).horizontalAdvance(longest) > room, qPrintable(longest));
+    }
 }
 
 void TestHelpWindows::figureWindows_data()

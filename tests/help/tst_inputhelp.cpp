@@ -133,8 +133,8 @@ void TestInputHelp::topics()
     services.state = &state;
     HelpWindows windows(services);
     // What another screen stored decides nothing: the caller names the topic.
-    state.InputScreenCode = 4;
-    HelpWindow *w = windows.reopen(form, code);
+    state.InputScreenCode = ScreenCode(4);
+    HelpWindow *w = windows.reopen(form, ScreenCode(code));
     QVERIFY(w && w->isVisible());
     QCOMPARE(w->windowTitle(), caption);
     QCOMPARE(w->Label1->text(), title);
@@ -151,7 +151,7 @@ void TestInputHelp::topics()
     QCOMPARE(w->txtHelp->width(), w->client()->width() - twips(200));
     const int allowance = form == "frmHelpa" ? 400 : 600;
     QCOMPARE(w->txtHelp->height(), w->client()->height() - twips(allowance));
-    QCOMPARE(state.InputScreenCode, std::int16_t(4));
+    QCOMPARE(state.InputScreenCode, ScreenCode(4));
 }
 
 void TestInputHelp::topicOfEveryScreen_data()
@@ -181,7 +181,7 @@ void TestInputHelp::topicOfEveryScreen()
     QFETCH(int, code);
     QFETCH(int, topicBook);
     QFETCH(int, topic);
-    const HelpTopicRef got = helpTopicOf(HelpBook(book), code);
+    const HelpTopicRef got = helpTopicOf(HelpBook(book), ScreenCode(code));
     QCOMPARE(int(got.book), topicBook);
     QCOMPARE(int(zovek::code(got.topic)), topic);
 }
@@ -190,10 +190,10 @@ void TestInputHelp::topicOfEveryScreen()
 void TestInputHelp::screenTableMatchesTopics()
 {
     HelpWindows windows(HelpServices{});
-    const std::vector<long long> screens = windows.codesOf("frmHelpa"), tables = windows.codesOf("frmHelpb");
+    const std::vector<int> screens = windows.codesOf("frmHelpa"), tables = windows.codesOf("frmHelpb");
     QCOMPARE(screens.size(), size_t(16));
     QCOMPARE(tables.size(), size_t(16));
-    std::vector<long long> fromScreens, fromTables;
+    std::vector<int> fromScreens, fromTables;
     for (const ScreenHelp &h : screenHelps()) {
         QVERIFY2(h.screenTopic || h.tableTopic, qPrintable(QString::number(code(h.code))));
         if (h.screenTopic)
@@ -476,14 +476,14 @@ void TestInputHelp::staleCodes()
         help = [&] { prog.general.form()->cmdHelp->click(); };
         p.NSPG = V::float64(1);
         s->mnuWater->trigger();
-        QCOMPARE(u.fx.app().state().InputScreenCode, std::int16_t(9));
+        QCOMPARE(u.fx.app().state().InputScreenCode, ScreenCode::Seepage);
     } else if (first == "soil table") {
         s->mnuSoil->trigger();
         frmSpread2 *t = shown<frmSpread2>();
         QVERIFY(t);
         help = [t] { t->cmdHelp->click(); };
         s->mnuGeneral->trigger();
-        QCOMPARE(u.fx.app().state().InputScreenCode, std::int16_t(2));
+        QCOMPARE(u.fx.app().state().InputScreenCode, ScreenCode::General);
     } else if (first == "boundary line list") {
         s->mnuLines->trigger();
         frmSpread1 *l = shown<frmSpread1>();
@@ -491,19 +491,19 @@ void TestInputHelp::staleCodes()
         help = [l] { l->cmdHelp->click(); };
         p.NSPG = V::float64(1);
         s->mnuWater->trigger();
-        QCOMPARE(u.fx.app().state().InputScreenCode, std::int16_t(9));
+        QCOMPARE(u.fx.app().state().InputScreenCode, ScreenCode::Seepage);
     } else if (first == "divisions dialog") {
         s->mnuSearch->trigger();
         d.gridsrch.form()->mnuDivision->trigger();
         help = [&] { d.division.form()->cmdHelp->click(); };
         d.gridsrch.form()->mnuGrid->trigger();
-        QCOMPARE(u.fx.app().state().InputScreenCode, std::int16_t(20));
+        QCOMPARE(u.fx.app().state().InputScreenCode, ScreenCode::GridPoints);
     } else {
         p.NSRCH = V::float64(-1);
         s->mnuSearch->trigger();
         help = [&] { d.single.form()->cmdHelp->click(); };
         s->mnuGeneral->trigger();
-        QCOMPARE(u.fx.app().state().InputScreenCode, std::int16_t(2));
+        QCOMPARE(u.fx.app().state().InputScreenCode, ScreenCode::General);
     }
     help();
     HelpWindow *w = u.fx.app().help().window(form);
@@ -683,7 +683,7 @@ void TestInputHelp::chartWindow()
     frmZOVEK *m = fx.start();
     fx.app().setPrinter(&printer);
     QVERIFY(m->mnuLOIP->isEnabled());
-    fx.app().state().HelpTopic = V::int16(45);
+    fx.app().state().HelpTopic = manualTopic(45);
     m->mnuLOIP->trigger();
     QPointer<HelpWindow> first = fx.app().help().window("frmHelp1");
     QVERIFY(first && first->isVisible());
@@ -724,7 +724,7 @@ void TestInputHelp::chartWindow()
     const QPoint off = offsetFromCentre(second);
     QVERIFY(std::abs(off.x()) <= 15);
     QVERIFY(std::abs(off.y() + 200) <= 15);
-    QCOMPARE(fx.app().state().HelpTopic, V::int16(45));
+    QCOMPARE(fx.app().state().HelpTopic, manualTopic(45));
     second->mnuExit->trigger();
     QVERIFY(!second->isVisible());
     QVERIFY(fx.promptsDone());

@@ -80,7 +80,7 @@ private slots:
 void TestManual::openingChoosesNoTopic()
 {
     Manual m;
-    m.state.HelpTopic = InputValue::int16(7);
+    m.state.HelpTopic = manualTopic(7);
     QVERIFY(m.screen.isVisible());
     QCOMPARE(m.screen.windowTitle(), QString(" Manual Screen"));
     QCOMPARE(m.screen.size(), QSize(twips(9750), twips(6650)));
@@ -96,7 +96,7 @@ void TestManual::openingChoosesNoTopic()
                        static_cast<QWidget *>(m.screen.Label48), static_cast<QWidget *>(m.screen.OptionForeword)})
         QTest::mouseClick(w, Qt::LeftButton);
     QCOMPARE(visibleHelpWindows(), 0);
-    QVERIFY(m.state.HelpTopic.equals(7));
+    QCOMPARE(m.state.HelpTopic, manualTopic(7));
     // Every label shows its whole text.
     for (QLabel *l : m.screen.labels)
         QVERIFY2(l->fontMetrics().horizontalAdvance(l->text()) <= l->width(), qPrintable(l->text()));
@@ -185,16 +185,16 @@ void TestManual::everyOption()
 
     // The window already open, on another topic where it shows several, moved by the user.
     const int other = form == "frmHelp" ? (n == 1 ? 10 : 1) : form == "frmHelp3" ? (n == 3 ? 6 : 3) : n;
-    m.state.HelpTopic = InputValue::int16(std::int16_t(other));
+    m.state.HelpTopic = manualTopic(other);
     QPointer<HelpWindow> before = m.windows.open(form);
     QVERIFY(before);
     before->move(before->pos() + QPoint(40, 30));
     const QPoint movedTo = before->pos();
-    m.state.HelpTopic = InputValue::int16(0);
+    m.state.HelpTopic = HelpTopicCode::None;
 
     m.click(n);
     QVERIFY(option->isChecked());
-    QVERIFY(m.state.HelpTopic.equals(n));
+    QCOMPARE(m.state.HelpTopic, manualTopic(n));
     HelpWindow *after = m.windows.window(form);
     QVERIFY(after && after->isVisible());
     QCOMPARE(visibleHelpWindows(), 1);
@@ -221,13 +221,13 @@ void TestManual::keyboardChoosesLikeAClick()
     // From the Foreword option the arrow key moves to topic 1 and chooses it.
     QTest::keyClick(m.screen.OptionForeword, Qt::Key_Down);
     QVERIFY(m.screen.options[0]->isChecked());
-    QVERIFY(m.state.HelpTopic.equals(1));
+    QCOMPARE(m.state.HelpTopic, manualTopic(1));
     QVERIFY(m.windows.window("frmHelp"));
-    QCOMPARE(m.windows.window("frmHelp")->opening().code, std::optional<long long>(1));
+    QCOMPARE(m.windows.window("frmHelp")->opening().topic, std::optional<HelpTopicCode>(manualTopic(1)));
     // The space bar on a topic's option chooses it too.
     m.screen.options[16]->setFocus();
     QTest::keyClick(m.screen.options[16], Qt::Key_Space);
-    QVERIFY(m.state.HelpTopic.equals(17));
+    QCOMPARE(m.state.HelpTopic, manualTopic(17));
     QVERIFY(m.windows.window("frmHelp17") && m.windows.window("frmHelp17")->isVisible());
 }
 
@@ -310,7 +310,7 @@ void TestManual::topicWindows()
     if (m.printer.jobs().size() > 1)
         QCOMPARE(QString::fromStdString(m.printer.jobs()[1].pages[0].lines.at(2).text),
                  QString("2.%1  (page 2)").arg(n));
-    QVERIFY(m.state.HelpTopic.equals(n == 5 ? 12 : 5));
+    QCOMPARE(m.state.HelpTopic, manualTopic(n == 5 ? 12 : 5));
 
     // Print Figure prints the band of height F and brings the window back to 6450.
     const int menuTw = heightTw(w) - heightTw(w->client());
@@ -345,7 +345,7 @@ void TestManual::hiddenTopicLeftWhileTopic32Rebuilt()
     QVERIFY(again && again->isVisible());
     QCOMPARE(again->pos(), start);
     QCOMPARE(again->txtHelp->verticalScrollBar()->value(), 0);
-    QVERIFY(m.state.HelpTopic.equals(32));
+    QCOMPARE(m.state.HelpTopic, manualTopic(32));
 }
 
 void TestManual::malformedTables()

@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -151,7 +152,7 @@ private slots:
             std::string digits;
             const char *e = std::strchr(sci, 'e');
             for (const char *c = sci; c < e; ++c)
-                if (*c != '.')
+                if (*c >= '0' && *c <= '9')  // the point is the locale's
                     digits += *c;
             const int exponent = std::atoi(e + 1);
             while (digits.size() > 1 && digits.back() == '0')
@@ -423,14 +424,54 @@ private slots:
         QVERIFY(*twice == *p);
     }
 
+    // What a failed save says: the value and its menu, or the file, the reason and what to do.
+    void saveFailureMessages_data()
+    {
+        QTest::addColumn<int>("error");
+        QTest::addColumn<std::string>("value");
+        QTest::addColumn<int>("group");
+        QTest::addColumn<std::string>("message");
+        const std::string kept = "\nNothing was written; the data on this screen are kept.";
+        QTest::newRow("count beyond the arrays")
+            << int(SubscriptOutOfRange) << std::string("NCASE") << int(InputGroup::General)
+            << "NCASE is more than the program can hold.\nThe data file was not saved.  Please correct NCASE on the "
+               "'General' menu first." + kept;
+        QTest::newRow("count with no words of its own")
+            << int(TypeMismatch) << std::string("NPNS") << int(InputGroup::Noncircular)
+            << "NPNS holds no number yet.\nThe data file was not saved.  Please enter NPNS on the 'Noncircular' menu "
+               "first." + kept;
+        QTest::newRow("count a menu refuses keeps its words")
+            << int(TypeMismatch) << std::string("NLDL") << int(InputGroup::ThreeD)
+            << "The number of line loads with different lengths (NLDL) in GENERAL INFORMATION was not specified.\n"
+               "The data file was not saved.  Please enter NLDL on the '3D' menu first." + kept;
+        QTest::newRow("full disk") << 0 << std::string() << 0
+                                   << "ERROR MESSAGE: The data file was not saved.\n/d/A.DAT: " +
+                                          std::string(std::strerror(ENOSPC)) +
+                                          "\nThe disk is full.  Please make room on it, or choose another disk with "
+                                          "'Save As'." + kept;
+    }
+    void saveFailureMessages()
+    {
+        QFETCH(int, error);
+        QFETCH(std::string, value);
+        QFETCH(int, group);
+        QFETCH(std::string, message);
+        const WriteStop stop{error, value, InputGroup(group)};
+        const FileFault fault = error ? FileFault{error, {}, {}} : faultFromErrno(ENOSPC, "/d/A.DAT");
+        QCOMPARE(saveFailureMessage(fault, stop), message);
+    }
+
     void saveRightAfterNewStopsAfterLineSix()
     {
         auto p = freshNew();
         std::string bytes;
-        QCOMPARE(writeDataFile(*p, bytes), TypeMismatch);
+        WriteStop stop;
+        QCOMPARE(writeDataFile(*p, bytes, &stop), TypeMismatch);
         const auto lines = splitLines(bytes);
         QCOMPARE(lines.size(), size_t(5)); // (1), (2), (3), (5), (6)
         QCOMPARE(lines.back(), std::string("              (6) NBL"));
+        QCOMPARE(stop.value, std::string("NBL"));
+        QCOMPARE(std::string(menuTitle(stop.group)), std::string("General"));
     }
 
     // --- status words ---
@@ -770,7 +811,7 @@ private slots:
         ReadResult r = openDataFile(dir.filePath("NONE.DAT").toStdString(), *p, s);
         QCOMPARE(r.error, int(FileNotFound));
         QCOMPARE(r.message, std::string(DataFileReadError) + "\n" + dir.filePath("NONE.DAT").toStdString() +
-                                ": No such file or directory");
+                                ": " + std::strerror(ENOENT));
         QCOMPARE(s.DataLoaded, V::int16(1));
         QCOMPARE(p->NCOL, V::int16(10));
         QCOMPARE(s.RelDefaultsDue, std::int16_t(0));
@@ -789,7 +830,7 @@ private slots:
         QTest::newRow("a FIFO with no writer") << "fifo" << "Not an ordinary file";
         QTest::newRow("a link to /dev/zero") << "zero" << "Not an ordinary file";
         QTest::newRow("a folder named like a data file") << "folder" << "A folder, not a file";
-        QTest::newRow("a sparse file of 4 GB") << "huge" << "File too large";
+        QTest::newRow("a sparse file of 4 GB") << "huge" << QString::fromUtf8(std::strerror(EFBIG));
     }
 
     void openDataFileReadsOnlyOrdinaryFilesOfSaneSize()
@@ -819,7 +860,7 @@ private slots:
         QCOMPARE(saveUserFile(small, "12345").number, 0);
         QCOMPARE(readUserFile(small, bytes, 5).number, 0);
         QCOMPARE(bytes, std::string("12345"));
-        QCOMPARE(readUserFile(small, bytes, 4).reason, std::string("File too large"));
+        QCOMPARE(readUserFile(small, bytes, 4).reason, std::string(std::strerror(EFBIG)));
         QVERIFY(bytes.empty());
     }
 
@@ -829,20 +870,38 @@ private slots:
         QTest::addColumn<int>("change");
         QTest::addColumn<int>("error");
         QTest::addColumn<std::string>("lastLine");
-        QTest::newRow("51 boundary lines") << 0 << int(SubscriptOutOfRange) << std::string("(7) NPBL  ( LINE 50 )");
-        QTest::newRow("201 points") << 1 << int(SubscriptOutOfRange) << std::string("(8) XBL YBL");
-        QTest::newRow("6 cases") << 2 << int(SubscriptOutOfRange) << std::string("(3) SEIC");
-        QTest::newRow("101 forces") << 3 << int(SubscriptOutOfRange) << std::string("(70) MFO XFO YFO AFO ANC SAI");
-        QTest::newRow("soil 50 has no ELEV") << 4 << int(SubscriptOutOfRange) << std::string("(41) NSDP");
-        QTest::newRow("6 trial centres") << 5 << int(SubscriptOutOfRange) << std::string("(58) XINC YINC");
-        QTest::newRow("16 bottom lines") << 6 << int(SubscriptOutOfRange) << std::string("(15) LINO NBP NEP");
-        QTest::newRow("NSDW that is a text") << 7 << int(TypeMismatch) << std::string("(34) NSDW");
+        QTest::addColumn<std::string>("value"); // what the stop is charged to, and on which menu
+        QTest::addColumn<std::string>("menu");
+        const int range = SubscriptOutOfRange;
+        QTest::newRow("51 boundary lines") << 0 << range << std::string("(7) NPBL  ( LINE 50 )") << std::string("NBL")
+                                           << std::string("General");
+        QTest::newRow("201 points") << 1 << range << std::string("(8) XBL YBL") << std::string("NPBL")
+                                    << std::string("Lines");
+        QTest::newRow("6 cases") << 2 << range << std::string("(3) SEIC") << std::string("NCASE") << std::string("General");
+        QTest::newRow("101 forces") << 3 << range << std::string("(70) MFO XFO YFO AFO ANC SAI") << std::string("NFO")
+                                    << std::string("General");
+        QTest::newRow("soil 50 has no ELEV") << 4 << range << std::string("(41) NSDP") << std::string("SNDP")
+                                             << std::string("Seepage");
+        QTest::newRow("6 trial centres") << 5 << range << std::string("(58) XINC YINC") << std::string("NSRCH")
+                                         << std::string("General");
+        QTest::newRow("16 bottom lines") << 6 << range << std::string("(15) LINO NBP NEP") << std::string("NOL")
+                                         << std::string("Radius");
+        QTest::newRow("NSDW that is a text") << 7 << int(TypeMismatch) << std::string("(34) NSDW")
+                                             << std::string("NSDW") << std::string("Seepage");
+        QTest::newRow("piezometric line never entered") << 8 << int(TypeMismatch) << std::string("(31) NPWT")
+                                                        << std::string("NPWT") << std::string("Seepage");
+        QTest::newRow("water table of a soil never entered") << 9 << int(TypeMismatch) << std::string("(36) SNDW NPWT")
+                                                             << std::string("NPWT") << std::string("Seepage");
+        QTest::newRow("load number beyond the loads") << 10 << range << std::string("(77) NCOL HLLL NSL NLDL")
+                                                      << std::string("LNDL") << std::string("3D");
     }
     void writerStopsAtTheCapacity()
     {
         QFETCH(int, change);
         QFETCH(int, error);
         QFETCH(std::string, lastLine);
+        QFETCH(std::string, value);
+        QFETCH(std::string, menu);
         auto p = smallProblem();
         switch (change) {
         case 0:
@@ -874,12 +933,30 @@ private slots:
             p->NPWT = V::int16(0);
             p->NSDW = V::text("x");
             break;
+        case 8:
+            p->NSPG = V::int16(1);
+            break;
+        case 9:
+            p->NSPG = V::int16(1);
+            p->NPWT = V::int16(0);
+            p->NSDW = V::int16(1);
+            p->SNDW(1) = V::int16(2);
+            break;
+        case 10:
+            p->THREED = V::int16(1);
+            p->NLDL = V::int16(1);
+            p->LNDL(1) = V::int16(51);
+            break;
         }
         std::string bytes;
-        QCOMPARE(writeDataFile(*p, bytes), error);
+        WriteStop stop;
+        QCOMPARE(writeDataFile(*p, bytes, &stop), error);
         const auto lines = splitLines(bytes);
         QVERIFY(!lines.empty());
         QVERIFY2(lines.back().find(lastLine) != std::string::npos, lines.back().c_str());
+        QCOMPARE(stop.error, error);
+        QCOMPARE(stop.value, value);
+        QCOMPARE(std::string(menuTitle(stop.group)), menu);
     }
 
     void threedOutsideOneAndTwoWritesOnlyTheLoads()
@@ -1052,7 +1129,7 @@ private slots:
         auto p = freshNew();
         ProgramState s;
         s.DataLoaded = V::int16(loaded ? 1 : 0);
-        s.InputScreenCode = 1;
+        s.InputScreenCode = ScreenCode::InputScreen;
         s.SavedFlag = 2;
         const std::pair<const char *, InputValue Problem::*> fields[] = {
             {"NBL", &Problem::NBL},   {"NNS", &Problem::NNS},       {"NSPG", &Problem::NSPG}, {"NSRCH", &Problem::NSRCH},
@@ -1069,7 +1146,7 @@ private slots:
         const GroupMenuStep step = groupMenu(InputGroup(group), *p, s);
         QCOMPARE(QString::fromStdString(step.refusal), refusal);
         QCOMPARE(s.SavedFlag, std::int16_t(1));
-        QCOMPARE(int(s.InputScreenCode), screenCode);
+        QCOMPARE(s.InputScreenCode, ScreenCode(screenCode));
         if (!refusal.isEmpty())
             return;
         QCOMPARE(int(step.window), window);
@@ -1152,7 +1229,7 @@ private slots:
         for (const auto &[tag, nblValue, npbl, number] : faults) {
             p->NBL = nblValue;
             p->NPBL(2) = npbl;
-            s.InputScreenCode = 1;
+            s.InputScreenCode = ScreenCode::InputScreen;
             int thrown = 0;
             try {
                 groupMenu(InputGroup::Lines, *p, s);
@@ -1160,7 +1237,7 @@ private slots:
                 thrown = e.number;
             }
             QVERIFY2(thrown == number, tag);
-            QCOMPARE(s.InputScreenCode, std::int16_t(3));
+            QCOMPARE(s.InputScreenCode, ScreenCode::BoundaryLines);
             QCOMPARE(s.ListRows, nblValue);
         }
     }

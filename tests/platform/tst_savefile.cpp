@@ -3,6 +3,7 @@
 #include "platform/RunError.h"
 #include "platform/SaveFile.h"
 #include "platform/TextFile.h"
+#include "SmallFileSystem.h"
 #include "Unprivileged.h"
 
 #include <QDir>
@@ -11,7 +12,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <sys/mount.h>
+#include <cerrno>
+#include <cstring>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -75,7 +78,7 @@ void TestSaveFile::replacesAndKeepsOldOnFailure()
     const FileFault fault = save(missing, "new");
     QCOMPARE(fault.number, int(FileNotFound));
     QCOMPARE(fault.file, missing.toStdString());
-    QCOMPARE(fault.reason, std::string("No such file or directory"));
+    QCOMPARE(fault.reason, std::string(std::strerror(ENOENT)));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"f.txt"});
 }
 
@@ -125,7 +128,7 @@ void TestSaveFile::writesThroughSymbolicLink()
     QVERIFY(QFile::link(QStringLiteral("loopA"), dir.filePath(QStringLiteral("loopB"))));
     const FileFault loop = save(dir.filePath(QStringLiteral("loopA")), "x");
     QVERIFY(loop);
-    QCOMPARE(loop.reason, std::string("Too many levels of symbolic links"));
+    QCOMPARE(loop.reason, std::string(std::strerror(ELOOP)));
     QVERIFY(QFileInfo(dir.filePath(QStringLiteral("loopA"))).isSymLink());
 }
 
@@ -135,7 +138,7 @@ void TestSaveFile::refusesWhatIsNotAFile()
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("F.DAT")));
     const FileFault folder = save(dir.filePath(QStringLiteral("F.DAT")), "x");
     QVERIFY(folder);
-    QCOMPARE(folder.reason, std::string("Is a directory"));
+    QCOMPARE(folder.reason, std::string(std::strerror(EISDIR)));
     QVERIFY(QFileInfo(dir.filePath(QStringLiteral("F.DAT"))).isDir());
 
     const QString fifo = dir.filePath(QStringLiteral("PIPE.DAT"));
@@ -176,13 +179,12 @@ void TestSaveFile::readOnlyIsRefused()
     FileFault fault;
     {
         Unprivileged user;
-        if (!user.active())
-            QSKIP("the permissions cannot be tried: running as root and unable to act as an ordinary user");
+        QVERIFY2(user.active(), Unprivileged::kRefused);
         fault = save(path, "new\r\n");
     }
     QVERIFY(fault);
     QCOMPARE(fault.file, path.toStdString());
-    QCOMPARE(fault.reason, std::string("Permission denied"));
+    QCOMPARE(fault.reason, std::string(std::strerror(EACCES)));
     if (newFile) {
         QVERIFY(!QFileInfo::exists(path));
     } else {
@@ -217,13 +219,7 @@ void TestSaveFile::longNamesSave()
 void TestSaveFile::fullDiskKeepsOldFile()
 {
     QTemporaryDir dir;
-    const QByteArray mountPoint = QFile::encodeName(dir.path());
-    if (::mount("tmpfs", mountPoint.constData(), "tmpfs", 0, "size=64k") != 0)
-        QSKIP("a small file system for a full disk cannot be mounted here (needs root)");
-    struct Unmount {
-        QByteArray at;
-        ~Unmount() { ::umount2(at.constData(), MNT_DETACH); }
-    } unmount{mountPoint};
+    MOUNT_SMALL_FILE_SYSTEM(disk, dir.path());
 
     const QString path = dir.filePath(QStringLiteral("DATA.DAT"));
     put(path, "old\r\n");
@@ -231,7 +227,7 @@ void TestSaveFile::fullDiskKeepsOldFile()
     QVERIFY(fault);
     QCOMPARE(fault.number, int(DiskFull));
     QCOMPARE(fault.file, path.toStdString());
-    QCOMPARE(fault.reason, std::string("No space left on device"));
+    QCOMPARE(fault.reason, std::string(std::strerror(ENOSPC)));
     QCOMPARE(bytesOf(path), std::string("old\r\n"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"DATA.DAT"});
 }

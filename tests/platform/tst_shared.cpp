@@ -2,17 +2,38 @@
 #include "platform/ErrorText.h"
 #include "platform/FillFileList.h"
 #include "platform/FolderHistory.h"
+#include "platform/FormSlot.h"
 #include "platform/Paths.h"
+#include "platform/Prompts.h"
 #include "platform/SplitFolder.h"
 #include "platform/TextFile.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QListView>
+#include <QTimer>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace zovek;
+
+namespace {
+
+// A window that counts how many of its kind are alive.
+struct CountedForm : QWidget
+{
+    static inline int alive = 0;
+    CountedForm() { ++alive; }
+    ~CountedForm() override { --alive; }
+};
+
+} // namespace
 
 class TestShared : public QObject
 {
@@ -29,6 +50,10 @@ private slots:
     void patternIgnoresCase_data();
     void patternIgnoresCase();
     void fillFileList();
+    void fileDialog_data();
+    void fileDialog();
+    void slotFreesItsWindow_data();
+    void slotFreesItsWindow();
 };
 
 void TestShared::splitFolder_data()
@@ -214,6 +239,118 @@ void TestShared::fillFileList()
     QCOMPARE(box.listCount(), 0);
     QCOMPARE(box.text(), QString());
     QCOMPARE(box.listIndex(), -1);
+}
+
+void TestShared::fileDialog_data()
+{
+    QTest::addColumn<bool>("save");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("open an existing name with quotes") << false << QStringLiteral("A \"q\".DAT");
+    QTest::newRow("save under a name with quotes") << true << QStringLiteral("B \"q\".DAT");
+    QTest::newRow("save under a plain name") << true << QStringLiteral("plain.DAT");
+}
+
+// The real dialog as a person uses it: the captions read as the program wrote them, "All Files
+// (*.*)" lists files without a dot and leaves a typed extension alone, and a typed name comes
+// back whole, double quotes included.
+void TestShared::fileDialog()
+{
+    QFETCH(bool, save);
+    QFETCH(QString, typed);
+    QTemporaryDir dir;
+    const QString folder = dir.path() + QLatin1Char('/');
+    for (const char *n : {"README", "A \"q\".DAT", "q", "b.TXT"}) {
+        QFile f(folder + QLatin1String(n));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    QStringList captions, listed;
+    QString preselected, keptOnSwitch;
+    QTimer::singleShot(0, [&] {
+        auto *d = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!d)
+            return;
+        auto *combo = d->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+        auto *list = d->findChild<QListView *>(QStringLiteral("listView"));
+        auto *edit = d->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        if (combo && list && edit) {
+            for (int i = 0; i < combo->count(); ++i)
+                captions << combo->itemText(i);
+            preselected = combo->currentText();
+            edit->setText(QStringLiteral("X.DAT"));
+            d->selectNameFilter(d->nameFilters().value(0));
+            keptOnSwitch = edit->text();
+            [[maybe_unused]] const bool filled =
+                QTest::qWaitFor([&] { return list->model()->rowCount(list->rootIndex()) >= 4; });
+            for (int r = 0; r < list->model()->rowCount(list->rootIndex()); ++r)
+                listed << list->model()->index(r, 0, list->rootIndex()).data().toString();
+            edit->setText(typed);
+        }
+        QTest::keyClick(edit ? static_cast<QWidget *>(edit) : d, Qt::Key_Return);
+        // Whatever went wrong above, the dialog must not stay up.
+        if (d->isVisible())
+            d->reject();
+    });
+    QtPrompts prompts;
+    const QString filters = QStringLiteral("All Files (*.*);;Data Files (*.DAT);;Text Files (*.TXT)");
+    const QString preset = folder + QStringLiteral("b.TXT");
+    const auto chosen = save ? prompts.saveFile(QString(), filters, preset, QStringLiteral("Data Files (*.DAT)"))
+                             : prompts.openFile(QString(), filters, preset, QStringLiteral("Data Files (*.DAT)"));
+    QCOMPARE(chosen, std::optional<QString>(folder + typed));
+    QCOMPARE(captions, filters.split(QStringLiteral(";;")));
+    QCOMPARE(preselected, QStringLiteral("Data Files (*.DAT)"));
+    QCOMPARE(keptOnSwitch, QStringLiteral("X.DAT"));
+    listed.sort();
+    QCOMPARE(listed, (QStringList{"A \"q\".DAT", "README", "b.TXT", "q"}));
+}
+
+void TestShared::slotFreesItsWindow_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("the slot goes with its window loaded") << "slot goes";
+    QTest::newRow("unload") << "unload";
+    QTest::newRow("reopen frees the old window") << "reopen";
+    QTest::newRow("a window handed in replaces the held one") << "handed in";
+    QTest::newRow("close box, then the slot goes") << "close box";
+    QTest::newRow("slot goes while the close box's deletion is pending") << "close box pending";
+}
+
+// However a window ends, it is deleted exactly once, and nothing outlives the slot.
+void TestShared::slotFreesItsWindow()
+{
+    QFETCH(QString, how);
+    const auto settle = [] { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); };
+    int deletions = 0;
+    QPointer<CountedForm> first;
+    {
+        FormSlot<CountedForm> slot([] { return new CountedForm; });
+        first = slot.load();
+        QObject::connect(first, &QObject::destroyed, [&deletions] { ++deletions; });
+        first->show();
+        QCOMPARE(slot.load(), first.data());
+        QVERIFY(first->testAttribute(Qt::WA_DeleteOnClose));
+
+        if (how == "unload") {
+            slot.unload();
+            QVERIFY(first.isNull());
+        } else if (how == "reopen" || how == "handed in") {
+            CountedForm *second = how == "reopen" ? slot.reopen() : slot.load(new CountedForm);
+            QVERIFY(first.isNull());
+            QCOMPARE(slot.form(), second);
+            QVERIFY(second->testAttribute(Qt::WA_DeleteOnClose));
+        } else if (how == "close box") {
+            QVERIFY(first->close());
+            settle();
+            QVERIFY(first.isNull());
+        } else if (how == "close box pending") {
+            QVERIFY(first->close());
+        }
+        QCOMPARE(slot.isLoaded(), how != "unload" && how != "close box");
+        QCOMPARE(CountedForm::alive, int(slot.isLoaded()));
+    }
+    settle();
+    QVERIFY(first.isNull());
+    QCOMPARE(deletions, 1);
+    QCOMPARE(CountedForm::alive, 0);
 }
 
 QTEST_MAIN(TestShared)

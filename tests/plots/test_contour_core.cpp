@@ -10,6 +10,7 @@
 
 #include <QtTest>
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <sstream>
@@ -769,20 +770,33 @@ void TestContourCore::printImageCarriesTheNote()
 {
     Canvas drawing(ContourViewer::kWidth, ContourViewer::kHeight);
     drawing.line(0, 0, 10, 10, 0);
-    const Canvas out = contourPrintImage(drawing, ContourViewer::kNote);
-    QCOMPARE(out.items().size() > 3, true);
-    std::string words;
-    double bottom = 0;
-    for (const CanvasItem *t : itemsOf(out, CanvasItem::Kind::Text)) {
-        QCOMPARE(t->colour, 1);
-        QCOMPARE(t->x1, ContourViewer::kNoteLeft);
-        QVERIFY(t->text.size() * out.charWidth() <= ContourViewer::kNoteWidth);
-        words += t->text + " ";
-        bottom = t->y1 + out.lineHeight();
+    drawing.setDrawStyle(PenStyle::Dash);  // the drawing's last pen does not reach the border
+    const std::vector<NoteLine> note = {{"Number on curves", 45, 30}, {"indicates", 45, 210}};
+    const Canvas out = contourPrintImage(drawing, note);
+    QCOMPARE(out.items().front().x2, 10.0);  // the drawing is kept under the box
+
+    // The border is the box's rectangle, in a solid line.
+    const double l = ContourViewer::kNoteLeft, t = ContourViewer::kNoteTop;
+    const double r = l + ContourViewer::kNoteWidth, b = t + ContourViewer::kNoteHeight;
+    std::vector<std::array<double, 4>> border;
+    for (const CanvasItem *line : itemsOf(out, CanvasItem::Kind::Line))
+        if (line != &out.items().front()) {
+            QCOMPARE(int(line->style), int(PenStyle::Solid));
+            border.push_back({line->x1, line->y1, line->x2, line->y2});
+        }
+    QCOMPARE(border, (std::vector<std::array<double, 4>>{{l, t, r, t}, {r, t, r, b}, {r, b, l, b}, {l, b, l, t}}));
+
+    // Each line as the box breaks it, at its place in the box, blue on the page.
+    const auto texts = itemsOf(out, CanvasItem::Kind::Text);
+    QCOMPARE(int(texts.size()), 2);
+    for (size_t i = 0; i < texts.size(); ++i) {
+        QCOMPARE(texts[i]->text, note[i].text);
+        QCOMPARE(texts[i]->x1, l + note[i].left);
+        QCOMPARE(texts[i]->y1, t + note[i].top);
+        QCOMPARE(texts[i]->colour, 1);
+        QCOMPARE(texts[i]->fontSize, ContourViewer::kNoteFontSize);
+        QVERIFY(texts[i]->bold);
     }
-    QVERIFY(bottom <= ContourViewer::kNoteTop + ContourViewer::kNoteHeight);
-    QCOMPARE(words, std::string("Number on curves indicates factor of safety. Graph below shows true shape and "
-                                "location of the contour region. "));
 }
 
 QTEST_APPLESS_MAIN(TestContourCore)

@@ -167,6 +167,38 @@ void TestFrmContour::printoutComesFromTheKeptDrawing()
     // Everything on the screen is on the page, plus the text box's lines.
     QVERIFY(printed.items().size() > 100);
     QCOMPARE(renderCanvas(printed).size(), before.size());
+    QDir().mkpath(QStringLiteral(ZOVEK_TEST_OUT));
+    renderCanvas(printed, 1.0 / 7.5).save(QStringLiteral(ZOVEK_TEST_OUT "/contour-printout.png"));
+
+    // The note box as it shows: its border around the box's place, and its lines broken where the
+    // box breaks them (each fits its width, and the next word would not have).
+    const QRect box = view.txtCont->geometry();
+    auto at = [](int px) { return double(px * 15); };
+    const double l = at(box.left()), t = at(box.top()), r = at(box.left() + box.width()),
+                 b = at(box.top() + box.height());
+    int borderSides = 0;
+    for (const CanvasItem *line : itemsOf(printed, CanvasItem::Kind::Line))
+        borderSides += line->colour == 0 && ((line->x1 == l && line->x2 == l) || (line->x1 == r && line->x2 == r) ||
+                                             (line->y1 == t && line->y2 == t) || (line->y1 == b && line->y2 == b));
+    QCOMPARE(borderSides, 4);
+    QStringList lines;
+    double lastTop = 0;
+    for (const CanvasItem *text : itemsOf(printed, CanvasItem::Kind::Text))
+        if (text->colour == 1 && text->x1 > l && text->x1 < r && text->y1 > t && text->y1 < b) {
+            QVERIFY(text->y1 > lastTop);
+            lastTop = text->y1;
+            lines << QString::fromStdString(text->text);
+        }
+    QCOMPARE(lines.join(' '), view.txtCont->toPlainText().replace('\n', ' '));
+    const QFontMetrics fm(view.txtCont->font());
+    const int room = view.txtCont->viewport()->width() - 2 * int(view.txtCont->document()->documentMargin());
+    for (int i = 0; i < lines.size(); ++i) {
+        QVERIFY2(fm.horizontalAdvance(lines[i]) <= room, qPrintable(lines[i]));
+        const bool paragraphEnds = lines[i].endsWith('.');
+        if (i + 1 < lines.size() && !paragraphEnds)
+            QVERIFY2(fm.horizontalAdvance(lines[i] + ' ' + lines[i + 1].section(' ', 0, 0)) > room, qPrintable(lines[i]));
+    }
+    QVERIFY(lines.size() >= 4);
 }
 
 void TestFrmContour::secondOpeningWhileWaitingIsIgnored()

@@ -12,6 +12,9 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <cerrno>
+#include <cstring>
+
 using namespace zovek;
 using namespace zovek::testing;
 
@@ -197,7 +200,8 @@ void TestFrmDizi3v::failures_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<bool>("drawn");
     // %1 in the message stands for the plan file's full name.
-    QTest::newRow("no plan file") << QString() << "ERROR MESSAGE: text for 53\n%1: No such file or directory" << true;
+    QTest::newRow("no plan file") << QString() << "ERROR MESSAGE: text for 53\n%1: " + QString::fromUtf8(std::strerror(ENOENT))
+                                  << true;
     QTest::newRow("letters for GAMW") << "bytes:\"T\"\r\n1\r\n0 1\r\n0.0\r\n2\r\n0 abc\r\n"
                                       << "ERROR MESSAGE: text for 13\n%1, line 6: \"abc\" is not a number." << true;
     QTest::newRow("two-dimensional analysis")

@@ -1,4 +1,5 @@
 #include "CanvasQuery.h"
+#include "CommaDecimalLocale.h"
 #include "draw/CanvasPainter.h"
 #include "RecordingPrinter.h"
 #include "platform/ScriptedPrompts.h"
@@ -10,6 +11,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+
+#include <cerrno>
+#include <cstring>
 
 #include <sys/stat.h>
 
@@ -44,8 +48,11 @@ class TestFrmGraph : public QObject
 private slots:
     void sectionRunAnswersAndPrints();
     void closeBoxEndsTheWait();
+    void axisBoxesUnderCommaLocale();
     void failuresShowTheirMessage_data();
     void failuresShowTheirMessage();
+    void printQuestion_data();
+    void printQuestion();
 };
 
 void TestFrmGraph::sectionRunAnswersAndPrints()
@@ -128,13 +135,53 @@ void TestFrmGraph::closeBoxEndsTheWait()
     QVERIFY(!graph.isRunning());
 }
 
+void TestFrmGraph::axisBoxesUnderCommaLocale()
+{
+    // The boxes show decimal points and read them back whatever the user's locale.
+    const CommaDecimalLocale comma;
+    QVERIFY2(comma.active(), "the de_DE.UTF-8 locale is not generated");
+    frmGinp1 d1;
+    d1.xmi = 0.1;
+    d1.xma = 1234.5;
+    QStringList shown1;
+    QTimer::singleShot(0, &d1, [&] {
+        shown1 = {d1.txtxmi->text(), d1.txtxma->text()};
+        d1.cmdOK->click();
+    });
+    d1.Form_Load();
+    QCOMPARE(shown1, (QStringList{"0.1", "1234.5"}));
+    QCOMPARE(d1.xmi, 0.1);
+    QCOMPARE(d1.xma, 1234.5);
+
+    frmGinp2 d2;
+    d2.Xmin = 1.5f;
+    d2.Xmax = 2.25f;
+    d2.Ymin = -0.5f;
+    d2.Ymax = 100;
+    d2.Xdiv = 4;
+    d2.Ydiv = 5;
+    QStringList shown2;
+    QTimer::singleShot(0, &d2, [&] {
+        shown2 = {d2.txtXmin->text(), d2.txtXmax->text(), d2.txtYmin->text(), d2.txtYmax->text()};
+        QTest::mouseClick(d2.txtXmax, Qt::LeftButton);  // a click empties the box
+        QTest::keyClicks(d2.txtXmax, "3.75");
+        d2.cmdDraw->click();
+    });
+    d2.Form_Load();
+    QCOMPARE(shown2, (QStringList{"1.5", "2.25", "-0.5", "100"}));
+    QCOMPARE(d2.Xmin, 1.5f);
+    QCOMPARE(d2.Xmax, 3.75f);
+    QCOMPARE(d2.Ymin, -0.5f);
+    QCOMPARE(d2.Ymax, 100.f);
+}
+
 void TestFrmGraph::failuresShowTheirMessage_data()
 {
     // fixture: a file of the fixtures, "bytes:" and the file's contents, or a kind of name that
     // is no file at all. %1 in the message stands for the section file's full name.
     QTest::addColumn<QString>("fixture");
     QTest::addColumn<QString>("message");
-    QTest::newRow("no section file") << QString() << "ERROR MESSAGE: text for 53\n%1: No such file or directory";
+    QTest::newRow("no section file") << QString() << "ERROR MESSAGE: text for 53\n%1: " + QString::fromUtf8(std::strerror(ENOENT));
     QTest::newRow("letters where a number belongs")
         << "bad_number.sec" << "ERROR MESSAGE: text for 13\n%1, line 7: \"x1\" is not a number.";
     QTest::newRow("nan as the case count")
@@ -180,6 +227,41 @@ void TestFrmGraph::failuresShowTheirMessage()
     QCOMPARE(prompts.asked().at(0).owner.data(), static_cast<QWidget *>(&graph));
     QVERIFY(!graph.canvas().items().empty());
     QVERIFY(printer.jobs().empty());
+}
+
+void TestFrmGraph::printQuestion_data()
+{
+    QTest::addColumn<bool>("yes");
+    QTest::addColumn<QString>("breakdown");  // "image": the page fails; "end": the printout cannot be completed
+    QTest::addColumn<QString>("told");
+    QTest::newRow("No prints nothing") << false << QString() << QString();
+    QTest::newRow("Yes prints one printout, unannounced here") << true << QString() << QString();
+    QTest::newRow("a page that does not go out") << true << "image"
+                                                 << "The plot could not be printed: the printer stopped";
+    QTest::newRow("a printout the printer cannot complete") << true << "end"
+                                                            << "The plot could not be printed: the file is not there";
+}
+
+void TestFrmGraph::printQuestion()
+{
+    QFETCH(bool, yes);
+    QFETCH(QString, breakdown);
+    QFETCH(QString, told);
+    ScriptedPrompts prompts;
+    RecordingPrinter printer;
+    printer.failImages = breakdown == "image";
+    if (breakdown == "end")
+        printer.failPrintoutEnd = "the file is not there";
+    prompts.expectMessage(kPrintQuestion, yes ? Prompts::Answer::Yes : Prompts::Answer::No);
+    if (!told.isEmpty())
+        prompts.expectMessage(told);
+    Canvas plot(1500, 1500);
+    plot.line(0, 0, 1500, 1500, 12);
+    QCOMPARE(askToPrint(&prompts, &printer, plot), yes);
+    QVERIFY(prompts.allAnswered());
+    QCOMPARE(prompts.asked().size(), told.isEmpty() ? 1 : 2);
+    QCOMPARE(printer.printouts(), yes ? std::vector<bool>{breakdown != "image"} : std::vector<bool>{});
+    QCOMPARE(printer.jobs().size(), size_t(yes && breakdown != "image"));
 }
 
 QTEST_MAIN(TestFrmGraph)

@@ -1,4 +1,5 @@
 #include "CanvasQuery.h"
+#include "CommaDecimalLocale.h"
 #include "platform/RunFault.h"
 #include "plots/AxisRanges.h"
 #include "plots/NumberFormat.h"
@@ -11,6 +12,15 @@
 
 using namespace zovek;
 using namespace zovek::testing;
+
+// Where a number passes between text and value in the plots.
+enum class NumberPath {
+    SectionItem,    // an item of a result file
+    DigitPattern,   // a plot label by a digit pattern
+    GeneralNumber,  // the general format, as the contour interval is proposed
+    BoxRoundTrip,   // what an axis box shows and what is read back from it
+};
+Q_DECLARE_METATYPE(NumberPath)
 
 namespace {
 
@@ -52,6 +62,8 @@ private slots:
     void digitPatterns();
     void leadingNumbers_data();
     void leadingNumbers();
+    void numbersUnderCommaLocale_data();
+    void numbersUnderCommaLocale();
     void sectionFileNames_data();
     void sectionFileNames();
     void worldToTwips();
@@ -120,6 +132,62 @@ void TestPlotsCore::leadingNumbers()
     QFETCH(QString, text);
     QFETCH(double, value);
     QCOMPARE(leadingNumber(text.toStdString()), value);
+}
+
+void TestPlotsCore::numbersUnderCommaLocale_data()
+{
+    QTest::addColumn<NumberPath>("path");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("pattern");  // the digit pattern, or the significant digits of a box
+    using P = NumberPath;
+    QTest::newRow("seismic coefficient item") << P::SectionItem << "0.10" << 0.1 << "";
+    QTest::newRow("Poisson's ratio item") << P::SectionItem << "0.25" << 0.25 << "";
+    QTest::newRow("item with the old exponent letter") << P::SectionItem << "-1.5D-3" << -0.0015 << "";
+    QTest::newRow("item in exponent form") << P::SectionItem << "3.5E1" << 35.0 << "";
+    QTest::newRow("seismic coefficient label") << P::DigitPattern << "0.10" << 0.1 << "0.00";
+    QTest::newRow("radius label") << P::DigitPattern << "160.000" << 160.0 << "####.000";
+    QTest::newRow("contour interval proposal") << P::GeneralNumber << " .05" << double(0.05f) << "";
+    QTest::newRow("general format, seven digits") << P::GeneralNumber << " 123.4568" << double(123.456789f) << "";
+    QTest::newRow("32-bit axis box") << P::BoxRoundTrip << "1.5" << 1.5 << "7";
+    QTest::newRow("64-bit axis box") << P::BoxRoundTrip << "0.333333333333333" << 0.333333333333333 << "15";
+    QTest::newRow("axis box in exponent form") << P::BoxRoundTrip << "2.5e-07" << 2.5e-07 << "7";
+}
+
+void TestPlotsCore::numbersUnderCommaLocale()
+{
+    QFETCH(NumberPath, path);
+    QFETCH(QString, text);
+    QFETCH(double, value);
+    QFETCH(QString, pattern);
+    const CommaDecimalLocale comma;
+    QVERIFY2(comma.active(), "the de_DE.UTF-8 locale is not generated");
+    switch (path) {
+    case NumberPath::SectionItem: {
+        SectionReader r;
+        r.openBytes(text.toStdString());
+        int fault = 0;
+        double read = 0;
+        try {
+            read = r.number();
+        } catch (const RunFault &f) {
+            fault = f.number;
+        }
+        QCOMPARE(fault, 0);
+        QCOMPARE(read, value);
+        break;
+    }
+    case NumberPath::DigitPattern:
+        QCOMPARE(QString::fromStdString(formatDigits(value, pattern.toStdString())), text);
+        break;
+    case NumberPath::GeneralNumber:
+        QCOMPARE(QString::fromStdString(generalNumberText(value)), text);
+        break;
+    case NumberPath::BoxRoundTrip:
+        QCOMPARE(QString::fromStdString(plainNumberText(value, pattern.toInt())), text);
+        QCOMPARE(leadingNumber(text.toStdString()), value);
+        break;
+    }
 }
 
 void TestPlotsCore::sectionFileNames_data()

@@ -1,20 +1,63 @@
 #include "platform/Printer.h"
+#include "platform/TextPaging.h"
+#include "PdfPages.h"
 #include "RecordingPrinter.h"
+#include "Unprivileged.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPrinterInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using namespace zovek;
+
+namespace {
+
+QStringList filesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden);
+}
+
+HostPrinter pdfPrinter(const QString &folder)
+{
+    return HostPrinter([folder] { return folder.toStdString(); });
+}
+
+TextPageLayout fourLinesAPage()
+{
+    TextPageLayout l;
+    l.openingFont = {"Courier New", 10, true};
+    l.firstPageLimit = 4;
+    l.laterPageLimit = 4;
+    l.headerLead = "page ";
+    l.bodyFont = l.openingFont;
+    return l;
+}
+
+} // namespace
 
 class TestPrinter : public QObject
 {
     Q_OBJECT
 private slots:
+    void init();
     void recordingKeepsJobsPagesAndFonts();
     void pdfPerJobWithoutClashing();
+    void oneFileForAPrintoutOfManyDocuments();
+    void failedPrintoutLeavesNoFile_data();
+    void failedPrintoutLeavesNoFile();
+    void unwritableFolderFailsOnceWithTheReason();
 };
+
+void TestPrinter::init()
+{
+    if (!QPrinterInfo::defaultPrinter().isNull() && QByteArray(QTest::currentTestFunction()) != "recordingKeepsJobsPagesAndFonts")
+        QSKIP("this machine has a default printer; the PDF fallback is not used");
+}
 
 void TestPrinter::recordingKeepsJobsPagesAndFonts()
 {
@@ -42,27 +85,20 @@ void TestPrinter::recordingKeepsJobsPagesAndFonts()
     QCOMPARE(p.jobs()[1].pages[0].images.at(0).items().size(), size_t(1));
 }
 
+// Outside any printout each document is a file of its own.
 void TestPrinter::pdfPerJobWithoutClashing()
 {
-    if (!QPrinterInfo::defaultPrinter().isNull())
-        QSKIP("this machine has a default printer; the PDF fallback is not used");
     QTemporaryDir dir;
-    std::vector<std::string> told;
-    HostPrinter p([&] { return dir.path().toStdString(); }, [&](const std::string &w) { told.push_back(w); });
+    HostPrinter p = pdfPrinter(dir.path());
+    std::vector<std::string> files;
     p.printLine("first job");
     p.endDoc();
+    files.push_back(p.lastJob());
     Canvas image(1500, 1500);
     image.line(0, 0, 1500, 1500, 12);
     p.printImage(image);
-    QCOMPARE(told.size(), size_t(2));
-    QVERIFY(told[0] != told[1]);
-    for (const std::string &path : told) {
-        const QFileInfo info(QString::fromStdString(path));
-        QVERIFY(info.exists());
-        QCOMPARE(info.absolutePath(), QFileInfo(dir.path()).absoluteFilePath());
-        QVERIFY(info.size() > 0);
-    }
-    QCOMPARE(p.lastJob(), told[1]);
+    files.push_back(p.lastJob());
+    QVERIFY(files[0] != files[1]);
 
     // A window's grabbed image is a job of its own; an empty one is refused without a job.
     WindowImage window;
@@ -70,10 +106,134 @@ void TestPrinter::pdfPerJobWithoutClashing()
     window.height = 20;
     window.pixels.assign(800, 0xFF0000FFu);
     p.printWindowImage(window);
-    QCOMPARE(told.size(), size_t(3));
-    QVERIFY(QFileInfo(QString::fromStdString(told[2])).size() > 0);
+    files.push_back(p.lastJob());
     QVERIFY_THROWS_EXCEPTION(PrinterError, p.printWindowImage(WindowImage{}));
-    QCOMPARE(told.size(), size_t(3));
+    QCOMPARE(p.lastJob(), files[2]);
+    QCOMPARE(filesIn(dir.path()).size(), 3);
+    for (const std::string &path : files) {
+        const QFileInfo info(QString::fromStdString(path));
+        QCOMPARE(info.absolutePath(), QFileInfo(dir.path()).absoluteFilePath());
+        QCOMPARE(pdfPages(info.filePath()), 1);
+    }
+}
+
+// A text paged as a document per page, then an image: one file with every page, there only
+// once the printout ends, and named in that end.
+void TestPrinter::oneFileForAPrintoutOfManyDocuments()
+{
+    QTemporaryDir dir;
+    HostPrinter p = pdfPrinter(dir.path());
+    std::string text;
+    for (int i = 1; i <= 10; ++i)
+        text += "line " + std::to_string(i) + "\r\n";
+    Printout printout(p);
+    std::int64_t documents = 0;
+    printout.send([&] { documents = printPagedText(p, fourLinesAPage(), text); });
+    QCOMPARE(documents, std::int64_t(3));
+    Canvas image(1500, 1500);
+    image.line(0, 0, 1500, 1500, 12);
+    printout.send([&] { p.printImage(image); });
+    QVERIFY(filesIn(dir.path()).isEmpty());  // nothing is there before the file is complete
+    const PrintoutEnd end = printout.end();
+    QVERIFY2(end.ok(), end.failure.c_str());
+
+    const QString path = QString::fromStdString(end.file);
+    QCOMPARE(filesIn(dir.path()), QStringList{QFileInfo(path).fileName()});
+    QCOMPARE(pdfPages(path), 4);
+    QCOMPARE(p.lastJob(), end.file);
+
+    // An empty printout writes nothing and names nothing; the next one takes the next name.
+    Printout nothing(p);
+    const PrintoutEnd none = nothing.end();
+    QVERIFY(none.ok() && none.file.empty());
+    Printout next(p);
+    next.send([&] { p.printLine("x"); });
+    const PrintoutEnd second = next.end();
+    QCOMPARE(QFileInfo(QString::fromStdString(second.file)).fileName(), QStringLiteral("ZOVEK-print-2.pdf"));
+    QCOMPARE(pdfPages(QString::fromStdString(second.file)), 1);
+}
+
+void TestPrinter::failedPrintoutLeavesNoFile_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("the caller's printing broke off") << "caller" << "the paper ran out";
+    QTest::newRow("the folder went before the file was complete") << "folder gone" << "no printer is set up, and the printout cannot be written to";
+    QTest::newRow("the scope left without an end") << "no end" << "not ended";
+}
+
+void TestPrinter::failedPrintoutLeavesNoFile()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString folder = dir.path() + QStringLiteral("/data");
+    QVERIFY(QDir().mkdir(folder));
+    HostPrinter p = pdfPrinter(folder);
+    PrintoutEnd end{"not ended", {}};
+    {
+        Printout printout(p);
+        printout.send([&] {
+            p.printLine("page one");
+            p.endDoc();
+            p.printLine("page two");
+        });
+        if (how == "caller")
+            printout.fail(reason.toStdString());
+        if (how == "folder gone")
+            QVERIFY(QDir(folder).removeRecursively());
+        if (how != "no end")
+            end = printout.end();
+    }
+    QVERIFY2(QString::fromStdString(end.failure).startsWith(reason), end.failure.c_str());
+    QVERIFY(end.file.empty());
+    QVERIFY(filesIn(folder).isEmpty());
+    QVERIFY(p.lastJob().empty());
+
+    // The printer is free again: the next printout goes out.
+    QVERIFY(QDir().mkpath(folder));
+    Printout next(p);
+    next.send([&] { p.printLine("again"); });
+    const PrintoutEnd again = next.end();
+    QVERIFY(again.ok());
+    QVERIFY(QFileInfo::exists(QString::fromStdString(again.file)));
+}
+
+// As an ordinary user in a folder that user cannot write: the first line fails with the host's
+// reason, every later step of the printout fails at once with it, and nothing is written.
+void TestPrinter::unwritableFolderFailsOnceWithTheReason()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path() + QStringLiteral("/locked");
+    QVERIFY(QDir().mkdir(folder));
+    QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
+    Unprivileged::own(folder);
+    HostPrinter p = pdfPrinter(folder);
+    std::vector<std::string> failures;
+    PrintoutEnd ended;
+    {
+        Unprivileged user;
+        if (!user.active())
+            QSKIP("running as root and unable to act as an ordinary user");
+        Printout printout(p);
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            try {
+                p.printLine("title");
+                p.endDoc();
+            } catch (const PrinterError &e) {
+                failures.push_back(e.what());
+            }
+        }
+        printout.fail(failures.empty() ? std::string() : failures.front());
+        ended = printout.end();
+    }
+    QCOMPARE(failures.size(), size_t(2));
+    QCOMPARE(failures[1], failures[0]);
+    QVERIFY2(QString::fromStdString(failures[0]).contains(QStringLiteral("Permission denied")), failures[0].c_str());
+    QVERIFY2(QString::fromStdString(failures[0]).contains(folder), failures[0].c_str());
+    QCOMPARE(ended.failure, failures[0]);
+    QVERIFY(ended.file.empty());
+    QVERIFY(filesIn(folder).isEmpty());
 }
 
 QTEST_MAIN(TestPrinter)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "grids/GridKeys.h"
+
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -19,17 +21,17 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent *e) override
     {
-        int code = 0;
+        int keyCode = 0;
         switch (e->key()) {
         case Qt::Key_Return:
-        case Qt::Key_Enter: code = 13; break;
-        case Qt::Key_Escape: code = 27; break;
-        case Qt::Key_Up: code = 38; break;
-        case Qt::Key_Down: code = 40; break;
+        case Qt::Key_Enter: keyCode = KeyEnter; break;
+        case Qt::Key_Escape: keyCode = KeyEscape; break;
+        case Qt::Key_Up: keyCode = KeyUpArrow; break;
+        case Qt::Key_Down: keyCode = KeyDownArrow; break;
         default: QLineEdit::keyPressEvent(e); return;
         }
         e->accept();
-        emit keyDown(code, 0);
+        emit keyDown(keyCode, NoShift);
     }
 };
 

@@ -18,7 +18,7 @@ public:
     // Opens the table editor afresh from the hand-over values.
     virtual void openTable() = 0;
     // Shows the help of a screen or table afresh on the topic of code.
-    virtual void openHelp(HelpBook book, int code) = 0;
+    virtual void openHelp(HelpBook book, ScreenCode screen) = 0;
 };
 
 } // namespace zovek

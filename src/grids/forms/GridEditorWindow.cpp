@@ -10,19 +10,26 @@
 #include "platform/Twips.h"
 
 #include <QLabel>
+#include <QPushButton>
 
 namespace zovek {
 
-GridEditorWindow::GridEditorWindow(GridEditor kind, AppContext &ctx, Problem &problem, ProgramState &state,
-                                   GridEditorHost &host, QWidget *parent)
+GridEditorWindow::GridEditorWindow(GridEditor kind, const GridEditorPlaces &places, AppContext &ctx, Problem &problem,
+                                   ProgramState &state, GridEditorHost &host, QWidget *parent)
     : QWidget(parent), m_kind(kind), m_ctx(ctx), m_problem(problem), m_state(state), m_host(host)
 {
+    setObjectName(QLatin1String(places.name));
     GridSpreadsheet = new GridControl(this);
     GridSpreadsheet->setObjectName(QStringLiteral("GridSpreadsheet"));
     GridSpreadsheet->setFont(formFont(QStringLiteral("Times New Roman"), QFont().pointSizeF()));
+    placeTw(GridSpreadsheet, places.grid.x(), places.grid.y(), places.grid.width(), places.grid.height());
     TxtCell = new CellBox(this);
     TxtCell->setObjectName(QStringLiteral("TxtCell"));
     TxtCell->hide();
+    BtnRun = makeButton(this, "BtnRun", QStringLiteral("&OK"), places.ok.x(), places.ok.y(), 855, 372);
+    cmdHelp = makeButton(this, "cmdHelp", QStringLiteral("&Help"), places.help.x(), places.help.y(), 615, 495);
+    connect(BtnRun, &QPushButton::clicked, this, &GridEditorWindow::BtnRun_Click);
+    connect(cmdHelp, &QPushButton::clicked, this, &GridEditorWindow::cmdHelp_Click);
 
     connect(GridSpreadsheet, &GridControl::keyPress, this, &GridEditorWindow::GridSpreadsheet_KeyPress);
     connect(GridSpreadsheet, &GridControl::keyDown, this, &GridEditorWindow::GridSpreadsheet_KeyDown);
@@ -68,23 +75,23 @@ void GridEditorWindow::commit()
 void GridEditorWindow::EditKeyCode(GridControl *FlexGrid, QLineEdit *Edt, int KeyCode, int)
 {
     switch (KeyCode) {
-    case 13: {
+    case KeyEnter: {
         // The grid's focus event would commit; committing first keeps that order without it.
         commit();
         FlexGrid->setFocus();
         enterFrom({FlexGrid->rowSel(), FlexGrid->col()});
         return;
     }
-    case 27:
+    case KeyEscape:
         Edt->hide();
         FlexGrid->setFocus();
         return;
-    case 38:
+    case KeyUpArrow:
         commit();
         FlexGrid->setFocus();
         FlexGrid->setCurrent(upMove(FlexGrid->row()), FlexGrid->col());
         return;
-    case 40:
+    case KeyDownArrow:
         commit();
         FlexGrid->setFocus();
         FlexGrid->setCurrent(downMove(FlexGrid->row(), FlexGrid->rows()), FlexGrid->col());
@@ -151,13 +158,29 @@ void GridEditorWindow::message(const std::string &text)
     m_ctx.prompts.message(q(text));
 }
 
-QLabel *GridEditorWindow::makeLabel(const char *name, const QColor &colour, double points, int l, int t, int w, int h)
+void GridEditorWindow::addLines(std::initializer_list<GridLine> lines)
 {
-    QLabel *label = zovek::makeLabel(this, name, QString(), l, t, w, h);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    label->setFont(formFont(QStringLiteral("MS Sans Serif"), points, true));
-    setTextColour(label, colour);
-    return label;
+    for (const GridLine &l : lines) {
+        QLabel *label = makeLabel(this, l.name, QString(), l.left, l.top, l.width, l.height, l.colour);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        label->setFont(formFont(QStringLiteral("MS Sans Serif"), l.points, true));
+        *l.label = label;
+    }
+}
+
+void GridEditorWindow::showCentred(int heightTw)
+{
+    show();
+    centreWindowTw(this, 9615, heightTw, -200);
+}
+
+void GridEditorWindow::fillGrid(const CellMatrix &cells, int headers)
+{
+    for (int c = 0; c < headers; ++c)
+        SetColHeader(q(cellAt(cells, 0, c)), c);
+    for (int r = 1; r < GridSpreadsheet->rows(); ++r)
+        for (int c = 0; c < GridSpreadsheet->cols(); ++c)
+            GridSpreadsheet->setText(r, c, q(cellAt(cells, r, c)));
 }
 
 void GridEditorWindow::setFitted(QLabel *label, const QString &text)

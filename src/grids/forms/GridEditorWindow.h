@@ -3,12 +3,16 @@
 #include "grids/GridKeys.h"
 #include "grids/GridText.h"
 
+#include <QRect>
 #include <QWidget>
 
+#include <cstdint>
+#include <initializer_list>
 #include <string>
 
 class QLabel;
 class QLineEdit;
+class QPushButton;
 
 namespace zovek {
 
@@ -19,14 +23,34 @@ class CellBox;
 class GridControl;
 class GridEditorHost;
 
-// What the three grid editors share: the grid, the edit box over its current cell, and the
-// commit of a pending edit into the cell it was opened on before the current cell moves.
+// Where a grid editor puts its grid and its two buttons, in twips.
+struct GridEditorPlaces {
+    const char *name; // the form's
+    QRect grid;
+    QPoint ok, help; // the buttons' top-left corners
+};
+
+// A line above or under the grid: bold "MS Sans Serif" of a size, in a colour (&H00BBGGRR),
+// placed in twips.
+struct GridLine {
+    QLabel **label;
+    const char *name;
+    std::uint32_t colour;
+    double points;
+    int left, top, width, height;
+};
+inline constexpr std::uint32_t kLineRed = 0x0000FF, kLineBlue = 0xFF0000, kLineBrown = 0x404080;
+
+// What the three grid editors share: the grid, the edit box over its current cell, the OK and
+// Help buttons, and the commit of a pending edit into the cell it was opened on before the
+// current cell moves.
 class GridEditorWindow : public QWidget
 {
     Q_OBJECT
 public:
     GridControl *GridSpreadsheet;
     CellBox *TxtCell;
+    QPushButton *BtnRun, *cmdHelp;
 
     void GridEdit(GridControl *FlexGrid, QLineEdit *Edt, int KeyAscii);
     void EditKeyCode(GridControl *FlexGrid, QLineEdit *Edt, int KeyCode, int Shift);
@@ -37,6 +61,8 @@ public:
     void showCells(const CellMatrix &cells);
 
 public slots:
+    virtual void BtnRun_Click() = 0;
+    virtual void cmdHelp_Click() = 0;
     void GridSpreadsheet_KeyPress(int keyAscii);
     void GridSpreadsheet_KeyDown(int keyCode, int shift);
     void GridSpreadsheet_GotFocus() { commit(); }
@@ -45,14 +71,17 @@ public slots:
     void TxtCell_KeyDown(int keyCode, int shift);
 
 protected:
-    GridEditorWindow(GridEditor kind, AppContext &ctx, Problem &problem, ProgramState &state, GridEditorHost &host,
-                     QWidget *parent);
+    GridEditorWindow(GridEditor kind, const GridEditorPlaces &places, AppContext &ctx, Problem &problem,
+                     ProgramState &state, GridEditorHost &host, QWidget *parent);
 
     // A visible edit box goes into the cell it was opened on.
     void commit();
     void message(const std::string &text);
-    // A bold MS Sans Serif label in a colour, placed in twips.
-    QLabel *makeLabel(const char *name, const QColor &colour, double points, int l, int t, int w, int h);
+    void addLines(std::initializer_list<GridLine> lines);
+    // Shows the window at its size, centred 200 twips above the middle of the screen.
+    void showCentred(int heightTw);
+    // The first `headers` titles of row 0 and every cell of the rows under it, from cells.
+    void fillGrid(const CellMatrix &cells, int headers);
     // The face found for a font name here may be wider than the one the sizes were made for;
     // a label's text shrinks until it fits its width.
     static void setFitted(QLabel *label, const QString &text);

@@ -27,13 +27,6 @@ public:
         m_reliability.setFactory(
             [this] { return new frmSpread3(m_program.context(), m_program.problem(), m_program.state(), *this); });
     }
-    ~GridEditors() override
-    {
-        m_reliability.unload();
-        m_table.unload();
-        m_list.unload();
-    }
-
     bool open(InputWindow w) override
     {
         switch (w) {
@@ -55,7 +48,7 @@ public:
     void openTable() override { m_table.reopen()->Form_Load(); }
     void openList() override { m_list.reopen()->Form_Load(); }
 
-    void openHelp(HelpBook book, int code) override { m_program.openHelp(book, code); }
+    void openHelp(HelpBook book, ScreenCode screen) override { m_program.openHelp(book, screen); }
 
     void setDone(const std::string &form, const std::string &label) override
     {

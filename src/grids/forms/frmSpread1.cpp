@@ -12,23 +12,17 @@
 namespace zovek {
 
 frmSpread1::frmSpread1(AppContext &ctx, Problem &problem, ProgramState &state, GridEditorHost &host, QWidget *parent)
-    : GridEditorWindow(GridEditor::List, ctx, problem, state, host, parent)
+    : GridEditorWindow(GridEditor::List, {"frmSpread1", {0, 600, 9495, 4335}, {4080, 5520}, {8880, 0}}, ctx, problem,
+                       state, host, parent)
 {
-    setObjectName(QStringLiteral("frmSpread1"));
-    Label1 = makeLabel("Label1", QColor(0xFF, 0, 0), 9.6, 0, 360, 8775, 255);
-    lblDelIns = makeLabel("lblDelIns", QColor(0, 0, 0xFF), 9.6, 240, 5160, 9015, 255);
+    addLines({{&Label1, "Label1", kLineRed, 9.6, 0, 360, 8775, 255},
+              {&lblDelIns, "lblDelIns", kLineBlue, 9.6, 240, 5160, 9015, 255}});
     setFitted(lblDelIns, QLatin1String(ListDelInsHint));
-    placeTw(GridSpreadsheet, 0, 600, 9495, 4335);
-    BtnRun = zovek::makeButton(this, "BtnRun", QStringLiteral("&OK"), 4080, 5520, 855, 372);
-    cmdHelp = zovek::makeButton(this, "cmdHelp", QStringLiteral("&Help"), 8880, 0, 615, 495);
-    connect(BtnRun, &QPushButton::clicked, this, &frmSpread1::BtnRun_Click);
-    connect(cmdHelp, &QPushButton::clicked, this, &frmSpread1::cmdHelp_Click);
 }
 
 void frmSpread1::Form_Load()
 {
-    show();
-    centreWindowTw(this, 9615, 6450, -200);
+    showCentred(6450);
     m_shape = openListEditor(m_state);
     SetupGrid();
 }
@@ -42,11 +36,7 @@ void frmSpread1::SetupGrid()
         GridSpreadsheet->setColWidthTw(c, v.layout.columnWidth);
     setFitted(Label1, q(v.layout.hint));
     setWindowTitle(q(v.layout.caption));
-    for (int c = 0; c < int(v.layout.headers.size()); ++c)
-        SetColHeader(q(cellAt(v.cells, 0, c)), c);
-    for (int r = 1; r < GridSpreadsheet->rows(); ++r)
-        for (int c = 0; c < GridSpreadsheet->cols(); ++c)
-            GridSpreadsheet->setText(r, c, q(cellAt(v.cells, r, c)));
+    fillGrid(v.cells, int(v.layout.headers.size()));
     if (v.currentRow > 0)
         GridSpreadsheet->setCurrent(v.currentRow, 1);
     GridSpreadsheet->setTopRow(v.topRow);

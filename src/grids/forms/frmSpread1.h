@@ -4,7 +4,6 @@
 #include "grids/ItemList.h"
 
 class QLabel;
-class QPushButton;
 
 namespace zovek {
 
@@ -23,12 +22,11 @@ public:
     void DeleteLine();
 
     QLabel *Label1, *lblDelIns;
-    QPushButton *BtnRun, *cmdHelp;
 
 public slots:
-    void BtnRun_Click();
+    void BtnRun_Click() override;
     // The help of this list's own screen, whatever code another screen stored since.
-    void cmdHelp_Click();
+    void cmdHelp_Click() override;
 
 protected:
     void gridAction(GridKeyAction a) override;

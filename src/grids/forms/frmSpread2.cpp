@@ -12,26 +12,19 @@
 namespace zovek {
 
 frmSpread2::frmSpread2(AppContext &ctx, Problem &problem, ProgramState &state, GridEditorHost &host, QWidget *parent)
-    : GridEditorWindow(GridEditor::Table, ctx, problem, state, host, parent)
+    : GridEditorWindow(GridEditor::Table, {"frmSpread2", {120, 1200, 9495, 3975}, {4320, 5520}, {8760, 0}}, ctx,
+                       problem, state, host, parent)
 {
-    setObjectName(QStringLiteral("frmSpread2"));
-    const QColor brown(0x80, 0x40, 0x40), blue(0, 0, 0xFF);
-    Label4 = makeLabel("Label4", brown, 7.8, 120, 120, 8535, 255);
-    Label3 = makeLabel("Label3", brown, 7.8, 120, 480, 8535, 255);
-    Label2 = makeLabel("Label2", brown, 7.8, 120, 840, 9495, 255);
-    Label1 = makeLabel("Label1", blue, 9.6, 120, 5160, 9492, 252);
-    Label5 = makeLabel("Label5", blue, 9.6, 120, 5484, 3612, 252);
-    placeTw(GridSpreadsheet, 120, 1200, 9495, 3975);
-    BtnRun = zovek::makeButton(this, "BtnRun", QStringLiteral("&OK"), 4320, 5520, 855, 372);
-    cmdHelp = zovek::makeButton(this, "cmdHelp", QStringLiteral("&Help"), 8760, 0, 615, 495);
-    connect(BtnRun, &QPushButton::clicked, this, &frmSpread2::BtnRun_Click);
-    connect(cmdHelp, &QPushButton::clicked, this, &frmSpread2::cmdHelp_Click);
+    addLines({{&Label4, "Label4", kLineBrown, 7.8, 120, 120, 8535, 255},
+              {&Label3, "Label3", kLineBrown, 7.8, 120, 480, 8535, 255},
+              {&Label2, "Label2", kLineBrown, 7.8, 120, 840, 9495, 255},
+              {&Label1, "Label1", kLineBlue, 9.6, 120, 5160, 9492, 252},
+              {&Label5, "Label5", kLineBlue, 9.6, 120, 5484, 3612, 252}});
 }
 
 void frmSpread2::Form_Load()
 {
-    show();
-    centreWindowTw(this, 9615, 6450, -200);
+    showCentred(6450);
     m_shape = openTable(m_state);
     SetupGrid();
 }
@@ -61,11 +54,7 @@ void frmSpread2::SetupGrid()
     showLayout(v.layout);
     if (v.layout.known)
         setWindowTitle(q(v.layout.caption));
-    for (int c = 0; c < int(v.layout.headers.size()); ++c)
-        SetColHeader(q(cellAt(v.cells, 0, c)), c);
-    for (int r = 1; r < GridSpreadsheet->rows(); ++r)
-        for (int c = 0; c < GridSpreadsheet->cols(); ++c)
-            GridSpreadsheet->setText(r, c, q(cellAt(v.cells, r, c)));
+    fillGrid(v.cells, int(v.layout.headers.size()));
     if (v.message)
         message(*v.message);
     if (v.currentAtStart)

@@ -4,7 +4,6 @@
 #include "grids/TableEditor.h"
 
 class QLabel;
-class QPushButton;
 
 namespace zovek {
 
@@ -24,12 +23,11 @@ public:
     const TableShape &shape() const { return m_shape; }
 
     QLabel *Label1, *Label2, *Label3, *Label4, *Label5;
-    QPushButton *BtnRun, *cmdHelp;
 
 public slots:
-    void BtnRun_Click();
+    void BtnRun_Click() override;
     // The help of this table, whatever code another screen stored since.
-    void cmdHelp_Click();
+    void cmdHelp_Click() override;
 
 protected:
     void gridAction(GridKeyAction a) override;

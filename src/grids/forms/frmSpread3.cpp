@@ -15,41 +15,37 @@
 namespace zovek {
 
 frmSpread3::frmSpread3(AppContext &ctx, Problem &problem, ProgramState &state, GridEditorHost &host, QWidget *parent)
-    : GridEditorWindow(GridEditor::Reliability, ctx, problem, state, host, parent)
+    : GridEditorWindow(GridEditor::Reliability, {"frmSpread3", {120, 1080, 9255, 2895}, {4440, 5640}, {8760, 120}},
+                       ctx, problem, state, host, parent)
 {
-    setObjectName(QStringLiteral("frmSpread3"));
     const ReliabilityLayout l = reliabilityLayout();
-    Label3 = new QLabel(this);
-    placeTw(Label3, 240, 120, 6735, 255);
+    // The two captions and the note stand centred in their height in the window's own font.
+    auto caption = [this](const char *name, int left, int top, int width, int height,
+                          std::optional<std::uint32_t> colour = std::nullopt) {
+        QLabel *label = makeLabel(this, name, QString(), left, top, width, height, colour);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        return label;
+    };
+    Label3 = caption("Label3", 240, 120, 6735, 255);
     setFitted(Label3, q(l.cvspLabel));
     txtCVSP = new NumberBox(this);
     placeTw(txtCVSP, 7080, 120, 1215, 285);
-    Label5 = new QLabel(this);
-    placeTw(Label5, 240, 480, 6735, 255);
+    Label5 = caption("Label5", 240, 480, 6735, 255);
     setFitted(Label5, q(l.cvfsLabel));
     txtCVFS = new NumberBox(this);
     placeTw(txtCVFS, 7080, 480, 1215, 285);
-    Label2 = makeLabel("Label2", QColor(0x80, 0x40, 0x40), 9.6, 360, 840, 9135, 255);
-    Label1 = makeLabel("Label1", QColor(0, 0, 0xFF), 9.6, 120, 3996, 9252, 252);
-    Label6 = new QLabel(this);
-    Label6->setObjectName(QStringLiteral("Label6"));
+    addLines({{&Label2, "Label2", kLineBrown, 9.6, 360, 840, 9135, 255},
+              {&Label1, "Label1", kLineBlue, 9.6, 120, 3996, 9252, 252}});
+    Label6 = caption("Label6", 120, 4320, 9372, 1212, kLineRed);
     Label6->setWordWrap(true);
-    QPalette pal = Label6->palette();
-    pal.setColor(QPalette::WindowText, QColor(0xFF, 0, 0));
-    Label6->setPalette(pal);
-    placeTw(Label6, 120, 4320, 9372, 1212);
-    placeTw(GridSpreadsheet, 120, 1080, 9255, 2895);
-    BtnRun = zovek::makeButton(this, "BtnRun", QStringLiteral("&OK"), 4440, 5640, 855, 372);
-    cmdHelp = zovek::makeButton(this, "cmdHelp", QStringLiteral("&Help"), 8760, 120, 615, 495);
-    connect(BtnRun, &QPushButton::clicked, this, &frmSpread3::BtnRun_Click);
-    connect(cmdHelp, &QPushButton::clicked, this, &frmSpread3::cmdHelp_Click);
+    // The boxes come after the grid and before the buttons, as they stand in the window.
+    setTabChain({GridSpreadsheet, TxtCell, txtCVSP, txtCVFS, BtnRun, cmdHelp});
     // The boxes empty themselves on a click (NumberBox), as txtCVSP_Click and txtCVFS_Click do.
 }
 
 void frmSpread3::Form_Load()
 {
-    show();
-    centreWindowTw(this, 9615, 6550, -200);
+    showCentred(6550);
     m_shape = openReliability(m_state);
     SetupGrid();
 }
@@ -67,11 +63,7 @@ void frmSpread3::SetupGrid()
     GridSpreadsheet->setSize(m_shape.rows + 1, m_shape.cols);
     for (int c = 0; c < GridSpreadsheet->cols(); ++c)
         GridSpreadsheet->setColWidthTw(c, c <= 1 ? l.narrowWidth : l.columnWidth);
-    for (int c = 0; c < int(l.headers.size()); ++c)
-        SetColHeader(q(cellAt(v.cells, 0, c)), c);
-    for (int r = 1; r < GridSpreadsheet->rows(); ++r)
-        for (int c = 0; c < GridSpreadsheet->cols(); ++c)
-            GridSpreadsheet->setText(r, c, q(cellAt(v.cells, r, c)));
+    fillGrid(v.cells, int(l.headers.size()));
     if (v.message)
         message(*v.message);
     if (v.currentAtStart)
@@ -80,15 +72,15 @@ void frmSpread3::SetupGrid()
 
 void frmSpread3::cmdHelp_Click()
 {
-    m_state.InputScreenCode = code(ScreenCode::Reliability);
-    m_host.openHelp(HelpBook::Tables, code(ScreenCode::Reliability));
+    m_state.InputScreenCode = ScreenCode::Reliability;
+    m_host.openHelp(HelpBook::Tables, ScreenCode::Reliability);
 }
 
 void frmSpread3::BtnRun_Click()
 {
     // A value still open in the box goes into its cell, as Enter would put it there.
     if (TxtCell->isVisible())
-        EditKeyCode(GridSpreadsheet, TxtCell, 13, 0);
+        EditKeyCode(GridSpreadsheet, TxtCell, KeyEnter, NoShift);
     if (const auto m = reliabilityOk(m_shape, cells(), txtCVSP->text().toStdString(), txtCVFS->text().toStdString(),
                                      m_problem)) {
         message(*m);

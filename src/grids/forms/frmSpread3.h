@@ -4,7 +4,6 @@
 #include "grids/Reliability.h"
 
 class QLabel;
-class QPushButton;
 
 namespace zovek {
 
@@ -24,11 +23,10 @@ public:
 
     QLabel *Label1, *Label2, *Label3, *Label5, *Label6;
     NumberBox *txtCVSP, *txtCVFS;
-    QPushButton *BtnRun, *cmdHelp;
 
 public slots:
-    void BtnRun_Click();
-    void cmdHelp_Click();
+    void BtnRun_Click() override;
+    void cmdHelp_Click() override;
 
 private:
     ReliabilityShape m_shape;

@@ -44,20 +44,7 @@ InputDialogs::InputDialogs(InputProgram &program) : m_program(program)
     threeD2.setFactory(maker((frm3D2 *)nullptr));
 }
 
-InputDialogs::~InputDialogs()
-{
-    // Dialogs before the menu windows they write into.
-    threeD2.unload();
-    threeD1.unload();
-    threeD.unload();
-    mppr.unload();
-    pressure.unload();
-    giwt.unload();
-    water.unload();
-    single.unload();
-    division.unload();
-    gridsrch.unload();
-}
+InputDialogs::~InputDialogs() = default;
 
 bool InputDialogs::open(InputWindow w)
 {

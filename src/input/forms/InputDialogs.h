@@ -50,6 +50,7 @@ public:
     // closed; nullptr for a form or label not kept here.
     StatusLabel *statusLabel(const std::string &form, const std::string &label);
 
+    // Freed in reverse order: dialogs before the menu windows they write into.
     FormSlot<frmGridsrch> gridsrch;
     FormSlot<frmDivision> division;
     FormSlot<frmSingle> single;

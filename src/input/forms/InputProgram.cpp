@@ -20,11 +20,11 @@ void InputProgram::setWindowHost(std::unique_ptr<InputWindowHost> host)
     m_more = std::move(host);
 }
 
-void InputProgram::openHelp(HelpBook book, int screenCode)
+void InputProgram::openHelp(HelpBook book, ScreenCode screen)
 {
-    const HelpTopicRef topic = helpTopicOf(book, screenCode);
+    const HelpTopicRef topic = helpTopicOf(book, screen);
     if (m_openHelp)
-        m_openHelp(topic.book, code(topic.topic));
+        m_openHelp(topic.book, topic.topic);
 }
 
 InputProgram::~InputProgram()

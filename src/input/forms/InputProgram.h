@@ -60,10 +60,9 @@ public:
 
     // Shows the help window of book afresh on the topic that code's screen has there; each
     // screen passes its own code, so no code stored by another screen decides the topic.
-    void openHelp(HelpBook book, ScreenCode screen) { openHelp(book, code(screen)); }
-    void openHelp(HelpBook book, int screenCode);
+    void openHelp(HelpBook book, ScreenCode screen);
     // Builds a help window on a topic; the help system lives in a library after this one.
-    using HelpOpener = std::function<void(HelpBook, int)>;
+    using HelpOpener = std::function<void(HelpBook, ScreenCode)>;
     void setHelpOpener(HelpOpener opener) { m_openHelp = std::move(opener); }
 
     AppContext &context() { return m_ctx; }

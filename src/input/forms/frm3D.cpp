@@ -4,6 +4,7 @@
 #include "InputDialogs.h"
 #include "InputWidgets.h"
 #include "frmVuruzavu.h"
+#include "input/GroupMenu.h"
 #include "input/ScreenCode.h"
 #include "input/Problem.h"
 #include "input/ProgramState.h"
@@ -82,7 +83,7 @@ frm3D::frm3D(AppContext &ctx, Problem &problem, ProgramState &state, InputProgra
 
 void frm3D::Form_Load()
 {
-    m_state.InputScreenCode = code(ScreenCode::ThreeD);
+    m_state.InputScreenCode = ScreenCode::ThreeD;
     show();
     centreWindowTw(this, 9615, 6450, -200);
 }
@@ -99,11 +100,10 @@ void frm3D::mnuGeneral_Click()
 void frm3D::mnuSurchargel_Click()
 {
     if (countsAsZero(m_problem.NSL)) {
-        m_ctx.prompts.message(QStringLiteral(
-            "The number of surcharge loads with limited length (NSL) in GENERAL INFORMATION was not specified."));
+        m_ctx.prompts.message(QLatin1String(notSpecified("NSL")));
         return;
     }
-    m_state.InputScreenCode = code(ScreenCode::SurchargeLoads);
+    m_state.InputScreenCode = ScreenCode::SurchargeLoads;
     m_state.TableCols = 3;
     m_state.TableRows = m_problem.NSL;
     m_program.openWindow(InputWindow::Spread2);
@@ -112,11 +112,10 @@ void frm3D::mnuSurchargel_Click()
 void frm3D::mnuLineLoad_Click()
 {
     if (countsAsZero(m_problem.NLDL)) {
-        m_ctx.prompts.message(QStringLiteral(
-            "The number of line loads with different lengths (NLDL) in GENERAL INFORMATION was not specified."));
+        m_ctx.prompts.message(QLatin1String(notSpecified("NLDL")));
         return;
     }
-    m_state.InputScreenCode = code(ScreenCode::LineLoads);
+    m_state.InputScreenCode = ScreenCode::LineLoads;
     m_state.TableCols = 3;
     m_state.TableRows = m_problem.NLDL;
     m_program.openWindow(InputWindow::Spread2);
@@ -124,7 +123,7 @@ void frm3D::mnuLineLoad_Click()
 
 void frm3D::mnuHelp_Click()
 {
-    m_state.InputScreenCode = code(ScreenCode::ThreeD);
+    m_state.InputScreenCode = ScreenCode::ThreeD;
     m_program.openHelp(HelpBook::Screens, ScreenCode::ThreeD);
 }
 
@@ -231,7 +230,7 @@ frm3D1::frm3D1(AppContext &ctx, Problem &problem, ProgramState &state, InputProg
 void frm3D1::Form_Load()
 {
     const Problem &p = m_problem;
-    m_state.InputScreenCode = code(ScreenCode::ThreeDEllipse);
+    m_state.InputScreenCode = ScreenCode::ThreeDEllipse;
     show();
     centreWindowTw(this, 9615, 6550, -200);
     txtHcl->fill(p.HCL);
@@ -265,7 +264,7 @@ void frm3D1::cmdOK_Click()
 
 void frm3D1::cmdHelp_Click()
 {
-    m_state.InputScreenCode = code(ScreenCode::ThreeDEllipse);
+    m_state.InputScreenCode = ScreenCode::ThreeDEllipse;
     m_program.openHelp(HelpBook::Screens, ScreenCode::ThreeDEllipse);
 }
 
@@ -303,7 +302,7 @@ frm3D2::frm3D2(AppContext &ctx, Problem &problem, ProgramState &state, InputProg
 void frm3D2::Form_Load()
 {
     const Problem &p = m_problem;
-    m_state.InputScreenCode = code(ScreenCode::ThreeDEndPlanes);
+    m_state.InputScreenCode = ScreenCode::ThreeDEndPlanes;
     show();
     centreWindowTw(this, 9700, 6550, -200);
     txtHtw->fill(p.HTW);
@@ -338,7 +337,7 @@ void frm3D2::cmdOK_Click()
 
 void frm3D2::cmdHelp_Click()
 {
-    m_state.InputScreenCode = code(ScreenCode::ThreeDEndPlanes);
+    m_state.InputScreenCode = ScreenCode::ThreeDEndPlanes;
     m_program.openHelp(HelpBook::Screens, ScreenCode::ThreeDEndPlanes);
 }
 

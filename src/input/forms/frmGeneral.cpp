@@ -93,7 +93,7 @@ frmGeneral::frmGeneral(AppContext &ctx, Problem &problem, ProgramState &state, I
 
 void frmGeneral::Form_Load()
 {
-    m_state.InputScreenCode = code(ScreenCode::General);
+    m_state.InputScreenCode = ScreenCode::General;
     show();
     centreWindowTw(this, 9615, 6450, -200);
 

@@ -53,7 +53,7 @@ frmGridsrch::frmGridsrch(AppContext &ctx, Problem &problem, ProgramState &state,
 
 void frmGridsrch::Form_Load()
 {
-    m_state.InputScreenCode = code(ScreenCode::GridSearch);
+    m_state.InputScreenCode = ScreenCode::GridSearch;
     show();
     centreWindowTw(this, 9615, 6450, -200);
 }
@@ -79,7 +79,7 @@ void frmGridsrch::mnuDefault_Click()
 
 void frmGridsrch::mnuGrid_Click()
 {
-    m_state.InputScreenCode = code(ScreenCode::GridPoints);
+    m_state.InputScreenCode = ScreenCode::GridPoints;
     m_state.TableCols = 3;
     m_state.TableRows = InputValue::int16(3);
     m_program.openWindow(InputWindow::Spread2);
@@ -87,13 +87,13 @@ void frmGridsrch::mnuGrid_Click()
 
 void frmGridsrch::mnuDivision_Click()
 {
-    m_state.InputScreenCode = code(ScreenCode::SearchDivision);
+    m_state.InputScreenCode = ScreenCode::SearchDivision;
     m_program.dialogs().divisionWindow();
 }
 
 void frmGridsrch::mnuHelp_Click()
 {
-    m_state.InputScreenCode = code(ScreenCode::GridSearch);
+    m_state.InputScreenCode = ScreenCode::GridSearch;
     m_program.openHelp(HelpBook::Screens, ScreenCode::GridSearch);
 }
 

@@ -47,7 +47,7 @@ frmPressure::frmPressure(AppContext &, Problem &problem, ProgramState &state, In
 
 void frmPressure::Form_Load()
 {
-    m_state.InputScreenCode = code(ScreenCode::PorePressure);
+    m_state.InputScreenCode = ScreenCode::PorePressure;
     show();
     centreWindowTw(this, 9615, 6450, -200);
 }
@@ -67,7 +67,7 @@ void frmPressure::mnuGeneral_Click()
 void frmPressure::mnuAppr_Click()
 {
     // A count of 0 is handed over like any other; the table editor shows no lines then.
-    m_state.InputScreenCode = code(ScreenCode::PorePressureRatios);
+    m_state.InputScreenCode = ScreenCode::PorePressureRatios;
     m_state.TableCols = 3;
     m_state.TableRows = m_problem.NSDP;
     m_program.openWindow(InputWindow::Spread2);
@@ -75,7 +75,7 @@ void frmPressure::mnuAppr_Click()
 
 void frmPressure::mnuHelp_Click()
 {
-    m_state.InputScreenCode = code(ScreenCode::PorePressure);
+    m_state.InputScreenCode = ScreenCode::PorePressure;
     m_program.openHelp(HelpBook::Screens, ScreenCode::PorePressure);
 }
 
@@ -114,7 +114,7 @@ frmMppr::frmMppr(AppContext &ctx, Problem &problem, ProgramState &state, InputPr
 
 void frmMppr::Form_Load()
 {
-    m_state.InputScreenCode = code(ScreenCode::PorePressureGeneral);
+    m_state.InputScreenCode = ScreenCode::PorePressureGeneral;
     show();
     centreWindowTw(this, 9615, 6450, -200);
     txtRu->fill(m_problem.RU(50));

@@ -48,7 +48,7 @@ frmSingle::frmSingle(AppContext &ctx, Problem &problem, ProgramState &state, Inp
 void frmSingle::Form_Load()
 {
     Problem &p = m_problem;
-    m_state.InputScreenCode = code(ScreenCode::SingleCircle);
+    m_state.InputScreenCode = ScreenCode::SingleCircle;
     show();
     centreWindowTw(this, 9615, 6450, -200);
     const bool noncircular = !p.NNS.equals(0);

@@ -212,7 +212,7 @@ void frmVuruzavu::mnuOpen_Click()
 {
     QString preset;
     if (!(m_state.DataFileName.isText() && m_state.DataFileName.textValue().empty()))
-        preset = q(m_state.DataFile);
+        preset = shownName(m_state.DataFile);
     // A cancelled dialog ends Old with nothing changed.
     const auto chosen = m_ctx.prompts.openFile(QString(), kDataFilter, preset);
     if (!chosen)
@@ -226,7 +226,7 @@ void frmVuruzavu::mnuOpen_Click()
     m_memory->FileFolder = m_state.DataFolder;
     m_main.folderChooser().setText(shownName(m_state.DataFolder));
     m_memory->FileBase = name.substr(m_state.DataFolder.size());
-    m_main.fileChooser().setText(q(m_memory->FileBase));
+    m_main.fileChooser().setText(shownName(m_memory->FileBase));
     m_memory->FileBase = m_memory->FileBase.substr(0, m_memory->FileBase.size() >= 4 ? m_memory->FileBase.size() - 4 : 0);
 
     const ReadResult r = openDataFile(name, m_problem, m_state);
@@ -237,7 +237,7 @@ void frmVuruzavu::mnuOpen_Click()
     }
     showStatusWords(statusAfterOld(m_problem));
     m_state.SavedFlag = 1;
-    lblFile->setText(q(m_memory->FileBase));
+    lblFile->setText(shownName(m_memory->FileBase));
 }
 
 // ---- Data-group menus
@@ -291,20 +291,21 @@ bool frmVuruzavu::writeDataFile(const std::function<void()> &beforeListing)
     m_memory->FileName = withDatExtension(m_memory->FileName);
     const std::string name = m_memory->FileName;
     std::string path = isAbsolutePath(name) ? name : withTrailingSep(saveFolder()) + name;
-    if (const FileFault fault = saveDataFile(m_problem, path)) {
-        m_ctx.prompts.message(q(errorMessage(fault)));
+    WriteStop stop;
+    if (const FileFault fault = saveDataFile(m_problem, path, &stop)) {
+        m_ctx.prompts.message(shownName(saveFailureMessage(fault, stop)));
         return false;
     }
     if (beforeListing)
         beforeListing();
     FillFileList(m_main.mainDataPath(), QStringLiteral("*.dat"), m_main.fileChooser());
-    m_main.fileChooser().setText(q(name));
+    m_main.fileChooser().setText(shownName(name));
     return true;
 }
 
 void frmVuruzavu::mnuHelp_Click()
 {
-    m_state.InputScreenCode = code(ScreenCode::InputScreen);
+    m_state.InputScreenCode = ScreenCode::InputScreen;
     if (m_program)
         m_program->openHelp(HelpBook::Screens, ScreenCode::InputScreen);
 }
@@ -328,14 +329,14 @@ void frmVuruzavu::cmdSave_Click()
     if (!writeDataFile())
         return;
     m_state.SavedFlag = 2;
-    m_ctx.prompts.message(QStringLiteral("File with a filename of ") + q(name) + QStringLiteral(" has been saved"));
+    m_ctx.prompts.message(QStringLiteral("File with a filename of ") + shownName(name) + QStringLiteral(" has been saved"));
 }
 
 void frmVuruzavu::cmdSaveAs_Click()
 {
     if (nothingLoaded())
         return;
-    const QString preset = q(boxText(m_state.DataFileName));
+    const QString preset = shownName(boxText(m_state.DataFileName));
     // A cancelled dialog ends Save As with nothing saved.
     const auto chosen = m_ctx.prompts.saveFile(QString(), kDataFilter, preset);
     if (!chosen)
@@ -352,7 +353,7 @@ void frmVuruzavu::cmdSaveAs_Click()
     const std::string &name = m_memory->FileName;
     // Only something that opens as a file is asked about; a folder of that name is not one.
     if (fileExists(withTrailingSep(saveFolder()) + name)) {
-        const auto answer = m_ctx.prompts.message(QStringLiteral("File ") + q(name) +
+        const auto answer = m_ctx.prompts.message(QStringLiteral("File ") + shownName(name) +
                                                       QStringLiteral(" already exits.  Do you want to override it?"),
                                                   Prompts::Buttons::YesNo);
         if (answer != Prompts::Answer::Yes)
@@ -362,15 +363,15 @@ void frmVuruzavu::cmdSaveAs_Click()
     if (!writeDataFile([this] {
             const QString folder = shownName(m_state.DataFolder);
             m_main.folderChooser().setText(folder);
-            if (!equalsIgnoringCase(m_main.folderChooser().text().toStdString(),
-                                    m_main.firstRememberedFolder().toStdString()))
+            if (!equalsIgnoringCase(nativeName(m_main.folderChooser().text()),
+                                    nativeName(m_main.firstRememberedFolder())))
                 m_main.folderChooser().addItem(folder, 0);
         }))
         return;
     m_memory->ReadFailed = false;
     m_state.SavedFlag = 2;
-    m_ctx.prompts.message(QStringLiteral("File with a filename of ") + q(name) + QStringLiteral(" has been saved"));
-    lblFile->setText(q(name).chopped(4));
+    m_ctx.prompts.message(QStringLiteral("File with a filename of ") + shownName(name) + QStringLiteral(" has been saved"));
+    lblFile->setText(shownName(name).chopped(4));
     m_state.DataFileName = InputValue::text(name);
 }
 
@@ -390,7 +391,7 @@ void frmVuruzavu::cmdExit_Click()
             } else {
                 if (!writeDataFile())
                     return;
-                m_ctx.prompts.message(QStringLiteral("File with a filename of ") + q(m_memory->FileName) +
+                m_ctx.prompts.message(QStringLiteral("File with a filename of ") + shownName(m_memory->FileName) +
                                       QStringLiteral(" has been saved"));
             }
         }

@@ -4,6 +4,7 @@
 #include "InputDialogs.h"
 #include "InputWidgets.h"
 #include "frmVuruzavu.h"
+#include "input/GroupMenu.h"
 #include "input/ScreenCode.h"
 #include "input/Problem.h"
 #include "input/ProgramState.h"
@@ -78,7 +79,7 @@ void frmWater::Form_Load()
 {
     show();
     centreWindowTw(this, 9615, 6450, -200);
-    m_state.InputScreenCode = code(ScreenCode::Seepage);
+    m_state.InputScreenCode = ScreenCode::Seepage;
 }
 
 void frmWater::refuse(const QString &text)
@@ -94,9 +95,8 @@ void frmWater::mnuGeneral_Click()
 void frmWater::mnuCoordinates_Click()
 {
     if (countsAsZero(m_problem.NPWT))
-        return refuse(QStringLiteral(
-            "The number of points on main water table (NPWT) in GENERAL INFORMATION was not specified."));
-    m_state.InputScreenCode = code(ScreenCode::MainWaterTable);
+        return refuse(QLatin1String(notSpecified("NPWT")));
+    m_state.InputScreenCode = ScreenCode::MainWaterTable;
     m_state.TableCols = 3;
     m_state.TableRows = m_problem.NPWT;
     m_program.openWindow(InputWindow::Spread2);
@@ -107,8 +107,7 @@ void frmWater::mnuAdditionalW_Click()
     Problem &p = m_problem;
     ProgramState &s = m_state;
     if (countsAsZero(p.NSDW))
-        return refuse(QStringLiteral(
-            "The number of soils with different water tables (NSDW) in GENERAL INFORMATION was not specified."));
+        return refuse(QLatin1String(notSpecified("NSDW")));
     // The model holds 49 additional water tables, and point counts for soils 0 to 50: anything
     // beyond is refused before a value is handed over.
     const double tables = roundHalfEven(orZero(p.NSDW));
@@ -124,7 +123,7 @@ void frmWater::mnuAdditionalW_Click()
                               .arg(p.NPWTS.capacity));
     }
 
-    s.InputScreenCode = code(ScreenCode::WaterTables);
+    s.InputScreenCode = ScreenCode::WaterTables;
     s.ListCols = InputValue::int16(3);
     s.ListRows = p.NSDW;
     for (int i = 1; i <= n; ++i) {
@@ -139,9 +138,8 @@ void frmWater::mnuAdditionalW_Click()
 void frmWater::mnuAdditionalP_Click()
 {
     if (countsAsZero(m_problem.NSDP))
-        return refuse(QStringLiteral(
-            "The number of soils with different pore pressure ratio (NSDP) in GENERAL INFORMATION was not specified."));
-    m_state.InputScreenCode = code(ScreenCode::ExcessRatios);
+        return refuse(QLatin1String(notSpecified("NSDP")));
+    m_state.InputScreenCode = ScreenCode::ExcessRatios;
     m_state.TableCols = 4;
     m_state.TableRows = m_problem.NSDP;
     m_program.openWindow(InputWindow::Spread2);
@@ -150,9 +148,8 @@ void frmWater::mnuAdditionalP_Click()
 void frmWater::mnuBoundary_Click()
 {
     if (countsAsZero(m_problem.NLRU))
-        return refuse(QStringLiteral("The number of boundary lines defining additional pore pressure ratios (NLRU) in "
-                                     "GENERAL INFORMATION was not specified."));
-    m_state.InputScreenCode = code(ScreenCode::ExcessRatioLines);
+        return refuse(QLatin1String(notSpecified("NLRU")));
+    m_state.InputScreenCode = ScreenCode::ExcessRatioLines;
     m_state.TableCols = 4;
     m_state.TableRows = m_problem.NLRU;
     m_program.openWindow(InputWindow::Spread2);
@@ -160,7 +157,7 @@ void frmWater::mnuBoundary_Click()
 
 void frmWater::mnuHelp_Click()
 {
-    m_state.InputScreenCode = code(ScreenCode::Seepage);
+    m_state.InputScreenCode = ScreenCode::Seepage;
     m_program.openHelp(HelpBook::Screens, ScreenCode::Seepage);
 }
 
@@ -213,7 +210,7 @@ frmGiwt::frmGiwt(AppContext &ctx, Problem &problem, ProgramState &state, InputPr
 
 void frmGiwt::Form_Load()
 {
-    m_state.InputScreenCode = code(ScreenCode::SeepageGeneral);
+    m_state.InputScreenCode = ScreenCode::SeepageGeneral;
     show();
     centreWindowTw(this, 9615, 6450, -200);
     const Problem &p = m_problem;

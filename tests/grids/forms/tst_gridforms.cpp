@@ -80,6 +80,7 @@ private slots:
     void insertAndDeleteRefused();
     void anotherGroupRebuildsTheEditor();
     void reliabilityDefaultsAndOk();
+    void reliabilityTabOrder();
     void listFlowAcrossBoundaryLines();
     void listInsertLeftBlank();
     void listOpensFromItsLineNumber();
@@ -594,6 +595,28 @@ void TestGridForms::reliabilityDefaultsAndOk()
     QVERIFY(s.fx.promptsDone());
     QCOMPARE(f->GridSpreadsheet->text(2, 3), QStringLiteral(" .4"));
     QCOMPARE(f->GridSpreadsheet->text(2, 4), QString());
+}
+
+// Tab goes from the grid through the two boxes to OK and Help, as they stand in the window.
+void TestGridForms::reliabilityTabOrder()
+{
+    Session s;
+    s.p().PROB = V::int16(1);
+    s.p().NBL = V::int16(2);
+    s.p().NSOIL = V::int16(1);
+    s.screen()->mnuReliability->trigger();
+    auto *f = shown<frmSpread3>();
+    QVERIFY(f);
+    QWidget *w = f->GridSpreadsheet;
+    const QList<QWidget *> order{f->txtCVSP, f->txtCVFS, f->BtnRun, f->cmdHelp, f->GridSpreadsheet};
+    for (QWidget *next : order) {
+        QWidget *n = w->nextInFocusChain();
+        while (n && (n->parentWidget() != f || n->focusPolicy() == Qt::NoFocus || !n->isVisible()))
+            n = n->nextInFocusChain();
+        QCOMPARE(n, next);
+        w = next;
+    }
+    QVERIFY(s.fx.promptsDone());
 }
 
 void TestGridForms::listFlowAcrossBoundaryLines()

@@ -91,7 +91,7 @@ void TestDialogs::gridAndSearch()
     frmGridsrch *g = s.program().dialogs().gridsrch.form();
     QVERIFY(g && g->isVisible());
     QCOMPARE(g->windowTitle(), QStringLiteral(" 1.11.1  Grid and Search"));
-    QCOMPARE(s.state().InputScreenCode, std::int16_t(19));
+    QCOMPARE(s.state().InputScreenCode, ScreenCode::GridSearch);
     for (QLabel *l : {(QLabel *)g->lblDefault, (QLabel *)g->lblGrid, (QLabel *)g->lblSearch})
         QCOMPARE(word(l), QStringLiteral("input red"));
 
@@ -104,7 +104,7 @@ void TestDialogs::gridAndSearch()
     QCOMPARE(word(g->lblDefault), QStringLiteral("done red"));
 
     g->mnuGrid->trigger();
-    QCOMPARE(s.state().InputScreenCode, std::int16_t(20));
+    QCOMPARE(s.state().InputScreenCode, ScreenCode::GridPoints);
     QCOMPARE(s.state().TableCols, std::int16_t(3));
     QCOMPARE(s.state().TableRows, V::int16(3));
     QVERIFY(tableEditorShown());
@@ -115,7 +115,7 @@ void TestDialogs::gridAndSearch()
     QCOMPARE(g->lblGrid->text(), QStringLiteral("done"));
     settle();
     g->mnuHelp->trigger();
-    QCOMPARE(s.state().InputScreenCode, std::int16_t(19));
+    QCOMPARE(s.state().InputScreenCode, ScreenCode::GridSearch);
 
     // OK marks Search done whatever its own labels show; opened again, they read "input".
     QCOMPARE(word(s.screen()->lblSearch), QStringLiteral("input red"));
@@ -177,7 +177,7 @@ void TestDialogs::divisions()
     g->mnuDivision->trigger();
     frmDivision *d = s.program().dialogs().division.form();
     QVERIFY(d && d->isVisible());
-    QCOMPARE(s.state().InputScreenCode, std::int16_t(21));
+    QCOMPARE(s.state().InputScreenCode, ScreenCode::SearchDivision);
     QCOMPARE(d->txtNd12->text(), QStringLiteral("5"));
     QCOMPARE(d->txtXinc->text(), QStringLiteral("2.5"));
     QCOMPARE(d->Label5->text(), QStringLiteral("m"));
@@ -206,7 +206,7 @@ void TestDialogs::divisionsOkRebuildsClosedMenuWindow()
     d->cmdOK->click();
     g = s.program().dialogs().gridsrch.form();
     QVERIFY(g && g->isVisible());
-    QCOMPARE(s.state().InputScreenCode, std::int16_t(19));
+    QCOMPARE(s.state().InputScreenCode, ScreenCode::GridSearch);
     QCOMPARE(word(g->lblDefault), QStringLiteral("input red"));
     QCOMPARE(word(g->lblSearch), QStringLiteral("done red"));
 }
@@ -222,7 +222,7 @@ void TestDialogs::singleCircle()
     s.screen()->mnuSearch->trigger();
     frmSingle *f = s.program().dialogs().single.form();
     QVERIFY(f && f->isVisible());
-    QCOMPARE(s.state().InputScreenCode, std::int16_t(23));
+    QCOMPARE(s.state().InputScreenCode, ScreenCode::SingleCircle);
     QCOMPARE(f->txtXc->text(), QStringLiteral("50"));
     QCOMPARE(f->txtYc->text(), QStringLiteral("100"));
     QCOMPARE(f->txtR->text(), QStringLiteral("0"));
@@ -269,7 +269,7 @@ void TestDialogs::seepageMenus()
     frmWater *w = s.program().dialogs().water.form();
     QVERIFY(w && w->isVisible());
     QCOMPARE(w->windowTitle(), QStringLiteral("1.10.1  Seepage Conditions"));
-    QCOMPARE(s.state().InputScreenCode, std::int16_t(9));
+    QCOMPARE(s.state().InputScreenCode, ScreenCode::Seepage);
     QCOMPARE(word(w->lblGeneral), QStringLiteral("input red"));
     QCOMPARE(word(w->lblAdditionalW), QStringLiteral("default blue"));
     QCOMPARE(word(w->lblAdditionalP), QStringLiteral("input red"));
@@ -296,7 +296,7 @@ void TestDialogs::seepageMenus()
     QVERIFY(!tableEditorShown());
 
     w->mnuAdditionalP->trigger();
-    QCOMPARE(s.state().InputScreenCode, std::int16_t(14));
+    QCOMPARE(s.state().InputScreenCode, ScreenCode::ExcessRatios);
     QCOMPARE(s.state().TableCols, std::int16_t(4));
     QCOMPARE(s.state().TableRows, V::float64(2));
     QVERIFY(tableEditorShown());
@@ -325,7 +325,7 @@ void TestDialogs::waterTableDialog()
     QTest::mouseClick(w->lblGeneral, Qt::LeftButton);
     frmGiwt *d = s.program().dialogs().giwt.form();
     QVERIFY(d && d->isVisible());
-    QCOMPARE(s.state().InputScreenCode, std::int16_t(10));
+    QCOMPARE(s.state().InputScreenCode, ScreenCode::SeepageGeneral);
 
     s.fx.prompts.expectMessage(QStringLiteral("NPWT should not be left blank"));
     d->cmdOK->click();
@@ -364,7 +364,7 @@ void TestDialogs::additionalWaterTables()
     frmWater *w = s.program().dialogs().water.form();
     w->mnuAdditionalW->trigger();
     const ProgramState &st = s.state();
-    QCOMPARE(st.InputScreenCode, std::int16_t(12));
+    QCOMPARE(st.InputScreenCode, ScreenCode::WaterTables);
     QCOMPARE(st.ListCols, V::int16(3));
     QCOMPARE(st.ListRows, V::float64(2));
     QCOMPARE(st.ListBuf(1, 1), 3.0f);
@@ -375,7 +375,7 @@ void TestDialogs::additionalWaterTables()
     QCOMPARE(st.ListTopRow, std::int16_t(1));
 
     // Beyond what the model holds: refused before anything is handed over.
-    s.state().InputScreenCode = 9;
+    s.state().InputScreenCode = ScreenCode::Seepage;
     p.NSDW = V::float64(50);
     s.fx.prompts.expectMessage(
         QStringLiteral("The number of soils with different water tables (NSDW) should not be more than 49."));
@@ -385,7 +385,7 @@ void TestDialogs::additionalWaterTables()
     s.fx.prompts.expectMessage(QStringLiteral("The soil number of additional water table 2 should be from 0 to 50."));
     QTest::mouseClick(w->lblAdditionalW, Qt::LeftButton);
     QVERIFY(s.fx.promptsDone());
-    QCOMPARE(s.state().InputScreenCode, std::int16_t(9));
+    QCOMPARE(s.state().InputScreenCode, ScreenCode::Seepage);
 }
 
 void TestDialogs::porePressure()
@@ -397,11 +397,11 @@ void TestDialogs::porePressure()
     s.screen()->mnuWater->trigger();
     frmPressure *w = s.program().dialogs().pressure.form();
     QVERIFY(w && w->isVisible());
-    QCOMPARE(s.state().InputScreenCode, std::int16_t(16));
+    QCOMPARE(s.state().InputScreenCode, ScreenCode::PorePressure);
     w->mnuGeneral->trigger();
     frmMppr *d = s.program().dialogs().mppr.form();
     QVERIFY(d && d->isVisible());
-    QCOMPARE(s.state().InputScreenCode, std::int16_t(17));
+    QCOMPARE(s.state().InputScreenCode, ScreenCode::PorePressureGeneral);
     QCOMPARE(d->txtRu->text(), QString());
 
     // The ratio is stored as 0 before the blank box is refused.
@@ -423,7 +423,7 @@ void TestDialogs::porePressure()
     // No refusal for a zero count here.
     p.NSDP = V::float64(0);
     QTest::mouseClick(w->lblAdditional, Qt::LeftButton);
-    QCOMPARE(s.state().InputScreenCode, std::int16_t(18));
+    QCOMPARE(s.state().InputScreenCode, ScreenCode::PorePressureRatios);
     QCOMPARE(s.state().TableRows, V::float64(0));
     QVERIFY(tableEditorShown());
     w->cmdOK->click();
@@ -450,13 +450,13 @@ void TestDialogs::poreGeneralLeavesAnOpenDialogBehind()
     // Loading an open dialog again neither refills it nor brings it to the front.
     w->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(w));
-    s.state().InputScreenCode = 16;
+    s.state().InputScreenCode = ScreenCode::PorePressure;
     QTest::mouseClick(w->lblMain, Qt::LeftButton);
     QTest::qWait(50);
     QCOMPARE(QApplication::activeWindow(), static_cast<QWidget *>(w));
     QCOMPARE(s.program().dialogs().mppr.form(), d);
     QCOMPARE(d->txtRu->text(), QStringLiteral("0.3"));
-    QCOMPARE(s.state().InputScreenCode, std::int16_t(16));
+    QCOMPARE(s.state().InputScreenCode, ScreenCode::PorePressure);
 }
 
 void TestDialogs::threeDimensional()
@@ -469,7 +469,7 @@ void TestDialogs::threeDimensional()
     s.screen()->mnu3D->trigger();
     frm3D *w = s.program().dialogs().threeD.form();
     QVERIFY(w && w->isVisible());
-    QCOMPARE(s.state().InputScreenCode, std::int16_t(27));
+    QCOMPARE(s.state().InputScreenCode, ScreenCode::ThreeD);
     QCOMPARE(word(w->lblSurcharge), QStringLiteral("default blue"));
     s.fx.prompts.expectMessage(QStringLiteral(
         "The number of surcharge loads with limited length (NSL) in GENERAL INFORMATION was not specified."));
@@ -480,7 +480,7 @@ void TestDialogs::threeDimensional()
     QCOMPARE(w->lblGeneral->text(), QStringLiteral("done"));
     frm3D1 *d = s.program().dialogs().threeD1.form();
     QVERIFY(d && d->isVisible());
-    QCOMPARE(s.state().InputScreenCode, std::int16_t(28));
+    QCOMPARE(s.state().InputScreenCode, ScreenCode::ThreeDEllipse);
     QCOMPARE(d->txtNcol->text(), QStringLiteral("10"));
     QCOMPARE(d->txtHlll->text(), QStringLiteral("100000"));
     for (QLabel *l : {d->Label7, d->Label9, d->Label11, d->Label8})
@@ -506,7 +506,7 @@ void TestDialogs::threeDimensional()
     QCOMPARE(word(w->lblLine), QStringLiteral("default blue"));
 
     w->mnuSurchargel->trigger();
-    QCOMPARE(s.state().InputScreenCode, std::int16_t(30));
+    QCOMPARE(s.state().InputScreenCode, ScreenCode::SurchargeLoads);
     QCOMPARE(s.state().TableCols, std::int16_t(3));
     QCOMPARE(s.state().TableRows, V::float64(2));
     QVERIFY(tableEditorShown());
@@ -525,7 +525,7 @@ void TestDialogs::threeDEndPlanes()
     w->mnuGeneral->trigger();
     frm3D2 *d = s.program().dialogs().threeD2.form();
     QVERIFY(d && d->isVisible());
-    QCOMPARE(s.state().InputScreenCode, std::int16_t(29));
+    QCOMPARE(s.state().InputScreenCode, ScreenCode::ThreeDEndPlanes);
     QCOMPARE(d->windowTitle(), QStringLiteral("1.14.3  General Information for 3D Analysis with THREED =  2"));
     QCOMPARE(d->Label9->text(), QStringLiteral("ft"));
     QCOMPARE(d->Label13->text(), QStringLiteral("deg"));
@@ -559,7 +559,7 @@ void TestDialogs::threeDEndPlanes()
     QCOMPARE(p.NLDL, V::float64(1));
     QCOMPARE(word(w->lblLine), QStringLiteral("input red"));
     w->mnuHelp->trigger();
-    QCOMPARE(s.state().InputScreenCode, std::int16_t(27));
+    QCOMPARE(s.state().InputScreenCode, ScreenCode::ThreeD);
 }
 
 QTEST_MAIN(TestDialogs)

@@ -71,7 +71,7 @@ void TestGeneral::opensWithNewDefaults()
     frmGeneral *g = openGeneral(s);
     QVERIFY(g && g->isVisible());
     QCOMPARE(g->windowTitle(), QStringLiteral("1.5  General Information"));
-    QCOMPARE(s.state().InputScreenCode, std::int16_t(2));
+    QCOMPARE(s.state().InputScreenCode, ScreenCode::General);
     const QStringList expected = {"", "1", "0", "10", "1", "3", "0", "0", "1", "0", "0", "2", "0", "0", "0", "0", "0"};
     const QStringList names = {"txtNbl", "txtNcase", "txtNprt", "txtNsli", "txtNsub", "txtNac", "txtUnit", "txtDmin", "txtNrcz",
                                "txtNspg", "txtNsrch", "txtMthd", "txtNfo", "txtSsn", "txtNNS", "txtThreed", "txtProb"};
@@ -172,10 +172,10 @@ void TestGeneral::openAgainWhileOpenKeepsBoxes()
     s.screen()->mnuNew->trigger();
     frmGeneral *g = openGeneral(s);
     s.problem().NBL = InputValue::int16(4);
-    s.state().InputScreenCode = 8;
+    s.state().InputScreenCode = ScreenCode::Soils;
     QCOMPARE(openGeneral(s), g);
     QCOMPARE(g->txtNbl->text(), QString());
-    QCOMPARE(s.state().InputScreenCode, std::int16_t(8));
+    QCOMPARE(s.state().InputScreenCode, ScreenCode::Soils);
 }
 
 void TestGeneral::okRebuildsClosedInputScreen()

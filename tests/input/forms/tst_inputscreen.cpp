@@ -1,5 +1,6 @@
 #include "InputScreenSession.h"
 #include "MenuTitles.h"
+#include "Unprivileged.h"
 
 #include "input/forms/InputWidgets.h"
 #include "input/forms/frmGeneral.h"
@@ -16,6 +17,9 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <cerrno>
+#include <cstring>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -38,6 +42,11 @@ void writeFile(const QString &path, const QByteArray &bytes)
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(bytes);
 }
+
+const QString kKept = QStringLiteral("\nNothing was written; the data on this screen are kept.");
+const QString kEnterNbl = QStringLiteral("The number of boundary lines (NBL) in GENERAL INFORMATION was not specified.\n"
+                                         "The data file was not saved.  Please enter NBL on the 'General' menu first.") +
+                          kKept;
 
 // New, then General information with a title and NBL given, the rest left as New set them.
 void newWithTwoLines(InputScreenSession &s)
@@ -72,6 +81,8 @@ private slots:
     void saveAsOntoExistingFileAnsweredNo();
     void saveAsIntoAnotherFolder();
     void saveAsFailureKeepsOldFileAndScreen();
+    void saveFailuresSayWhatToDo_data();
+    void saveFailuresSayWhatToDo();
     void failedSaveAsLeavesMainScreen();
     void saveAsWithoutFullFolderEndsSilently();
     void saveWritesWhereOldFoundTheFile();
@@ -295,7 +306,7 @@ void TestInputScreen::menuRefusals()
         p.NBL = InputValue::float64(value);
     else if (name == QLatin1String("NNS"))
         p.NNS = InputValue::float64(value);
-    s.state().InputScreenCode = 1;
+    s.state().InputScreenCode = ScreenCode::InputScreen;
     s.state().SavedFlag = 2;
     if (!message.isEmpty())
         s.fx.prompts.expectMessage(message);
@@ -303,9 +314,9 @@ void TestInputScreen::menuRefusals()
     QVERIFY(s.fx.promptsDone());
     QCOMPARE(s.state().SavedFlag, std::int16_t(1));
     if (message.isEmpty())
-        QCOMPARE(s.state().InputScreenCode, std::int16_t(8));
+        QCOMPARE(s.state().InputScreenCode, ScreenCode::Soils);
     else if (!message.startsWith(QLatin1String("ERROR")))
-        QCOMPARE(s.state().InputScreenCode, std::int16_t(1));
+        QCOMPARE(s.state().InputScreenCode, ScreenCode::InputScreen);
 }
 
 void TestInputScreen::handOverValues()
@@ -319,7 +330,7 @@ void TestInputScreen::handOverValues()
     p.NPBL(1) = InputValue::int16(4);
     p.NPBL(2) = InputValue::text("7");
     in->mnuLines->trigger();
-    QCOMPARE(st.InputScreenCode, std::int16_t(3));
+    QCOMPARE(st.InputScreenCode, ScreenCode::BoundaryLines);
     QCOMPARE(st.ListCols, InputValue::int16(2));
     QCOMPARE(st.ListRows, p.NBL);
     QCOMPARE(st.ListBuf(1, 1), 4.0f);
@@ -333,7 +344,7 @@ void TestInputScreen::handOverValues()
     p.RDEC(1) = InputValue::float64(2.5);
     in->mnuRadius->trigger();
     QCOMPARE(p.NEP(1, 1), InputValue::int16(4));
-    QCOMPARE(st.InputScreenCode, std::int16_t(6));
+    QCOMPARE(st.InputScreenCode, ScreenCode::RadiusZones);
     QCOMPARE(st.ListCols, InputValue::int16(4));
     QCOMPARE(st.ListBuf(1, 1), 2.5f);
     QCOMPARE(st.ListBuf(2, 1), 5.0f);
@@ -341,24 +352,24 @@ void TestInputScreen::handOverValues()
     QCOMPARE(st.ListTopRow, std::int16_t(1));
 
     in->mnuSeismic->trigger();
-    QCOMPARE(st.InputScreenCode, std::int16_t(5));
+    QCOMPARE(st.InputScreenCode, ScreenCode::Seismic);
     QCOMPARE(st.TableCols, std::int16_t(2));
     QCOMPARE(st.TableRows, p.NCASE);
 
     p.NSRCH = InputValue::int16(3);
     in->mnuSearch->trigger();
-    QCOMPARE(st.InputScreenCode, std::int16_t(22));
+    QCOMPARE(st.InputScreenCode, ScreenCode::TrialCentres);
     QCOMPARE(st.TableRows, InputValue::int16(3));
 
     p.NSPG = InputValue::int16(2);
     in->mnuWater->trigger();
-    QCOMPARE(st.InputScreenCode, std::int16_t(16));
+    QCOMPARE(st.InputScreenCode, ScreenCode::PorePressure);
 
     // Reliability hands over without a code of its own.
     p.PROB = InputValue::int16(2);
     p.NSOIL = InputValue::float64(1);
     in->mnuReliability->trigger();
-    QCOMPARE(st.InputScreenCode, std::int16_t(16));
+    QCOMPARE(st.InputScreenCode, ScreenCode::PorePressure);
     QCOMPARE(st.TableCols, std::int16_t(6));
     QCOMPARE(st.TableRows, p.NSOIL);
     QVERIFY(s.fx.promptsDone());
@@ -478,7 +489,7 @@ void TestInputScreen::saveAsFailureKeepsOldFileAndScreen()
     s.fx.prompts.expectSaveFile(s.folder + QStringLiteral("T2.DAT"));
     s.fx.prompts.expectMessage(QStringLiteral("File T2.DAT already exits.  Do you want to override it?"),
                                Prompts::Answer::Yes);
-    s.fx.prompts.expectMessage(QStringLiteral("ERROR MESSAGE: ") + QString::fromStdString(errorText(13)));
+    s.fx.prompts.expectMessage(kEnterNbl);
     in->cmdSaveAs->click();
     QVERIFY(s.fx.promptsDone());
     QCOMPARE(readFile(s.folder + QStringLiteral("T2.DAT")), QByteArray("old file\r\n"));
@@ -488,27 +499,92 @@ void TestInputScreen::saveAsFailureKeepsOldFileAndScreen()
     // question; the write itself fails, and a second line names the file and the host's reason.
     newWithTwoLines(s);
     QVERIFY(QDir(s.folder).mkdir(QStringLiteral("T3.DAT")));
+    const QString failed = QStringLiteral("ERROR MESSAGE: The data file was not saved.\n") + s.folder +
+                           QStringLiteral("T3.DAT: ") + QString::fromUtf8(std::strerror(EISDIR)) +
+                           QStringLiteral("\nPlease choose another name or folder with 'Save As'.") + kKept;
     s.fx.prompts.expectSaveFile(s.folder + QStringLiteral("T3"));
-    s.fx.prompts.expectMessage(QStringLiteral("ERROR MESSAGE: ") + QString::fromStdString(errorText(0)) +
-                               QStringLiteral("\n") + s.folder + QStringLiteral("T3.DAT: Is a directory"));
+    s.fx.prompts.expectMessage(failed);
     in->cmdSaveAs->click();
     QVERIFY(s.fx.promptsDone());
 
     // Save and Exit's Yes report the same way and keep the screen open.
-    s.fx.prompts.expectMessage(QString());
+    s.fx.prompts.expectMessage(failed);
     in->cmdSave->click();
-    QVERIFY(s.fx.prompts.messages().last().startsWith(QLatin1String("ERROR MESSAGE: ")));
     s.fx.prompts.expectMessage(QStringLiteral("You have not save the file.  Do you want to save the file?"),
                                Prompts::Answer::Yes);
-    s.fx.prompts.expectMessage(QString());
+    s.fx.prompts.expectMessage(failed);
     in->cmdExit->click();
     QVERIFY(s.fx.promptsDone());
-    QVERIFY(s.fx.prompts.messages().last().startsWith(QLatin1String("ERROR MESSAGE: ")));
     for (const QString &msg : s.fx.prompts.messages())
         QVERIFY(!msg.endsWith(QLatin1String("has been saved")));
     QVERIFY(in->isVisible());
     QCOMPARE(s.state().DataLoaded, InputValue::int16(1));
     QCOMPARE(s.state().SavedFlag, std::int16_t(1));
+}
+
+void TestInputScreen::saveFailuresSayWhatToDo_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("message"); // %1: the file's full name
+    QTest::newRow("Save right after New") << "Save" << kEnterNbl;
+    QTest::newRow("Save As right after New") << "Save As" << kEnterNbl;
+    QTest::newRow("Exit's Yes right after New") << "Exit" << kEnterNbl;
+    QTest::newRow("piezometric line never entered")
+        << "piezometric"
+        << QStringLiteral("The number of points on main water table (NPWT) in GENERAL INFORMATION was not specified.\n"
+                          "The data file was not saved.  Please enter NPWT on the 'Seepage' menu first.") +
+               kKept;
+    QTest::newRow("Save As into a folder the user may not write")
+        << "read-only"
+        << QStringLiteral("ERROR MESSAGE: The data file was not saved.\n%1: ") + QString::fromUtf8(std::strerror(EACCES)) +
+               QStringLiteral("\nYou may not write there.  Please choose another folder with 'Save As'.") + kKept;
+}
+
+// Every way of saving says what stopped it and what to do, writes nothing, and keeps the screen
+// and its data.
+void TestInputScreen::saveFailuresSayWhatToDo()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, message);
+    InputScreenSession s;
+    frmVuruzavu *in = s.screen();
+    QString target = s.folder + QStringLiteral("Untitled.DAT");
+    if (how == QLatin1String("piezometric") || how == QLatin1String("read-only")) {
+        newWithTwoLines(s);
+        if (how == QLatin1String("piezometric"))
+            s.problem().NSPG = InputValue::int16(1);
+    } else {
+        in->mnuNew->trigger();
+    }
+    std::optional<Unprivileged> user;
+    if (how == QLatin1String("read-only")) {
+        const QString locked = s.fx.makeFolder(QStringLiteral("locked"));
+        target = locked + QStringLiteral("T1.DAT");
+        QFile::setPermissions(s.fx.root(), QFile::permissions(s.fx.root()) | QFileDevice::ExeOther);
+        QVERIFY(QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                                  QFileDevice::ExeOther));
+        user.emplace();
+        QVERIFY2(user->active(), Unprivileged::kRefused);
+    }
+    if (how == QLatin1String("Exit")) {
+        s.fx.prompts.expectMessage(QStringLiteral("You have not save the file.  Do you want to save the file?"),
+                                   Prompts::Answer::Yes);
+        s.fx.prompts.expectMessage(message);
+        in->cmdExit->click();
+    } else if (how == QLatin1String("Save")) {
+        s.fx.prompts.expectMessage(message);
+        in->cmdSave->click();
+    } else {
+        s.fx.prompts.expectSaveFile(target).expectMessage(message.contains(QLatin1String("%1")) ? message.arg(target)
+                                                                                                 : message);
+        in->cmdSaveAs->click();
+    }
+    user.reset();
+    QVERIFY(s.fx.promptsDone());
+    QVERIFY(!QFile::exists(target));
+    QVERIFY(in->isVisible());
+    QCOMPARE(s.state().SavedFlag, std::int16_t(1));
+    QCOMPARE(s.state().DataLoaded, InputValue::int16(1));
 }
 
 void TestInputScreen::failedSaveAsLeavesMainScreen()
@@ -525,6 +601,7 @@ void TestInputScreen::failedSaveAsLeavesMainScreen()
     s.screen()->cmdSaveAs->click();
     QVERIFY(s.fx.promptsDone());
     QVERIFY(s.fx.prompts.messages().last().startsWith(QLatin1String("ERROR MESSAGE: ")));
+    QVERIFY(s.fx.prompts.messages().last().contains(QLatin1String("Its folder does not exist.")));
     QCOMPARE(s.m->cmbDataPath->text(), dataPathBefore);
     QCOMPARE(s.m->MainDataPath, dataPathBefore);
     QCOMPARE(s.m->cmbDataPath->items(), foldersBefore);
