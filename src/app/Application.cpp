@@ -20,10 +20,16 @@ ApplicationForms::~ApplicationForms() = default;
 
 Application::Application(Prompts &prompts, const QString &appFolder, const QString &dataPathFile,
                          std::function<void()> quit)
-    : m_ctx{prompts, appFolder, dataPathFile, std::move(quit), {}},
+    : m_ctx{prompts, appFolder, dataPathFile, {}, {}},
       m_problem(std::make_unique<Problem>()),
       m_forms(std::make_unique<ApplicationForms>())
 {
+    // A viewer waiting for an answer would otherwise go on through every plot of its file, each
+    // question returning at once, before the program could end.
+    m_ctx.quit = [this, quit = std::move(quit)] {
+        endViewerRuns();
+        quit();
+    };
     // With no printer on the system, a printout becomes a PDF file in the current data folder.
     m_hostPrinter = std::make_unique<HostPrinter>(
         [this] { return m_main ? m_main->MainDataPath.toStdString() : m_ctx.appFolder.toStdString(); });
@@ -53,9 +59,7 @@ void Application::start()
     wireInputScreen();
     wireEngine();
     wireViewers();
-    wirePlanView();
     wireHelpMenus();
-    wireContour();
     wireEditor();
     m_main->Form_Load();
     m_main->show();

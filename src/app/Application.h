@@ -4,6 +4,7 @@
 #include "platform/AppContext.h"
 #include "platform/Prompts.h"
 
+#include <functional>
 #include <memory>
 
 namespace zovek {
@@ -12,7 +13,7 @@ class frmZOVEK;
 struct Problem;
 struct ApplicationForms;
 class Printer;
-struct GraphContext;
+class ViewerWindow;
 class HelpWindows;
 
 // Owns the shared state, the main screen and the single instances of the other windows for one
@@ -46,13 +47,13 @@ private:
     void wireInputScreen();
     void wireEngine();
     void wireViewers();
-    void wirePlanView();
     // A viewer waiting in one of its dialogs; the viewer buttons do nothing meanwhile.
     bool viewerWaiting() const;
-    // Stores DataFile from the main screen's choosers and gives what a viewer opens with.
-    GraphContext viewerContext();
+    // A viewer button: store DataFile from the main screen's choosers, then run the loaded viewer.
+    void openViewer(const std::function<ViewerWindow *()> &load);
+    // Closes every viewer that is still running, so each ends at its next question.
+    void endViewerRuns();
     void wireHelpMenus();
-    void wireContour();
     void wireEditor();
 
     AppContext m_ctx;

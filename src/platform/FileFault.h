@@ -24,5 +24,7 @@ std::string faultLine(const FileFault &fault);
 
 // The reason given for a name that is there but is no ordinary file (a FIFO, a device, a socket).
 inline constexpr const char *kNotOrdinaryFile = "Not an ordinary file";
+// The reason given for a folder where a file is to be read.
+inline constexpr const char *kIsFolder = "A folder, not a file";
 
 } // namespace zovek

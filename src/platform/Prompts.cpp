@@ -2,30 +2,130 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEvent>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QRegularExpression>
 
 namespace zovek {
 
+Prompts::Answer WindowPrompts::message(const QString &text, Buttons buttons, const QString &title)
+{
+    m_prompts.aboutWindow(m_window);
+    return m_prompts.message(text, buttons, title);
+}
+
+std::optional<QString> WindowPrompts::input(const QString &prompt, const QString &title, const QString &preset)
+{
+    m_prompts.aboutWindow(m_window);
+    return m_prompts.input(prompt, title, preset);
+}
+
+std::optional<QString> WindowPrompts::openFile(const QString &title, const QString &filter, const QString &preset,
+                                               const QString &selectedFilter)
+{
+    m_prompts.aboutWindow(m_window);
+    return m_prompts.openFile(title, filter, preset, selectedFilter);
+}
+
+std::optional<QString> WindowPrompts::saveFile(const QString &title, const QString &filter, const QString &preset,
+                                               const QString &selectedFilter)
+{
+    m_prompts.aboutWindow(m_window);
+    return m_prompts.saveFile(title, filter, preset, selectedFilter);
+}
+
+namespace {
+
+// Ends a question when the window it is about is hidden by the program (closed, not minimised)
+// or destroyed: the question then has nobody to answer it.
+class OwnerWatch : public QObject
+{
+public:
+    OwnerWatch(QWidget *owner, QDialog &dialog) : m_owner(owner), m_dialog(dialog)
+    {
+        owner->installEventFilter(this);
+        connect(owner, &QObject::destroyed, &dialog, &QDialog::reject);
+    }
+    ~OwnerWatch() override
+    {
+        if (m_owner)
+            m_owner->removeEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // A minimised window gets a spontaneous hide; that leaves the question waiting.
+        if (watched == m_owner && event->type() == QEvent::Hide && !event->spontaneous())
+            m_dialog.reject();
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_owner;
+    QDialog &m_dialog;
+};
+
+// Shows the dialog and waits for it. Without an owner it blocks the whole program as before;
+// with one it waits in a local loop that leaves the owner usable, and ends with the owner.
+void waitFor(QDialog &dialog, QWidget *owner)
+{
+    if (!owner) {
+        dialog.exec();
+        return;
+    }
+    OwnerWatch watch(owner, dialog);
+    QEventLoop loop;
+    QObject::connect(&dialog, &QDialog::finished, &loop, &QEventLoop::quit);
+    // A message box makes itself modal; this one must not be.
+    dialog.setModal(false);
+    dialog.show();
+    loop.exec(QEventLoop::DialogExec);
+    dialog.hide();
+}
+
+} // namespace
+
+QWidget *QtPrompts::takeVisibleOwner()
+{
+    // A window not on the screen cannot hold a question in front of anything.
+    QWidget *owner = takeOwner();
+    return owner && owner->isVisible() ? owner : nullptr;
+}
+
+QWidget *QtPrompts::parentFor(QWidget *owner) const
+{
+    if (owner)
+        return owner;
+    return m_parent ? m_parent : QApplication::activeWindow();
+}
+
 Prompts::Answer QtPrompts::message(const QString &text, Buttons buttons, const QString &title)
 {
-    QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::NoButton, m_parent ? m_parent : QApplication::activeWindow());
+    QWidget *owner = takeVisibleOwner();
+    QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::NoButton, parentFor(owner));
     switch (buttons) {
     case Buttons::Ok:
         box.setStandardButtons(QMessageBox::Ok);
         break;
     case Buttons::YesNo:
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        // Escape answers No, as the close box does.
+        box.setEscapeButton(QMessageBox::No);
         break;
     case Buttons::YesNoCancel:
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        box.setEscapeButton(QMessageBox::Cancel);
         break;
     }
-    switch (box.exec()) {
+    waitFor(box, owner);
+    switch (box.standardButton(box.clickedButton())) {
     case QMessageBox::Yes:
         return Answer::Yes;
     case QMessageBox::No:
@@ -33,19 +133,24 @@ Prompts::Answer QtPrompts::message(const QString &text, Buttons buttons, const Q
     case QMessageBox::Cancel:
         return Answer::Cancel;
     default:
-        // The close box of a Yes-No box counts as the safe answer.
+        // The close box of a Yes-No box, or the window it asks about going away, counts as the
+        // safe answer.
         return buttons == Buttons::Ok ? Answer::Ok : buttons == Buttons::YesNo ? Answer::No : Answer::Cancel;
     }
 }
 
 std::optional<QString> QtPrompts::input(const QString &prompt, const QString &title, const QString &preset)
 {
-    bool ok = false;
-    QString text = QInputDialog::getText(m_parent ? m_parent : QApplication::activeWindow(), title, prompt,
-                                         QLineEdit::Normal, preset, &ok);
-    if (!ok)
+    QWidget *owner = takeVisibleOwner();
+    QInputDialog dialog(parentFor(owner));
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(prompt);
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setTextValue(preset);
+    waitFor(dialog, owner);
+    if (dialog.result() != QDialog::Accepted)
         return std::nullopt;
-    return text;
+    return dialog.textValue();
 }
 
 namespace {
@@ -127,13 +232,13 @@ std::optional<QString> runFileDialog(QWidget *parent, QFileDialog::AcceptMode mo
 std::optional<QString> QtPrompts::openFile(const QString &title, const QString &filter, const QString &preset,
                                            const QString &selectedFilter)
 {
-    return runFileDialog(m_parent, QFileDialog::AcceptOpen, title, filter, preset, selectedFilter);
+    return runFileDialog(parentFor(takeVisibleOwner()), QFileDialog::AcceptOpen, title, filter, preset, selectedFilter);
 }
 
 std::optional<QString> QtPrompts::saveFile(const QString &title, const QString &filter, const QString &preset,
                                            const QString &selectedFilter)
 {
-    return runFileDialog(m_parent, QFileDialog::AcceptSave, title, filter, preset, selectedFilter);
+    return runFileDialog(parentFor(takeVisibleOwner()), QFileDialog::AcceptSave, title, filter, preset, selectedFilter);
 }
 
 } // namespace zovek

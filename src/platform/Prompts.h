@@ -1,10 +1,10 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 
 #include <optional>
-
-class QWidget;
 
 namespace zovek {
 
@@ -31,9 +31,47 @@ public:
                                             const QString &selectedFilter = QString()) = 0;
     virtual std::optional<QString> saveFile(const QString &title, const QString &filter, const QString &preset,
                                             const QString &selectedFilter = QString()) = 0;
+
+    // Names the window the next question is about (WindowPrompts does it for every question of
+    // its window). Only the next question takes it: one that another window asks meanwhile is
+    // not about this window.
+    void aboutWindow(QWidget *owner) { m_owner = owner; }
+
+protected:
+    // The window named for this question, if any, taken once.
+    QWidget *takeOwner()
+    {
+        QWidget *owner = m_owner;
+        m_owner = nullptr;
+        return owner;
+    }
+
+private:
+    QPointer<QWidget> m_owner;
 };
 
-// The real dialogs.
+// The prompts of one window: every question goes to the shared prompts as being about it.
+class WindowPrompts : public Prompts
+{
+public:
+    WindowPrompts(Prompts &prompts, QWidget *owner) : m_prompts(prompts), m_window(owner) {}
+
+    Answer message(const QString &text, Buttons buttons, const QString &title) override;
+    std::optional<QString> input(const QString &prompt, const QString &title, const QString &preset) override;
+    std::optional<QString> openFile(const QString &title, const QString &filter, const QString &preset,
+                                    const QString &selectedFilter = QString()) override;
+    std::optional<QString> saveFile(const QString &title, const QString &filter, const QString &preset,
+                                    const QString &selectedFilter = QString()) override;
+
+private:
+    Prompts &m_prompts;
+    QWidget *m_window;
+};
+
+// The real dialogs. A question about a window is parented to it, so the window manager keeps it
+// (and the window it is about) in front. It leaves that window usable while it waits, as the
+// range dialogs do, so the window's close box still works: closing the window gives the
+// question the answer of its own close box.
 class QtPrompts : public Prompts
 {
 public:
@@ -47,6 +85,9 @@ public:
                                             const QString &selectedFilter = QString()) override;
 
 private:
+    QWidget *takeVisibleOwner();
+    QWidget *parentFor(QWidget *owner) const;
+
     QWidget *m_parent;
 };
 

@@ -92,7 +92,7 @@ const ScriptedPrompts::Expected *ScriptedPrompts::take(Kind kind, const QString 
 
 Prompts::Answer ScriptedPrompts::message(const QString &text, Buttons buttons, const QString &title)
 {
-    m_asked.push_back({Kind::Message, text, title, buttons, {}, {}, {}});
+    m_asked.push_back({Kind::Message, text, title, buttons, {}, {}, {}, takeOwner()});
     const Expected *e = take(Kind::Message, text);
     if (!e)
         return buttons == Buttons::Ok ? Answer::Ok : buttons == Buttons::YesNo ? Answer::No : Answer::Cancel;
@@ -107,7 +107,7 @@ Prompts::Answer ScriptedPrompts::message(const QString &text, Buttons buttons, c
 
 std::optional<QString> ScriptedPrompts::input(const QString &prompt, const QString &title, const QString &preset)
 {
-    m_asked.push_back({Kind::Input, prompt, title, Buttons::Ok, preset, {}, {}});
+    m_asked.push_back({Kind::Input, prompt, title, Buttons::Ok, preset, {}, {}, takeOwner()});
     const Expected *e = take(Kind::Input, prompt);
     return e ? e->reply : std::nullopt;
 }
@@ -115,7 +115,7 @@ std::optional<QString> ScriptedPrompts::input(const QString &prompt, const QStri
 std::optional<QString> ScriptedPrompts::openFile(const QString &title, const QString &filter, const QString &preset,
                                                  const QString &selectedFilter)
 {
-    m_asked.push_back({Kind::OpenFile, preset, title, Buttons::Ok, {}, filter, selectedFilter});
+    m_asked.push_back({Kind::OpenFile, preset, title, Buttons::Ok, {}, filter, selectedFilter, takeOwner()});
     const Expected *e = take(Kind::OpenFile, QString());
     return e ? e->reply : std::nullopt;
 }
@@ -123,7 +123,7 @@ std::optional<QString> ScriptedPrompts::openFile(const QString &title, const QSt
 std::optional<QString> ScriptedPrompts::saveFile(const QString &title, const QString &filter, const QString &preset,
                                                  const QString &selectedFilter)
 {
-    m_asked.push_back({Kind::SaveFile, preset, title, Buttons::Ok, {}, filter, selectedFilter});
+    m_asked.push_back({Kind::SaveFile, preset, title, Buttons::Ok, {}, filter, selectedFilter, takeOwner()});
     const Expected *e = take(Kind::SaveFile, QString());
     return e ? e->reply : std::nullopt;
 }

@@ -26,6 +26,7 @@ public:
         Buttons buttons = Buttons::Ok;
         QString preset;  // an input box's default answer
         QString filter, selectedFilter;  // a file dialog's filters and the one preselected
+        QPointer<QWidget> owner;  // the window the question is about, if one was named
     };
 
     // Expect a message box; an empty expected text accepts any text.

@@ -37,19 +37,32 @@ int runErrorFromErrno(int err)
     }
 }
 
+namespace {
+
+FileFault notOrdinaryFile(const struct stat &st, const std::string &path)
+{
+    return {FileAccessError, path, S_ISDIR(st.st_mode) ? kIsFolder : kNotOrdinaryFile};
+}
+
+} // namespace
+
 FileFault readUserFile(const std::string &path, std::string &bytes, std::size_t limit)
 {
     bytes.clear();
-    // Without O_NONBLOCK, opening a FIFO would wait for a writer that may never come.
+    // A folder, FIFO or device is refused by its name, before anything opens it.
+    struct stat st{};
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        return notOrdinaryFile(st, path);
+    // Without O_NONBLOCK, opening a FIFO put in the file's place meanwhile would wait for a
+    // writer that may never come.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return faultFromErrno(errno, path);
-    struct stat st{};
     FileFault fault;
     if (::fstat(fd, &st) != 0)
         fault = faultFromErrno(errno, path);
     else if (!S_ISREG(st.st_mode))
-        fault = {FileAccessError, path, kNotOrdinaryFile};
+        fault = notOrdinaryFile(st, path);
     else if (std::size_t(st.st_size) > limit)
         fault = faultFromErrno(EFBIG, path);
     if (!fault) {

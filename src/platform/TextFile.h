@@ -12,7 +12,7 @@ namespace zovek {
 inline constexpr std::size_t kMaxReadBytes = std::size_t(64) << 20;
 
 // Reads a whole ordinary file of at most limit bytes. A FIFO, device, socket or folder is refused
-// without waiting on it, and a longer file without reading it in. Returns no fault, or what
+// without opening it, and a longer file without reading it in. Returns no fault, or what
 // failed and why (53 when it does not exist).
 FileFault readUserFile(const std::string &path, std::string &bytes, std::size_t limit = kMaxReadBytes);
 // The same for callers that need only the error number.

@@ -24,6 +24,8 @@ public:
 
     virtual void Form_Load() = 0;
     bool isWaiting() const { return m_loop != nullptr; }
+    // Ends the wait with the boxes as they stand, unchecked: the viewer that asked is gone.
+    void endWait() { setDrawn(); }
 
 protected:
     // Shows and places the window, then waits until Drawn is set.

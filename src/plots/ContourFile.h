@@ -51,6 +51,8 @@ public:
     // Reads the whole file; 0 or the RunError number of the failure (53 when missing).
     int open(const std::string &path) { return m_items.open(path); }
     void openBytes(std::string bytes) { m_items.openBytes(std::move(bytes)); }
+    // A line break and what went wrong where, beyond the error's own text (see SectionReader).
+    std::string faultLine(int error) const { return m_items.faultLine(error); }
 
     void readHeader(ContourHeader &h);   // TITLE, NCASE, NNS, THREED
     void readLines(ContourHeader &h);    // the ground and rock lines, MTHD, UNIT

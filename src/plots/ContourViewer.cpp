@@ -21,13 +21,16 @@ ContourOutcome ContourViewer::run(const std::string &dataFile, const std::string
 {
     ContourReader reader;
     const int err = reader.open(contourFileName(dataFile));
-    return runReader(reader, err, plotNote);
+    const ContourOutcome outcome = runReader(reader, err, plotNote);
+    m_faultLine = outcome.end == ContourOutcome::End::Failed ? reader.faultLine(outcome.error) : std::string();
+    return outcome;
 }
 
 ContourOutcome ContourViewer::runBytes(std::string bytes, const std::string &plotNote)
 {
     ContourReader reader;
     reader.openBytes(std::move(bytes));
+    m_faultLine.clear();
     return runReader(reader, 0, plotNote);
 }
 
@@ -105,6 +108,8 @@ ContourOutcome ContourViewer::runReader(ContourReader &reader, int openError, co
         reader.readLines(m_header);
         int remaining = m_header.NCASE;
         do {
+            if (m_host.ended())
+                return {ContourOutcome::End::Cancelled};
             ContourCase &g = m_case;
             if (!reader.readGridSize(g))
                 return {ContourOutcome::End::NoGrid};
@@ -119,6 +124,8 @@ ContourOutcome ContourViewer::runReader(ContourReader &reader, int openError, co
             proposeLevels(m_levels, FindMax2(g), g.FSMIN);
 
             const auto answer = m_host.askInterval(generalNumberText(m_levels.CI));
+            if (m_host.ended())
+                return {ContourOutcome::End::Cancelled};
             const auto typed = answer ? parseWholeNumber(*answer) : std::nullopt;
             if (!typed || !(std::fabs(*typed) <= FLT_MAX))
                 return {ContourOutcome::End::Cancelled};

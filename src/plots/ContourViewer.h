@@ -24,13 +24,15 @@ public:
     virtual void setNote(const std::string &text) = 0;
     // One case is complete on the canvas: ask whether to print it.
     virtual void caseDone() = 0;
+    // The user has closed the view: the run ends at its next question, asking nothing more.
+    virtual bool ended() const { return false; }
 };
 
 // How a run of the contour view ended.
 struct ContourOutcome
 {
     enum class End { Done, Noncircular, NoGrid, Cancelled, Failed };
-    End end = End::Done;
+    End end = End::Done;  // Cancelled also when the user closed the view
     int error = 0;  // the RunError number when Failed
 };
 
@@ -52,6 +54,8 @@ public:
     const ContourLevels &levels() const { return m_levels; }
     const ContourMap &map() const { return m_map; }
     int casesShown() const { return m_cases; }
+    // What the last run's error message adds about its contour file (see SectionReader).
+    const std::string &faultLine() const { return m_faultLine; }
 
     static constexpr double kWidth = 10815, kHeight = 7950;
     // The explanatory text box: its place and size in twips.
@@ -73,6 +77,7 @@ private:
     GridPositions m_IX{}, m_IY{};
     float m_IXC = 0, m_IYC = 0;
     int m_cases = 0;
+    std::string m_faultLine;
 };
 
 // One line of the explanatory box as the window shows it, with its top-left corner in twips from

@@ -65,6 +65,8 @@ public:
     void openBytes(std::string bytes);
 
     Event next(PlanData &d);
+    // A line break and what went wrong where, beyond the error's own text (see SectionReader).
+    std::string faultLine(int error) const { return m_items.faultLine(error); }
 
 private:
     enum class State { Header, CaseStart, Record, End };

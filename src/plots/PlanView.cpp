@@ -166,7 +166,9 @@ int PlanView::run(const std::string &dataFile, const std::string &plotNote)
     m_plotNote = plotNote;
     PlanReader reader;
     const int err = reader.open(planFileName(dataFile));
-    return runReader(reader, err);
+    const int result = runReader(reader, err);
+    m_faultLine = reader.faultLine(result);
+    return result;
 }
 
 int PlanView::runBytes(std::string bytes, const std::string &plotNote)
@@ -174,6 +176,7 @@ int PlanView::runBytes(std::string bytes, const std::string &plotNote)
     m_plotNote = plotNote;
     PlanReader reader;
     reader.openBytes(std::move(bytes));
+    m_faultLine.clear();
     return runReader(reader, 0);
 }
 
@@ -212,6 +215,8 @@ int PlanView::runReader(PlanReader &reader, int openError)
         if (openError != 0)
             throw RunFault{openError};
         for (;;) {
+            if (m_host.ended())
+                return 0;
             const PlanReader::Event ev = reader.next(m_read);
             if (ev == PlanReader::Event::TwoDimensional) {
                 m_host.refuse(kPlanTwoDimensional);
@@ -229,6 +234,8 @@ int PlanView::runReader(PlanReader &reader, int openError)
             const PlanRangeAnswers asked = rangeQuestion(m_proposal);
             PlanRangeAnswers answers = asked;
             m_host.askRanges(answers, planAdvice(m_mass.XL, m_mass.XR, m_shown.HLFM));
+            if (m_host.ended())
+                return 0;
             // The dialog refuses answers that cannot be drawn; a host that lets one through
             // ends here rather than in a plot without meaning.
             if (!checkPlanAnswers(answers).empty())
@@ -241,6 +248,9 @@ int PlanView::runReader(PlanReader &reader, int openError)
                 m_canvas.clear();
         }
     } catch (const RunFault &fault) {
+        // Nobody is left to see the error path of a run the user ended.
+        if (m_host.ended())
+            return 0;
         // The error path draws what this opening read whole; a failure while drawing it only
         // cuts that drawing short, and the first error is the one reported.
         try {

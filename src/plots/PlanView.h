@@ -24,6 +24,8 @@ public:
     virtual void showViewer() = 0;
     // One plot is complete on the canvas: the print question; false for No.
     virtual bool plotDone() = 0;
+    // The user has closed the view: the run ends at its next question, asking nothing more.
+    virtual bool ended() const { return false; }
 };
 
 // The plan view's window layout: frame and text origin, in twips.
@@ -56,6 +58,8 @@ public:
     const PlanRanges &proposal() const { return m_proposal; }
     int plotCount() const { return m_plots; }
     bool hasRecord() const { return m_hasRecord; }
+    // What the last run's error message adds about its plan file (see SectionReader).
+    const std::string &faultLine() const { return m_faultLine; }
 
     static constexpr double kWidth = 10815, kHeight = 6850;
 
@@ -71,6 +75,7 @@ private:
     PlanMass m_mass;
     PlanRanges m_ranges, m_proposal;
     std::string m_plotNote;
+    std::string m_faultLine;
     int m_plots = 0;
 };
 

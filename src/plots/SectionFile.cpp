@@ -55,6 +55,7 @@ std::string resultFileName(const std::string &dataFile, const std::string &exten
 int SectionReader::open(const std::string &path)
 {
     m_pos = 0;
+    m_path = path;
     m_fault = readUserFile(path, m_bytes);
     return m_fault.number;
 }
@@ -63,6 +64,7 @@ void SectionReader::openBytes(std::string bytes)
 {
     m_bytes = std::move(bytes);
     m_pos = 0;
+    m_path.clear();
 }
 
 namespace {
@@ -101,6 +103,7 @@ double SectionReader::number()
     if (!skipToItem())
         throw RunFault{InputPastEndOfFile};
     const size_t start = m_pos;
+    m_itemStart = start;
     while (m_pos < m_bytes.size() && m_bytes[m_pos] != ',' && !isBlank(m_bytes[m_pos])
            && !isLineEnd(m_bytes[m_pos]))
         ++m_pos;
@@ -139,6 +142,32 @@ double SectionReader::number()
     if (!v)
         throw RunFault{Overflow};  // the notation is checked above, so only the size can fail
     return *v;
+}
+
+std::string SectionReader::faultLine(int error) const
+{
+    if (m_fault)
+        return zovek::faultLine(m_fault);
+    if (error != TypeMismatch || m_path.empty() || m_itemStart >= m_bytes.size())
+        return {};
+    // Lines end in CR LF, LF or a lone CR, as the items are split.
+    size_t line = 1;
+    for (size_t i = 0; i < m_itemStart; ++i)
+        if (m_bytes[i] == '\n' || (m_bytes[i] == '\r' && m_bytes[i + 1] != '\n'))
+            ++line;
+    // The item as far as a person can read it: a binary file's bytes show as '?'.
+    constexpr size_t kShown = 24;
+    std::string item;
+    size_t i = m_itemStart;
+    for (; i < m_bytes.size() && m_bytes[i] != ',' && !isBlank(m_bytes[i]) && !isLineEnd(m_bytes[i]); ++i) {
+        if (item.size() == kShown) {
+            item += "...";
+            break;
+        }
+        const auto c = static_cast<unsigned char>(m_bytes[i]);
+        item += c >= 0x20 && c < 0x7f ? static_cast<char>(c) : '?';
+    }
+    return "\n" + m_path + ", line " + std::to_string(line) + ": \"" + item + "\" is not a number.";
 }
 
 std::string SectionReader::text()

@@ -26,6 +26,10 @@ public:
     int open(const std::string &path);
     const FileFault &fault() const { return m_fault; }
     void openBytes(std::string bytes);
+    // What the user can be told beyond the error's own text: a line break, then the file and
+    // what is wrong there (why it could not be read, or which line holds an item that is not a
+    // number). Empty when there is nothing to add.
+    std::string faultLine(int error) const;
 
     void readHeader(SectionData &d);               // TITLE, NCASE, NNS, THREED
     void readSeic(SectionData &d, int k);          // SEIC(k); 9 for a sixth case
@@ -47,6 +51,8 @@ private:
 
     std::string m_bytes;
     size_t m_pos = 0;
+    size_t m_itemStart = 0;  // where the last number item began
+    std::string m_path;
     FileFault m_fault;
 };
 

@@ -17,15 +17,16 @@ int SectionViewer::run(const std::string &dataFile, const std::string &plotNote)
 {
     SectionReader reader;
     const int err = reader.open(sectionFileName(dataFile));
-    m_openFault = reader.fault();
-    return runReader(reader, err, plotNote);
+    const int result = runReader(reader, err, plotNote);
+    m_faultLine = reader.faultLine(result);
+    return result;
 }
 
 int SectionViewer::runBytes(std::string bytes, const std::string &plotNote)
 {
     SectionReader reader;
     reader.openBytes(std::move(bytes));
-    m_openFault = {};
+    m_faultLine.clear();
     return runReader(reader, 0, plotNote);
 }
 
@@ -90,6 +91,8 @@ int SectionViewer::runReader(SectionReader &reader, int openError, const std::st
         reader.readHeader(d);
         const long long cases = loopCount(d.NCASE);
         for (long long K = 1; K <= cases; ++K) {
+            if (m_host.ended())
+                return 0;
             if (K > SectionData::kCases)
                 throw RunFault{SubscriptOutOfRange};
             m_ctx.K = static_cast<int>(K);
@@ -98,11 +101,15 @@ int SectionViewer::runReader(SectionReader &reader, int openError, const std::st
                 reader.readGeometry(d);
                 SectionExtents e = sectionExtents(d);
                 m_host.askXRange(e.XLO, e.XHI, firstAdvice(e));
+                if (m_host.ended())
+                    return 0;
                 const AxisState p = proposeAxes(e);
                 float v[6] = {static_cast<float>(p.XMIN), static_cast<float>(p.XMAX),
                               static_cast<float>(p.YMIN), static_cast<float>(p.YMAX),
                               static_cast<float>(p.XDIV), static_cast<float>(p.YDIV)};
                 m_host.askAxes(v[0], v[1], v[2], v[3], v[4], v[5], secondAdvice(e));
+                if (m_host.ended())
+                    return 0;
                 m_axes = AxisState{v[0], v[1], v[2], v[3], v[4], v[5]};
                 m_frame = sectionFrame(m_axes);
                 const int lines = static_cast<int>(std::min<long long>(loopCount(d.NBL), SectionData::kLines));
@@ -129,6 +136,8 @@ int SectionViewer::runReader(SectionReader &reader, int openError, const std::st
             if (d.NNS == 0) {
                 const long long circles = loopCount(d.NCIRC);
                 for (long long ic = 1; ic <= circles; ++ic) {
+                    if (m_host.ended())
+                        return 0;
                     m_canvas.clear();
                     reader.readCircle(d);
                     labelsAndTitle(10);
@@ -149,6 +158,9 @@ int SectionViewer::runReader(SectionReader &reader, int openError, const std::st
             }
         }
     } catch (const RunFault &fault) {
+        // Nobody is left to see the error path of a run the user ended.
+        if (m_host.ended())
+            return 0;
         // The error path draws what was read, without clearing; a failure while drawing it
         // ends that drawing, and the first error is the one reported.
         try {

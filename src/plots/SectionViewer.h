@@ -26,6 +26,8 @@ public:
     virtual void showViewer() = 0;
     // One plot is complete on the canvas: ask whether to print it.
     virtual void plotDone() = 0;
+    // The user has closed the viewer: the run ends at its next question, asking nothing more.
+    virtual bool ended() const { return false; }
 };
 
 // The whole work of the section viewer's opening, without its window: read the section file
@@ -45,8 +47,8 @@ public:
     const AxisState &axes() const { return m_axes; }
     const PlotFrame &frame() const { return m_frame; }
     int plotCount() const { return m_plots; }
-    // Why the last run could not read its section file at all (no fault when it could).
-    const FileFault &openFault() const { return m_openFault; }
+    // What the last run's error message adds about its section file (see SectionReader).
+    const std::string &faultLine() const { return m_faultLine; }
 
     static constexpr double kWidth = 10815, kHeight = 7650;
 
@@ -63,7 +65,7 @@ private:
     PlotContext m_ctx;
     std::string m_xlabel, m_ylabel;
     int m_plots = 0;
-    FileFault m_openFault;
+    std::string m_faultLine;
 };
 
 } // namespace zovek

@@ -11,7 +11,6 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextLayout>
-#include <QVBoxLayout>
 
 namespace zovek {
 
@@ -46,16 +45,9 @@ std::vector<NoteLine> linesAsShown(const QPlainTextEdit &box)
 
 } // namespace
 
-frmContour::frmContour(QWidget *parent)
-    : QWidget(parent, Qt::Window), m_viewer(m_canvas, *this), m_view(new CanvasWidget(this))
+frmContour::frmContour(QWidget *parent) : ViewerWindow(QStringLiteral("CONTOUR"), parent), m_viewer(m_canvas, *this)
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_view);
-    m_view->setCanvas(&m_canvas);
-    setWindowTitle(QStringLiteral("CONTOUR"));
-
-    txtCont = new QPlainTextEdit(m_view);
+    txtCont = new QPlainTextEdit(m_picture);
     txtCont->setObjectName(QStringLiteral("txtCont"));
     txtCont->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     txtCont->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -70,50 +62,41 @@ frmContour::frmContour(QWidget *parent)
 
 frmContour::~frmContour() = default;
 
-bool frmContour::Form_Load(const ContourContext &context)
+void frmContour::load()
 {
-    // A second opening while this one waits would read and draw over it.
-    if (m_running)
-        return false;
-    m_running = true;
-    m_context = context;
     show();
-    setWindowTitle(context.fileChooserText);
     centreWindowTw(this, static_cast<int>(ContourViewer::kWidth), static_cast<int>(ContourViewer::kHeight), -200);
 
-    const ContourOutcome outcome = m_viewer.run(context.DataFile, context.PlotNote);
-    m_view->update();
-    if (context.prompts) {
-        switch (outcome.end) {
-        case ContourOutcome::End::Noncircular:
-            context.prompts->message(QStringLiteral("Contour cannot be used for noncircular failure surface"));
-            break;
-        case ContourOutcome::End::NoGrid:
-            context.prompts->message(QStringLiteral("Contour Cannot be used when\r\nNSRCH<>0, or when NSRCH=0 but\r\n"
-                                                    "the grid is not rectangular."),
-                                     Prompts::Buttons::Ok, QStringLiteral("Contour"));
-            break;
-        case ContourOutcome::End::Failed: {
-            const std::string text = context.ErrorText ? context.ErrorText(outcome.error) : std::string();
-            context.prompts->message(QStringLiteral("ERROR MESSAGE: ") + QString::fromStdString(text));
-            break;
-        }
-        case ContourOutcome::End::Done:
-        case ContourOutcome::End::Cancelled:
-            break;
-        }
+    const ContourOutcome outcome = m_viewer.run(m_context.DataFile, m_context.PlotNote);
+    showDrawing();
+    Prompts *ask = prompts();
+    if (!ask)
+        return;
+    switch (outcome.end) {
+    case ContourOutcome::End::Noncircular:
+        ask->message(QStringLiteral("Contour cannot be used for noncircular failure surface"));
+        break;
+    case ContourOutcome::End::NoGrid:
+        ask->message(QStringLiteral("Contour Cannot be used when\r\nNSRCH<>0, or when NSRCH=0 but\r\n"
+                                    "the grid is not rectangular."),
+                     Prompts::Buttons::Ok, QStringLiteral("Contour"));
+        break;
+    case ContourOutcome::End::Failed:
+        reportError(outcome.error, m_viewer.faultLine());
+        break;
+    case ContourOutcome::End::Done:
+    case ContourOutcome::End::Cancelled:
+        break;
     }
-    m_running = false;
-    return true;
 }
 
 std::optional<std::string> frmContour::askInterval(const std::string &preset)
 {
-    m_view->update();
-    if (!m_context.prompts)
+    showDrawing();
+    Prompts *ask = prompts();
+    if (!ask)
         return preset;
-    const auto answer =
-        m_context.prompts->input(QStringLiteral("Contour Interval"), Prompts::kTitle, QString::fromStdString(preset));
+    const auto answer = ask->input(QStringLiteral("Contour Interval"), Prompts::kTitle, QString::fromStdString(preset));
     if (!answer)
         return std::nullopt;
     return answer->toStdString();
@@ -126,18 +109,9 @@ void frmContour::setNote(const std::string &text)
 
 void frmContour::caseDone()
 {
-    m_view->update();
+    showDrawing();
     // The printout carries the note box as it shows beside the drawing.
-    askToPrint(m_context.prompts, m_context.printer, contourPrintImage(m_canvas, linesAsShown(*txtCont)));
-}
-
-bool runContourView(frmContour &view, const ContourContext &context)
-{
-    if (!view.Form_Load(context))
-        return false;
-    view.show();
-    view.close();
-    return true;
+    askToPrint(prompts(), m_context.printer, contourPrintImage(m_canvas, linesAsShown(*txtCont)));
 }
 
 } // namespace zovek

@@ -7,43 +7,27 @@
 #include "platform/Twips.h"
 #include "plots/AxisRangeDialog.h"
 
-#include <QVBoxLayout>
-
 namespace zovek {
 
-frmGraph::frmGraph(QWidget *parent)
-    : QWidget(parent, Qt::Window), m_viewer(m_canvas, *this), m_view(new CanvasWidget(this))
-{
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_view);
-    m_view->setCanvas(&m_canvas);
-    setWindowTitle(QStringLiteral("SECTION"));
-}
+frmGraph::frmGraph(QWidget *parent) : ViewerWindow(QStringLiteral("SECTION"), parent), m_viewer(m_canvas, *this) {}
 
 frmGraph::~frmGraph() = default;
 
-bool frmGraph::Form_Load(const GraphContext &context)
+void frmGraph::load()
 {
-    // A second opening while this one waits in a dialog would read and draw over it.
-    if (m_running)
-        return false;
-    m_running = true;
-    m_context = context;
     centreWindowTw(this, static_cast<int>(SectionViewer::kWidth), static_cast<int>(SectionViewer::kHeight), -400);
-    setWindowTitle(context.fileChooserText);
+    const int error = m_viewer.run(m_context.DataFile, m_context.PlotNote);
+    showDrawing();
+    if (error != 0)
+        reportError(error, m_viewer.faultLine());
+}
 
-    const int error = m_viewer.run(context.DataFile, context.PlotNote);
-    m_view->update();
-    if (error != 0) {
-        const std::string text =
-            (context.ErrorText ? context.ErrorText(error) : std::string()) + faultLine(m_viewer.openFault());
-        if (context.prompts)
-            context.prompts->message(QStringLiteral("ERROR MESSAGE: ") + QString::fromStdString(text),
-                                     Prompts::Buttons::Ok);
-    }
-    m_running = false;
-    return true;
+void frmGraph::endDialogs()
+{
+    if (m_ginp1)
+        m_ginp1->endWait();
+    if (m_ginp2)
+        m_ginp2->endWait();
 }
 
 void frmGraph::askXRange(double &xmi, double &xma, const std::string &post)
@@ -86,7 +70,7 @@ void frmGraph::askAxes(float &xmin, float &xmax, float &ymin, float &ymax, float
 void frmGraph::showViewer()
 {
     show();
-    m_view->update();
+    showDrawing();
 }
 
 bool askToPrint(Prompts *prompts, Printer *printer, const Canvas &canvas)
@@ -108,17 +92,8 @@ bool askToPrint(Prompts *prompts, Printer *printer, const Canvas &canvas)
 
 void frmGraph::plotDone()
 {
-    m_view->update();
-    askToPrint(m_context.prompts, m_context.printer, m_canvas);
-}
-
-bool runSectionViewer(frmGraph &graph, const GraphContext &context)
-{
-    if (!graph.Form_Load(context))
-        return false;
-    graph.show();
-    graph.close();
-    return true;
+    showDrawing();
+    askToPrint(prompts(), m_context.printer, m_canvas);
 }
 
 } // namespace zovek

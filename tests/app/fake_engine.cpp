@@ -1,9 +1,46 @@
-// Stands in for the analysis engine: records its arguments beside itself, one a line after their count.
+// Stands in for the analysis engine. ZOVEK_FAKE_ENGINE selects what it does:
+//   unset or "record"  records its arguments beside itself, one a line after their count;
+//   "results"          also writes prepared section, contour and plan files named after its
+//                      argument, as the engine writes its results beside the data file.
+// The record appears last and whole, since tests poll for it.
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
+
+namespace {
+
+bool copyWhole(const std::string &from, const std::string &to)
+{
+    std::FILE *in = std::fopen(from.c_str(), "rb");
+    if (!in)
+        return false;
+    const std::string tmp = to + ".tmp";
+    std::FILE *out = std::fopen(tmp.c_str(), "wb");
+    bool ok = out != nullptr;
+    char buf[4096];
+    for (size_t n; ok && (n = std::fread(buf, 1, sizeof buf, in)) > 0;)
+        ok = std::fwrite(buf, 1, n, out) == n;
+    std::fclose(in);
+    if (out)
+        ok = std::fclose(out) == 0 && ok;
+    return ok && std::rename(tmp.c_str(), to.c_str()) == 0;
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
+    const char *mode = std::getenv("ZOVEK_FAKE_ENGINE");
+    if (mode && std::strcmp(mode, "results") == 0 && argc == 2) {
+        const std::string base = argv[1];
+        const std::string data = FAKE_RESULTS;
+        if (!copyWhole(data + "/sections/two_circles.sec", base + ".sec")
+            || !copyWhole(data + "/contours/missing_node.CON", base + ".CON")
+            || !copyWhole(data + "/plans/endplanes.PLN", base + ".PLN"))
+            return 1;
+    }
+
     std::string self = argv[0];
     const auto slash = self.find_last_of('/');
     const std::string dir = slash == std::string::npos ? std::string(".") : self.substr(0, slash);
@@ -15,6 +52,5 @@ int main(int argc, char **argv)
     for (int i = 1; i < argc; ++i)
         std::fprintf(f, "%s\n", argv[i]);
     std::fclose(f);
-    // Appear whole or not at all, since the test polls for the file.
     return std::rename(tmp.c_str(), (dir + "/engine-args.txt").c_str()) == 0 ? 0 : 1;
 }

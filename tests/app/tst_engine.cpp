@@ -1,4 +1,6 @@
 #include "AppFixture.h"
+#include "RangeAnswerer.h"
+#include "RecordingPrinter.h"
 
 #include "app/EngineLauncher.h"
 #include "app/frmZOVEK.h"
@@ -15,6 +17,31 @@
 
 using namespace zovek;
 
+namespace {
+
+// The stand-in engine as the application folder's VIVERODE.exe, runnable by its owner.
+bool installEngine(AppFixture &fx)
+{
+    const QString engine = fx.appFolder() + QStringLiteral("/VIVERODE.exe");
+    return QFile::copy(QStringLiteral(FAKE_ENGINE), engine)
+        && QFile(engine).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+// Waits for the stand-in engine's record of its arguments and returns it.
+QByteArray engineRecord(AppFixture &fx)
+{
+    const QString record = fx.appFolder() + QStringLiteral("/engine-args.txt");
+    if (!QTest::qWaitFor([&] { return QFile::exists(record); }, 10000))
+        return {};
+    QFile f(record);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+const QString kPrintQuestion =
+    QStringLiteral("Want to print on the printer?\r\nIf view is blocked, drag to another postion.");
+
+} // namespace
+
 class TestEngine : public QObject
 {
     Q_OBJECT
@@ -26,6 +53,9 @@ private slots:
     void missingEngineIsReported();
     void typedPrefixReachesEngine();
     void folderNameNotUtf8();
+    void engineResultsReachEachViewer();
+    void engineThatCannotStartIsReported_data();
+    void engineThatCannotStartIsReported();
 };
 
 void TestEngine::request_data()
@@ -63,9 +93,7 @@ void TestEngine::startsEngineWithOneArgument()
     QFETCH(QString, folderName);
     QFETCH(QString, fileName);
     AppFixture fx;
-    const QString engine = fx.appFolder() + QStringLiteral("/VIVERODE.exe");
-    QVERIFY(QFile::copy(QStringLiteral(FAKE_ENGINE), engine));
-    QFile(engine).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QVERIFY(installEngine(fx));
     const QString folder = fx.makeFolder(folderName);
     AppFixture::touch(folder, {fileName});
     fx.writeDataPath({folder});
@@ -73,11 +101,7 @@ void TestEngine::startsEngineWithOneArgument()
     QCOMPARE(m->cmbFileName->text(), fileName);
 
     m->cmdANALYSIS->click();
-    const QString record = fx.appFolder() + QStringLiteral("/engine-args.txt");
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(record), 10000);
-    QFile f(record);
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    QCOMPARE(QString::fromUtf8(f.readAll()), QStringLiteral("1\n") + folder + fileName.chopped(4) + "\n");
+    QCOMPARE(QString::fromUtf8(engineRecord(fx)), QStringLiteral("1\n") + folder + fileName.chopped(4) + "\n");
     QVERIFY(!QFile::exists(folder + QStringLiteral("x")));
     QVERIFY(fx.promptsDone());
 }
@@ -98,9 +122,7 @@ void TestEngine::missingEngineIsReported()
 void TestEngine::typedPrefixReachesEngine()
 {
     AppFixture fx;
-    const QString engine = fx.appFolder() + QStringLiteral("/VIVERODE.exe");
-    QVERIFY(QFile::copy(QStringLiteral(FAKE_ENGINE), engine));
-    QFile(engine).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QVERIFY(installEngine(fx));
     const QString folder = fx.makeFolder(QStringLiteral("S"));
     AppFixture::touch(folder, {"TWOC.DAT"});
     fx.writeDataPath({folder});
@@ -115,11 +137,7 @@ void TestEngine::typedPrefixReachesEngine()
     QTest::keyClicks(file, QStringLiteral("TW"));
     m->cmdANALYSIS->click();
     QCOMPARE(m->cmbFileName->text(), QStringLiteral("TW.DAT"));
-    const QString record = fx.appFolder() + QStringLiteral("/engine-args.txt");
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(record), 10000);
-    QFile f(record);
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    QCOMPARE(QString::fromUtf8(f.readAll()), QStringLiteral("1\n") + folder + QStringLiteral("TW\n"));
+    QCOMPARE(QString::fromUtf8(engineRecord(fx)), QStringLiteral("1\n") + folder + QStringLiteral("TW\n"));
     QVERIFY(fx.promptsDone());
 }
 
@@ -128,9 +146,7 @@ void TestEngine::typedPrefixReachesEngine()
 void TestEngine::folderNameNotUtf8()
 {
     AppFixture fx;
-    const QString engine = fx.appFolder() + QStringLiteral("/VIVERODE.exe");
-    QVERIFY(QFile::copy(QStringLiteral(FAKE_ENGINE), engine));
-    QFile(engine).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QVERIFY(installEngine(fx));
     const QByteArray folder = QFile::encodeName(fx.root()) + "/pr\xe9sa" + "/";
     QCOMPARE(::mkdir(folder.constData(), 0700), 0);
     const int fd = ::open((folder + "DAM.DAT").constData(), O_CREAT | O_WRONLY, 0600);
@@ -146,11 +162,7 @@ void TestEngine::folderNameNotUtf8()
     QVERIFY(m->cmbDataPath->text().contains(QChar(0xDCE9)));
 
     m->cmdANALYSIS->click();
-    const QString record = fx.appFolder() + QStringLiteral("/engine-args.txt");
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(record), 10000);
-    QFile f(record);
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    QCOMPARE(f.readAll(), QByteArray("1\n") + folder + "DAM\n");
+    QCOMPARE(engineRecord(fx), QByteArray("1\n") + folder + "DAM\n");
 
     m->cmdExit->click();
     QCOMPARE(fx.readDataPath(), folder + "\r\n");
@@ -158,6 +170,83 @@ void TestEngine::folderNameNotUtf8()
     // QTemporaryDir cannot name what it did not make.
     ::unlink((folder + "DAM.DAT").constData());
     ::rmdir(folder.constData());
+}
+
+// The engine writes its result files beside the data file; each viewer then shows what it wrote.
+void TestEngine::engineResultsReachEachViewer()
+{
+    AppFixture fx;
+    QVERIFY(installEngine(fx));
+    const QString folder = fx.makeFolder(QStringLiteral("S"));
+    AppFixture::touch(folder, {"EX1.DAT"});
+    fx.writeDataPath({folder});
+    RecordingPrinter printer;
+    frmZOVEK *m = fx.start();
+    fx.app().setPrinter(&printer);
+
+    qputenv("ZOVEK_FAKE_ENGINE", "results");
+    m->cmdANALYSIS->click();
+    const QByteArray record = engineRecord(fx);
+    qunsetenv("ZOVEK_FAKE_ENGINE");
+    QCOMPARE(QString::fromUtf8(record), QStringLiteral("1\n") + folder + QStringLiteral("EX1\n"));
+    for (const char *result : {"EX1.sec", "EX1.CON", "EX1.PLN"})
+        QVERIFY2(QFile::exists(folder + QLatin1String(result)), result);
+
+    RangeAnswerer ranges;
+    fx.prompts.expectMessage(kPrintQuestion, Prompts::Answer::Yes).expectMessage(kPrintQuestion, Prompts::Answer::No);
+    m->cmdGraph->click();
+    QCOMPARE(int(printer.jobs().size()), 1);
+    fx.prompts.expectInput(QStringLiteral("Contour Interval"), QStringLiteral(".05"))
+        .expectMessage(kPrintQuestion, Prompts::Answer::Yes);
+    m->cmdContour->click();
+    QCOMPARE(int(printer.jobs().size()), 2);
+    fx.prompts.expectMessage(kPrintQuestion, Prompts::Answer::Yes);
+    m->cmdDIZI3V->click();
+    QCOMPARE(int(printer.jobs().size()), 3);
+    QVERIFY(ranges.answered >= 3);
+    for (const auto &job : printer.jobs())
+        QVERIFY(!job.pages.at(0).images.at(0).items().empty());
+    QVERIFY(fx.promptsDone());
+}
+
+void TestEngine::engineThatCannotStartIsReported_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<bool>("executable");
+    QTest::newRow("no permission to run it") << QByteArray() << false;
+    QTest::newRow("not a program") << QByteArray("not a program\n") << true;
+}
+
+// A VIVERODE.exe that is there but does not run is reported, never taken as started. Without
+// wine on the path, nothing else tries it.
+void TestEngine::engineThatCannotStartIsReported()
+{
+    QFETCH(QByteArray, contents);
+    QFETCH(bool, executable);
+    AppFixture fx;
+    const QString engine = fx.appFolder() + QStringLiteral("/VIVERODE.exe");
+    if (contents.isEmpty()) {
+        QVERIFY(QFile::copy(QStringLiteral(FAKE_ENGINE), engine));
+    } else {
+        QFile f(engine);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(contents);
+    }
+    QVERIFY(QFile(engine).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                         (executable ? QFileDevice::ExeOwner : QFileDevice::Permissions())));
+    const QString folder = fx.makeFolder(QStringLiteral("S"));
+    AppFixture::touch(folder, {"EX1.DAT"});
+    fx.writeDataPath({folder});
+    frmZOVEK *m = fx.start();
+    fx.prompts.expectMessage(QStringLiteral("The analysis program ") + m->AppDir +
+                             QStringLiteral("VIVERODE.exe could not be started.  Please put VIVERODE.exe in the folder "
+                                            "of ZOVEK."));
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", fx.root().toUtf8());
+    m->cmdANALYSIS->click();
+    qputenv("PATH", path);
+    QVERIFY(fx.promptsDone());
+    QVERIFY(!QFile::exists(fx.appFolder() + QStringLiteral("/engine-args.txt")));
 }
 
 QTEST_MAIN(TestEngine)

@@ -135,7 +135,7 @@ void TestMainScreen::unreadableDataPathLeftAlone_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("a folder") << "folder" << kNotOrdinaryFile;
+    QTest::newRow("a folder") << "folder" << kIsFolder;
     QTest::newRow("a FIFO, which must not stall the start") << "fifo" << kNotOrdinaryFile;
     QTest::newRow("a link to an endless device") << "zero" << kNotOrdinaryFile;
     QTest::newRow("far larger than any list") << "huge" << QString::fromUtf8(std::strerror(EFBIG));

@@ -3,6 +3,7 @@
 #include "app/ApplicationForms.h"
 #include "app/frmZOVEK.h"
 #include "platform/Chooser.h"
+#include "RangeAnswerer.h"
 #include "RecordingPrinter.h"
 #include "plots/frmContour.h"
 #include "plots/frmGraph.h"
@@ -23,33 +24,18 @@ namespace {
 const QString kPrintQuestion =
     QStringLiteral("Want to print on the printer?\r\nIf view is blocked, drag to another postion.");
 
-// Answers every axis-range dialog with its offered values, as a user pressing OK would.
-class RangeAnswerer : public QObject
+// A data folder holding EX1.DAT and a result file of the given contents, remembered as the
+// program's folder.
+QString folderWithResult(AppFixture &fx, const QString &result, const QByteArray &bytes)
 {
-public:
-    RangeAnswerer()
-    {
-        m_timer.setInterval(10);
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            for (QWidget *w : QApplication::topLevelWidgets()) {
-                if (!w->isVisible())
-                    continue;
-                if (auto *d = qobject_cast<frmGinp1 *>(w)) {
-                    ++answered;
-                    d->cmdOK->click();
-                } else if (auto *d2 = qobject_cast<frmGinp2 *>(w)) {
-                    ++answered;
-                    d2->cmdDraw->click();
-                }
-            }
-        });
-        m_timer.start();
-    }
-    int answered = 0;
-
-private:
-    QTimer m_timer;
-};
+    const QString folder = fx.makeFolder(QStringLiteral("R"));
+    AppFixture::touch(folder, {"EX1.DAT"});
+    QFile f(folder + result);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(bytes);
+    fx.writeDataPath({folder});
+    return folder;
+}
 
 } // namespace
 
@@ -61,6 +47,9 @@ private slots:
     void sectionFileMissing();
     void contourDrawsPrintsAndCloses();
     void contourFileMissing();
+    void closingEndsARunOfVeryManyPlots_data();
+    void closingEndsARunOfVeryManyPlots();
+    void lettersAreNamedWithTheirLine();
 };
 
 void TestViewers::sectionDrawsAndPrints()
@@ -147,9 +136,60 @@ void TestViewers::contourFileMissing()
     fx.start();
     fx.prompts.expectMessage(QStringLiteral("ERROR MESSAGE: FILE NOT FOUND. (The required file to run this program has "
                                             "not been created.  Please run ZOVEK or VURUZAVU first to generate the "
-                                            "required file.)"));
+                                            "required file.)\n") +
+                             folder + QStringLiteral("EX1.CON: ") + QString::fromUtf8(std::strerror(ENOENT)));
     fx.main()->cmdContour->click();
     QTRY_VERIFY(!fx.app().forms().contour.isLoaded());
+    QVERIFY(fx.promptsDone());
+}
+
+void TestViewers::closingEndsARunOfVeryManyPlots_data()
+{
+    QTest::addColumn<bool>("exitProgram");
+    QTest::newRow("the viewer's close box") << false;
+    QTest::newRow("the main screen's EXIT") << true;
+}
+
+// A section file asking for 10^15 circles of empty items would keep a user answering for ever;
+// closing the viewer at its first print question, or leaving the program, ends the run there,
+// and the viewer is unloaded once its run has returned.
+void TestViewers::closingEndsARunOfVeryManyPlots()
+{
+    QFETCH(bool, exitProgram);
+    AppFixture fx;
+    // A thousand circle records follow the count, every value empty.
+    folderWithResult(fx, "EX1.sec",
+                     "ENDLESS\r\n1,0,0\r\n0\r\n1\r\n2,0,10,100,10\r\n0,0,1,0,1,0\r\n1E15\r\n" + QByteArray(14 * 1000, ','));
+    fx.start();
+    frmZOVEK *m = fx.main();
+    m->cmbFileName->setText(QStringLiteral("EX1"));
+    RangeAnswerer ranges;
+    fx.prompts.expectMessage(kPrintQuestion, Prompts::Answer::No).then([&] {
+        QVERIFY(fx.app().forms().graph.form()->isVisible());
+        if (exitProgram)
+            m->cmdExit->click();
+        else
+            fx.app().forms().graph.form()->close();
+    });
+    m->cmdGraph->click();
+    QVERIFY(fx.promptsDone());
+    QCOMPARE(int(fx.prompts.asked().size()), 1);
+    QCOMPARE(fx.quitCalls, exitProgram ? 1 : 0);
+    QTRY_VERIFY(!fx.app().forms().graph.isLoaded());
+}
+
+// A result file with letters where a number belongs: the general error text, then the file
+// and the line that holds them.
+void TestViewers::lettersAreNamedWithTheirLine()
+{
+    AppFixture fx;
+    const QString folder = folderWithResult(fx, "EX1.PLN", "\"T\"\r\nTWO\r\n");
+    fx.start();
+    fx.main()->cmbFileName->setText(QStringLiteral("EX1.DAT"));
+    fx.prompts.expectMessage(QStringLiteral("ERROR MESSAGE: UNKNOWN ERROR. (Please run ZOVEK or VURUZAVU again.)\n") +
+                             folder + QStringLiteral("EX1.PLN, line 2: \"TWO\" is not a number."));
+    fx.main()->cmdDIZI3V->click();
+    QTRY_VERIFY(!fx.app().forms().plan.isLoaded());
     QVERIFY(fx.promptsDone());
 }
 

@@ -829,7 +829,7 @@ private slots:
         QTest::addColumn<QString>("reason");
         QTest::newRow("a FIFO with no writer") << "fifo" << "Not an ordinary file";
         QTest::newRow("a link to /dev/zero") << "zero" << "Not an ordinary file";
-        QTest::newRow("a folder named like a data file") << "folder" << "Not an ordinary file";
+        QTest::newRow("a folder named like a data file") << "folder" << "A folder, not a file";
         QTest::newRow("a sparse file of 4 GB") << "huge" << QString::fromUtf8(std::strerror(EFBIG));
     }
 

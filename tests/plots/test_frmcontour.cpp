@@ -51,12 +51,13 @@ private slots:
     void fixtures();
     void printoutComesFromTheKeptDrawing();
     void secondOpeningWhileWaitingIsIgnored();
+    void closingTheWindowEndsTheRun();
 };
 
 void TestFrmContour::fixtures_data()
 {
     // The script, one step per prompt: "interval:<answer>" (the box must offer " .05"),
-    // "print:yes" or "print:no", or "message:<text>" (title after a '|').
+    // "print:yes" or "print:no", or "message:<text>" (title after a '|', %1 for the file).
     QTest::addColumn<QString>("fixture");
     QTest::addColumn<QStringList>("script");
     QTest::addColumn<int>("printed");
@@ -70,8 +71,9 @@ void TestFrmContour::fixtures_data()
         << 0 << 0;
     QTest::newRow("ends right after IDIR")
         << "ends_after_idir.CON" << QStringList{"interval: .05", "message:ERROR MESSAGE: text for 62|ZOVEK"} << 0 << 0;
-    QTest::newRow("malformed") << "malformed.CON" << QStringList{"message:ERROR MESSAGE: text for 13|ZOVEK"} << 0
-                               << 0;
+    QTest::newRow("letters in the grid")
+        << "malformed.CON"
+        << QStringList{"message:ERROR MESSAGE: text for 13\n%1, line 18: \"abc\" is not a number.|ZOVEK"} << 0 << 0;
     QTest::newRow("20 by 20 grid") << "grid20.CON" << QStringList{"interval: .05", "print:yes"} << 1 << 1;
 }
 
@@ -94,8 +96,8 @@ void TestFrmContour::fixtures()
             prompts.expectInput(kInterval, arg);
         else if (step.startsWith("print:"))
             prompts.expectMessage(kPrintQuestion, arg == "yes" ? Prompts::Answer::Yes : Prompts::Answer::No);
-        else
-            prompts.expectMessage(arg.section('|', 0, 0));
+        else  // %1 stands for the contour file's full name
+            prompts.expectMessage(arg.section('|', 0, 0).replace("%1", folder.dir.filePath("EX1.CON")));
         const bool last = i == script.size() - 1;
         prompts.then([&, step, last] {
             QVERIFY(view.isVisible());
@@ -109,8 +111,8 @@ void TestFrmContour::fixtures()
                 savePng(view, png);
         });
     }
-    const ContourContext ctx{&prompts, &printer, folder.dataFile, QStringLiteral("EX1.dat"), {}, fakeErrorText};
-    QVERIFY(runContourView(view, ctx));
+    const ViewerContext ctx{&prompts, &printer, folder.dataFile, QStringLiteral("EX1.dat"), {}, fakeErrorText};
+    QVERIFY(runViewer(view, ctx));
     QVERIFY2(prompts.failures().isEmpty(), qPrintable(prompts.failures().join('\n')));
     QVERIFY(prompts.allAnswered());
     QCOMPARE(view.windowTitle(), QStringLiteral("EX1.dat"));
@@ -118,6 +120,8 @@ void TestFrmContour::fixtures()
 
     for (int i = 0; i < script.size(); ++i) {
         const auto &asked = prompts.asked()[i];
+        // Every question stays over the plot it is about.
+        QCOMPARE(asked.owner.data(), static_cast<QWidget *>(&view));
         if (script[i].startsWith("interval:")) {
             QCOMPARE(asked.preset, QStringLiteral(" .05"));
             QCOMPARE(asked.title, Prompts::kTitle);
@@ -157,7 +161,7 @@ void TestFrmContour::printoutComesFromTheKeptDrawing()
         QCOMPARE(g.FSGRID[1][1], 1.62f);  // the line through 1.30 and 1.46 continued
         before = renderCanvas(view.canvas());
     });
-    QVERIFY(runContourView(view, {&prompts, &printer, folder.dataFile, "EX1", {}, fakeErrorText}));
+    QVERIFY(runViewer(view, {&prompts, &printer, folder.dataFile, "EX1", {}, fakeErrorText}));
     QCOMPARE(int(printer.jobs().size()), 1);
     const Canvas &printed = printer.jobs()[0].pages[0].images[0];
     // Everything on the screen is on the page, plus the text box's lines.
@@ -202,14 +206,31 @@ void TestFrmContour::secondOpeningWhileWaitingIsIgnored()
     Folder folder("grid20.CON");
     ScriptedPrompts prompts;
     frmContour view;
-    const ContourContext ctx{&prompts, nullptr, folder.dataFile, "EX1", {}, fakeErrorText};
+    const ViewerContext ctx{&prompts, nullptr, folder.dataFile, "EX1", {}, fakeErrorText};
     bool second = true;
-    prompts.expectInput(kInterval, std::nullopt).then([&] { second = runContourView(view, ctx); });
-    QVERIFY(runContourView(view, ctx));
+    prompts.expectInput(kInterval, std::nullopt).then([&] { second = runViewer(view, ctx); });
+    QVERIFY(runViewer(view, ctx));
     QVERIFY(!second);
     QVERIFY(prompts.allAnswered());
     QCOMPARE(int(prompts.asked().size()), 1);  // Cancel ends the view silently
     QVERIFY(itemsOf(view.canvas(), CanvasItem::Kind::Line).empty());
+}
+
+// Closed while its interval box waits, the view draws nothing more and asks nothing more.
+void TestFrmContour::closingTheWindowEndsTheRun()
+{
+    Folder folder("two_cases.CON");
+    ScriptedPrompts prompts;
+    RecordingPrinter printer;
+    frmContour view;
+    prompts.expectInput(kInterval, QStringLiteral(".1")).then([&] { view.close(); });
+    QVERIFY(runViewer(view, {&prompts, &printer, folder.dataFile, "EX1", {}, fakeErrorText}));
+    QVERIFY2(prompts.failures().isEmpty(), qPrintable(prompts.failures().join('\n')));
+    QCOMPARE(int(prompts.asked().size()), 1);
+    QVERIFY(view.closedDuringRun());
+    QVERIFY(!view.isVisible());
+    QVERIFY(itemsOf(view.canvas(), CanvasItem::Kind::Line).empty());
+    QVERIFY(printer.jobs().empty());
 }
 
 QTEST_MAIN(TestFrmContour)

@@ -12,6 +12,9 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <cerrno>
+#include <cstring>
+
 using namespace zovek;
 using namespace zovek::testing;
 
@@ -27,10 +30,16 @@ struct Folder
 {
     QTemporaryDir dir;
     std::string dataFile;
+    // fixture: a file of the fixtures, or "bytes:" and the file's contents.
     explicit Folder(const QString &fixture)
     {
-        if (!fixture.isEmpty())
+        if (fixture.startsWith("bytes:")) {
+            QFile f(dir.filePath("EX1.PLN"));
+            if (f.open(QIODevice::WriteOnly))
+                f.write(fixture.mid(6).toLatin1());
+        } else if (!fixture.isEmpty()) {
             QFile::copy(QStringLiteral(ZOVEK_TEST_DATA "/plans/") + fixture, dir.filePath("EX1.PLN"));
+        }
         dataFile = dir.filePath("EX1.dat").toStdString();
     }
     void use(const QString &fixture)
@@ -75,6 +84,9 @@ private slots:
     void failures();
     void secondOpeningShowsNothingOfTheFirst();
     void closeBoxChecksTheBoxes();
+    void clearedPlotLeavesTheScreen();
+    void closingTheWindowEndsTheRun_data();
+    void closingTheWindowEndsTheRun();
 };
 
 void TestFrmDizi3v::ellipsoidalEndsTwoCases()
@@ -83,12 +95,18 @@ void TestFrmDizi3v::ellipsoidalEndsTwoCases()
     ScriptedPrompts prompts;
     RecordingPrinter printer;
     frmDizi3v view;
-    const GraphContext ctx{&prompts, &printer, folder.dataFile, QStringLiteral("EX1.dat"), {}, fakeErrorText};
+    const ViewerContext ctx{&prompts, &printer, folder.dataFile, QStringLiteral("EX1.dat"), {}, fakeErrorText};
+    // Each question belongs to the window it is about: the range dialog's to the dialog, the
+    // rest to the plan view.
+    QList<QWidget *> owners;
+    QWidget *dialog = nullptr;
+    auto owner = [&] { owners << prompts.asked().back().owner.data(); };
     prompts.expectMessage(kPrintQuestion, Prompts::Answer::Yes)
-        .then([&] { savePng(view.canvas(), "ellipsoid-case1"); })
+        .then([&] { owner(); savePng(view.canvas(), "ellipsoid-case1"); })
         .expectMessage(QStringLiteral("Xmax must be larger than Xmin."))
+        .then([&] { owner(); dialog = view.rangeDialog(); })
         .expectMessage(kPrintQuestion, Prompts::Answer::No)
-        .then([&] { savePng(view.canvas(), "ellipsoid-case2"); });
+        .then([&] { owner(); savePng(view.canvas(), "ellipsoid-case2"); });
 
     int dialogs = 0;
     bool secondIgnored = false;
@@ -104,13 +122,10 @@ void TestFrmDizi3v::ellipsoidalEndsTwoCases()
                 note = d->Label1->text();
                 QDir().mkpath(QStringLiteral(ZOVEK_TEST_OUT "/plans"));
                 QVERIFY(d->grab().save(QStringLiteral(ZOVEK_TEST_OUT "/plans/frmInput.png")));
-                secondIgnored = !runPlanView(view, ctx);
+                secondIgnored = !runViewer(view, ctx);
                 QTest::mouseClick(d->cmdDraw, Qt::LeftButton);
                 return;
             }
-            // The plan window stays while its loading waits here.
-            view.close();
-            QVERIFY(view.isVisible());
             // A refused answer keeps the dialog open for a correction.
             QTest::mouseClick(d->txtXmax, Qt::LeftButton);
             QTest::keyClicks(d->txtXmax, "30");
@@ -122,11 +137,13 @@ void TestFrmDizi3v::ellipsoidalEndsTwoCases()
         });
     });
 
-    QVERIFY(runPlanView(view, ctx));
+    QVERIFY(runViewer(view, ctx));
     QVERIFY(secondIgnored);
     QVERIFY2(prompts.failures().isEmpty(), qPrintable(prompts.failures().join("; ")));
     QVERIFY(prompts.allAnswered());
     QCOMPARE(dialogs, 2);
+    QVERIFY(dialog);
+    QCOMPARE(owners, (QList<QWidget *>{&view, dialog, &view}));
     QCOMPARE(offered, (QStringList{"70", "140", "50", "0", "7", "5"}));
     QCOMPARE(post, QStringLiteral("Default values are based on the following size of failure area:\n"
                                   "          Xmin= 70     Xmax= 130     Ymax= 32\n"
@@ -170,7 +187,7 @@ void TestFrmDizi3v::endPlanesAndTwoSurfaces()
     for (int i = 0; i < plots; ++i)
         prompts.expectMessage(kPrintQuestion, Prompts::Answer::Yes);
     prompts.then([&] { savePng(view.canvas(), QFileInfo(fixture).baseName()); });
-    QVERIFY(runPlanView(view, {&prompts, &printer, folder.dataFile, QStringLiteral("EX1"), {}, fakeErrorText}));
+    QVERIFY(runViewer(view, {&prompts, &printer, folder.dataFile, QStringLiteral("EX1"), {}, fakeErrorText}));
     QVERIFY2(prompts.failures().isEmpty(), qPrintable(prompts.failures().join("; ")));
     QVERIFY(prompts.allAnswered());
     QCOMPARE(int(printer.jobs().size()), plots);
@@ -182,7 +199,11 @@ void TestFrmDizi3v::failures_data()
     QTest::addColumn<QString>("fixture");
     QTest::addColumn<QString>("message");
     QTest::addColumn<bool>("drawn");
-    QTest::newRow("no plan file") << QString() << "ERROR MESSAGE: text for 53" << true;
+    // %1 in the message stands for the plan file's full name.
+    QTest::newRow("no plan file") << QString() << "ERROR MESSAGE: text for 53\n%1: " + QString::fromUtf8(std::strerror(ENOENT))
+                                  << true;
+    QTest::newRow("letters for GAMW") << "bytes:\"T\"\r\n1\r\n0 1\r\n0.0\r\n2\r\n0 abc\r\n"
+                                      << "ERROR MESSAGE: text for 13\n%1, line 6: \"abc\" is not a number." << true;
     QTest::newRow("two-dimensional analysis")
         << "twodimensional.PLN"
         << "DIZI3V can not be used for two-dimensional analysis. Please press OK or Enter key to return to Main Screen."
@@ -201,12 +222,12 @@ void TestFrmDizi3v::failures()
     RecordingPrinter printer;
     frmDizi3v view;
     bool visibleAtMessage = false;
-    prompts.expectMessage(message).then([&] {
+    prompts.expectMessage(message.replace("%1", folder.dir.filePath("EX1.PLN"))).then([&] {
         visibleAtMessage = view.isVisible();
         if (drawn)
             savePng(view.canvas(), "failure-" + QString(QTest::currentDataTag()).replace(' ', '-'));
     });
-    QVERIFY(runPlanView(view, {&prompts, &printer, folder.dataFile, QStringLiteral("EX1"), {}, fakeErrorText}));
+    QVERIFY(runViewer(view, {&prompts, &printer, folder.dataFile, QStringLiteral("EX1"), {}, fakeErrorText}));
     QVERIFY2(prompts.failures().isEmpty(), qPrintable(prompts.failures().join("; ")));
     QVERIFY(prompts.allAnswered());
     QCOMPARE(visibleAtMessage, drawn);
@@ -224,13 +245,13 @@ void TestFrmDizi3v::secondOpeningShowsNothingOfTheFirst()
     frmDizi3v view;
     answerAsOffered(view);
     prompts.expectMessage(kPrintQuestion, Prompts::Answer::Yes);
-    const GraphContext ctx{&prompts, &printer, folder.dataFile, QStringLiteral("EX1"), {}, fakeErrorText};
-    QVERIFY(runPlanView(view, ctx));
+    const ViewerContext ctx{&prompts, &printer, folder.dataFile, QStringLiteral("EX1"), {}, fakeErrorText};
+    QVERIFY(runViewer(view, ctx));
     QVERIFY(!polylines(view.canvas(), 13).empty());  // the end plane's base trace was drawn
 
     folder.use(QStringLiteral("truncated.PLN"));
     prompts.expectMessage(QStringLiteral("ERROR MESSAGE: text for 62"));
-    QVERIFY(runPlanView(view, ctx));
+    QVERIFY(runViewer(view, ctx));
     QVERIFY2(prompts.failures().isEmpty(), qPrintable(prompts.failures().join("; ")));
     const Canvas &c = view.canvas();
     QVERIFY(hasText(c, "ELLIPSOIDAL ENDS WITH A LOAD"));
@@ -260,12 +281,106 @@ void TestFrmDizi3v::closeBoxChecksTheBoxes()
     });
     prompts.expectMessage(QStringLiteral("Ymax must be larger than Ymin."))
         .expectMessage(kPrintQuestion, Prompts::Answer::No);
-    QVERIFY(runPlanView(view, {&prompts, &printer, folder.dataFile, QStringLiteral("EX1"), {}, fakeErrorText}));
+    QVERIFY(runViewer(view, {&prompts, &printer, folder.dataFile, QStringLiteral("EX1"), {}, fakeErrorText}));
     QVERIFY2(prompts.failures().isEmpty(), qPrintable(prompts.failures().join("; ")));
     QVERIFY(prompts.allAnswered());
     QCOMPARE(view.view().ranges().YMAX, 80.0);
     QCOMPARE(view.view().ranges().Xdiv, 5.0);   // "abc" reads as 0, drawn with 5 divisions
     QVERIFY(view.canvas().items().empty());     // No cleared the plot
+    QVERIFY(printer.jobs().empty());
+}
+
+// After No the drawing is cleared; the screen must not keep the old plot behind the next
+// record's range dialog.
+void TestFrmDizi3v::clearedPlotLeavesTheScreen()
+{
+    Folder folder(QStringLiteral("ellipsoid.PLN"));
+    ScriptedPrompts prompts;
+    frmDizi3v view;
+    auto *picture = view.findChild<CanvasWidget *>();
+    QVERIFY(picture);
+    // What the widget last put on the screen: the number of drawn items it painted.
+    struct PaintWatch : QObject
+    {
+        const Canvas *canvas = nullptr;
+        int painted = -1;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::Paint)
+                painted = int(canvas->items().size());
+            return false;
+        }
+    } watch;
+    watch.canvas = &view.canvas();
+    picture->installEventFilter(&watch);
+
+    int dialogs = 0, onScreenDuringSecond = -1;
+    connect(&view, &frmDizi3v::dialogShown, this, [&](frmInput *d) {
+        QTimer::singleShot(0, d, [&, d] {
+            if (++dialogs == 2) {
+                (void)QTest::qWaitFor([&] { return watch.painted == 0; }, 2000);
+                onScreenDuringSecond = watch.painted;
+            }
+            QTest::mouseClick(d->cmdDraw, Qt::LeftButton);
+        });
+    });
+    prompts.expectMessage(kPrintQuestion, Prompts::Answer::No).then([&] {
+        QTRY_VERIFY(watch.painted > 0);  // the first plot was on the screen
+    });
+    prompts.expectMessage(kPrintQuestion, Prompts::Answer::No);
+    QVERIFY(runViewer(view, {&prompts, nullptr, folder.dataFile, QStringLiteral("EX1"), {}, fakeErrorText}));
+    QVERIFY2(prompts.failures().isEmpty(), qPrintable(prompts.failures().join("; ")));
+    QCOMPARE(dialogs, 2);
+    QCOMPARE(onScreenDuringSecond, 0);
+}
+
+void TestFrmDizi3v::closingTheWindowEndsTheRun_data()
+{
+    QTest::addColumn<bool>("atPrintQuestion");
+    QTest::newRow("at the first print question") << true;
+    QTest::newRow("in the second range dialog") << false;
+}
+
+// Closing the window during a run hides it and ends the run at its next question: no further
+// dialog or question comes, and the window outlives its own loading.
+void TestFrmDizi3v::closingTheWindowEndsTheRun()
+{
+    QFETCH(bool, atPrintQuestion);
+    Folder folder(QStringLiteral("ellipsoid.PLN"));
+    ScriptedPrompts prompts;
+    RecordingPrinter printer;
+    frmDizi3v view;
+    int dialogs = 0;
+    connect(&view, &frmDizi3v::dialogShown, this, [&](frmInput *d) {
+        QTimer::singleShot(0, d, [&, d] {
+            if (++dialogs == 2) {
+                // Boxes that OK would refuse do not hold the closing window's dialog open: the
+                // run returns without anyone pressing OK.
+                d->txtYmax->setText(QStringLiteral("0"));
+                view.close();
+                QVERIFY(!view.isVisible());
+                // Should the wait go on, a user answers after a while rather than the test hanging.
+                QTimer::singleShot(1000, d, [d] {
+                    d->txtYmax->setText(QStringLiteral("50"));
+                    d->cmdDraw->click();
+                });
+                return;
+            }
+            QTest::mouseClick(d->cmdDraw, Qt::LeftButton);
+        });
+    });
+    prompts.expectMessage(kPrintQuestion, Prompts::Answer::No);
+    if (atPrintQuestion)
+        prompts.then([&] { view.close(); });
+    QVERIFY(runViewer(view, {&prompts, &printer, folder.dataFile, QStringLiteral("EX1"), {}, fakeErrorText}));
+    QVERIFY2(prompts.failures().isEmpty(), qPrintable(prompts.failures().join("; ")));
+    QVERIFY(prompts.allAnswered());
+    QCOMPARE(int(prompts.asked().size()), 1);
+    QCOMPARE(dialogs, atPrintQuestion ? 1 : 2);
+    QCOMPARE(view.view().plotCount(), 1);
+    QVERIFY(view.closedDuringRun());
+    QVERIFY(!view.isVisible());
+    QVERIFY(!view.isRunning());
     QVERIFY(printer.jobs().empty());
 }
 

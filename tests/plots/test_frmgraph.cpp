@@ -62,7 +62,7 @@ void TestFrmGraph::sectionRunAnswersAndPrints()
     prompts.expectMessage(kPrintQuestion, Prompts::Answer::Yes).expectMessage(kPrintQuestion, Prompts::Answer::No);
     RecordingPrinter printer;
     frmGraph graph;
-    const GraphContext ctx{&prompts, &printer, folder.dataFile, QStringLiteral("EX1"), {}, fakeErrorText};
+    const ViewerContext ctx{&prompts, &printer, folder.dataFile, QStringLiteral("EX1"), {}, fakeErrorText};
 
     QDir().mkpath(QStringLiteral(ZOVEK_TEST_OUT "/sections"));
     // Each dialog as it first shows, for a person to look at.
@@ -79,7 +79,7 @@ void TestFrmGraph::sectionRunAnswersAndPrints()
                 keepLook(d1, "frmGinp1");
                 QCOMPARE(d1->txtxmi->text(), QStringLiteral("200"));
                 // A second SECTION while this run waits is ignored.
-                secondIgnored = !runSectionViewer(graph, ctx);
+                secondIgnored = !runViewer(graph, ctx);
                 // Enter on the focused OK acts as a click, as in every window.
                 d1->cmdOK->setFocus();
                 QTest::keyClick(d1->cmdOK, Qt::Key_Return);
@@ -96,8 +96,10 @@ void TestFrmGraph::sectionRunAnswersAndPrints()
         });
     });
 
-    QVERIFY(runSectionViewer(graph, ctx));
+    QVERIFY(runViewer(graph, ctx));
     QVERIFY(secondIgnored);
+    for (const auto &asked : prompts.asked())  // each print question stays over its plot
+        QCOMPARE(asked.owner.data(), static_cast<QWidget *>(&graph));
     QVERIFY(visibleDuringDialogs == false);  // the window stays hidden until the first plot
     QCOMPARE(posts.size(), 2);
     QVERIFY(posts[0].startsWith("The minimum and maximum x coordinates are:    Xmin= 200     Xmax= 700"));
@@ -126,7 +128,7 @@ void TestFrmGraph::closeBoxEndsTheWait()
     RecordingPrinter printer;
     frmGraph graph;
     connect(&graph, &frmGraph::dialogShown, this, [](QWidget *w) { QTimer::singleShot(0, w, [w] { w->close(); }); });
-    QVERIFY(runSectionViewer(graph, {&prompts, &printer, folder.dataFile, QStringLiteral("EX1"), {}, fakeErrorText}));
+    QVERIFY(runViewer(graph, {&prompts, &printer, folder.dataFile, QStringLiteral("EX1"), {}, fakeErrorText}));
     QVERIFY(prompts.failures().isEmpty());
     QVERIFY(prompts.allAnswered());
     QVERIFY(printer.jobs().empty());
@@ -175,11 +177,19 @@ void TestFrmGraph::axisBoxesUnderCommaLocale()
 
 void TestFrmGraph::failuresShowTheirMessage_data()
 {
+    // fixture: a file of the fixtures, "bytes:" and the file's contents, or a kind of name that
+    // is no file at all. %1 in the message stands for the section file's full name.
     QTest::addColumn<QString>("fixture");
     QTest::addColumn<QString>("message");
-    // %1 stands for the section file's full name.
     QTest::newRow("no section file") << QString() << "ERROR MESSAGE: text for 53\n%1: " + QString::fromUtf8(std::strerror(ENOENT));
-    QTest::newRow("malformed file") << "bad_number.sec" << "ERROR MESSAGE: text for 13";
+    QTest::newRow("letters where a number belongs")
+        << "bad_number.sec" << "ERROR MESSAGE: text for 13\n%1, line 7: \"x1\" is not a number.";
+    QTest::newRow("nan as the case count")
+        << "bytes:TITLE\r\nnan,0,0\r\n" << "ERROR MESSAGE: text for 13\n%1, line 2: \"nan\" is not a number.";
+    QTest::newRow("a binary file")
+        << QStringLiteral("bytes:\x7f" "ELF\x02\x01,\x01\x03>\x01") + QString(40, QChar(0xe9))
+        << "ERROR MESSAGE: text for 13\n%1, line 1: \"??" ">?????????????????????...\" is not a number.";
+    QTest::newRow("a folder of the file's name") << "folder" << "ERROR MESSAGE: text for 75\n%1: A folder, not a file";
     QTest::newRow("a FIFO, which must not stall the viewer") << "fifo" << "ERROR MESSAGE: text for 75\n%1: Not an ordinary file";
     QTest::newRow("a link to an endless device") << "zero" << "ERROR MESSAGE: text for 75\n%1: Not an ordinary file";
 }
@@ -189,13 +199,20 @@ void TestFrmGraph::failuresShowTheirMessage()
     QFETCH(QString, fixture);
     QFETCH(QString, message);
     const QByteArray name = fixture.toUtf8();
-    const bool special = fixture == QLatin1String("fifo") || fixture == QLatin1String("zero");
-    Folder folder(fixture.isEmpty() || special ? nullptr : name.constData());
+    const bool made = fixture == "fifo" || fixture == "zero" || fixture == "folder" || fixture.startsWith("bytes:");
+    Folder folder(fixture.isEmpty() || made ? nullptr : name.constData());
     const QString section = folder.dir.filePath("EX1.sec");
     if (fixture == QLatin1String("fifo"))
         QCOMPARE(::mkfifo(QFile::encodeName(section).constData(), 0644), 0);
     if (fixture == QLatin1String("zero"))
         QVERIFY(QFile::link(QStringLiteral("/dev/zero"), section));
+    if (fixture == QLatin1String("folder"))
+        QVERIFY(QDir(folder.dir.path()).mkdir(QStringLiteral("EX1.sec")));
+    if (fixture.startsWith("bytes:")) {
+        QFile f(section);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(fixture.mid(6).toLatin1());
+    }
     ScriptedPrompts prompts;
     prompts.expectMessage(message.arg(section), Prompts::Answer::Ok);
     RecordingPrinter printer;
@@ -203,10 +220,11 @@ void TestFrmGraph::failuresShowTheirMessage()
     connect(&graph, &frmGraph::dialogShown, this, [](QWidget *w) { QTimer::singleShot(0, w, [w] { w->close(); }); });
     bool visibleAtMessage = false;
     prompts.then([&] { visibleAtMessage = graph.isVisible(); });
-    QVERIFY(runSectionViewer(graph, {&prompts, &printer, folder.dataFile, QStringLiteral("EX1"), {}, fakeErrorText}));
+    QVERIFY(runViewer(graph, {&prompts, &printer, folder.dataFile, QStringLiteral("EX1"), {}, fakeErrorText}));
     QVERIFY2(prompts.failures().isEmpty(), qPrintable(prompts.failures().join("; ")));
     QVERIFY(prompts.allAnswered());
     QVERIFY(visibleAtMessage);  // the error path drew a plot first
+    QCOMPARE(prompts.asked().at(0).owner.data(), static_cast<QWidget *>(&graph));
     QVERIFY(!graph.canvas().items().empty());
     QVERIFY(printer.jobs().empty());
 }

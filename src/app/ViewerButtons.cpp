@@ -1,0 +1,66 @@
+#include "app/Application.h"
+#include "app/ApplicationForms.h"
+#include "app/frmZOVEK.h"
+#include "platform/Chooser.h"
+#include "platform/ErrorText.h"
+#include "platform/FillFileList.h"
+#include "platform/NativeName.h"
+#include "plots/frmContour.h"
+#include "plots/frmDizi3v.h"
+#include "plots/frmGraph.h"
+
+#include <QPushButton>
+
+namespace zovek {
+
+bool Application::viewerWaiting() const
+{
+    return (m_forms->graph.isLoaded() && m_forms->graph.form()->isRunning())
+        || (m_forms->plan.isLoaded() && m_forms->plan.form()->isRunning())
+        || (m_forms->contour.isLoaded() && m_forms->contour.form()->isRunning());
+}
+
+void Application::endViewerRuns()
+{
+    for (ViewerWindow *viewer : std::initializer_list<ViewerWindow *>{
+             m_forms->graph.form(), m_forms->plan.form(), m_forms->contour.form()})
+        if (viewer && viewer->isRunning())
+            viewer->close();
+}
+
+void Application::openViewer(const std::function<ViewerWindow *()> &load)
+{
+    // A viewer still waiting for an answer keeps its window; this press is ignored.
+    if (viewerWaiting())
+        return;
+    frmZOVEK *m = m_main.get();
+    m_state.DataFile = m->chosenDataFile();
+    ViewerContext context;
+    context.prompts = &m_ctx.prompts;
+    context.printer = m_printer;
+    context.DataFile = m_state.DataFile;
+    context.fileChooserText = m->cmbFileName->text();
+    context.PlotNote = m->PlotNote.toStdString();
+    context.ErrorText = [](int number) { return errorText(number); };
+    runViewer(*load(), context);
+}
+
+// "&SECTION", "&CONTOUR" and "&DIZI3V" run their viewer on the chosen file; each viewer does
+// all its work while it loads.
+void Application::wireViewers()
+{
+    frmZOVEK *m = m_main.get();
+    m_forms->graph.setFactory([] { return new frmGraph; });
+    m_forms->contour.setFactory([] { return new frmContour; });
+    m_forms->plan.setFactory([] { return new frmDizi3v; });
+    for (QPushButton *button : {m->cmdGraph, m->cmdContour, m->cmdDIZI3V})
+        button->setEnabled(true);
+    QObject::connect(m->cmdGraph, &QPushButton::clicked, m,
+                     [this] { openViewer([this] { return m_forms->graph.load(); }); });
+    QObject::connect(m->cmdContour, &QPushButton::clicked, m,
+                     [this] { openViewer([this] { return m_forms->contour.load(); }); });
+    QObject::connect(m->cmdDIZI3V, &QPushButton::clicked, m,
+                     [this] { openViewer([this] { return m_forms->plan.load(); }); });
+}
+
+} // namespace zovek

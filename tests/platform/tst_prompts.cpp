@@ -1,0 +1,151 @@
+#include "platform/Prompts.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+using namespace zovek;
+
+namespace {
+
+// Runs act on the first visible dialog of type D as soon as one shows.
+template <class D>
+void whenShown(std::function<void(D *)> act)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *d = qobject_cast<D *>(w); d && d->isVisible()) {
+                timer->stop();
+                timer->deleteLater();
+                act(d);
+                return;
+            }
+    });
+    timer->start();
+}
+
+} // namespace
+
+class TestPrompts : public QObject
+{
+    Q_OBJECT
+private slots:
+    void questionAboutAWindowStaysWithIt();
+    void escapeAnswersTheSafeWay_data();
+    void escapeAnswersTheSafeWay();
+    void closingTheWindowAnswersItsQuestion();
+    void windowNotOnScreenLendsNoParent();
+};
+
+// Parented to the window it is about, and not blocking it, so that window's close box still
+// works; the question after it, not about the window, is modal again with its usual parent.
+void TestPrompts::questionAboutAWindowStaysWithIt()
+{
+    QWidget plot;
+    plot.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&plot));
+    QtPrompts shared;
+    WindowPrompts prompts(shared, &plot);
+
+    QWidget *parent = nullptr;
+    bool modal = true;
+    whenShown<QMessageBox>([&](QMessageBox *box) {
+        parent = box->parentWidget();
+        modal = QApplication::activeModalWidget() != nullptr;
+        box->button(QMessageBox::Yes)->click();
+    });
+    QCOMPARE(prompts.message(QStringLiteral("Print?"), Prompts::Buttons::YesNo, Prompts::kTitle), Prompts::Answer::Yes);
+    QCOMPARE(parent, &plot);
+    QVERIFY(!modal);
+
+    whenShown<QMessageBox>([&](QMessageBox *box) {
+        parent = box->parentWidget();
+        modal = QApplication::activeModalWidget() == box;
+        box->button(QMessageBox::Ok)->click();
+    });
+    QCOMPARE(shared.message(QStringLiteral("Elsewhere"), Prompts::Buttons::Ok, Prompts::kTitle), Prompts::Answer::Ok);
+    QVERIFY(parent != &plot);
+    QVERIFY(modal);
+}
+
+void TestPrompts::escapeAnswersTheSafeWay_data()
+{
+    QTest::addColumn<bool>("aboutWindow");
+    QTest::newRow("about a window") << true;
+    QTest::newRow("about nothing in particular") << false;
+}
+
+void TestPrompts::escapeAnswersTheSafeWay()
+{
+    QFETCH(bool, aboutWindow);
+    QWidget plot;
+    plot.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&plot));
+    QtPrompts shared;
+    WindowPrompts owned(shared, &plot);
+    Prompts &prompts = aboutWindow ? static_cast<Prompts &>(owned) : shared;
+
+    whenShown<QMessageBox>([](QMessageBox *box) { QTest::keyClick(box, Qt::Key_Escape); });
+    QCOMPARE(prompts.message(QStringLiteral("Print?"), Prompts::Buttons::YesNo, Prompts::kTitle), Prompts::Answer::No);
+    whenShown<QMessageBox>([](QMessageBox *box) { QTest::keyClick(box, Qt::Key_Escape); });
+    QCOMPARE(prompts.message(QStringLiteral("Save?"), Prompts::Buttons::YesNoCancel, Prompts::kTitle),
+             Prompts::Answer::Cancel);
+    whenShown<QInputDialog>([](QInputDialog *box) { QTest::keyClick(box, Qt::Key_Escape); });
+    QCOMPARE(prompts.input(QStringLiteral("Contour Interval"), Prompts::kTitle, QStringLiteral(" .05")), std::nullopt);
+    whenShown<QInputDialog>([](QInputDialog *box) { QTest::keyClick(box, Qt::Key_Return); });
+    QCOMPARE(prompts.input(QStringLiteral("Contour Interval"), Prompts::kTitle, QStringLiteral(" .05")),
+             QStringLiteral(" .05"));
+}
+
+// The window a question is about goes away (closed, not minimised): the question gets the answer
+// of its own close box instead of waiting for nobody.
+void TestPrompts::closingTheWindowAnswersItsQuestion()
+{
+    QWidget plot;
+    plot.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&plot));
+    QtPrompts shared;
+    WindowPrompts prompts(shared, &plot);
+
+    bool waitedThroughMinimise = false;
+    whenShown<QMessageBox>([&](QMessageBox *box) {
+        plot.showMinimized();
+        QTest::qWait(20);
+        waitedThroughMinimise = box->isVisible();
+        plot.showNormal();
+        plot.close();
+    });
+    QCOMPARE(prompts.message(QStringLiteral("Print?"), Prompts::Buttons::YesNo, Prompts::kTitle), Prompts::Answer::No);
+    QVERIFY(waitedThroughMinimise);
+
+    plot.show();
+    whenShown<QInputDialog>([&](QInputDialog *) { plot.close(); });
+    QCOMPARE(prompts.input(QStringLiteral("Contour Interval"), Prompts::kTitle, QStringLiteral(" .05")), std::nullopt);
+}
+
+// A hidden window cannot keep a question in front of anything: the question goes where it
+// would have gone without it, and waits modally.
+void TestPrompts::windowNotOnScreenLendsNoParent()
+{
+    QWidget hidden;
+    QtPrompts shared;
+    WindowPrompts prompts(shared, &hidden);
+    QWidget *parent = &hidden;
+    whenShown<QMessageBox>([&](QMessageBox *box) {
+        parent = box->parentWidget();
+        box->button(QMessageBox::Ok)->click();
+    });
+    QCOMPARE(prompts.message(QStringLiteral("ERROR MESSAGE: "), Prompts::Buttons::Ok, Prompts::kTitle),
+             Prompts::Answer::Ok);
+    QVERIFY(parent != &hidden);
+}
+
+QTEST_MAIN(TestPrompts)
+#include "tst_prompts.moc"
