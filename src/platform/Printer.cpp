@@ -80,6 +80,13 @@ void HostPrinter::beginPrintout()
 
 PrintoutEnd HostPrinter::endPrintout(bool sent)
 {
+    PrintoutEnd end = endPrintoutJob(sent);
+    end.toFile = QPrinterInfo::defaultPrinter().isNull();
+    return end;
+}
+
+PrintoutEnd HostPrinter::endPrintoutJob(bool sent)
+{
     if (!sent && m_failure.empty())
         m_failure = "the printout was broken off";
     if (m_printouts > 1) {

@@ -136,6 +136,7 @@ void TestPrinter::oneFileForAPrintoutOfManyDocuments()
     QVERIFY(filesIn(dir.path()).isEmpty());  // nothing is there before the file is complete
     const PrintoutEnd end = printout.end();
     QVERIFY2(end.ok(), end.failure.c_str());
+    QVERIFY(end.toFile);
 
     const QString path = QString::fromStdString(end.file);
     QCOMPARE(filesIn(dir.path()), QStringList{QFileInfo(path).fileName()});
@@ -213,8 +214,7 @@ void TestPrinter::unwritableFolderFailsOnceWithTheReason()
     PrintoutEnd ended;
     {
         Unprivileged user;
-        if (!user.active())
-            QSKIP("running as root and unable to act as an ordinary user");
+        QVERIFY2(user.active(), Unprivileged::kRefused);
         Printout printout(p);
         for (int attempt = 0; attempt < 2; ++attempt) {
             try {
@@ -233,6 +233,7 @@ void TestPrinter::unwritableFolderFailsOnceWithTheReason()
     QVERIFY2(QString::fromStdString(failures[0]).contains(folder), failures[0].c_str());
     QCOMPARE(ended.failure, failures[0]);
     QVERIFY(ended.file.empty());
+    QVERIFY(ended.toFile);  // kept through the printout's own failure
     QVERIFY(filesIn(folder).isEmpty());
 }
 
