@@ -12,6 +12,7 @@
 #include <QtTest>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace zovek;
 
@@ -51,6 +52,7 @@ private slots:
     void failedPrintoutLeavesNoFile_data();
     void failedPrintoutLeavesNoFile();
     void unwritableFolderFailsOnceWithTheReason();
+    void folderNameNotUtf8IsRefusedByName();
 };
 
 void TestPrinter::init()
@@ -235,6 +237,26 @@ void TestPrinter::unwritableFolderFailsOnceWithTheReason()
     QVERIFY(ended.file.empty());
     QVERIFY(ended.toFile);  // kept through the printout's own failure
     QVERIFY(filesIn(folder).isEmpty());
+}
+
+// Qt cannot reach such a folder: the printout says so rather than trying a mangled name.
+void TestPrinter::folderNameNotUtf8IsRefusedByName()
+{
+    QTemporaryDir dir;
+    const std::string folder = QFile::encodeName(dir.path()).toStdString() + "/d\xe9p\xf4t/";
+    QCOMPARE(::mkdir(folder.c_str(), 0755), 0);
+    HostPrinter p([folder] { return folder; });
+    Printout printout(p);
+    printout.send([&] {
+        p.printLine("title");
+        p.endDoc();
+    });
+    const PrintoutEnd end = printout.end();
+    QCOMPARE(end.failure, "no printer is set up, and the printout cannot be written to the folder " + folder +
+                              ", whose name is not valid UTF-8");
+    QVERIFY(end.file.empty());
+    QCOMPARE(::rmdir(folder.c_str()), 0);  // only an empty folder goes
+    QVERIFY(filesIn(dir.path()).isEmpty());
 }
 
 QTEST_MAIN(TestPrinter)
