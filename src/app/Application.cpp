@@ -11,6 +11,7 @@
 #include "plots/frmContour.h"
 #include "plots/frmDizi3v.h"
 #include "plots/frmGraph.h"
+#include "platform/NativeName.h"
 #include "platform/Printer.h"
 
 namespace zovek {
@@ -32,7 +33,7 @@ Application::Application(Prompts &prompts, const QString &appFolder, const QStri
     };
     // With no printer on the system, a printout becomes a PDF file in the current data folder.
     m_hostPrinter = std::make_unique<HostPrinter>(
-        [this] { return m_main ? m_main->MainDataPath.toStdString() : m_ctx.appFolder.toStdString(); });
+        [this] { return nativeName(m_main ? m_main->MainDataPath : m_ctx.appFolder); });
     m_printer = m_hostPrinter.get();
     HelpServices help;
     help.printer = [this] { return m_printer; };

@@ -311,8 +311,7 @@ void frmEditor::mnuPrint_Click()
     Printer &printer = m_printer();
     Printout printout(printer);
     printout.send([&] { printPagedText(printer, editorPageLayout(*lines), text().toStdString()); });
-    tellPrintout(m_ctx.prompts, printout.end(), QStringLiteral("The text"),
-                 QStringLiteral("Check the printer and choose Print again."));
+    tellPrintout(m_ctx.prompts, printout.end(), QStringLiteral("The text"), QStringLiteral("Print"));
 }
 
 bool frmEditor::mayClose()

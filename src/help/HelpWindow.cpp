@@ -343,8 +343,7 @@ void HelpWindow::mnuPrintText_Click()
                       : PrintHelpText(*printer, title, helpText(), printSection()).failure);
     const PrintoutEnd end = printout.end();
     if (m_services.prompts)
-        tellPrintout(*m_services.prompts, end, QStringLiteral("The text"),
-                     QStringLiteral("Check the printer and choose Print again."));
+        tellPrintout(*m_services.prompts, end, QStringLiteral("The text"), QStringLiteral("Print"));
 }
 
 void HelpWindow::mnuPrintFigure_Click()
@@ -366,8 +365,7 @@ void HelpWindow::mnuPrintFigure_Click()
         resize(width(), twips(6450));
     const PrintoutEnd end = printout.end();
     if (m_services.prompts)
-        tellPrintout(*m_services.prompts, end, QStringLiteral("The figure"),
-                     QStringLiteral("Check the printer and choose Print Figure again."));
+        tellPrintout(*m_services.prompts, end, QStringLiteral("The figure"), QStringLiteral("Print Figure"));
 }
 
 void HelpWindow::mnuExit_Click()

@@ -1,6 +1,7 @@
 #include "platform/Printer.h"
 
 #include "draw/CanvasPainter.h"
+#include "platform/NativeName.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -80,6 +81,13 @@ void HostPrinter::beginPrintout()
 
 PrintoutEnd HostPrinter::endPrintout(bool sent)
 {
+    PrintoutEnd end = endPrintoutJob(sent);
+    end.toFile = QPrinterInfo::defaultPrinter().isNull();
+    return end;
+}
+
+PrintoutEnd HostPrinter::endPrintoutJob(bool sent)
+{
     if (!sent && m_failure.empty())
         m_failure = "the printout was broken off";
     if (m_printouts > 1) {
@@ -126,8 +134,12 @@ HostPrinter::Output &HostPrinter::document()
         if (!out.painter.begin(out.printer.get()))
             fail("the " + out.where + " did not start the job");
     } else {
+        const std::string folder = m_folder ? m_folder() : std::string();
+        if (!qtCanReach(folder))
+            fail("no printer is set up, and the printout cannot be written to the folder " + folder +
+                 ", whose name is not valid UTF-8");
         // The first free number, so a printout never overwrites another file.
-        const QDir dir(QString::fromStdString(m_folder ? m_folder() : std::string()));
+        const QDir dir(QString::fromStdString(folder));
         QString path;
         for (int n = 1;; ++n) {
             path = dir.absoluteFilePath(QStringLiteral("ZOVEK-print-%1.pdf").arg(n));

@@ -31,6 +31,8 @@ struct PrintoutEnd
 {
     std::string failure;
     std::string file;
+    // No printer was there: the printout was to be a file in the data folder.
+    bool toFile = false;
     bool ok() const { return failure.empty(); }
 };
 
@@ -102,8 +104,10 @@ public:
     {
         m_ended = true;
         PrintoutEnd end = m_printer.endPrintout(m_failure.empty());
-        if (!m_failure.empty())
-            end = {m_failure, {}};
+        if (!m_failure.empty()) {
+            end.failure = m_failure;
+            end.file.clear();
+        }
         return end;
     }
 
@@ -144,6 +148,7 @@ private:
     void pageBreak(Output &out);
     [[noreturn]] void fail(const std::string &reason);
     void drop();
+    PrintoutEnd endPrintoutJob(bool sent);
     PrintoutEnd finishFile();
 
     std::function<std::string()> m_folder;

@@ -4,12 +4,16 @@
 
 namespace zovek {
 
-void tellPrintout(Prompts &prompts, const PrintoutEnd &end, const QString &what, const QString &advice)
+void tellPrintout(Prompts &prompts, const PrintoutEnd &end, const QString &what, const QString &command)
 {
     if (!end.ok()) {
         QString text = what + QStringLiteral(" could not be printed: ") + QString::fromStdString(end.failure);
-        if (!advice.isEmpty())
-            text += QStringLiteral("\n\n") + advice;
+        // With no printer the fault lies with the data folder the file was to go to.
+        if (!command.isEmpty())
+            text += (end.toFile ? QStringLiteral("\n\nChoose a data folder that can be written to on the main screen, "
+                                                 "or set up a printer, and choose %1 again.")
+                                : QStringLiteral("\n\nCheck the printer and choose %1 again."))
+                        .arg(command);
         prompts.message(text);
     } else if (!end.file.empty()) {
         prompts.message(QStringLiteral("The printout was written to ") + QString::fromStdString(end.file));

@@ -27,7 +27,9 @@ QString text32(float v) { return QString::fromStdString(plainNumberText(v, 7)); 
 
 } // namespace
 
-AxisRangeDialog::AxisRangeDialog(QWidget *parent) : QWidget(parent, Qt::Window) {}
+// With a parent it is a dialog of that window, which the window manager keeps in front of it
+// (a plain window would not be marked as belonging to the plot); it still never blocks it.
+AxisRangeDialog::AxisRangeDialog(QWidget *parent) : QWidget(parent, parent ? Qt::Dialog : Qt::Window) {}
 
 AxisRangeDialog::~AxisRangeDialog()
 {

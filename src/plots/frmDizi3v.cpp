@@ -35,7 +35,8 @@ void frmDizi3v::askRanges(PlanRangeAnswers &v, const std::string &post)
 {
     // The previous plot, cleared after a No, must not stay on the screen behind the dialog.
     showDrawing();
-    frmInput dialog;
+    // A window of the plot's own, so clicking the plot never hides the dialog behind it.
+    frmInput dialog(this);
     m_input = &dialog;
     std::optional<WindowPrompts> dialogPrompts;
     if (m_context.prompts)

@@ -32,7 +32,8 @@ void frmGraph::endDialogs()
 
 void frmGraph::askXRange(double &xmi, double &xma, const std::string &post)
 {
-    frmGinp1 dialog;
+    // A window of the plot's own, so clicking the plot never hides the dialog behind it.
+    frmGinp1 dialog(this);
     m_ginp1 = &dialog;
     dialog.xmi = xmi;
     dialog.xma = xma;
@@ -47,7 +48,7 @@ void frmGraph::askXRange(double &xmi, double &xma, const std::string &post)
 void frmGraph::askAxes(float &xmin, float &xmax, float &ymin, float &ymax, float &xdiv, float &ydiv,
                        const std::string &post)
 {
-    frmGinp2 dialog;
+    frmGinp2 dialog(this);
     m_ginp2 = &dialog;
     dialog.Xmin = xmin;
     dialog.Xmax = xmax;

@@ -503,11 +503,11 @@ void TestExamples::printTextIntoAnUnwritableFolder()
     p.fx.prompts.expectMessage(QStringLiteral("The text could not be printed: no printer is set up, and the printout "
                                               "cannot be written to ") +
                                p.data + QStringLiteral("ZOVEK-print-1.pdf: Permission denied\n\n"
-                                                       "Check the printer and choose Print again."));
+                                                       "Choose a data folder that can be written to on the "
+                                                       "main screen, or set up a printer, and choose Print again."));
     {
         Unprivileged user;
-        if (!user.active())
-            QSKIP("running as root and unable to act as an ordinary user");
+        QVERIFY2(user.active(), Unprivileged::kRefused);
         p.sp1->mnuPrintText->trigger();
     }
     QVERIFY(p.fx.promptsDone());

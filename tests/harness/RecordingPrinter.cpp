@@ -104,8 +104,8 @@ PrintoutEnd RecordingPrinter::endPrintout(bool sent)
     if (!sent)
         return {};
     if (!failPrintoutEnd.empty())
-        return {failPrintoutEnd, {}};
-    return {{}, printoutFile};
+        return {failPrintoutEnd, {}, printoutsToFile};
+    return {{}, printoutFile, printoutsToFile};
 }
 
 } // namespace zovek

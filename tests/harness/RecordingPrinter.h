@@ -52,6 +52,7 @@ public:
     // else the file it went to (none: a printer took it).
     std::string failPrintoutEnd;
     std::string printoutFile;
+    bool printoutsToFile = false;  // as a system without a printer: printouts were to be files
     // Every font setting asked for, in order ("name X", "size 10.000000", "bold 1"), refused ones too.
     std::vector<std::string> fontRequests;
 

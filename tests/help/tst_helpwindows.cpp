@@ -517,13 +517,23 @@ void TestHelpWindows::printFailuresLeaveTheWindowUsable()
     QCOMPARE(help.prompts.asked().size(), 3);
     QCOMPARE(help.printer.printouts().back(), true);
 
+    // With no printer the file's folder is what the user can mend.
+    help.printer.printoutsToFile = true;
+    help.prompts.expectMessage("The text could not be printed: the file is not there\n\n"
+                               "Choose a data folder that can be written to on the main screen, or set up a printer, "
+                               "and choose Print again.");
+    w->mnuPrintText->trigger();
+    QVERIFY(help.prompts.allAnswered());
+    QCOMPARE(help.prompts.asked().size(), 4);
+    help.printer.printoutsToFile = false;
+
     // A printout that went to a file is told once, by where the file is.
     help.printer.failPrintoutEnd.clear();
     help.printer.printoutFile = "/data/ZOVEK-print-1.pdf";
     help.prompts.expectMessage("The printout was written to /data/ZOVEK-print-1.pdf");
     w->mnuPrintText->trigger();
     QVERIFY(help.prompts.allAnswered());
-    QCOMPARE(help.prompts.asked().size(), 4);
+    QCOMPARE(help.prompts.asked().size(), 5);
 }
 
 // Without a printer the figure becomes one PDF file, told once, when the window is back at its

@@ -112,9 +112,12 @@ void TestFrmDizi3v::ellipsoidalEndsTwoCases()
     bool secondIgnored = false;
     QString post, note;
     QStringList offered;
+    bool dialogsOfThePlot = true;
     connect(&view, &frmDizi3v::dialogShown, this, [&](frmInput *d) {
         QTimer::singleShot(0, d, [&, d] {
             ++dialogs;
+            // A window of its own that the window manager keeps above the plot.
+            dialogsOfThePlot = dialogsOfThePlot && d->windowType() == Qt::Dialog && d->parentWidget() == &view;
             offered = {d->txtXmin->text(), d->txtXmax->text(), d->txtYmax->text(), d->txtYmin->text(),
                        d->txtXdiv->text(), d->txtYdiv->text()};
             if (dialogs == 1) {
@@ -142,6 +145,7 @@ void TestFrmDizi3v::ellipsoidalEndsTwoCases()
     QVERIFY2(prompts.failures().isEmpty(), qPrintable(prompts.failures().join("; ")));
     QVERIFY(prompts.allAnswered());
     QCOMPARE(dialogs, 2);
+    QVERIFY(dialogsOfThePlot);
     QVERIFY(dialog);
     QCOMPARE(owners, (QList<QWidget *>{&view, dialog, &view}));
     QCOMPARE(offered, (QStringList{"70", "140", "50", "0", "7", "5"}));

@@ -70,10 +70,12 @@ void TestFrmGraph::sectionRunAnswersAndPrints()
         QVERIFY(w->grab().save(QStringLiteral(ZOVEK_TEST_OUT "/sections/") + QLatin1String(name) + ".png"));
     };
     QStringList posts;
-    bool secondIgnored = false, visibleDuringDialogs = true;
+    bool secondIgnored = false, visibleDuringDialogs = true, dialogsOfThePlot = true;
     connect(&graph, &frmGraph::dialogShown, this, [&](QWidget *w) {
         QTimer::singleShot(0, w, [&, w] {
             visibleDuringDialogs = visibleDuringDialogs && graph.isVisible();
+            // A window of its own that the window manager keeps above the plot.
+            dialogsOfThePlot = dialogsOfThePlot && w->windowType() == Qt::Dialog && w->parentWidget() == &graph;
             if (auto *d1 = qobject_cast<frmGinp1 *>(w)) {
                 posts << d1->txtPost1->toPlainText();
                 keepLook(d1, "frmGinp1");
@@ -101,6 +103,7 @@ void TestFrmGraph::sectionRunAnswersAndPrints()
     for (const auto &asked : prompts.asked())  // each print question stays over its plot
         QCOMPARE(asked.owner.data(), static_cast<QWidget *>(&graph));
     QVERIFY(visibleDuringDialogs == false);  // the window stays hidden until the first plot
+    QVERIFY(dialogsOfThePlot);
     QCOMPARE(posts.size(), 2);
     QVERIFY(posts[0].startsWith("The minimum and maximum x coordinates are:    Xmin= 200     Xmax= 700"));
     QVERIFY(prompts.failures().isEmpty());

@@ -12,6 +12,7 @@
 #include <QtTest>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace zovek;
 
@@ -51,6 +52,7 @@ private slots:
     void failedPrintoutLeavesNoFile_data();
     void failedPrintoutLeavesNoFile();
     void unwritableFolderFailsOnceWithTheReason();
+    void folderNameNotUtf8IsRefusedByName();
 };
 
 void TestPrinter::init()
@@ -136,6 +138,7 @@ void TestPrinter::oneFileForAPrintoutOfManyDocuments()
     QVERIFY(filesIn(dir.path()).isEmpty());  // nothing is there before the file is complete
     const PrintoutEnd end = printout.end();
     QVERIFY2(end.ok(), end.failure.c_str());
+    QVERIFY(end.toFile);
 
     const QString path = QString::fromStdString(end.file);
     QCOMPARE(filesIn(dir.path()), QStringList{QFileInfo(path).fileName()});
@@ -213,8 +216,7 @@ void TestPrinter::unwritableFolderFailsOnceWithTheReason()
     PrintoutEnd ended;
     {
         Unprivileged user;
-        if (!user.active())
-            QSKIP("running as root and unable to act as an ordinary user");
+        QVERIFY2(user.active(), Unprivileged::kRefused);
         Printout printout(p);
         for (int attempt = 0; attempt < 2; ++attempt) {
             try {
@@ -233,7 +235,28 @@ void TestPrinter::unwritableFolderFailsOnceWithTheReason()
     QVERIFY2(QString::fromStdString(failures[0]).contains(folder), failures[0].c_str());
     QCOMPARE(ended.failure, failures[0]);
     QVERIFY(ended.file.empty());
+    QVERIFY(ended.toFile);  // kept through the printout's own failure
     QVERIFY(filesIn(folder).isEmpty());
+}
+
+// Qt cannot reach such a folder: the printout says so rather than trying a mangled name.
+void TestPrinter::folderNameNotUtf8IsRefusedByName()
+{
+    QTemporaryDir dir;
+    const std::string folder = QFile::encodeName(dir.path()).toStdString() + "/d\xe9p\xf4t/";
+    QCOMPARE(::mkdir(folder.c_str(), 0755), 0);
+    HostPrinter p([folder] { return folder; });
+    Printout printout(p);
+    printout.send([&] {
+        p.printLine("title");
+        p.endDoc();
+    });
+    const PrintoutEnd end = printout.end();
+    QCOMPARE(end.failure, "no printer is set up, and the printout cannot be written to the folder " + folder +
+                              ", whose name is not valid UTF-8");
+    QVERIFY(end.file.empty());
+    QCOMPARE(::rmdir(folder.c_str()), 0);  // only an empty folder goes
+    QVERIFY(filesIn(dir.path()).isEmpty());
 }
 
 QTEST_MAIN(TestPrinter)
