@@ -24,15 +24,6 @@ float bufNumber(const CellMatrix &cells, int r, int c)
     return *f;
 }
 
-int countOr0(const InputValue &v)
-{
-    try {
-        return std::max(countOf(v), 0);
-    } catch (const RunFault &) {
-        return 0;
-    }
-}
-
 // The soil number of a water-table line, refused before anything is stored when it is
 // beyond the water tables the data model holds.
 int soilIndex(float soil)
@@ -181,7 +172,7 @@ void refreshListHandOver(ScreenCode code, const Problem &p, ProgramState &state)
     Problem &model = const_cast<Problem &>(p);
     const InputValue &items = *g->itemCount(model);
     state.ListRows = items;
-    const int n = countOr0(items);
+    const int n = countOrZero(items);
     for (int k = 1; k <= n; ++k)
         for (int c = 1; c < l.cols(); ++c) {
             try {
@@ -211,7 +202,7 @@ ListShape openListEditor(ProgramState &state)
         s.rows = 0;
         s.listRows = InputValue::int16(0);
     }
-    s.cols = countOr0(state.ListCols);
+    s.cols = countOrZero(state.ListCols);
     if (s.cols < 1)
         s.cols = std::max(listLayout(s.code).cols(), 1);
     state.ListGridRows = InputValue::int16(std::int16_t(s.rows + 1));
@@ -230,7 +221,7 @@ ListView buildList(const ListShape &s, const ProgramState &state)
     for (int r = 1; r <= s.rows && r <= 50; ++r)
         for (int c = 1; c < s.cols && c <= 50; ++c)
             v.cells[size_t(r)][size_t(c)] = shownText(state.ListBuf(c, r));
-    const int cur = countOr0(state.ListCurRow);
+    const int cur = countOrZero(state.ListCurRow);
     if (s.rows >= 1)
         v.currentRow = cur < s.rows ? cur + 1 : 1;
     v.topRow = state.ListTopRow;
@@ -330,7 +321,7 @@ ListLineResult listInsertLine(ListShape &s, CellMatrix &cells, int selectedRow, 
         g.clearItem(p, r);
     if (g.soilsFollowItems) {
         p.NSOIL = addToCount(s.listRows, -1);
-        const int soils = std::min(countOr0(p.NSOIL), 49);
+        const int soils = std::min(countOrZero(p.NSOIL), 49);
         for (int k = soils; k >= r + 1; --k)
             moveSoil(p, k - 1, k);
         if (r <= 49)
@@ -371,7 +362,7 @@ ListLineResult listDeleteLine(ListShape &s, CellMatrix &cells, int selectedRow, 
         moveItem(g, p, k + 1, k);
     if (g.soilsFollowItems) {
         p.NSOIL = addToCount(s.listRows, -1);
-        const int soils = std::min(countOr0(p.NSOIL), 48);
+        const int soils = std::min(countOrZero(p.NSOIL), 48);
         for (int k = r; k <= soils; ++k)
             moveSoil(p, k + 1, k);
     }

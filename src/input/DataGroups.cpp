@@ -1,7 +1,6 @@
 #include "input/DataGroups.h"
 
 #include "input/ModelRules.h"
-#include "platform/RunFault.h"
 
 #include <algorithm>
 
@@ -181,16 +180,6 @@ const CellRules kCellRules[] = {
      [](Problem &p, int, int r, int c) -> CellField { return c == 1 ? &p.LNDL(r) : &p.HLDL(countOf(p.LNDL(r))); },
      [](Problem &p, int) { return &p.NLDL; }, "LNDL"},
 };
-
-// A count as far as a loop may take it: nothing for a negative count or one that is no number.
-int countOrZero(const InputValue &v)
-{
-    try {
-        return std::max(countOf(v), 0);
-    } catch (const RunFault &) {
-        return 0;
-    }
-}
 
 const InputValue zero = InputValue::int16(0);
 

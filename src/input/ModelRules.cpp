@@ -3,6 +3,7 @@
 #include "platform/RunError.h"
 #include "platform/RunFault.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -25,6 +26,15 @@ int countOf(const InputValue &v)
     if (!(r >= std::numeric_limits<std::int16_t>::min() && r <= std::numeric_limits<std::int16_t>::max()))
         throw RunFault(Overflow);
     return int(r);
+}
+
+int countOrZero(const InputValue &v)
+{
+    try {
+        return std::max(countOf(v), 0);
+    } catch (const RunFault &) {
+        return 0;
+    }
 }
 
 bool isPositive(const InputValue &v)

@@ -9,6 +9,9 @@ namespace zovek {
 // number is refused with 13, a number beyond 16 bits with 6.
 int countOf(const InputValue &v);
 
+// A count as far as a loop may take it: 0 for a negative count or one that countOf refuses.
+int countOrZero(const InputValue &v);
+
 // The number a value holds or spells; a text that spells none is refused like a type mismatch.
 double numberOf(const InputValue &v);
 

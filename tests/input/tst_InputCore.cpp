@@ -289,6 +289,7 @@ private slots:
         QTest::newRow("half rounds to even, down") << V::float64(2.5) << false << 2;
         QTest::newRow("half rounds to even, up") << V::float64(3.5) << false << 4;
         QTest::newRow("beyond 16 bits") << V::int32(40000) << false << -1000 - int(Overflow);
+        QTest::newRow("negative count") << V::int16(-3) << false << -3;
     }
     void valueAsNumberAndCount()
     {
@@ -303,6 +304,8 @@ private slots:
             got = -1000 - e.number;
         }
         QCOMPARE(got, count);
+        // A loop over the count runs no times for a refused or negative one.
+        QCOMPARE(countOrZero(value), std::max(count, 0));
     }
 
     void textComparesAsItsNumber()
