@@ -27,22 +27,29 @@ const char *statusLabelName(InputGroup g)
     return "";
 }
 
-const char *menuTitle(InputGroup g)
+const char *menuCaption(InputGroup g)
 {
     switch (g) {
-    case InputGroup::General: return "General";
-    case InputGroup::Lines: return "Lines";
-    case InputGroup::Seismic: return "Seismic";
-    case InputGroup::Radius: return "Radius";
-    case InputGroup::Soil: return "Soil";
-    case InputGroup::Water: return "Seepage";
-    case InputGroup::Search: return "Search";
-    case InputGroup::Force: return "Force";
-    case InputGroup::Noncircular: return "Noncircular";
-    case InputGroup::ThreeD: return "3D";
-    case InputGroup::Reliability: return "Reliability";
+    case InputGroup::General: return "&General";
+    case InputGroup::Lines: return "&Lines";
+    case InputGroup::Seismic: return "&Seismic";
+    case InputGroup::Radius: return "&Radius";
+    case InputGroup::Soil: return "S&oil";
+    case InputGroup::Water: return "See&page";
+    case InputGroup::Search: return "S&earch";
+    case InputGroup::Force: return "For&ce";
+    case InputGroup::Noncircular: return "&Noncircular";
+    case InputGroup::ThreeD: return "3&D";
+    case InputGroup::Reliability: return "Reli&ability";
     }
     return "";
+}
+
+std::string menuTitle(InputGroup g)
+{
+    std::string title = menuCaption(g);
+    std::erase(title, '&');
+    return title;
 }
 
 std::map<InputGroup, SectionStatus> statusAfterNew()

@@ -40,7 +40,8 @@ inline SectionStatus statusByCount(const InputValue &count)
 enum class InputGroup { General, Lines, Seismic, Radius, Soil, Water, Search, Force, Noncircular, ThreeD, Reliability };
 
 const char *statusLabelName(InputGroup g); // "lblGeneral" ...
-const char *menuTitle(InputGroup g);       // "General" ..., as the input screen's menu bar reads
+const char *menuCaption(InputGroup g);     // "&General" ..., the input screen's menu title with its access key
+std::string menuTitle(InputGroup g);       // "General" ..., the title as the menu bar reads
 
 // The words New gives every input-screen label, whatever they showed.
 std::map<InputGroup, SectionStatus> statusAfterNew();
