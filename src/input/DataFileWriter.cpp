@@ -68,33 +68,26 @@ using G = InputGroup;
     throw Stopped{{e.number, value, group}};
 }
 
-int countAs(const InputValue &v, const char *value, G group)
+// Runs body with a failure inside it (not inside an inner loop) charged to value, and returns
+// what body returns.
+template <class F>
+auto within(const char *value, G group, F body) -> decltype(body())
 {
     try {
-        return countOf(v);
+        return body();
     } catch (const RunFault &e) {
         stopAt(e, value, group);
     }
+}
+
+int countAs(const InputValue &v, const char *value, G group)
+{
+    return within(value, group, [&] { return countOf(v); });
 }
 
 bool positiveAs(const InputValue &v, const char *value, G group)
 {
-    try {
-        return isPositive(v);
-    } catch (const RunFault &e) {
-        stopAt(e, value, group);
-    }
-}
-
-// Runs body with a failure inside it (not inside an inner loop) charged to value.
-template <class F>
-void within(const char *value, G group, F body)
-{
-    try {
-        body();
-    } catch (const RunFault &e) {
-        stopAt(e, value, group);
-    }
+    return within(value, group, [&] { return isPositive(v); });
 }
 
 // Runs body for 1 .. count; an index beyond the arrays in body is charged to the count.
@@ -233,8 +226,7 @@ void writeLines(const Problem &p, std::string &out)
     }
 
     if (positiveAs(p.PROB, "PROB", G::General)) {
-        InputValue soils;
-        within("NBL", G::General, [&] { soils = minusOne(p.NBL); });
+        const InputValue soils = within("NBL", G::General, [&] { return minusOne(p.NBL); });
         repeat(soils, "NBL", G::General, [&](int i) {
             (line() << p.TSS(i) << p.CVC(i) << p.CVPHID(i) << p.CVG(i) << p.CC(i))
                 .end("(90) CVC CVPHID CVG CC", "  ( SOIL", i);
@@ -275,8 +267,6 @@ FileFault saveDataFile(const Problem &p, std::string &fileName, WriteStop *stop)
     std::string bytes;
     if (const int err = writeDataFile(p, bytes, stop))
         return {err, {}, {}};
-    if (stop)
-        *stop = {};
     return saveUserFile(fileName, bytes);
 }
 
