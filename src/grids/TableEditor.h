@@ -17,7 +17,7 @@ namespace zovek {
 // write into that group; such a request opens the editor afresh.
 struct TableShape {
     ScreenCode code = ScreenCode::None; // the table code (InputScreenCode)
-    std::int16_t curItem = 0; // the item of codes 3, 6, 12 and 25 (ListCurRow)
+    std::int16_t curItem = 0; // the list item whose table this is (ListCurRow)
     InputValue tableRows;     // the line count as handed over; OK stores it as the group's count
     int rows = 0;             // data lines
     int cols = 0;             // grid columns, the row-number column included
@@ -53,7 +53,7 @@ struct TableView {
 };
 TableView buildTable(const TableShape &shape, const Problem &p);
 
-// A window whose status word an editor's OK sets "done"; code 32 is the reliability editor.
+// A window whose status word an editor's OK sets "done", the reliability editor's included.
 using DoneLabel = GroupLabel;
 std::vector<DoneLabel> doneLabels(ScreenCode code);
 

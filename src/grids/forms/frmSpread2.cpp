@@ -4,10 +4,8 @@
 #include "GridEditorHost.h"
 #include "platform/FormKit.h"
 #include "platform/GridControl.h"
-#include "platform/Twips.h"
 
 #include <QLabel>
-#include <QPushButton>
 
 namespace zovek {
 
