@@ -2,22 +2,15 @@
 // with every interval box answered as proposed: no input may crash, hang or read past the grid,
 // fail without an error number (or give one without failing), or draw at a coordinate that is
 // not finite.
+#include "finite_canvas.h"
 #include "plots/ContourViewer.h"
 
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
 namespace {
-
-void requireFinite(const zovek::Canvas &canvas)
-{
-    for (const zovek::CanvasItem &it : canvas.items())
-        if (!std::isfinite(it.x1) || !std::isfinite(it.y1) || !std::isfinite(it.x2) || !std::isfinite(it.y2))
-            std::abort();
-}
 
 struct Host : zovek::ContourViewerHost
 {

@@ -1,11 +1,11 @@
 // Feeds arbitrary bytes to the plan view's reading, geometry and drawing, with the range
 // dialog answered as offered: no input may crash, hang or reach past the plan data, end with
 // an error number the view does not report, or draw at a coordinate that is not finite.
+#include "finite_canvas.h"
 #include "platform/RunError.h"
 #include "plots/PlanView.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -35,8 +35,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                               zovek::TypeMismatch, zovek::InputPastEndOfFile};
     if (std::find(std::begin(kKnown), std::end(kKnown), error) == std::end(kKnown))
         std::abort();
-    for (const zovek::CanvasItem &it : canvas.items())
-        if (!std::isfinite(it.x1) || !std::isfinite(it.y1) || !std::isfinite(it.x2) || !std::isfinite(it.y2))
-            std::abort();
+    requireFinite(canvas);
     return 0;
 }
