@@ -1,6 +1,7 @@
 #pragma once
 
 #include "grids/GridKeys.h"
+#include "platform/GridControl.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -21,17 +22,18 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent *e) override
     {
-        int keyCode = 0;
-        switch (e->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter: keyCode = KeyEnter; break;
-        case Qt::Key_Escape: keyCode = KeyEscape; break;
-        case Qt::Key_Up: keyCode = KeyUpArrow; break;
-        case Qt::Key_Down: keyCode = KeyDownArrow; break;
-        default: QLineEdit::keyPressEvent(e); return;
+        const int keyCode = GridControl::keyCodeOf(e->key());
+        switch (keyCode) {
+        case KeyEnter:
+        case KeyEscape:
+        case KeyUpArrow:
+        case KeyDownArrow:
+            e->accept();
+            emit keyDown(keyCode, NoShift);
+            return;
+        default:
+            QLineEdit::keyPressEvent(e);
         }
-        e->accept();
-        emit keyDown(keyCode, NoShift);
     }
 };
 
