@@ -17,7 +17,7 @@ public:
     virtual void openList() = 0;
     // Opens the table editor afresh from the hand-over values.
     virtual void openTable() = 0;
-    // Shows the help of a screen or table afresh on the topic of code.
+    // Shows the help of a screen or table afresh on that screen's topic in book.
     virtual void openHelp(HelpBook book, ScreenCode screen) = 0;
 };
 

@@ -58,8 +58,8 @@ public:
     // The windows of the libraries built after this one.
     void setWindowHost(std::unique_ptr<InputWindowHost> host);
 
-    // Shows the help window of book afresh on the topic that code's screen has there; each
-    // screen passes its own code, so no code stored by another screen decides the topic.
+    // Shows the help window of book afresh on the topic that screen has there; each screen
+    // passes itself, so no code stored by another screen decides the topic.
     void openHelp(HelpBook book, ScreenCode screen);
     // Builds a help window on a topic; the help system lives in a library after this one.
     using HelpOpener = std::function<void(HelpBook, ScreenCode)>;
