@@ -3,8 +3,6 @@
 #include "app/frmZOVEK.h"
 #include "platform/Chooser.h"
 #include "platform/ErrorText.h"
-#include "platform/FillFileList.h"
-#include "platform/NativeName.h"
 #include "plots/frmContour.h"
 #include "plots/frmDizi3v.h"
 #include "plots/frmGraph.h"
