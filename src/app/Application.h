@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace zovek {
 
@@ -47,8 +48,9 @@ private:
     void wireInputScreen();
     void wireEngine();
     void wireViewers();
-    // A viewer waiting in one of its dialogs; the viewer buttons do nothing meanwhile.
-    bool viewerWaiting() const;
+    // The viewers still in a run, waiting in one of their questions; the viewer buttons do
+    // nothing while there is one.
+    std::vector<ViewerWindow *> runningViewers() const;
     // A viewer button: store DataFile from the main screen's choosers, then run the loaded viewer.
     void openViewer(const std::function<ViewerWindow *()> &load);
     // Closes every viewer that is still running, so each ends at its next question.
