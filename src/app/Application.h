@@ -39,8 +39,8 @@ public:
     void setPrinter(Printer *printer) { m_printer = printer; }
     // The help, manual and example windows.
     HelpWindows &help() { return *m_help; }
-    // The main-menu help window on a topic, built afresh: the main screen's help menus use it,
-    // and the editor's Help with 100.
+    // The main-menu help window on a topic, built afresh, as the main screen's help menus open
+    // it and the editor's Help does on HelpTopicCode::Editor.
     void openMainMenuHelp(HelpTopicCode topic);
 
 private:
