@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace zovek {
 
@@ -38,8 +39,8 @@ public:
     void setPrinter(Printer *printer) { m_printer = printer; }
     // The help, manual and example windows.
     HelpWindows &help() { return *m_help; }
-    // The main-menu help window on a topic, built afresh: the main screen's help menus use it,
-    // and the editor's Help with 100.
+    // The main-menu help window on a topic, built afresh, as the main screen's help menus open
+    // it and the editor's Help does on HelpTopicCode::Editor.
     void openMainMenuHelp(HelpTopicCode topic);
 
 private:
@@ -47,8 +48,9 @@ private:
     void wireInputScreen();
     void wireEngine();
     void wireViewers();
-    // A viewer waiting in one of its dialogs; the viewer buttons do nothing meanwhile.
-    bool viewerWaiting() const;
+    // The viewers still in a run, waiting in one of their questions; the viewer buttons do
+    // nothing while there is one.
+    std::vector<ViewerWindow *> runningViewers() const;
     // A viewer button: store DataFile from the main screen's choosers, then run the loaded viewer.
     void openViewer(const std::function<ViewerWindow *()> &load);
     // Closes every viewer that is still running, so each ends at its next question.

@@ -1,9 +1,7 @@
 #include "app/Application.h"
 #include "app/ApplicationForms.h"
-#include "platform/FillFileList.h"
 #include "app/frmZOVEK.h"
 #include "editor/frmEditor.h"
-#include "platform/Chooser.h"
 
 #include <QPushButton>
 

@@ -51,10 +51,6 @@ QString copyNew(const QString &from, const QString &to)
     return {};
 }
 
-} // namespace
-
-namespace {
-
 // Makes folder when it is missing; empty when it is there and may be written, else why not.
 QString writableFolder(const QString &folder)
 {

@@ -7,7 +7,6 @@
 #include "input/forms/InputProgram.h"
 #include "input/forms/frmVuruzavu.h"
 #include "platform/Chooser.h"
-#include "platform/FillFileList.h"
 
 #include <QPushButton>
 

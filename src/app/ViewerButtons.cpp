@@ -3,8 +3,6 @@
 #include "app/frmZOVEK.h"
 #include "platform/Chooser.h"
 #include "platform/ErrorText.h"
-#include "platform/FillFileList.h"
-#include "platform/NativeName.h"
 #include "plots/frmContour.h"
 #include "plots/frmDizi3v.h"
 #include "plots/frmGraph.h"
@@ -13,25 +11,26 @@
 
 namespace zovek {
 
-bool Application::viewerWaiting() const
+std::vector<ViewerWindow *> Application::runningViewers() const
 {
-    return (m_forms->graph.isLoaded() && m_forms->graph.form()->isRunning())
-        || (m_forms->plan.isLoaded() && m_forms->plan.form()->isRunning())
-        || (m_forms->contour.isLoaded() && m_forms->contour.form()->isRunning());
+    std::vector<ViewerWindow *> running;
+    for (ViewerWindow *viewer : std::initializer_list<ViewerWindow *>{
+             m_forms->graph.form(), m_forms->plan.form(), m_forms->contour.form()})
+        if (viewer && viewer->isRunning())
+            running.push_back(viewer);
+    return running;
 }
 
 void Application::endViewerRuns()
 {
-    for (ViewerWindow *viewer : std::initializer_list<ViewerWindow *>{
-             m_forms->graph.form(), m_forms->plan.form(), m_forms->contour.form()})
-        if (viewer && viewer->isRunning())
-            viewer->close();
+    for (ViewerWindow *viewer : runningViewers())
+        viewer->close();
 }
 
 void Application::openViewer(const std::function<ViewerWindow *()> &load)
 {
     // A viewer still waiting for an answer keeps its window; this press is ignored.
-    if (viewerWaiting())
+    if (!runningViewers().empty())
         return;
     frmZOVEK *m = m_main.get();
     m_state.DataFile = m->chosenDataFile();

@@ -39,9 +39,6 @@ const QString kFilters = QStringLiteral("All Files (*.*);;Data Files (*.DAT);;Te
 const QString kDataFilter = QStringLiteral("Data Files (*.DAT)");
 const QString kNotOpen = QStringLiteral("File not open");
 
-// Files larger than this are not taken into the text box.
-constexpr off_t kLargestFile = off_t(64) << 20;
-
 // The text box keeps characters, not bytes: each byte is one Latin-1 character.
 QString fromBytes(const std::string &bytes) { return QString::fromLatin1(bytes.data(), qsizetype(bytes.size())); }
 
@@ -199,9 +196,10 @@ bool frmEditor::LoadText(const std::string &fileName)
                               Prompts::Buttons::Ok, QStringLiteral("OPEN"));
         return false;
     };
-    // Only a whole file is ever shown, so a part of one can never be saved over it.
+    // Only a whole file is ever shown, so a part of one can never be saved over it; one larger
+    // than the reader takes is refused as too long before it is read.
     struct stat info{};
-    if (::stat(fileName.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > kLargestFile)
+    if (::stat(fileName.c_str(), &info) == 0 && S_ISREG(info.st_mode) && std::uint64_t(info.st_size) > kMaxReadBytes)
         return tooLong();
     std::string bytes;
     try {

@@ -54,9 +54,9 @@ public:
     virtual void printLine(const std::string &text, int column = 0) = 0;
     virtual void newPage() = 0;
     virtual void endDoc() = 0;
-    // A window's image as a job of its own: the whole drawing on one page.
+    // A window's image as a document of its own: the whole drawing on one page.
     virtual void printImage(const Canvas &image) = 0;
-    // A window's grabbed image as a job of its own, at its size on the screen.
+    // A window's grabbed image as a document of its own, at its size on the screen.
     virtual void printWindowImage(const WindowImage &image) = 0;
 
     // The printout begins; printouts begun inside it belong to it.

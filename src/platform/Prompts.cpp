@@ -208,7 +208,7 @@ std::optional<QString> runFileDialog(QWidget *parent, QFileDialog::AcceptMode mo
                                      const QString &filter, const QString &preset, const QString &selectedFilter)
 {
     // Given the preset as its folder, the dialog opens in the preset's folder with its name filled in.
-    WholeNameDialog dialog(parent ? parent : QApplication::activeWindow(), title, preset);
+    WholeNameDialog dialog(parent, title, preset);
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     // The callers ask their own overwrite question, as the program always did.

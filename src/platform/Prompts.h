@@ -69,9 +69,9 @@ private:
 };
 
 // The real dialogs. A question about a window is parented to it, so the window manager keeps it
-// (and the window it is about) in front. It leaves that window usable while it waits, as the
-// range dialogs do, so the window's close box still works: closing the window gives the
-// question the answer of its own close box.
+// (and the window it is about) in front. A message or input box leaves that window usable while
+// it waits, as the range dialogs do, so the window's close box still works: closing the window
+// gives the question the answer of its own close box. The file dialog stays modal.
 class QtPrompts : public Prompts
 {
 public:

@@ -22,7 +22,7 @@ ContourOutcome ContourViewer::run(const std::string &dataFile, const std::string
     ContourReader reader;
     const int err = reader.open(contourFileName(dataFile));
     const ContourOutcome outcome = runReader(reader, err, plotNote);
-    m_faultLine = outcome.end == ContourOutcome::End::Failed ? reader.faultLine(outcome.error) : std::string();
+    m_faultLine = reader.faultLine(outcome.error);
     return outcome;
 }
 

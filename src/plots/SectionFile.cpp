@@ -70,6 +70,8 @@ void SectionReader::openBytes(std::string bytes)
 namespace {
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
+// A number item runs up to a comma, a blank or a line end.
+bool endsNumber(char c) { return c == ',' || isBlank(c) || isLineEnd(c); }
 } // namespace
 
 // Skips blanks and line ends before an item; false at the end of the file.
@@ -104,8 +106,7 @@ double SectionReader::number()
         throw RunFault{InputPastEndOfFile};
     const size_t start = m_pos;
     m_itemStart = start;
-    while (m_pos < m_bytes.size() && m_bytes[m_pos] != ',' && !isBlank(m_bytes[m_pos])
-           && !isLineEnd(m_bytes[m_pos]))
+    while (m_pos < m_bytes.size() && !endsNumber(m_bytes[m_pos]))
         ++m_pos;
     std::string item = m_bytes.substr(start, m_pos - start);
     endItem();
@@ -137,7 +138,7 @@ double SectionReader::number()
             digits = 0;
     }
     if (digits == 0 || i != item.size())
-        throw RunFault{TypeMismatch};  // type mismatch: ErrorText gives its text for other errors
+        throw RunFault{TypeMismatch};  // ErrorText gives it the text for any other error
     const std::optional<double> v = parseWholeNumber(item);
     if (!v)
         throw RunFault{Overflow};  // the notation is checked above, so only the size can fail
@@ -159,7 +160,7 @@ std::string SectionReader::faultLine(int error) const
     constexpr size_t kShown = 24;
     std::string item;
     size_t i = m_itemStart;
-    for (; i < m_bytes.size() && m_bytes[i] != ',' && !isBlank(m_bytes[i]) && !isLineEnd(m_bytes[i]); ++i) {
+    for (; i < m_bytes.size() && !endsNumber(m_bytes[i]); ++i) {
         if (item.size() == kShown) {
             item += "...";
             break;

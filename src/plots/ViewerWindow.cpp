@@ -1,6 +1,8 @@
 #include "plots/ViewerWindow.h"
 
 #include "draw/CanvasPainter.h"
+#include "platform/Printer.h"
+#include "platform/PrintoutNotice.h"
 
 #include <QCloseEvent>
 #include <QVBoxLayout>
@@ -63,6 +65,23 @@ void ViewerWindow::closeEvent(QCloseEvent *event)
     event->ignore();
     endDialogs();
     hide();
+}
+
+bool askToPrint(Prompts *prompts, Printer *printer, const Canvas &canvas)
+{
+    if (!prompts)
+        return true;
+    const auto answer = prompts->message(
+        QStringLiteral("Want to print on the printer?\r\nIf view is blocked, drag to another postion."),
+        Prompts::Buttons::YesNo);
+    if (answer != Prompts::Answer::Yes)
+        return false;
+    if (printer) {
+        Printout printout(*printer);
+        printout.send([&] { printer->printImage(canvas); });
+        tellPrintout(*prompts, printout.end(), QStringLiteral("The plot"));
+    }
+    return true;
 }
 
 bool runViewer(ViewerWindow &viewer, const ViewerContext &context)

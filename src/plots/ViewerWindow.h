@@ -72,6 +72,10 @@ private:
     std::optional<WindowPrompts> m_prompts;
 };
 
+// The question after each plot; Yes prints the canvas, and a printout that failed is reported.
+// True for Yes (or when nobody can be asked).
+bool askToPrint(Prompts *prompts, Printer *printer, const Canvas &canvas);
+
 // A viewer button's steps after DataFile is stored: load the viewer (which does all its work),
 // show it, close it. False, doing nothing, while a run is still waiting.
 bool runViewer(ViewerWindow &viewer, const ViewerContext &context);

@@ -1,9 +1,7 @@
 #include "plots/frmContour.h"
 
 #include "draw/CanvasPainter.h"
-#include "plots/frmGraph.h"
 #include "platform/FormKit.h"
-#include "platform/Printer.h"
 #include "platform/Prompts.h"
 #include "platform/Twips.h"
 

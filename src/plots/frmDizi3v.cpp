@@ -1,11 +1,8 @@
 #include "plots/frmDizi3v.h"
 
-#include "draw/CanvasPainter.h"
 #include "platform/FormKit.h"
-#include "platform/Printer.h"
 #include "platform/Prompts.h"
 #include "platform/Twips.h"
-#include "plots/frmGraph.h"
 
 namespace zovek {
 

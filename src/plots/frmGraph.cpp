@@ -1,8 +1,5 @@
 #include "plots/frmGraph.h"
 
-#include "draw/CanvasPainter.h"
-#include "platform/Printer.h"
-#include "platform/PrintoutNotice.h"
 #include "platform/Prompts.h"
 #include "platform/Twips.h"
 #include "plots/AxisRangeDialog.h"
@@ -72,23 +69,6 @@ void frmGraph::showViewer()
 {
     show();
     showDrawing();
-}
-
-bool askToPrint(Prompts *prompts, Printer *printer, const Canvas &canvas)
-{
-    if (!prompts)
-        return true;
-    const auto answer = prompts->message(
-        QStringLiteral("Want to print on the printer?\r\nIf view is blocked, drag to another postion."),
-        Prompts::Buttons::YesNo);
-    if (answer != Prompts::Answer::Yes)
-        return false;
-    if (printer) {
-        Printout printout(*printer);
-        printout.send([&] { printer->printImage(canvas); });
-        tellPrintout(*prompts, printout.end(), QStringLiteral("The plot"));
-    }
-    return true;
 }
 
 void frmGraph::plotDone()

@@ -1,19 +1,14 @@
 #pragma once
 
-#include "draw/Canvas.h"
 #include "plots/AxisRangeDialog.h"
 #include "plots/SectionViewer.h"
 #include "plots/ViewerWindow.h"
 
 #include <QPointer>
-#include <QString>
 
 #include <string>
 
 namespace zovek {
-
-class Printer;
-class Prompts;
 
 // The section viewer window. Form_Load does the whole work: read the section file, ask for
 // the axis ranges, draw each plot and offer to print it; it returns when the last plot is
@@ -46,9 +41,5 @@ private:
     QPointer<frmGinp1> m_ginp1;
     QPointer<frmGinp2> m_ginp2;
 };
-
-// The question after each plot; Yes prints the canvas, and a printout that failed is reported.
-// True for Yes (or when nobody can be asked).
-bool askToPrint(Prompts *prompts, Printer *printer, const Canvas &canvas);
 
 } // namespace zovek
