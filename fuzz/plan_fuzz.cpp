@@ -30,9 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     Host host;
     zovek::PlanView view(canvas, host);
     const int error = view.runBytes(std::string(reinterpret_cast<const char *>(data), size));
-    // 5 is the view's own "invalid call" for a value without meaning.
-    constexpr int kKnown[] = {zovek::NoError, 5, zovek::Overflow, zovek::SubscriptOutOfRange, zovek::DivisionByZero,
-                              zovek::TypeMismatch, zovek::InputPastEndOfFile};
+    constexpr int kKnown[] = {zovek::NoError,         zovek::InvalidCall,    zovek::Overflow,
+                              zovek::SubscriptOutOfRange, zovek::DivisionByZero, zovek::TypeMismatch,
+                              zovek::InputPastEndOfFile};
     if (std::find(std::begin(kKnown), std::end(kKnown), error) == std::end(kKnown))
         std::abort();
     requireFinite(canvas);

@@ -5,6 +5,7 @@ namespace zovek {
 // The run-time error numbers the rest of the system reports and ErrorText turns into words.
 enum RunError : int {
     NoError = 0,
+    InvalidCall = 5,  // a value with no meaning where one is needed
     Overflow = 6,
     OutOfMemory = 7,
     SubscriptOutOfRange = 9,

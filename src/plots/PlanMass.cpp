@@ -11,7 +11,6 @@ namespace zovek {
 
 namespace {
 
-constexpr int kInvalidCall = 5;  // a value with no meaning
 constexpr double kMarker = PlanMass::kMarker;
 
 double finite(double v)
@@ -31,7 +30,7 @@ double quot(double a, double b)
 double root(double v)
 {
     if (!(v >= 0))
-        throw RunFault{kInvalidCall};
+        throw RunFault{InvalidCall};
     return std::sqrt(v);
 }
 
@@ -43,7 +42,7 @@ double groundOrFail(const PlanData &d, const PlanMass &m, double x)
 {
     const auto y = planGround(d, m, x);
     if (!y)
-        throw RunFault{kInvalidCall};
+        throw RunFault{InvalidCall};
     return *y;
 }
 
@@ -85,7 +84,7 @@ void planMassOutline(PlanData &d, PlanMass &m)
     m.slices = checkedCount(d.NSLICE, PlanData::kSlices);
     m.points = checkedCount(d.NPT, PlanData::kPoints);
     if (m.slices < 1)
-        throw RunFault{kInvalidCall};
+        throw RunFault{InvalidCall};
     for (int k = 1; k < m.points; ++k) {
         const double dx = d.XG[at(k + 1)] - d.XG[at(k)];
         if (dx == 0) {

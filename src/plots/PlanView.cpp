@@ -2,6 +2,7 @@
 
 #include "platform/Rounding.h"
 #include "plots/NumberFormat.h"
+#include "platform/RunError.h"
 #include "platform/RunFault.h"
 
 #include <algorithm>
@@ -10,7 +11,6 @@
 namespace zovek {
 
 namespace {
-constexpr int kInvalidCall = 5;
 constexpr double kTextLeft = 1000, kTextTop = 800;
 } // namespace
 
@@ -239,7 +239,7 @@ int PlanView::runReader(PlanReader &reader, int openError)
             // The dialog refuses answers that cannot be drawn; a host that lets one through
             // ends here rather than in a plot without meaning.
             if (!checkPlanAnswers(answers).empty())
-                throw RunFault{kInvalidCall};
+                throw RunFault{InvalidCall};
             m_ranges = takePlanAnswers(m_proposal, asked, answers);
             planMassColumns(m_shown, m_mass, m_ranges);
             drawPlot();
