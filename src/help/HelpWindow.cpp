@@ -209,18 +209,16 @@ void HelpWindow::fitTitle()
     // A wrapping title (the chart's) takes more lines instead.
     if (Label1->wordWrap())
         return;
-    QFont font = fontOf(m_record.titleFont);
     const int room = Label1->width() - 2 * Label1->margin();
-    while (font.pointSizeF() > 8 && QFontMetrics(font).horizontalAdvance(Label1->text()) > room)
-        font.setPointSizeF(font.pointSizeF() - 0.5);
-    Label1->setFont(font);
+    Label1->setFont(shrunkToFit(fontOf(m_record.titleFont), 8, 0.5, [&](const QFont &f) {
+        return QFontMetrics(f).horizontalAdvance(Label1->text()) <= room;
+    }));
 }
 
 // Likewise the text: where a line would wrap in the box at the window's opening size, the whole
 // text is set a little smaller, so that every line shows as it was laid out.
 void HelpWindow::fitText()
 {
-    QFont font = fontOf(m_record.textFont);
     QStringList lines = txtHelp->toPlainText().split(QLatin1Char('\n'));
     // Blanks at the end of a line never wrap it.
     for (QString &line : lines)
@@ -233,9 +231,7 @@ void HelpWindow::fitText()
         return std::all_of(lines.begin(), lines.end(),
                            [&](const QString &line) { return metrics.horizontalAdvance(line) <= room; });
     };
-    while (font.pointSizeF() > 6 && !fits(font))
-        font.setPointSizeF(font.pointSizeF() - 0.1);
-    txtHelp->setFont(font);
+    txtHelp->setFont(shrunkToFit(fontOf(m_record.textFont), 6, 0.1, fits));
 }
 
 void HelpWindow::Form_Load(bool show)

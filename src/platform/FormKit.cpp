@@ -54,6 +54,13 @@ void setAreaColour(QWidget *w, const QColor &colour)
     w->setAutoFillBackground(true);
 }
 
+QFont shrunkToFit(QFont font, double smallest, double step, const std::function<bool(const QFont &)> &fits)
+{
+    while (font.pointSizeF() > smallest && !fits(font))
+        font.setPointSizeF(font.pointSizeF() - step);
+    return font;
+}
+
 QFont formFont(const QString &family, double points, bool bold)
 {
     static const bool installed = [] {

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -48,6 +49,10 @@ void setAreaColour(QWidget *w, const QColor &colour);
 // A font asked for by the name the windows were designed with ("MS Sans Serif", "Courier New",
 // "Courier", "Times New Roman"); one substitution table picks the installed face.
 QFont formFont(const QString &family, double points, bool bold = false);
+
+// The font set `step` points smaller at a time until `fits` takes it or it is `smallest` points:
+// the substituted faces are wider than the designed ones, and a text must still show whole.
+QFont shrunkToFit(QFont font, double smallest, double step, const std::function<bool(const QFont &)> &fits);
 
 // A button that acts on Enter while it has the focus, in every window and dialog.
 class FormButton : public QPushButton

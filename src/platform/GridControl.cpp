@@ -1,5 +1,6 @@
 #include "GridControl.h"
 
+#include "FormKit.h"
 #include "Twips.h"
 
 #include <QAbstractButton>
@@ -262,7 +263,6 @@ void GridControl::fitHeaderFont()
     // Headers keep the grid's type unless a title is wider than its column; then the row of
     // titles steps down together until each fits, so none is cut off at its ends.
     // The corner holds the line-number column's title and steps down with the others.
-    QFont f = font();
     auto fits = [this](const QFont &font) {
         const QFontMetrics fm(font);
         for (int c = 0; c < columnCount(); ++c) {
@@ -273,8 +273,7 @@ void GridControl::fitHeaderFont()
         return !m_corner || m_corner->text().isEmpty()
                || fm.horizontalAdvance(m_corner->text()) + 6 <= verticalHeader()->width();
     };
-    while (f.pointSizeF() > 5 && !fits(f))
-        f.setPointSizeF(f.pointSizeF() - 0.5);
+    const QFont f = shrunkToFit(font(), 5, 0.5, fits);
     if (horizontalHeader()->font() != f)
         horizontalHeader()->setFont(f);
     if (m_corner && m_corner->font() != f)

@@ -186,10 +186,9 @@ void GridEditorWindow::fillGrid(const CellMatrix &cells, int headers)
 void GridEditorWindow::setFitted(QLabel *label, const QString &text)
 {
     label->setText(text);
-    QFont f = label->font();
-    while (f.pointSizeF() > 5 && QFontMetrics(f).horizontalAdvance(text) > label->width())
-        f.setPointSizeF(f.pointSizeF() - 0.5);
-    label->setFont(f);
+    label->setFont(shrunkToFit(label->font(), 5, 0.5, [&](const QFont &f) {
+        return QFontMetrics(f).horizontalAdvance(text) <= label->width();
+    }));
 }
 
 } // namespace zovek
