@@ -1,17 +1,13 @@
 #pragma once
 
 #include "input/InputValue.h"
+#include "platform/NumberDigits.h"
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace zovek {
-
-// The digits of a magnitude as the data file prints them: rounded to `significant` digits,
-// trailing zeros and a bare point dropped, no 0 before the point below 1, exponent form for
-// very large or very small magnitudes (1E-05, 1.234568E+07).
-std::string numberDigits(double magnitude, int significant);
 
 inline constexpr int Float32Digits = 7;
 inline constexpr int Float64Digits = 15;

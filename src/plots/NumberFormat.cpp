@@ -1,5 +1,6 @@
 #include "plots/NumberFormat.h"
 
+#include "platform/NumberDigits.h"
 #include "platform/NumberReading.h"
 
 #include <charconv>
@@ -107,15 +108,7 @@ std::string formatDigits(double value, const std::string &pattern)
 
 std::string generalNumberText(double value, int significantDigits)
 {
-    std::string s = plainNumberText(value, significantDigits);
-    for (char &ch : s)
-        if (ch == 'e')
-            ch = 'E';
-    if (s.rfind("0.", 0) == 0)
-        s.erase(0, 1);
-    else if (s.rfind("-0.", 0) == 0)
-        s.erase(1, 1);
-    return s[0] == '-' ? s : " " + s;
+    return (value < 0 ? "-" : " ") + numberDigits(std::fabs(value), significantDigits);
 }
 
 double leadingNumber(const std::string &input)
