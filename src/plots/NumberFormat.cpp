@@ -108,7 +108,8 @@ std::string formatDigits(double value, const std::string &pattern)
 
 std::string generalNumberText(double value, int significantDigits)
 {
-    return (value < 0 ? "-" : " ") + numberDigits(std::fabs(value), significantDigits);
+    std::string text(1, value < 0 ? '-' : ' ');
+    return text += numberDigits(std::fabs(value), significantDigits);
 }
 
 double leadingNumber(const std::string &input)
