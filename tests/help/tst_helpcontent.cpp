@@ -87,6 +87,8 @@ private slots:
     void firstGroupLineLength();
     void manualTopicLayout_data();
     void manualTopicLayout();
+    void textLineCounts_data();
+    void textLineCounts();
     void reliabilityTable();
     void engineMessages();
     void listingsEqualFiles_data();
@@ -503,6 +505,31 @@ void TestHelpContent::manualTopicLayout()
         QVERIFY2(lines[i].size() <= 77,
                  qPrintable(QString("line %1 has %2 characters").arg(i + 1).arg(lines[i].size())));
     }
+}
+
+void TestHelpContent::textLineCounts_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<int>("count");
+    const struct { const char *id; int lines; } texts[] = {
+        {"frmHelp-98", 43},    {"frmHelp-1", 141},    {"frmHelp-10", 45},     {"frmHelp-19", 18},
+        {"frmHelp-27", 21},    {"frmHelp-33", 95},    {"frmHelp-34", 260},    {"frmHelp-35", 34},
+        {"frmHelp-38", 100},   {"frmHelp-39", 27},    {"frmHelp-40", 56},     {"frmHelp-45", 49},
+        {"frmHelp-46", 55},    {"frmHelp-47", 33},    {"frmHelp99-94", 9},    {"frmHelp99-95", 21},
+        {"frmHelp99-96", 40},  {"frmHelp99-97", 14},  {"frmHelp99-99", 277},  {"frmHelp99-100", 40},
+        {"frmHelp99-102", 103},
+    };
+    for (const auto &t : texts)
+        QTest::newRow(t.id) << QString::fromLatin1(t.id) << t.lines;
+}
+
+// The multi-topic manual and main-menu texts, each at the length its window is made for, empty
+// lines included.
+void TestHelpContent::textLineCounts()
+{
+    QFETCH(QString, id);
+    QFETCH(int, count);
+    QCOMPARE(linesOf(id).size(), count);
 }
 
 // The reliability topic's table of coefficients of variation, row by row at three levels.
