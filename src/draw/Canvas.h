@@ -44,11 +44,8 @@ public:
     void setForeColour(int c) { m_fore = c; }
     int foreColour() const { return m_fore; }
     void setDrawWidth(int px) { m_width_px = px; }
-    int drawWidth() const { return m_width_px; }
     void setDrawStyle(PenStyle s) { m_style = s; }
-    PenStyle drawStyle() const { return m_style; }
     void setFillSolid(bool solid) { m_fillSolid = solid; }
-    bool fillSolid() const { return m_fillSolid; }
     void setFillColour(int c) { m_fillColour = c; }
     void setFontName(const std::string &name) { m_fontName = name; }
     void setFontSize(double pt) { m_fontSize = pt; }

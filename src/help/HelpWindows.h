@@ -40,9 +40,6 @@ public:
     // The codes a multi-topic form has folders for, ascending; empty for a single-topic form.
     std::vector<int> codesOf(const QString &form) const;
     QString folderOf(const QString &id) const;
-    // Where content is looked for; tests put their own folders in front or behind.
-    const QStringList &roots() const { return m_roots; }
-    void setRoots(QStringList roots) { m_roots = std::move(roots); }
 
 private:
     HelpWindow *build(const QString &form, std::optional<ScreenCode> givenScreen = std::nullopt);

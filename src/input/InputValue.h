@@ -28,7 +28,6 @@ public:
     Kind kind() const { return Kind(store.index()); }
     bool isEmpty() const { return kind() == Kind::Empty; }
     bool isText() const { return kind() == Kind::Text; }
-    bool isNumeric() const { return !isEmpty() && !isText(); }
     const std::string &textValue() const;
 
     // The value in comparisons and calculations: empty counts as 0, a text as the number it

@@ -20,10 +20,6 @@ public:
     explicit frmGraph(QWidget *parent = nullptr);
     ~frmGraph() override;
 
-    // The axis-range dialog now waiting, if any (for the user's other windows and for tests).
-    frmGinp1 *rangeDialog1() const { return m_ginp1; }
-    frmGinp2 *rangeDialog2() const { return m_ginp2; }
-
 signals:
     void dialogShown(QWidget *dialog);
 
