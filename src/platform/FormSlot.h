@@ -37,9 +37,11 @@ public:
     }
 
     // Takes a window the caller built in place of the one held, for windows whose content is
-    // chosen as they open.
+    // chosen as they open. The window already held stays as it is.
     F *load(F *made)
     {
+        if (made == m_form.data())
+            return made;
         unload();
         take(made);
         return made;

@@ -310,6 +310,7 @@ void TestShared::slotFreesItsWindow_data()
     QTest::newRow("unload") << "unload";
     QTest::newRow("reopen frees the old window") << "reopen";
     QTest::newRow("a window handed in replaces the held one") << "handed in";
+    QTest::newRow("the window already held, handed in again, stays") << "handed again";
     QTest::newRow("close box, then the slot goes") << "close box";
     QTest::newRow("slot goes while the close box's deletion is pending") << "close box pending";
 }
@@ -337,6 +338,11 @@ void TestShared::slotFreesItsWindow()
             QVERIFY(first.isNull());
             QCOMPARE(slot.form(), second);
             QVERIFY(second->testAttribute(Qt::WA_DeleteOnClose));
+        } else if (how == "handed again") {
+            QCOMPARE(slot.load(first.data()), first.data());
+            QVERIFY(!first.isNull());
+            QCOMPARE(slot.form(), first.data());
+            QVERIFY(first->isVisible());
         } else if (how == "close box") {
             QVERIFY(first->close());
             settle();
