@@ -8,7 +8,9 @@ function(zovek_add_test)
     ZOVEK_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data"
     ZOVEK_TEST_OUT="${CMAKE_BINARY_DIR}/test-output")
   add_test(NAME ${T_NAME} COMMAND ${T_NAME})
-  set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  # The limit catches an endless wait only: the slowest program takes under a minute on a quiet
+  # machine, and a busy one may need many times that.
+  set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 900)
 endfunction()
 
 # zovek_add_comma_locale_runs()

@@ -1,4 +1,5 @@
 #include "AppFixture.h"
+#include "Patience.h"
 #include "RangeAnswerer.h"
 #include "RecordingPrinter.h"
 
@@ -31,7 +32,7 @@ bool installEngine(AppFixture &fx)
 QByteArray engineRecord(AppFixture &fx)
 {
     const QString record = fx.appFolder() + QStringLiteral("/engine-args.txt");
-    if (!QTest::qWaitFor([&] { return QFile::exists(record); }, 10000))
+    if (!QTest::qWaitFor([&] { return QFile::exists(record); }, kPatienceMs))
         return {};
     QFile f(record);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -129,7 +130,7 @@ void TestEngine::typedPrefixReachesEngine()
     frmZOVEK *m = fx.start();
     // Completion works only in the active window, as a user types.
     m->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m));
+    QVERIFY(QTest::qWaitForWindowActive(m, kPatienceMs));
 
     QLineEdit *file = m->cmbFileName->lineEdit();
     file->setFocus();

@@ -1,4 +1,5 @@
 #include "AppFixture.h"
+#include "Patience.h"
 #include "Unprivileged.h"
 
 #include "app/ApplicationForms.h"
@@ -272,7 +273,7 @@ void TestMainScreen::choosersTakeWhatWasTyped()
     frmZOVEK *m = fx.start();
     // Completion works only in the active window, as a user types.
     m->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m));
+    QVERIFY(QTest::qWaitForWindowActive(m, kPatienceMs));
 
     // A half-typed folder stays half-typed, however well it matches a remembered one.
     QLineEdit *folder = m->cmbDataPath->lineEdit();
@@ -412,8 +413,9 @@ void TestMainScreen::everyButtonStoresOneDataFile()
             fx.prompts.expectMessage({});
         button->click();
         QVERIFY2(fx.app().state().DataFile == file, qPrintable(button->objectName()));
-        QTRY_VERIFY(!fx.app().forms().graph.isLoaded() && !fx.app().forms().plan.isLoaded() &&
-                    !fx.app().forms().contour.isLoaded());
+        QTRY_VERIFY_WITH_TIMEOUT(!fx.app().forms().graph.isLoaded() && !fx.app().forms().plan.isLoaded() &&
+                                     !fx.app().forms().contour.isLoaded(),
+                                 kPatienceMs);
     }
 
     fx.prompts.expectOpenFile(std::nullopt).expectOpenFile(std::nullopt);

@@ -3,6 +3,7 @@
 #include "app/ApplicationForms.h"
 #include "app/frmZOVEK.h"
 #include "platform/Chooser.h"
+#include "Patience.h"
 #include "RecordingPrinter.h"
 #include "plots/frmDizi3v.h"
 
@@ -59,7 +60,7 @@ void TestPlanButton::dizi3vDrawsThePlanOfTheChosenFile()
     QCOMPARE(answered, 2);
     QVERIFY(othersIgnored);
     QCOMPARE(int(printer.jobs().size()), 1);
-    QTRY_VERIFY(!fx.app().forms().plan.isLoaded());
+    QTRY_VERIFY_WITH_TIMEOUT(!fx.app().forms().plan.isLoaded(), kPatienceMs);
     QVERIFY(fx.promptsDone());
 }
 

@@ -3,6 +3,7 @@
 #include "app/ApplicationForms.h"
 #include "app/frmZOVEK.h"
 #include "platform/Chooser.h"
+#include "Patience.h"
 #include "RangeAnswerer.h"
 #include "RecordingPrinter.h"
 #include "plots/frmContour.h"
@@ -77,7 +78,7 @@ void TestViewers::sectionDrawsAndPrints()
     QCOMPARE(int(printer.jobs()[0].pages.size()), 1);
     QVERIFY(!printer.jobs()[0].pages[0].images.empty());
     // The viewer closes after its last plot.
-    QTRY_VERIFY(!fx.app().forms().graph.isLoaded());
+    QTRY_VERIFY_WITH_TIMEOUT(!fx.app().forms().graph.isLoaded(), kPatienceMs);
     QVERIFY(fx.promptsDone());
 }
 
@@ -94,7 +95,7 @@ void TestViewers::sectionFileMissing()
                                             "required file.)\n") +
                              folder + QStringLiteral("EX1.sec: ") + QString::fromUtf8(std::strerror(ENOENT)));
     m->cmdGraph->click();
-    QTRY_VERIFY(!fx.app().forms().graph.isLoaded());
+    QTRY_VERIFY_WITH_TIMEOUT(!fx.app().forms().graph.isLoaded(), kPatienceMs);
     QVERIFY(fx.promptsDone());
 }
 
@@ -123,7 +124,7 @@ void TestViewers::contourDrawsPrintsAndCloses()
     m->cmdContour->click();
     QCOMPARE(fx.app().state().DataFile, (folder + "EX1.DAT").toStdString());
     QCOMPARE(int(printer.jobs().size()), 1);
-    QTRY_VERIFY(!fx.app().forms().contour.isLoaded());
+    QTRY_VERIFY_WITH_TIMEOUT(!fx.app().forms().contour.isLoaded(), kPatienceMs);
     QVERIFY(fx.promptsDone());
 }
 
@@ -139,7 +140,7 @@ void TestViewers::contourFileMissing()
                                             "required file.)\n") +
                              folder + QStringLiteral("EX1.CON: ") + QString::fromUtf8(std::strerror(ENOENT)));
     fx.main()->cmdContour->click();
-    QTRY_VERIFY(!fx.app().forms().contour.isLoaded());
+    QTRY_VERIFY_WITH_TIMEOUT(!fx.app().forms().contour.isLoaded(), kPatienceMs);
     QVERIFY(fx.promptsDone());
 }
 
@@ -175,7 +176,7 @@ void TestViewers::closingEndsARunOfVeryManyPlots()
     QVERIFY(fx.promptsDone());
     QCOMPARE(int(fx.prompts.asked().size()), 1);
     QCOMPARE(fx.quitCalls, exitProgram ? 1 : 0);
-    QTRY_VERIFY(!fx.app().forms().graph.isLoaded());
+    QTRY_VERIFY_WITH_TIMEOUT(!fx.app().forms().graph.isLoaded(), kPatienceMs);
 }
 
 // A result file with letters where a number belongs: the general error text, then the file
@@ -189,7 +190,7 @@ void TestViewers::lettersAreNamedWithTheirLine()
     fx.prompts.expectMessage(QStringLiteral("ERROR MESSAGE: UNKNOWN ERROR. (Please run ZOVEK or VURUZAVU again.)\n") +
                              folder + QStringLiteral("EX1.PLN, line 2: \"TWO\" is not a number."));
     fx.main()->cmdDIZI3V->click();
-    QTRY_VERIFY(!fx.app().forms().plan.isLoaded());
+    QTRY_VERIFY_WITH_TIMEOUT(!fx.app().forms().plan.isLoaded(), kPatienceMs);
     QVERIFY(fx.promptsDone());
 }
 

@@ -1,4 +1,5 @@
 #include "AppFixture.h"
+#include "Patience.h"
 
 #include "app/ApplicationForms.h"
 #include "app/frmZOVEK.h"
@@ -145,7 +146,7 @@ void TestHelpMenus::manualButton()
 
     // Closed with its close box, it is built afresh next time; the topic windows stay.
     screen->close();
-    QTRY_VERIFY(screen.isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(screen.isNull(), kPatienceMs);
     QTest::mouseClick(m->cmdManual, Qt::LeftButton);
     QVERIFY(fx.app().forms().manual.form()->OptionForeword->isChecked());
     QVERIFY(fx.app().help().window("frmHelp12")->isVisible());

@@ -1,5 +1,6 @@
 #include "help/HelpWindows.h"
 #include "HelpFixture.h"
+#include "Patience.h"
 #include "PdfPages.h"
 #include "input/ProgramState.h"
 #include "RecordingPrinter.h"
@@ -607,7 +608,7 @@ void TestHelpWindows::openingRules()
     // Exit unloads it; opening again builds it afresh at the standard size with the text at its start.
     QPointer<HelpWindow> gone = w;
     w->mnuExit->trigger();
-    QTRY_VERIFY(gone.isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(gone.isNull(), kPatienceMs);
     QCOMPARE(help.windows.window("frmFigureTest"), nullptr);
     HelpWindow *again = help.windows.open("frmFigureTest");
     QCOMPARE(again->size(), QSize(twips(9700), twips(6450)));
@@ -879,7 +880,7 @@ void TestHelpWindows::editedTextsPrintAndReopenFixed()
     QCOMPARE(QString::fromStdString(printed.back()), QString("added by hand"));
 
     w->mnuExit->trigger();
-    QTRY_COMPARE(help.windows.window(form), nullptr);
+    QTRY_COMPARE_WITH_TIMEOUT(help.windows.window(form), nullptr, kPatienceMs);
     QCOMPARE(help.windows.open(form)->txtHelp->toPlainText(), fixed);
 }
 

@@ -1,6 +1,7 @@
 #include "help/HelpWindows.h"
 #include "help/frmManual.h"
 #include "input/ProgramState.h"
+#include "Patience.h"
 #include "RecordingPrinter.h"
 #include "platform/ScriptedPrompts.h"
 #include "platform/Twips.h"
@@ -216,7 +217,7 @@ void TestManual::keyboardChoosesLikeAClick()
 {
     Manual m;
     m.screen.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&m.screen));
+    QVERIFY(QTest::qWaitForWindowActive(&m.screen, kPatienceMs));
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(m.screen.OptionForeword));
     // From the Foreword option the arrow key moves to topic 1 and chooses it.
     QTest::keyClick(m.screen.OptionForeword, Qt::Key_Down);

@@ -1,3 +1,5 @@
+#include "Patience.h"
+
 #include "platform/Prompts.h"
 
 #include <QApplication>
@@ -50,7 +52,7 @@ void TestPrompts::questionAboutAWindowStaysWithIt()
 {
     QWidget plot;
     plot.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&plot));
+    QVERIFY(QTest::qWaitForWindowExposed(&plot, kPatienceMs));
     QtPrompts shared;
     WindowPrompts prompts(shared, &plot);
 
@@ -87,7 +89,7 @@ void TestPrompts::escapeAnswersTheSafeWay()
     QFETCH(bool, aboutWindow);
     QWidget plot;
     plot.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&plot));
+    QVERIFY(QTest::qWaitForWindowExposed(&plot, kPatienceMs));
     QtPrompts shared;
     WindowPrompts owned(shared, &plot);
     Prompts &prompts = aboutWindow ? static_cast<Prompts &>(owned) : shared;
@@ -110,7 +112,7 @@ void TestPrompts::closingTheWindowAnswersItsQuestion()
 {
     QWidget plot;
     plot.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&plot));
+    QVERIFY(QTest::qWaitForWindowExposed(&plot, kPatienceMs));
     QtPrompts shared;
     WindowPrompts prompts(shared, &plot);
 

@@ -1,3 +1,5 @@
+#include "Patience.h"
+
 #include "platform/Chooser.h"
 #include "platform/ErrorText.h"
 #include "platform/FillFileList.h"
@@ -280,7 +282,7 @@ void TestShared::fileDialog()
             d->selectNameFilter(d->nameFilters().value(0));
             keptOnSwitch = edit->text();
             [[maybe_unused]] const bool filled =
-                QTest::qWaitFor([&] { return list->model()->rowCount(list->rootIndex()) >= 4; });
+                QTest::qWaitFor([&] { return list->model()->rowCount(list->rootIndex()) >= 4; }, kPatienceMs);
             for (int r = 0; r < list->model()->rowCount(list->rootIndex()); ++r)
                 listed << list->model()->index(r, 0, list->rootIndex()).data().toString();
             edit->setText(typed);

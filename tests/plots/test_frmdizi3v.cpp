@@ -1,5 +1,6 @@
 #include "CanvasQuery.h"
 #include "draw/CanvasPainter.h"
+#include "Patience.h"
 #include "RecordingPrinter.h"
 #include "platform/ScriptedPrompts.h"
 #include "plots/frmDizi3v.h"
@@ -322,14 +323,14 @@ void TestFrmDizi3v::clearedPlotLeavesTheScreen()
     connect(&view, &frmDizi3v::dialogShown, this, [&](frmInput *d) {
         QTimer::singleShot(0, d, [&, d] {
             if (++dialogs == 2) {
-                (void)QTest::qWaitFor([&] { return watch.painted == 0; }, 2000);
+                (void)QTest::qWaitFor([&] { return watch.painted == 0; }, kPatienceMs);
                 onScreenDuringSecond = watch.painted;
             }
             QTest::mouseClick(d->cmdDraw, Qt::LeftButton);
         });
     });
     prompts.expectMessage(kPrintQuestion, Prompts::Answer::No).then([&] {
-        QTRY_VERIFY(watch.painted > 0);  // the first plot was on the screen
+        QTRY_VERIFY_WITH_TIMEOUT(watch.painted > 0, kPatienceMs);  // the first plot was on the screen
     });
     prompts.expectMessage(kPrintQuestion, Prompts::Answer::No);
     QVERIFY(runViewer(view, {&prompts, nullptr, folder.dataFile, QStringLiteral("EX1"), {}, fakeErrorText}));
@@ -364,7 +365,7 @@ void TestFrmDizi3v::closingTheWindowEndsTheRun()
                 view.close();
                 QVERIFY(!view.isVisible());
                 // Should the wait go on, a user answers after a while rather than the test hanging.
-                QTimer::singleShot(1000, d, [d] {
+                QTimer::singleShot(kPatienceMs, d, [d] {
                     d->txtYmax->setText(QStringLiteral("50"));
                     d->cmdDraw->click();
                 });

@@ -1,5 +1,6 @@
 #include "AppFixture.h"
 #include "GridTyping.h"
+#include "Patience.h"
 
 #include "app/ApplicationForms.h"
 #include "app/frmZOVEK.h"
@@ -250,7 +251,7 @@ void TestGridForms::tabLeavesTheGrid()
     frmSpread2 *f = table();
     QVERIFY(f);
     f->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(f));
+    QVERIFY(QTest::qWaitForWindowActive(f, kPatienceMs));
     GridControl *g = f->GridSpreadsheet;
     g->setFocus();
     QVERIFY(g->hasFocus());

@@ -1,5 +1,6 @@
 #include "InputScreenSession.h"
 #include "MenuTitles.h"
+#include "Patience.h"
 
 #include "grids/forms/frmSpread2.h"
 #include "input/DefaultGrid.h"
@@ -444,12 +445,12 @@ void TestDialogs::poreGeneralLeavesAnOpenDialogBehind()
     }
     w->mnuGeneral->trigger();
     frmMppr *d = s.program().dialogs().mppr.form();
-    QVERIFY(QTest::qWaitForWindowActive(d));
+    QVERIFY(QTest::qWaitForWindowActive(d, kPatienceMs));
     type(d->txtRu, QStringLiteral("0.3"));
 
     // Loading an open dialog again neither refills it nor brings it to the front.
     w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w));
+    QVERIFY(QTest::qWaitForWindowActive(w, kPatienceMs));
     s.state().InputScreenCode = ScreenCode::PorePressure;
     QTest::mouseClick(w->lblMain, Qt::LeftButton);
     QTest::qWait(50);

@@ -1,4 +1,5 @@
 #include "InputScreenSession.h"
+#include "Patience.h"
 
 #include "input/forms/InputWidgets.h"
 #include "input/forms/frmGeneral.h"
@@ -92,7 +93,7 @@ void TestGeneral::opensWithNewDefaults()
 
     // The close box stores nothing.
     g->close();
-    QTRY_VERIFY(!s.program().general.isLoaded());
+    QTRY_VERIFY_WITH_TIMEOUT(!s.program().general.isLoaded(), kPatienceMs);
     QVERIFY(*before == s.problem());
     QCOMPARE(actual(s, "lblGeneral"), QStringLiteral("done red"));
     QVERIFY(s.fx.promptsDone());
@@ -159,7 +160,7 @@ void TestGeneral::ok()
     g->cmdOK->click();
     QVERIFY(s.fx.promptsDone());
     if (message.isEmpty())
-        QTRY_VERIFY(!s.program().general.isLoaded());
+        QTRY_VERIFY_WITH_TIMEOUT(!s.program().general.isLoaded(), kPatienceMs);
     else
         QVERIFY(g->isVisible());
     for (const QString &e : expected)
@@ -185,7 +186,7 @@ void TestGeneral::okRebuildsClosedInputScreen()
     frmGeneral *g = openGeneral(s);
     // The close box of the input screen runs none of its steps.
     s.screen()->close();
-    QTRY_VERIFY(!s.fx.app().forms().input.isLoaded());
+    QTRY_VERIFY_WITH_TIMEOUT(!s.fx.app().forms().input.isLoaded(), kPatienceMs);
     QCOMPARE(s.state().DataLoaded, InputValue::int16(1));
     QTest::mouseClick(g->txtNbl, Qt::LeftButton);
     QTest::keyClicks(g->txtNbl, QStringLiteral("3"));

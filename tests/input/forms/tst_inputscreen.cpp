@@ -1,5 +1,6 @@
 #include "InputScreenSession.h"
 #include "MenuTitles.h"
+#include "Patience.h"
 #include "Unprivileged.h"
 
 #include "input/forms/InputWidgets.h"
@@ -124,7 +125,7 @@ void TestInputScreen::newUserWritesFirstFileAndRunsEngine()
     QTest::mouseClick(g->txtNbl, Qt::LeftButton);
     QTest::keyClicks(g->txtNbl, QStringLiteral("2"));
     g->cmdOK->click();
-    QTRY_VERIFY(!fx.app().forms().inputProgram->general.isLoaded());
+    QTRY_VERIFY_WITH_TIMEOUT(!fx.app().forms().inputProgram->general.isLoaded(), kPatienceMs);
 
     fx.prompts.expectSaveFile(folder + QStringLiteral("T1"));
     fx.prompts.expectMessage(QStringLiteral("File with a filename of T1.DAT has been saved"));
@@ -138,12 +139,12 @@ void TestInputScreen::newUserWritesFirstFileAndRunsEngine()
              readFile(QStringLiteral(ZOVEK_TEST_DATA "/input-screen/T1.DAT")));
 
     in->cmdExit->click();
-    QTRY_VERIFY(!fx.app().forms().input.isLoaded());
+    QTRY_VERIFY_WITH_TIMEOUT(!fx.app().forms().input.isLoaded(), kPatienceMs);
     QCOMPARE(fx.app().state().DataLoaded, InputValue::int16(0));
 
     m->cmdANALYSIS->click();
     const QString record = fx.appFolder() + QStringLiteral("/engine-args.txt");
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(record), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(record), kPatienceMs);
     QCOMPARE(QString::fromUtf8(readFile(record)), QStringLiteral("1\n") + folder + QStringLiteral("T1\n"));
     QVERIFY(!QFile::exists(fx.root() + QStringLiteral("/x")));
 
@@ -257,7 +258,7 @@ void TestInputScreen::menusRefuseBeforeAnyFile()
     s.fx.prompts.expectMessage(QStringLiteral("No data file has been loaded."));
     in->cmdExit->click();
     QVERIFY(s.fx.promptsDone());
-    QTRY_VERIFY(!s.fx.app().forms().input.isLoaded());
+    QTRY_VERIFY_WITH_TIMEOUT(!s.fx.app().forms().input.isLoaded(), kPatienceMs);
     QCOMPARE(QDir(s.folder).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
@@ -425,7 +426,7 @@ void TestInputScreen::exitQuestion()
     QCOMPARE(QFile::exists(s.folder + QStringLiteral("Untitled.DAT")), writes);
     QCOMPARE(s.state().DataLoaded, InputValue::int16(closes ? 0 : 1));
     if (closes)
-        QTRY_VERIFY(!s.fx.app().forms().input.isLoaded());
+        QTRY_VERIFY_WITH_TIMEOUT(!s.fx.app().forms().input.isLoaded(), kPatienceMs);
     else
         QVERIFY(in->isVisible());
 }
