@@ -4,6 +4,7 @@
 #include "input/DataGroups.h"
 #include "input/ModelRules.h"
 #include "input/ScreenCode.h"
+#include "input/SoilFields.h"
 #include "platform/RunFault.h"
 
 #include <algorithm>
@@ -53,36 +54,6 @@ void checkItem(const ListLayout &l, int item)
 {
     if (item < 1 || item > l.maxItems)
         throw Stop{FillMessage};
-}
-
-const InputValue zero = InputValue::int16(0);
-
-void moveSoil(Problem &p, int from, int to)
-{
-    p.TSSE(to) = p.TSSE(from);
-    p.C(to) = p.C(from);
-    p.PHID(to) = p.PHID(from);
-    p.G(to) = p.G(from);
-    p.PHIDo(to) = p.PHIDo(from);
-    p.DPHID(to) = p.DPHID(from);
-    p.C1(to) = p.C1(from);
-    p.C2(to) = p.C2(from);
-    p.ELEV1(to) = p.ELEV1(from);
-    p.ELEV2(to) = p.ELEV2(from);
-}
-
-// A new soil keeps the type of the soil that moved on, with every parameter 0.
-void clearSoil(Problem &p, int s)
-{
-    p.C(s) = zero;
-    p.PHID(s) = 0;
-    p.G(s) = zero;
-    p.PHIDo(s) = zero;
-    p.DPHID(s) = zero;
-    p.C1(s) = zero;
-    p.C2(s) = zero;
-    p.ELEV1(s) = zero;
-    p.ELEV2(s) = zero;
 }
 
 // Item `to` takes every per-item field of item `from`.
@@ -324,8 +295,9 @@ ListLineResult listInsertLine(ListShape &s, CellMatrix &cells, int selectedRow, 
         const int soils = std::min(countOrZero(p.NSOIL), 49);
         for (int k = soils; k >= r + 1; --k)
             moveSoil(p, k - 1, k);
+        // The new soil keeps the type of the soil that moved on, with every parameter 0.
         if (r <= 49)
-            clearSoil(p, r);
+            clearSoilParameters(p, r);
     }
     res.done = true;
     return res;

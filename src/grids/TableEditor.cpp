@@ -9,8 +9,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cmath>
-#include <type_traits>
 #include <variant>
 
 namespace zovek {
@@ -71,14 +69,6 @@ void storeCount(const TableShape &s, Problem &p)
         *g->count(p, s.curItem) = s.tableRows;
 }
 
-bool unitWarningDue(const Problem &p)
-{
-    const auto g = p.G(1).number();
-    if (!g || *g == 0)
-        return false;
-    return (p.UNIT == 0 && *g < 24) || (p.UNIT == 1 && *g > 24);
-}
-
 // The checks of a table line: after its column 1 is stored, or after the whole line.
 std::optional<std::string> lineCheck(const TableShape &s, Problem &p, int r, bool afterLine)
 {
@@ -105,34 +95,6 @@ TableOkResult stopped(std::string message)
     TableOkResult r;
     r.message = std::move(message);
     return r;
-}
-
-void roundIncrement(InputValue &inc)
-{
-    try {
-        double x = numberOf(inc);
-        x = x > 4 ? 4 * std::floor(x / 4) : 4 * (std::floor(10 * x / 4) / 10);
-        inc = InputValue::float64(x);
-    } catch (const RunFault &) {
-    }
-}
-
-void rawIncrement(InputValue &inc, const InputValue &to, const InputValue &from, const InputValue &divisions)
-{
-    try {
-        const double d = 2 * numberOf(divisions);
-        if (d == 0)
-            throw RunFault(DivisionByZero);
-        inc = InputValue::float64((numberOf(to) - numberOf(from)) / d);
-    } catch (const RunFault &) {
-    }
-}
-
-void capIncrement(InputValue &inc, double cap)
-{
-    const auto x = inc.number();
-    if (x && *x > cap)
-        inc = InputValue::float64(cap);
 }
 
 std::vector<std::string> dataLine(const CellMatrix &cells, int r, int cols)
@@ -264,12 +226,12 @@ std::vector<DoneLabel> doneLabels(ScreenCode code)
 TableOkResult tableOk(const TableShape &s, const CellMatrix &cells, Problem &p, ProgramState &state)
 {
     const DataGroup *group = dataGroup(s.code);
-    const bool skip = group && group->skipsFailures;
-    if (!tableLayout(s.code, p.UNIT).known) {
+    if (!group) {
         TableOkResult done;
         done.completed = true;
         return done;
     }
+    const bool skip = group->skipsFailures;
 
     // Letters where a number belongs would be saved and then refused by Old: nothing is stored.
     if (auto m = nonNumberCell(cells, s.rows, s.cols))
@@ -282,41 +244,36 @@ TableOkResult tableOk(const TableShape &s, const CellMatrix &cells, Problem &p, 
             return stopped(StoreMessage);
     }
 
-    if (s.code == ScreenCode::GridPoints) {
-        for (int r = 1; r <= 3; ++r) {
-            p.X(r) = InputValue::text(cellAt(cells, r, 1));
-            p.Y(r) = InputValue::text(cellAt(cells, r, 2));
-        }
-        gridIncrements(p);
-    } else {
-        for (int r = 1; r <= s.rows; ++r) {
-            for (int c = 1; c < s.cols; ++c) {
-                try {
-                    storeCell(tableField(s, p, r, c), cellAt(cells, r, c));
-                    if (c == 1)
-                        if (auto m = lineCheck(s, p, r, false))
-                            return stopped(*m);
-                } catch (const RunFault &) {
-                    if (!skip)
-                        return stopped(StoreMessage);
-                }
-            }
+    const int rows = group->storesFullLayout ? group->maxLines : s.rows;
+    const int cols = group->storesFullLayout ? int(group->headers.size()) : s.cols;
+    for (int r = 1; r <= rows; ++r) {
+        for (int c = 1; c < cols; ++c) {
             try {
-                if (auto m = lineCheck(s, p, r, true))
-                    return stopped(*m);
+                storeCell(tableField(s, p, r, c), cellAt(cells, r, c));
+                if (c == 1)
+                    if (auto m = lineCheck(s, p, r, false))
+                        return stopped(*m);
             } catch (const RunFault &) {
                 if (!skip)
                     return stopped(StoreMessage);
             }
         }
+        try {
+            if (auto m = lineCheck(s, p, r, true))
+                return stopped(*m);
+        } catch (const RunFault &) {
+            if (!skip)
+                return stopped(StoreMessage);
+        }
     }
+    if (group->closingWork)
+        group->closingWork(p);
 
     TableOkResult res;
     res.completed = true;
     res.done = doneLabels(s.code);
-    if (s.code == ScreenCode::Soils && unitWarningDue(p))
-        res.message = "It appears that the input parameter 'UNIT' in the 'General Informstion' menu is not correct.  "
-                      "If so, please make the change.";
+    if (group->okWarning)
+        res.message = group->okWarning(p);
     if (isItemTable(s.code)) {
         // A dialog opened meanwhile may have taken the shared code; the list comes back as its own.
         state.InputScreenCode = s.code;
@@ -324,17 +281,6 @@ TableOkResult tableOk(const TableShape &s, const CellMatrix &cells, Problem &p, 
         res.reopensList = true;
     }
     return res;
-}
-
-void gridIncrements(Problem &p)
-{
-    rawIncrement(p.XINC(1), p.X(3), p.X(2), p.ND23);
-    roundIncrement(p.XINC(1));
-    rawIncrement(p.YINC(1), p.Y(1), p.Y(2), p.ND12);
-    roundIncrement(p.YINC(1));
-    const double cap = p.UNIT == 0 ? 24 : 8;
-    capIncrement(p.XINC(1), cap);
-    capIncrement(p.YINC(1), cap);
 }
 
 LineEditResult tableInsertLine(TableShape &shape, CellMatrix &cells, int selectedRow, const Problem &p,

@@ -68,9 +68,6 @@ struct TableOkResult {
 // the form), with the table's checks in their order.
 TableOkResult tableOk(const TableShape &shape, const CellMatrix &cells, Problem &p, ProgramState &state);
 
-// The first search increments from the three grid points.
-void gridIncrements(Problem &p);
-
 struct LineEditResult {
     bool done = false;                  // false: refused, grid and counts untouched
     std::optional<std::string> message; // the rebuild's fill message, shown; the operation goes on

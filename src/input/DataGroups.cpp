@@ -1,8 +1,11 @@
 #include "input/DataGroups.h"
 
 #include "input/ModelRules.h"
+#include "platform/RunError.h"
+#include "platform/RunFault.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace zovek {
 
@@ -94,6 +97,59 @@ std::optional<std::string> soilCheck(const Problem &p, int r)
     return std::nullopt;
 }
 
+// A unit weight of soil 1 that fits the other unit system suggests that UNIT is wrong.
+std::optional<std::string> unitWarning(const Problem &p)
+{
+    const auto g = p.G(1).number();
+    if (!g || *g == 0)
+        return std::nullopt;
+    if ((p.UNIT == 0 && *g < 24) || (p.UNIT == 1 && *g > 24))
+        return "It appears that the input parameter 'UNIT' in the 'General Informstion' menu is not correct.  "
+               "If so, please make the change.";
+    return std::nullopt;
+}
+
+void roundIncrement(InputValue &inc)
+{
+    try {
+        double x = numberOf(inc);
+        x = x > 4 ? 4 * std::floor(x / 4) : 4 * (std::floor(10 * x / 4) / 10);
+        inc = InputValue::float64(x);
+    } catch (const RunFault &) {
+    }
+}
+
+void rawIncrement(InputValue &inc, const InputValue &to, const InputValue &from, const InputValue &divisions)
+{
+    try {
+        const double d = 2 * numberOf(divisions);
+        if (d == 0)
+            throw RunFault(DivisionByZero);
+        inc = InputValue::float64((numberOf(to) - numberOf(from)) / d);
+    } catch (const RunFault &) {
+    }
+}
+
+void capIncrement(InputValue &inc, double cap)
+{
+    const auto x = inc.number();
+    if (x && *x > cap)
+        inc = InputValue::float64(cap);
+}
+
+// The first search increments from the three grid points. A step that fails is skipped, so the
+// later steps work on the increment's previous value.
+void gridIncrements(Problem &p)
+{
+    rawIncrement(p.XINC(1), p.X(3), p.X(2), p.ND23);
+    roundIncrement(p.XINC(1));
+    rawIncrement(p.YINC(1), p.Y(1), p.Y(2), p.ND12);
+    roundIncrement(p.YINC(1));
+    const double cap = p.UNIT == 0 ? 24 : 8;
+    capIncrement(p.XINC(1), cap);
+    capIncrement(p.YINC(1), cap);
+}
+
 // Columns 2, 3 and 5 of a soil hold the strength values its TSSE names.
 CellField soilCell(Problem &p, int, int r, int c)
 {
@@ -123,6 +179,9 @@ struct CellRules {
     bool nonZeroAtOnce = false;
     std::optional<std::string> (*lineCheck)(const Problem &, int) = nullptr;
     bool skipsFailures = false;
+    bool storesFullLayout = false;
+    void (*closingWork)(Problem &) = nullptr;
+    std::optional<std::string> (*okWarning)(const Problem &) = nullptr;
 };
 
 const CellRules kCellRules[] = {
@@ -136,7 +195,7 @@ const CellRules kCellRules[] = {
          return c == 1 ? CellField(&p.LINO(i, r)) : c == 2 ? CellField(&p.NBP(i, r)) : c == 3 ? CellField(&p.NEP(i, r)) : CellField();
      },
      [](Problem &p, int i) { return &p.NOL(i); }},
-    {ScreenCode::Soils, soilCell, nullptr, nullptr, false, soilCheck},
+    {.code = ScreenCode::Soils, .cell = soilCell, .count = nullptr, .lineCheck = soilCheck, .okWarning = unitWarning},
     {ScreenCode::MainWaterTable,
      [](Problem &p, int, int r, int c) -> CellField { return c == 1 ? CellField(&p.XWT(50, r)) : CellField(&p.YWT(50, r)); },
      [](Problem &p, int) { return &p.NPWT; }},
@@ -159,8 +218,12 @@ const CellRules kCellRules[] = {
     {ScreenCode::PorePressureRatios,
      [](Problem &p, int, int r, int c) -> CellField { return c == 1 ? CellField(&p.SNDP(r)) : CellField(&p.RU(p.SNDP(r))); },
      [](Problem &p, int) { return &p.NSDP; }, "SNDP"},
-    {ScreenCode::GridPoints, [](Problem &p, int, int r, int c) -> CellField { return c == 1 ? &p.X(r) : &p.Y(r); },
-     nullptr, nullptr, false, nullptr, true},
+    {.code = ScreenCode::GridPoints,
+     .cell = [](Problem &p, int, int r, int c) -> CellField { return c == 1 ? &p.X(r) : &p.Y(r); },
+     .count = nullptr,
+     .skipsFailures = true,
+     .storesFullLayout = true,
+     .closingWork = gridIncrements},
     {ScreenCode::TrialCentres,
      [](Problem &p, int, int r, int c) -> CellField {
          InputValue *const cols[] = {&p.XC(r), &p.YC(r), &p.XINC(r), &p.YINC(r)};
@@ -243,6 +306,9 @@ void attachCellRules(std::vector<DataGroup> &groups)
                 g.nonZeroAtOnce = rules.nonZeroAtOnce;
                 g.lineCheck = rules.lineCheck;
                 g.skipsFailures = rules.skipsFailures;
+                g.storesFullLayout = rules.storesFullLayout;
+                g.closingWork = rules.closingWork;
+                g.okWarning = rules.okWarning;
             }
     for (const ListRules &rules : kListRules)
         for (DataGroup &g : groups)

@@ -74,6 +74,13 @@ struct DataGroup {
     std::optional<std::string> (*lineCheck)(const Problem &p, int r) = nullptr;
     // OK passes over a value it cannot store or check instead of stopping on it.
     bool skipsFailures = false;
+    // OK stores every line the group holds, in every column of its layout, however many lines
+    // and columns the grid was handed (the three grid points).
+    bool storesFullLayout = false;
+    // OK's work once every cell is stored (the grid points' first search increments).
+    void (*closingWork)(Problem &p) = nullptr;
+    // A warning OK shows after marking the group "done"; it does not stop OK.
+    std::optional<std::string> (*okWarning)(const Problem &p) = nullptr;
 
     // Groups with an item list: the count of items, and the field behind column c (from 1) of
     // item k's line in the list.

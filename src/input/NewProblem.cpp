@@ -1,5 +1,7 @@
 #include "input/NewProblem.h"
 
+#include "input/SoilFields.h"
+
 namespace zovek {
 
 void newProblem(Problem &p, ProgramState &state)
@@ -45,16 +47,8 @@ void newProblem(Problem &p, ProgramState &state)
         p.SNDP(i) = 0;
         p.SNSL(i) = zero;
         p.ELEV(i) = zero;
-        p.G(i) = zero;
-        p.C(i) = zero;
-        p.PHID(i) = 0;
-        p.C1(i) = zero;
-        p.ELEV1(i) = zero;
-        p.PHIDo(i) = zero;
-        p.C2(i) = zero;
-        p.ELEV2(i) = zero;
-        p.DPHID(i) = zero;
         p.HLSL(i) = zero;
+        clearSoilParameters(p, i);
         p.TSSE(i) = V::int16(1);
         p.TSS(i) = 1;
     }

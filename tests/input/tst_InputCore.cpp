@@ -6,6 +6,7 @@
 #include "input/NewProblem.h"
 #include "input/NumberText.h"
 #include "input/SectionStatus.h"
+#include "input/SoilFields.h"
 #include "platform/Rounding.h"
 #include "platform/RunFault.h"
 
@@ -1243,6 +1244,50 @@ private slots:
             QCOMPARE(s.InputScreenCode, ScreenCode::BoundaryLines);
             QCOMPARE(s.ListRows, nblValue);
         }
+    }
+
+    // A soil that moves takes every value the data file writes for it, whatever its type; a
+    // cleared soil keeps its type and writes zeros.
+    void soilMoveCarriesWhatTheFileWrites_data()
+    {
+        QTest::addColumn<int>("tsse");
+        QTest::addColumn<QString>("cleared");
+        QTest::newRow("TSSE 1: C PHID G") << 1 << "1 0 0 0";
+        QTest::newRow("TSSE 2: PHIDo DPHID G C") << 2 << "2 0 0 0 0";
+        QTest::newRow("TSSE 3: C1 C2 G ELEV1 ELEV2") << 3 << "3 0 0 0 0 0";
+    }
+    void soilMoveCarriesWhatTheFileWrites()
+    {
+        QFETCH(int, tsse);
+        QFETCH(QString, cleared);
+        auto p = smallProblem();
+        p->NSOIL = V::int16(2);
+        // Soil 1 differs from soil 2 (New's zeros, TSSE 1) in every field.
+        p->TSSE(1) = V::int16(std::int16_t(tsse));
+        p->C(1) = V::int16(11);
+        p->PHID(1) = 12;
+        p->G(1) = V::int16(13);
+        p->PHIDo(1) = V::int16(14);
+        p->DPHID(1) = V::int16(15);
+        p->C1(1) = V::int16(16);
+        p->C2(1) = V::int16(17);
+        p->ELEV1(1) = V::int16(18);
+        p->ELEV2(1) = V::int16(19);
+        moveSoil(*p, 1, 2);
+
+        // The soil's values, without the label that names its number.
+        const auto values = [](const std::string &line) {
+            return QString::fromStdString(line.substr(0, line.find('('))).simplified();
+        };
+        const std::string moved = bytesOf(*p);
+        const QString first = values(firstLineWith(moved, "( SOIL 1 )"));
+        QVERIFY(!first.isEmpty());
+        QCOMPARE(values(firstLineWith(moved, "( SOIL 2 )")), first);
+
+        clearSoilParameters(*p, 2);
+        const std::string afterClear = bytesOf(*p);
+        QCOMPARE(values(firstLineWith(afterClear, "( SOIL 2 )")), cleared);
+        QCOMPARE(values(firstLineWith(afterClear, "( SOIL 1 )")), first);
     }
 
     // Every column a table shows has a field behind it, every table whose lines can be
