@@ -266,12 +266,20 @@ void frmZOVEK::startUpFallback(const QString &folder)
 {
     // Only a DataPath that held nothing is replaced; remembered folders are never overwritten.
     const QString appFolderSep = folder + kSepText;
-    if (history.PathCount == 0 && !m_keepDataPath)
+    const bool firstList = history.PathCount == 0 && !m_keepDataPath;
+    if (firstList)
         saveUserFile(nativeName(m_ctx.dataPathFile), nativeName(appFolderSep + QStringLiteral("\r\n")));
     MainDataPath = appFolderSep;
     changeFolder(nativeName(MainDataPath));
     cmbDataPath->setText(MainDataPath);
     listDataFiles();
+    // The folder started in is remembered too, so EXIT writes it back rather than an empty list
+    // that would start the next run in the program's own folder.
+    if (firstList) {
+        history.insertAtTop(nativeName(appFolderSep));
+        cmbDataPath->addItem(appFolderSep, 0);
+        cmbDataPath->setText(MainDataPath);
+    }
 }
 
 std::string frmZOVEK::chosenDataFile() const

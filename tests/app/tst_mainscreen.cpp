@@ -120,15 +120,28 @@ void TestMainScreen::missingDataPath()
     const QString data = fx.makeFolder(QStringLiteral("app/data"));
     AppFixture::touch(data, {"A.DAT"});
     frmZOVEK *m = fx.start();
-    // A first start: created with the data folder that holds the samples; the list stays empty.
+    // A first start: created with the data folder that holds the samples, which the list holds.
     QCOMPARE(fx.readDataPath(), (data + "\r\n").toUtf8());
     QCOMPARE(m->MainDataPath, data);
     QCOMPARE(m->cmbDataPath->text(), data);
-    QCOMPARE(m->cmbDataPath->listCount(), 0);
+    QCOMPARE(items(m->cmbDataPath), QStringList{data});
     QCOMPARE(m->cmbFileName->text(), QStringLiteral("A.DAT"));
     QCOMPARE(QDir::currentPath() + QLatin1Char('/'), data);
+    // EXIT keeps that folder, so the second start is there again.
     m->cmdExit->click();
-    QCOMPARE(fx.readDataPath(), QByteArray());
+    QCOMPARE(fx.readDataPath(), (data + "\r\n").toUtf8());
+    QDir::setCurrent(fx.root());
+    m = fx.start();
+    QCOMPARE(m->MainDataPath, data);
+    QCOMPARE(items(m->cmbDataPath), QStringList{data});
+    QCOMPARE(m->cmbFileName->text(), QStringLiteral("A.DAT"));
+    // A folder chosen later goes on top of it.
+    const QString other = fx.makeFolder(QStringLiteral("other"));
+    m->cmbDataPath->setText(other);
+    QVERIFY(m->updateFolderHistory());
+    QCOMPARE(items(m->cmbDataPath), (QStringList{other, data}));
+    m->cmdExit->click();
+    QCOMPARE(fx.readDataPath(), (other + "\r\n" + data + "\r\n").toUtf8());
     QVERIFY(fx.promptsDone());
 }
 

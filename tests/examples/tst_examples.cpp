@@ -550,6 +550,18 @@ void TestExamples::firstStartInstallsTheSamples()
     QVERIFY(g && g->isVisible());
     QCOMPARE(g->txtTitle->text(), QStringLiteral("SAMPLE PROBLEM WITH THREED = 0 (SP1)"));
     QVERIFY(fx.promptsDone());
+
+    // EXIT right away keeps the sample folder: the second start is there again.
+    m->cmdExit->click();
+    QCOMPARE(fx.readDataPath(), (data + QStringLiteral("\r\n")).toUtf8());
+    m = fx.start();
+    QCOMPARE(m->MainDataPath, data);
+    listed.clear();
+    for (int i = 0; i < m->cmbFileName->listCount(); ++i)
+        listed << m->cmbFileName->item(i);
+    for (const char *sp : {"SP1.DAT", "SP2.DAT", "SP3.DAT", "SP4.DAT"})
+        QVERIFY2(listed.contains(QLatin1String(sp)), sp);
+    QVERIFY(fx.promptsDone());
 }
 
 void TestExamples::firstStartKeepsTheUsersFiles()
