@@ -41,6 +41,7 @@ void Application::openViewer(const std::function<ViewerWindow *()> &load)
     context.fileChooserText = m->cmbFileName->text();
     context.PlotNote = m->PlotNote.toStdString();
     context.ErrorText = [](int number) { return errorText(number); };
+    context.opener = m;
     runViewer(*load(), context);
 }
 

@@ -3,6 +3,7 @@
 #include "platform/FormKit.h"
 #include "platform/Twips.h"
 #include "plots/NumberFormat.h"
+#include "plots/ViewerWindow.h"
 
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -10,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QWindow>
 
 #include <cstdint>
 
@@ -39,6 +41,15 @@ AxisRangeDialog::~AxisRangeDialog()
 
 void AxisRangeDialog::showAndWait(int innerWidthTw, int innerHeightTw, int offsetTw)
 {
+    // Before its plot is on the screen the dialog would belong to no window the window manager
+    // knows, and one click on the main screen would bury it: it belongs to the plot's opener.
+    if (auto *viewer = qobject_cast<ViewerWindow *>(parentWidget())) {
+        QWidget *owner = viewer->dialogOwner();
+        if (QWindow *ownerWindow = owner ? owner->window()->windowHandle() : nullptr) {
+            create();
+            windowHandle()->setTransientParent(ownerWindow);
+        }
+    }
     show();
     centreWindowTw(this, innerWidthTw, innerHeightTw, offsetTw);
     Drawn = 0;

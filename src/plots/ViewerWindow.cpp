@@ -40,6 +40,11 @@ bool ViewerWindow::Form_Load(const ViewerContext &context)
     return true;
 }
 
+QWidget *ViewerWindow::dialogOwner()
+{
+    return isVisible() ? this : m_context.opener;
+}
+
 void ViewerWindow::showDrawing()
 {
     m_picture->update();

@@ -24,6 +24,7 @@ struct ViewerContext
     QString fileChooserText;            // the main screen's cmbFileName text: the caption
     std::string PlotNote;               // printed under every plot
     std::function<std::string(int)> ErrorText;  // error number to message text
+    QWidget *opener = nullptr;          // the window whose button opened the viewer
 };
 
 // What the section, plan and contour viewers share: a window showing one kept drawing, whose
@@ -43,6 +44,10 @@ public:
     bool closedDuringRun() const { return m_closed; }
 
     const Canvas &canvas() const { return m_canvas; }
+
+    // The window a range dialog of this viewer belongs to: the plot once it is on the screen,
+    // before that the window that opened it (nullptr when there is none).
+    QWidget *dialogOwner();
 
 protected:
     ViewerWindow(const QString &designCaption, QWidget *parent);

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 using namespace zovek;
 
@@ -40,12 +41,16 @@ void TestPlanButton::dizi3vDrawsThePlanOfTheChosenFile()
     const QString question = QStringLiteral("Want to print on the printer?\r\nIf view is blocked, drag to another postion.");
     fx.prompts.expectMessage(question, Prompts::Answer::No).expectMessage(question, Prompts::Answer::Yes);
     int answered = 0;
+    QStringList owners;
     bool othersIgnored = true;
     QTimer timer;
     timer.setInterval(10);
     connect(&timer, &QTimer::timeout, this, [&] {
         for (QWidget *w : QApplication::topLevelWidgets())
             if (auto *d = qobject_cast<frmInput *>(w); d && d->isVisible() && d->isWaiting()) {
+                QWindow *plan = fx.app().forms().plan.form()->windowHandle();
+                const QWindow *owner = d->windowHandle()->transientParent();
+                owners << (owner == m->windowHandle() ? "main screen" : owner && owner == plan ? "plan" : "other");
                 m->cmdDIZI3V->click();
                 m->cmdGraph->click();
                 othersIgnored = othersIgnored && !fx.app().forms().graph.isLoaded();
@@ -58,6 +63,9 @@ void TestPlanButton::dizi3vDrawsThePlanOfTheChosenFile()
     m->cmdDIZI3V->click();
     QCOMPARE(fx.app().state().DataFile, (folder + "EX1.DAT").toStdString());
     QCOMPARE(answered, 2);
+    // The first record's dialog comes before any plan is shown and belongs to the main screen;
+    // the second belongs to the plan on the screen.
+    QCOMPARE(owners, (QStringList{"main screen", "plan"}));
     QVERIFY(othersIgnored);
     QCOMPARE(int(printer.jobs().size()), 1);
     QTRY_VERIFY_WITH_TIMEOUT(!fx.app().forms().plan.isLoaded(), kPatienceMs);

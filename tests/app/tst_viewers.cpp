@@ -74,6 +74,10 @@ void TestViewers::sectionDrawsAndPrints()
     m->cmdGraph->click();
     QCOMPARE(fx.app().state().DataFile, (folder + "EX1").toStdString());
     QVERIFY(ranges.answered >= 2);
+    // No plot is on the screen while the ranges are asked: the dialogs belong to the main
+    // screen, which a click then never puts over them.
+    for (QWindow *owner : ranges.owners)
+        QCOMPARE(owner, m->windowHandle());
     QCOMPARE(int(printer.jobs().size()), 1);
     QCOMPARE(int(printer.jobs()[0].pages.size()), 1);
     QVERIFY(!printer.jobs()[0].pages[0].images.empty());

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QTimer>
+#include <QWindow>
 
 namespace zovek {
 
@@ -22,6 +23,7 @@ public:
                 if (!d || !d->isVisible() || !d->isWaiting())
                     continue;
                 ++answered;
+                owners << (d->windowHandle() ? d->windowHandle()->transientParent() : nullptr);
                 if (auto *d1 = qobject_cast<frmGinp1 *>(d))
                     d1->cmdOK->click();
                 else if (auto *d2 = qobject_cast<frmGinp2 *>(d))
@@ -33,6 +35,8 @@ public:
         m_timer.start();
     }
     int answered = 0;
+    // The window each dialog answered belonged to, in order.
+    QList<QWindow *> owners;
 
 private:
     QTimer m_timer;
