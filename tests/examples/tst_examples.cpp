@@ -21,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyleHints>
 #include <QtTest>
 
 #include <algorithm>
@@ -181,6 +182,7 @@ private slots:
     void continuationHeaders();
     void printTextWithoutAPrinter();
     void printTextIntoAnUnwritableFolder();
+    void printFigureLeavesTheCaretOut();
     void firstStartInstallsTheSamples();
     void firstStartKeepsTheUsersFiles();
     void firstStartWithoutAWritableFolder_data();
@@ -513,6 +515,39 @@ void TestExamples::printTextIntoAnUnwritableFolder()
     QVERIFY(p.fx.promptsDone());
     QCOMPARE(p.fx.prompts.asked().size(), 1);
     QVERIFY(QDir(p.data).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+// The caret that blinks in the text box is no part of the printed figure: the picture differs
+// from the window on the screen only where the caret stands.
+void TestExamples::printFigureLeavesTheCaretOut()
+{
+    const int flashTime = QGuiApplication::styleHints()->cursorFlashTime();
+    QGuiApplication::styleHints()->setCursorFlashTime(0);  // a caret that stays shown
+    Program p;
+    p.choose(QStringLiteral("mnuSP1"));
+    HelpWindow *w = p.windows().window(QStringLiteral("frmSp1"));
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    w->txtHelp->setFocus();
+    QVERIFY(w->txtHelp->hasFocus());
+    w->resize(w->width(), twips(4295));
+    const QRect caret = QRect(w->txtHelp->viewport()->mapTo(w->client(), w->txtHelp->cursorRect().topLeft()),
+                              w->txtHelp->cursorRect().size())
+                            .adjusted(-1, -1, 1, 1);
+    const QImage screen = w->client()->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    w->mnuPrintFigure->trigger();
+    QGuiApplication::styleHints()->setCursorFlashTime(flashTime);
+    const WindowImage &image = p.printer.jobs().at(0).pages.at(0).windowImages.at(0);
+    QCOMPARE(QSize(image.width, image.height), screen.size());
+    int differing = 0;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            if (image.pixels[size_t(y) * size_t(image.width) + size_t(x)] != screen.pixel(x, y)) {
+                QVERIFY2(caret.contains(x, y), qPrintable(QStringLiteral("pixel %1,%2 differs").arg(x).arg(y)));
+                ++differing;
+            }
+    QVERIFY2(differing > 0, "the printed picture is the screen's, caret and all");
+    QVERIFY(p.fx.promptsDone());
 }
 
 // No remembered folder: the data folder is made, every sample goes in, and the program starts there.
