@@ -1,6 +1,7 @@
 #include "platform/Printer.h"
 
 #include "draw/CanvasPainter.h"
+#include "platform/FormKit.h"
 #include "platform/NativeName.h"
 
 #include <QDir>
@@ -27,6 +28,13 @@ std::string cannotWrite(const std::string &path, const QString &why)
     if (!why.isEmpty())
         text += ": " + why.toStdString();
     return text;
+}
+
+// Through the windows' substitution table, so that a printout has the faces, and the widths,
+// the screen has.
+QFont fontOf(const std::string &name, double points, bool bold)
+{
+    return formFont(QString::fromStdString(name), points, bold);
 }
 
 } // namespace
@@ -212,10 +220,7 @@ PrintoutEnd HostPrinter::finishFile()
 void HostPrinter::printLine(const std::string &text, int column)
 {
     Output &out = document();
-    QFont font(QString::fromStdString(m_fontName));
-    font.setStyleHint(QFont::TypeWriter);
-    font.setPointSizeF(m_fontSize);
-    font.setBold(m_bold);
+    const QFont font = fontOf(m_fontName, m_fontSize, m_bold);
     QPainter &p = out.painter;
     p.setFont(font);
     const QFontMetricsF fm(font, &out.device());
