@@ -3,8 +3,11 @@
 #include "draw/CanvasPainter.h"
 #include "platform/FormKit.h"
 #include "platform/NativeName.h"
+#include "platform/SaveFile.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QImage>
@@ -14,7 +17,6 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -22,11 +24,11 @@ namespace zovek {
 
 namespace {
 
-std::string cannotWrite(const std::string &path, const QString &why)
+std::string cannotWrite(const std::string &path, const std::string &why)
 {
     std::string text = "no printer is set up, and the printout cannot be written to " + path;
-    if (!why.isEmpty())
-        text += ": " + why.toStdString();
+    if (!why.empty())
+        text += ": " + why;
     return text;
 }
 
@@ -42,7 +44,8 @@ QFont fontOf(const std::string &name, double points, bool bold)
 struct HostPrinter::Output
 {
     std::unique_ptr<QPrinter> printer;   // a job on the system's printer
-    std::unique_ptr<QSaveFile> file;     // or the printout's PDF file, there only once committed
+    std::unique_ptr<PendingFile> file;   // or the printout's PDF file, there only once committed
+    QBuffer bytes;                       // the PDF as it is made, written out whole at the end
     std::unique_ptr<QPdfWriter> pdf;
     QPainter painter;                    // ends before the device and the file go
     double y = 0;                        // top of the next text line, device pixels
@@ -155,10 +158,14 @@ HostPrinter::Output &HostPrinter::document()
                 break;
         }
         out.where = path.toStdString();
-        out.file = std::make_unique<QSaveFile>(path);
-        if (!out.file->open(QIODevice::WriteOnly))
-            fail(cannotWrite(out.where, out.file->errorString()));
-        out.pdf = std::make_unique<QPdfWriter>(out.file.get());
+        // The file is begun at once, so that a folder that takes none fails before any page is
+        // made; the pages gather in memory and reach the file whole, each write checked, once
+        // the printout ends. A buffered file would take a failed last write for success.
+        out.file = std::make_unique<PendingFile>(QFile::encodeName(path).toStdString());
+        if (const FileFault fault = out.file->begin())
+            fail(cannotWrite(out.where, fault.reason));
+        out.bytes.open(QIODevice::WriteOnly);
+        out.pdf = std::make_unique<QPdfWriter>(&out.bytes);
         out.pdf->setResolution(1200);
         const bool letter = QLocale::system().measurementSystem() == QLocale::ImperialUSSystem;
         out.pdf->setPageLayout(QPageLayout(QPageSize(letter ? QPageSize::Letter : QPageSize::A4),
@@ -203,10 +210,11 @@ PrintoutEnd HostPrinter::finishFile()
         return {};
     Output &out = *m_out;
     std::string failure;
+    FileFault fault;
     if (!out.painter.end())
         failure = cannotWrite(out.where, {});
-    else if (!out.file->commit())
-        failure = cannotWrite(out.where, out.file->errorString());
+    else if ((fault = out.file->commit(std::string_view(out.bytes.data().constData(), size_t(out.bytes.data().size())))))
+        failure = cannotWrite(out.where, fault.reason);
     else if (!QFileInfo::exists(QString::fromStdString(out.where)))
         failure = "the file " + out.where + " is not there after writing";
     const std::string where = out.where;

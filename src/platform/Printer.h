@@ -120,8 +120,9 @@ private:
 // Prints on the system's default printer when there is one, each document as a job of its own.
 // Otherwise each printout becomes one PDF file holding all its pages, in the folder `folder()`
 // names when the printout starts and under a name no file there has. A job that does not start,
-// a page that does not go out or a file that is not there afterwards throws PrinterError (or
-// ends the printout as failed), and a failed printout leaves no file.
+// a page that does not go out or a file that is not written whole throws PrinterError (or ends
+// the printout as failed) with the host's reason; the file has its name only once it is whole,
+// and a failed printout leaves no file.
 class HostPrinter : public Printer
 {
 public:

@@ -9,6 +9,7 @@
 #include "editor/EditorText.h"
 #include "editor/frmEditor.h"
 #include "platform/Chooser.h"
+#include "PrintedPaper.h"
 #include "RecordingPrinter.h"
 #include "SmallFileSystem.h"
 
@@ -18,6 +19,7 @@
 #include <QFile>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QTest>
 
@@ -117,6 +119,8 @@ private slots:
     void printPages_data();
     void printPages();
     void printFailureIsToldOnce();
+    void printOntoANearlyFullDisk_data();
+    void printOntoANearlyFullDisk();
 };
 
 void TestEditor::fileBytesAndText_data()
@@ -771,6 +775,55 @@ void TestEditor::printFailureIsToldOnce()
     QCOMPARE(s.printer.printouts(), (std::vector<bool>{false, true}));
     QCOMPARE(pageTexts(s.printer.jobs().at(0).pages.at(0)).mid(5), (QStringList{"1", "2", "3"}));
     QVERIFY(s.fx.promptsDone());
+}
+
+namespace {
+
+// A data file's lines of 89 characters, values in columns of nine.
+QByteArray wideLines(int count)
+{
+    QByteArray text;
+    for (int i = 0; i < count; ++i) {
+        QByteArray line = QByteArray::number(i + 1).rightJustified(8);
+        while (line.size() < 89)
+            line += QByteArray::number(line.size() * 7 + i).rightJustified(9);
+        text += line.left(89) + "\r\n";
+    }
+    return text;
+}
+
+} // namespace
+
+void TestEditor::printOntoANearlyFullDisk_data()
+{
+    QTest::addColumn<int>("lines");
+    QTest::newRow("one page") << 20;
+    QTest::newRow("many pages") << 400;
+}
+
+// A data folder with 4 KiB free: the printout fails once with the host's reason, and leaves
+// neither a PDF nor its temporary file.
+void TestEditor::printOntoANearlyFullDisk()
+{
+    QFETCH(int, lines);
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        QSKIP("this machine has a default printer; the PDF fallback is not used");
+    EditorSession s;
+    const QString full = s.fx.makeFolder(QStringLiteral("full"));
+    HostPrinter host([&] { return full.toStdString(); });
+    s.fx.app().setPrinter(&host);
+    writeFile(s.folder + "A.DAT", wideLines(lines));
+    s.open(s.folder + "A.DAT");
+    MOUNT_SMALL_FILE_SYSTEM(disk, full);
+    const QString filled = SmallFileSystem::fillLeaving(full, 4096);
+    QVERIFY2(filled.isEmpty(), qPrintable(filled));
+    s.fx.prompts.expectInput(QStringLiteral("Number of lines per page"), QStringLiteral("57"));
+    s.fx.prompts.expectMessage(printoutFileFailed(QStringLiteral("The text"), full + QStringLiteral("ZOVEK-print-1.pdf"),
+                                                  ENOSPC, QStringLiteral("Print")));
+    s.editor()->mnuPrint->trigger();
+    QVERIFY(s.fx.promptsDone());
+    QCOMPARE(s.fx.prompts.asked().size(), 3);  // the file dialog, the input box, the one message
+    QCOMPARE(QDir(full).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("filler")});
 }
 
 QTEST_MAIN(TestEditor)

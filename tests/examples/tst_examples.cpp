@@ -1,7 +1,9 @@
 #include "AppFixture.h"
 #include "InputUser.h"
 #include "PdfPages.h"
+#include "PrintedPaper.h"
 #include "RecordingPrinter.h"
+#include "SmallFileSystem.h"
 #include "Unprivileged.h"
 
 #include "app/FirstStart.h"
@@ -25,6 +27,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <cerrno>
 
 #include <sys/stat.h>
 
@@ -183,6 +186,8 @@ private slots:
     void printTextWithoutAPrinter();
     void printTextIntoAnUnwritableFolder();
     void printFigureLeavesTheCaretOut();
+    void printingOntoANearlyFullDisk_data();
+    void printingOntoANearlyFullDisk();
     void firstStartInstallsTheSamples();
     void firstStartKeepsTheUsersFiles();
     void firstStartWithoutAWritableFolder_data();
@@ -502,11 +507,8 @@ void TestExamples::printTextIntoAnUnwritableFolder()
     QCOMPARE(::chmod(QFile::encodeName(p.fx.root()).constData(), 0755), 0);
     QCOMPARE(::chmod(QFile::encodeName(p.data).constData(), 0555), 0);
     Unprivileged::own(p.data);
-    p.fx.prompts.expectMessage(QStringLiteral("The text could not be printed: no printer is set up, and the printout "
-                                              "cannot be written to ") +
-                               p.data + QStringLiteral("ZOVEK-print-1.pdf: Permission denied\n\n"
-                                                       "Choose a data folder that can be written to on the "
-                                                       "main screen, or set up a printer, and choose Print again."));
+    p.fx.prompts.expectMessage(printoutFileFailed(QStringLiteral("The text"), p.data + QStringLiteral("ZOVEK-print-1.pdf"),
+                                                  EACCES, QStringLiteral("Print")));
     {
         Unprivileged user;
         QVERIFY2(user.active(), Unprivileged::kRefused);
@@ -548,6 +550,39 @@ void TestExamples::printFigureLeavesTheCaretOut()
             }
     QVERIFY2(differing > 0, "the printed picture is the screen's, caret and all");
     QVERIFY(p.fx.promptsDone());
+}
+
+void TestExamples::printingOntoANearlyFullDisk_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("room");
+    for (const int room : {8192, 20480}) {
+        QTest::addRow("SP1's Print Figure, %d KiB free", room / 1024) << "figure" << room;
+        QTest::addRow("SP1's Print Text, %d KiB free", room / 1024) << "text" << room;
+    }
+}
+
+// A data folder on a disk with a few kilobytes free: the printout fails once with the host's
+// reason, and neither a PDF nor its temporary file is left.
+void TestExamples::printingOntoANearlyFullDisk()
+{
+    QFETCH(QString, command);
+    QFETCH(int, room);
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        QSKIP("this machine has a default printer; the PDF fallback is not used");
+    HostProgram p(QStringLiteral("data"));
+    QVERIFY(p.sp1);
+    MOUNT_SMALL_FILE_SYSTEM(disk, p.data);
+    const QString filled = SmallFileSystem::fillLeaving(p.data, room);
+    QVERIFY2(filled.isEmpty(), qPrintable(filled));
+    const bool figure = command == QLatin1String("figure");
+    p.fx.prompts.expectMessage(printoutFileFailed(figure ? QStringLiteral("The figure") : QStringLiteral("The text"),
+                                                  p.data + QStringLiteral("ZOVEK-print-1.pdf"), ENOSPC,
+                                                  figure ? QStringLiteral("Print Figure") : QStringLiteral("Print")));
+    (figure ? p.sp1->mnuPrintFigure : p.sp1->mnuPrintText)->trigger();
+    QVERIFY(p.fx.promptsDone());
+    QCOMPARE(p.fx.prompts.asked().size(), 1);
+    QCOMPARE(QDir(p.data).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("filler")});
 }
 
 // No remembered folder: the data folder is made, every sample goes in, and the program starts there.
