@@ -34,9 +34,20 @@ std::string cannotWrite(const std::string &path, const std::string &why)
 
 // Through the windows' substitution table, so that a printout has the faces, and the widths,
 // the screen has.
-QFont fontOf(const std::string &name, double points, bool bold)
+QFont fontOf(const PrintFace &face)
 {
-    return formFont(QString::fromStdString(name), points, bold);
+    return formFont(QString::fromStdString(face.name), face.points, face.bold);
+}
+
+// The box a line's characters cover when drawn from x with its top at y; blanks at its end
+// draw nothing and take no room.
+QRectF lineBox(const QFontMetricsF &fm, QString text, double x, double y)
+{
+    while (text.endsWith(QLatin1Char(' ')))
+        text.chop(1);
+    const QRectF advance(0, 0, fm.horizontalAdvance(text), fm.height());
+    const QRectF ink = text.isEmpty() ? advance : fm.boundingRect(text).translated(0, fm.ascent());
+    return advance.united(ink).translated(x, y);
 }
 
 } // namespace
@@ -49,6 +60,7 @@ struct HostPrinter::Output
     std::unique_ptr<QPdfWriter> pdf;
     QPainter painter;                    // ends before the device and the file go
     double y = 0;                        // top of the next text line, device pixels
+    int sheet = 0;                       // sheets begun before the current one
     std::string where;
 
     QPagedPaintDevice &device() { return printer ? static_cast<QPagedPaintDevice &>(*printer) : *pdf; }
@@ -174,8 +186,20 @@ HostPrinter::Output &HostPrinter::document()
         if (!out.painter.begin(out.pdf.get()))
             fail(cannotWrite(out.where, {}));
     }
+    const QRectF page = out.page();
+    m_printable[0] = page.width();
+    m_printable[1] = page.height();
+    m_drawn.clear();
     m_docOpen = true;
     return *m_out;
+}
+
+// The device a line is measured on: the open job or file, else the one the next line begins.
+HostPrinter::Output &HostPrinter::measuring()
+{
+    if (m_out && m_failure.empty())
+        return *m_out;
+    return document();
 }
 
 void HostPrinter::pageBreak(Output &out)
@@ -183,6 +207,7 @@ void HostPrinter::pageBreak(Output &out)
     if (!out.device().newPage())
         fail(out.printer ? "the " + out.where + " did not take the next page" : cannotWrite(out.where, {}));
     out.y = 0;
+    ++out.sheet;
 }
 
 // What was begun goes; a printout's file is left unwritten, and the printout stays failed.
@@ -228,15 +253,26 @@ PrintoutEnd HostPrinter::finishFile()
 void HostPrinter::printLine(const std::string &text, int column)
 {
     Output &out = document();
-    const QFont font = fontOf(m_fontName, m_fontSize, m_bold);
+    const QFont font = fontOf({m_fontName, m_fontSize, m_bold});
     QPainter &p = out.painter;
     p.setFont(font);
     const QFontMetricsF fm(font, &out.device());
     if (out.y + fm.height() > out.page().height())
         pageBreak(out);
     const double x = column * fm.horizontalAdvance(QLatin1Char('0'));
-    p.drawText(QPointF(x, out.y + fm.ascent()), QString::fromStdString(text));
+    const QString line = QString::fromStdString(text);
+    p.drawText(QPointF(x, out.y + fm.ascent()), line);
+    const QRectF box = lineBox(fm, line, x, out.y);
+    m_drawn.push_back({text, out.sheet, m_fontSize, box.left(), box.top(), box.right(), box.bottom()});
     out.y += fm.height();
+}
+
+double HostPrinter::reach(const std::string &text, int column, const std::optional<PrintFace> &face)
+{
+    Output &out = measuring();
+    const QFontMetricsF fm(fontOf(face ? *face : PrintFace{m_fontName, m_fontSize, m_bold}), &out.device());
+    const double x = column * fm.horizontalAdvance(QLatin1Char('0'));
+    return lineBox(fm, QString::fromStdString(text), x, 0).right() / out.page().width();
 }
 
 void HostPrinter::newPage()

@@ -9,6 +9,7 @@
 #include "editor/EditorText.h"
 #include "editor/frmEditor.h"
 #include "platform/Chooser.h"
+#include "PdfPages.h"
 #include "PrintedPaper.h"
 #include "RecordingPrinter.h"
 #include "SmallFileSystem.h"
@@ -119,6 +120,7 @@ private slots:
     void printPages_data();
     void printPages();
     void printFailureIsToldOnce();
+    void printContinuesLongLines();
     void printOntoANearlyFullDisk_data();
     void printOntoANearlyFullDisk();
 };
@@ -793,6 +795,50 @@ QByteArray wideLines(int count)
 }
 
 } // namespace
+
+// On paper, each 89-character line goes on at the tab column on the next printed line, values
+// whole; the pages hold 57 printed lines, all inside the printable area.
+void TestEditor::printContinuesLongLines()
+{
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        QSKIP("this machine has a default printer; the PDF fallback is not used");
+    EditorSession s;
+    HostPrinter host([&] { return s.folder.toStdString(); });
+    s.fx.app().setPrinter(&host);
+    const QByteArray text = wideLines(70);
+    writeFile(s.folder + "A.DAT", text);
+    s.open(s.folder + "A.DAT");
+    s.fx.prompts.expectInput(QStringLiteral("Number of lines per page"), QStringLiteral("57"));
+    const QString pdf = s.folder + QStringLiteral("ZOVEK-print-1.pdf");
+    s.fx.prompts.expectMessage(QStringLiteral("The printout was written to ") + pdf);
+    s.editor()->mnuPrint->trigger();
+    QVERIFY(s.fx.promptsDone());
+
+    const QString off = lineOffThePage(host);
+    QVERIFY2(off.isEmpty(), qPrintable(off));
+    // Five blank lines open the first sheet, three blank lines, the header and a blank line
+    // each later one.
+    QStringList pieces;
+    QList<int> perSheet;
+    int sheet = -1;
+    for (const HostPrinter::DrawnLine &line : host.drawnLines()) {
+        if (line.sheet != sheet) {
+            sheet = line.sheet;
+            perSheet << -5;
+        }
+        if (++perSheet.last() > 0) {
+            pieces << QString::fromStdString(line.text);
+            QCOMPARE(line.points, 10.0);
+        }
+    }
+    QCOMPARE(perSheet, (QList<int>{57, 57, 140 - 114}));
+    QCOMPARE(pdfPages(pdf), 3);
+    QCOMPARE(pieces.join(QString()), QString::fromLatin1(text).remove(QStringLiteral("\r\n")));
+    // A line is broken only between values.
+    for (int i = 0; i + 1 < pieces.size(); i += 2)
+        QVERIFY2(pieces[i].endsWith(QLatin1Char(' ')) && !pieces[i + 1].startsWith(QLatin1Char(' ')),
+                 qPrintable(pieces[i] + QLatin1Char('|') + pieces[i + 1]));
+}
 
 void TestEditor::printOntoANearlyFullDisk_data()
 {

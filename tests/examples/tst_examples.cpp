@@ -27,6 +27,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <set>
 #include <cerrno>
 
 #include <sys/stat.h>
@@ -185,6 +186,8 @@ private slots:
     void continuationHeaders();
     void printTextWithoutAPrinter();
     void printTextIntoAnUnwritableFolder();
+    void printTextKeepsEveryLineOnThePaper_data();
+    void printTextKeepsEveryLineOnThePaper();
     void printFigureLeavesTheCaretOut();
     void printingOntoANearlyFullDisk_data();
     void printingOntoANearlyFullDisk();
@@ -517,6 +520,67 @@ void TestExamples::printTextIntoAnUnwritableFolder()
     QVERIFY(p.fx.promptsDone());
     QCOMPARE(p.fx.prompts.asked().size(), 1);
     QVERIFY(QDir(p.data).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+void TestExamples::printTextKeepsEveryLineOnThePaper_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("form");
+    // Quoted data lines of 83 characters (EX7 and EX10), titles too long for 12 points at
+    // column 14 (EX7 and Ex8), and a text whose lines keep to 78 characters (SP1).
+    QTest::newRow("EX7") << "mnuEX7" << "frmEx7";
+    QTest::newRow("Ex8") << "mnuEX8" << "frmEx8";
+    QTest::newRow("EX10") << "mnuEX10" << "frmEX10";
+    QTest::newRow("SP1") << "mnuSP1" << "frmSp1";
+}
+
+// Print Text on the host printer: every line the window shows, and its title, goes onto the
+// paper whole, inside the printable area, each on one printed line; the text in one size.
+void TestExamples::printTextKeepsEveryLineOnThePaper()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, form);
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        QSKIP("this machine has a default printer; the PDF fallback is not used");
+    HostProgram p(QStringLiteral("data"));
+    p.fx.main()->findChild<QAction *>(item)->trigger();
+    HelpWindow *w = p.fx.app().help().window(form);
+    QVERIFY(w);
+    const QString pdf = p.data + QStringLiteral("ZOVEK-print-1.pdf");
+    p.fx.prompts.expectMessage(QStringLiteral("The printout was written to ") + pdf);
+    w->mnuPrintText->trigger();
+    QVERIFY(p.fx.promptsDone());
+
+    const auto *host = dynamic_cast<HostPrinter *>(&p.fx.app().printer());
+    QVERIFY(host);
+    const QString off = lineOffThePage(*host);
+    QVERIFY2(off.isEmpty(), qPrintable(off));
+    // The first sheet opens with four blank lines, the title and a blank line, each later one
+    // with two blank lines, its header and a blank line.
+    const auto &drawn = host->drawnLines();
+    QCOMPARE(QString::fromStdString(drawn.at(4).text), w->Label1->text());
+    QStringList printed;
+    std::set<double> sizes;
+    int sheet = 0, atSheet = 0;
+    for (size_t i = 0; i < drawn.size(); ++i) {
+        if (drawn[i].sheet != sheet) {
+            QCOMPARE(drawn[i].sheet, sheet + 1);
+            sheet = drawn[i].sheet;
+            atSheet = 0;
+        }
+        if (atSheet++ >= (sheet == 0 ? 6 : 4)) {
+            printed << QString::fromStdString(drawn[i].text);
+            sizes.insert(drawn[i].points);
+        }
+    }
+    QCOMPARE(sheet + 1, pdfPages(pdf));
+    QStringList shown = w->txtHelp->toPlainText().split(QLatin1Char('\n'));
+    shown.removeLast();  // the text ends with a line end
+    QCOMPARE(printed, shown);
+    QCOMPARE(int(sizes.size()), 1);
+    const bool wide = std::any_of(shown.begin(), shown.end(), [](const QString &l) { return l.size() > 71; });
+    QVERIFY(wide ? *sizes.begin() < 10 : *sizes.begin() == 10);
+    QVERIFY(*sizes.begin() >= 8);
 }
 
 // The caret that blinks in the text box is no part of the printed figure: the picture differs

@@ -2,6 +2,7 @@
 #include "platform/Printer.h"
 #include "platform/TextPaging.h"
 #include "PdfPages.h"
+#include "PrintedPaper.h"
 #include "RecordingPrinter.h"
 #include "SmallFileSystem.h"
 #include "Unprivileged.h"
@@ -58,6 +59,7 @@ private slots:
     void failedPrintoutLeavesNoFile();
     void unwritableFolderFailsOnceWithTheReason();
     void folderNameNotUtf8IsRefusedByName();
+    void linesThatFitKeepTheirSizes();
     void nearlyFullDiskLeavesNoFile_data();
     void nearlyFullDiskLeavesNoFile();
 };
@@ -277,6 +279,25 @@ std::string linesOf(int count, int length)
 }
 
 } // namespace
+
+// Lines well inside the page are printed at the sizes asked for, every one on the paper: a help
+// text's title and lines.
+void TestPrinter::linesThatFitKeepTheirSizes()
+{
+    QTemporaryDir dir;
+    HostPrinter p = pdfPrinter(dir.path());
+    Printout printout(p);
+    printout.fail(PrintHelpText(p, "Slope stability of a short cut", linesOf(60, 60), "2.4").failure);
+    QVERIFY(printout.end().ok());
+    const QString off = lineOffThePage(p);
+    QVERIFY2(off.isEmpty(), qPrintable(off));
+    QCOMPARE(int(p.drawnLines().size()), 6 + 53 + 4 + 7);
+    QCOMPARE(p.drawnLines()[4].text, std::string("Slope stability of a short cut"));
+    QCOMPARE(p.drawnLines()[4].points, 12.0);
+    for (size_t i = 5; i < p.drawnLines().size(); ++i)
+        QCOMPARE(p.drawnLines()[i].points, 10.0);
+    QCOMPARE(p.drawnLines().back().sheet, 1);
+}
 
 void TestPrinter::nearlyFullDiskLeavesNoFile_data()
 {
