@@ -34,6 +34,9 @@ PrintOutcome printPaged(Printer &printer, const std::string &title, const std::s
     layout.headerTail = ")";
     layout.bodyFont = {bodyFont, 10, false};
     layout.tabColumn = 14;
+    // The faces that stand in for the designed ones run wider: title and text are set smaller,
+    // as on the screen, rather than run off the paper.
+    layout.smallestPoints = 6;
     // A printer that breaks down gets the printout once more from its opening block; the pages
     // it already took stay in the job. A second breakdown ends the printout with its reason.
     for (int attempt = 1;; ++attempt) {

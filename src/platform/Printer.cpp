@@ -1,9 +1,13 @@
 #include "platform/Printer.h"
 
 #include "draw/CanvasPainter.h"
+#include "platform/FormKit.h"
 #include "platform/NativeName.h"
+#include "platform/SaveFile.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QImage>
@@ -13,7 +17,6 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -21,12 +24,30 @@ namespace zovek {
 
 namespace {
 
-std::string cannotWrite(const std::string &path, const QString &why)
+std::string cannotWrite(const std::string &path, const std::string &why)
 {
     std::string text = "no printer is set up, and the printout cannot be written to " + path;
-    if (!why.isEmpty())
-        text += ": " + why.toStdString();
+    if (!why.empty())
+        text += ": " + why;
     return text;
+}
+
+// Through the windows' substitution table, so that a printout has the faces, and the widths,
+// the screen has.
+QFont fontOf(const PrintFace &face)
+{
+    return formFont(QString::fromStdString(face.name), face.points, face.bold);
+}
+
+// The box a line's characters cover when drawn from x with its top at y; blanks at its end
+// draw nothing and take no room.
+QRectF lineBox(const QFontMetricsF &fm, QString text, double x, double y)
+{
+    while (text.endsWith(QLatin1Char(' ')))
+        text.chop(1);
+    const QRectF advance(0, 0, fm.horizontalAdvance(text), fm.height());
+    const QRectF ink = text.isEmpty() ? advance : fm.boundingRect(text).translated(0, fm.ascent());
+    return advance.united(ink).translated(x, y);
 }
 
 } // namespace
@@ -34,10 +55,12 @@ std::string cannotWrite(const std::string &path, const QString &why)
 struct HostPrinter::Output
 {
     std::unique_ptr<QPrinter> printer;   // a job on the system's printer
-    std::unique_ptr<QSaveFile> file;     // or the printout's PDF file, there only once committed
+    std::unique_ptr<PendingFile> file;   // or the printout's PDF file, there only once committed
+    QBuffer bytes;                       // the PDF as it is made, written out whole at the end
     std::unique_ptr<QPdfWriter> pdf;
     QPainter painter;                    // ends before the device and the file go
     double y = 0;                        // top of the next text line, device pixels
+    int sheet = 0;                       // sheets begun before the current one
     std::string where;
 
     QPagedPaintDevice &device() { return printer ? static_cast<QPagedPaintDevice &>(*printer) : *pdf; }
@@ -147,10 +170,14 @@ HostPrinter::Output &HostPrinter::document()
                 break;
         }
         out.where = path.toStdString();
-        out.file = std::make_unique<QSaveFile>(path);
-        if (!out.file->open(QIODevice::WriteOnly))
-            fail(cannotWrite(out.where, out.file->errorString()));
-        out.pdf = std::make_unique<QPdfWriter>(out.file.get());
+        // The file is begun at once, so that a folder that takes none fails before any page is
+        // made; the pages gather in memory and reach the file whole, each write checked, once
+        // the printout ends. A buffered file would take a failed last write for success.
+        out.file = std::make_unique<PendingFile>(QFile::encodeName(path).toStdString());
+        if (const FileFault fault = out.file->begin())
+            fail(cannotWrite(out.where, fault.reason));
+        out.bytes.open(QIODevice::WriteOnly);
+        out.pdf = std::make_unique<QPdfWriter>(&out.bytes);
         out.pdf->setResolution(1200);
         const bool letter = QLocale::system().measurementSystem() == QLocale::ImperialUSSystem;
         out.pdf->setPageLayout(QPageLayout(QPageSize(letter ? QPageSize::Letter : QPageSize::A4),
@@ -159,8 +186,20 @@ HostPrinter::Output &HostPrinter::document()
         if (!out.painter.begin(out.pdf.get()))
             fail(cannotWrite(out.where, {}));
     }
+    const QRectF page = out.page();
+    m_printable[0] = page.width();
+    m_printable[1] = page.height();
+    m_drawn.clear();
     m_docOpen = true;
     return *m_out;
+}
+
+// The device a line is measured on: the open job or file, else the one the next line begins.
+HostPrinter::Output &HostPrinter::measuring()
+{
+    if (m_out && m_failure.empty())
+        return *m_out;
+    return document();
 }
 
 void HostPrinter::pageBreak(Output &out)
@@ -168,6 +207,7 @@ void HostPrinter::pageBreak(Output &out)
     if (!out.device().newPage())
         fail(out.printer ? "the " + out.where + " did not take the next page" : cannotWrite(out.where, {}));
     out.y = 0;
+    ++out.sheet;
 }
 
 // What was begun goes; a printout's file is left unwritten, and the printout stays failed.
@@ -195,10 +235,11 @@ PrintoutEnd HostPrinter::finishFile()
         return {};
     Output &out = *m_out;
     std::string failure;
+    FileFault fault;
     if (!out.painter.end())
         failure = cannotWrite(out.where, {});
-    else if (!out.file->commit())
-        failure = cannotWrite(out.where, out.file->errorString());
+    else if ((fault = out.file->commit(std::string_view(out.bytes.data().constData(), size_t(out.bytes.data().size())))))
+        failure = cannotWrite(out.where, fault.reason);
     else if (!QFileInfo::exists(QString::fromStdString(out.where)))
         failure = "the file " + out.where + " is not there after writing";
     const std::string where = out.where;
@@ -212,18 +253,26 @@ PrintoutEnd HostPrinter::finishFile()
 void HostPrinter::printLine(const std::string &text, int column)
 {
     Output &out = document();
-    QFont font(QString::fromStdString(m_fontName));
-    font.setStyleHint(QFont::TypeWriter);
-    font.setPointSizeF(m_fontSize);
-    font.setBold(m_bold);
+    const QFont font = fontOf({m_fontName, m_fontSize, m_bold});
     QPainter &p = out.painter;
     p.setFont(font);
     const QFontMetricsF fm(font, &out.device());
     if (out.y + fm.height() > out.page().height())
         pageBreak(out);
     const double x = column * fm.horizontalAdvance(QLatin1Char('0'));
-    p.drawText(QPointF(x, out.y + fm.ascent()), QString::fromStdString(text));
+    const QString line = QString::fromStdString(text);
+    p.drawText(QPointF(x, out.y + fm.ascent()), line);
+    const QRectF box = lineBox(fm, line, x, out.y);
+    m_drawn.push_back({text, out.sheet, m_fontSize, box.left(), box.top(), box.right(), box.bottom()});
     out.y += fm.height();
+}
+
+double HostPrinter::reach(const std::string &text, int column, const std::optional<PrintFace> &face)
+{
+    Output &out = measuring();
+    const QFontMetricsF fm(fontOf(face ? *face : PrintFace{m_fontName, m_fontSize, m_bold}), &out.device());
+    const double x = column * fm.horizontalAdvance(QLatin1Char('0'));
+    return lineBox(fm, QString::fromStdString(text), x, 0).right() / out.page().width();
 }
 
 void HostPrinter::newPage()

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -16,6 +17,14 @@ namespace zovek {
 struct PrinterError : std::runtime_error
 {
     using std::runtime_error::runtime_error;
+};
+
+// A font as a printer sets it: face, size and weight.
+struct PrintFace
+{
+    std::string name;
+    double points = 10;
+    bool bold = false;
 };
 
 // A window's image as grabbed from the screen: pixels in rows, 0xAARRGGBB, at 15 twips a pixel.
@@ -52,6 +61,11 @@ public:
     // One line of text (UTF-8) starting at a print column (0 is the left margin; a column
     // is the width of one character of the current font).
     virtual void printLine(const std::string &text, int column = 0) = 0;
+    // How far a line would reach across the page's printable width, from 0 at the left margin
+    // to 1 at the right one (beyond 1 it is lost at the paper's edge): the text at a print
+    // column in `face`, or in the font in use when there is none. Blanks at its end count for
+    // nothing, as they show nothing.
+    virtual double reach(const std::string &text, int column, const std::optional<PrintFace> &face) = 0;
     virtual void newPage() = 0;
     virtual void endDoc() = 0;
     // A window's image as a document of its own: the whole drawing on one page.
@@ -120,8 +134,9 @@ private:
 // Prints on the system's default printer when there is one, each document as a job of its own.
 // Otherwise each printout becomes one PDF file holding all its pages, in the folder `folder()`
 // names when the printout starts and under a name no file there has. A job that does not start,
-// a page that does not go out or a file that is not there afterwards throws PrinterError (or
-// ends the printout as failed), and a failed printout leaves no file.
+// a page that does not go out or a file that is not written whole throws PrinterError (or ends
+// the printout as failed) with the host's reason; the file has its name only once it is whole,
+// and a failed printout leaves no file.
 class HostPrinter : public Printer
 {
 public:
@@ -132,6 +147,7 @@ public:
     bool setFontSize(double points) override;
     bool setFontBold(bool bold) override;
     void printLine(const std::string &text, int column = 0) override;
+    double reach(const std::string &text, int column, const std::optional<PrintFace> &face) override;
     void newPage() override;
     void endDoc() override;
     void printImage(const Canvas &image) override;
@@ -142,9 +158,26 @@ public:
     // Where the last finished job went: a PDF file's path or the printer's name.
     const std::string &lastJob() const { return m_lastJob; }
 
+    // A text line as it went onto the paper: its sheet (from 0, counted over the printout or
+    // job), its font size and the box its characters cover, in device pixels from the top left
+    // corner of the page's printable area.
+    struct DrawnLine
+    {
+        std::string text;
+        int sheet = 0;
+        double points = 0;
+        double left = 0, top = 0, right = 0, bottom = 0;
+    };
+    // The text lines of the printout (or job) begun last, kept for a look at the paper, and the
+    // size of a page's printable area in the same units.
+    const std::vector<DrawnLine> &drawnLines() const { return m_drawn; }
+    double printableWidth() const { return m_printable[0]; }
+    double printableHeight() const { return m_printable[1]; }
+
 private:
     struct Output;
     Output &document();
+    Output &measuring();
     void pageBreak(Output &out);
     [[noreturn]] void fail(const std::string &reason);
     void drop();
@@ -161,6 +194,8 @@ private:
     double m_fontSize = 10;
     bool m_bold = false;
     std::string m_lastJob;
+    std::vector<DrawnLine> m_drawn;
+    double m_printable[2] = {0, 0};
 };
 
 } // namespace zovek

@@ -54,34 +54,83 @@ QString standInName(const QString &target)
     }
 }
 
-// Writes and commits through QSaveFile; errno is taken where the failing step left it.
-FileFault writeThrough(const QString &name, std::string_view bytes, const std::string &shownName)
+// A QSaveFile opened unbuffered, so that every write is checked as it happens; errno is taken
+// where the failing step left it.
+struct CheckedSaveFile
 {
-    QSaveFile file(name);
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+    CheckedSaveFile(const QString &name, std::string shown) : file(name), shownName(std::move(shown)) {}
+
+    FileFault open()
+    {
+        errno = 0;
+        if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            return {};
         const int err = errno;
         return err ? faultFromErrno(err, shownName) : FileFault{FileAccessError, shownName, file.errorString().toStdString()};
     }
-    errno = 0;
-    const qint64 written = file.write(bytes.data(), qint64(bytes.size()));
-    int err = errno;
-    const bool wroteAll = written == qint64(bytes.size());
-    const QFileDevice::FileError writeError = file.error();
-    const QString writeReason = file.errorString();
-    if (!wroteAll)
-        file.cancelWriting();
-    errno = 0;
-    if (wroteAll && file.commit())
-        return {};
-    if (wroteAll)
-        err = errno;
-    if (writeError == QFileDevice::ResourceError || err == ENOSPC || err == EDQUOT)
-        return faultFromErrno(err == EDQUOT ? EDQUOT : ENOSPC, shownName);
-    if (err)
-        return faultFromErrno(err, shownName);
-    return {FileAccessError, shownName, (wroteAll ? file.errorString() : writeReason).toStdString()};
+
+    FileFault commit(std::string_view bytes)
+    {
+        if (!file.isOpen())
+            return {FileAccessError, shownName, "The file was not opened"};
+        errno = 0;
+        const qint64 written = file.write(bytes.data(), qint64(bytes.size()));
+        int err = errno;
+        const bool wroteAll = written == qint64(bytes.size());
+        const QFileDevice::FileError writeError = file.error();
+        const QString writeReason = file.errorString();
+        if (!wroteAll)
+            file.cancelWriting();
+        errno = 0;
+        if (wroteAll && file.commit())
+            return {};
+        if (wroteAll)
+            err = errno;
+        if (writeError == QFileDevice::ResourceError || err == ENOSPC || err == EDQUOT)
+            return faultFromErrno(err == EDQUOT ? EDQUOT : ENOSPC, shownName);
+        if (err)
+            return faultFromErrno(err, shownName);
+        return {FileAccessError, shownName, (wroteAll ? file.errorString() : writeReason).toStdString()};
+    }
+
+    QSaveFile file;
+    std::string shownName;
+};
+
+// Writes and commits through QSaveFile.
+FileFault writeThrough(const QString &name, std::string_view bytes, const std::string &shownName)
+{
+    CheckedSaveFile file(name, shownName);
+    if (FileFault fault = file.open())
+        return fault;
+    return file.commit(bytes);
 }
+
+} // namespace
+
+struct PendingFile::Impl : CheckedSaveFile
+{
+    using CheckedSaveFile::CheckedSaveFile;
+};
+
+PendingFile::PendingFile(const std::string &path)
+    : m(std::make_unique<Impl>(QFile::decodeName(QByteArray::fromStdString(path)), path))
+{
+}
+
+PendingFile::~PendingFile() = default;
+
+FileFault PendingFile::begin()
+{
+    return m->open();
+}
+
+FileFault PendingFile::commit(std::string_view bytes)
+{
+    return m->commit(bytes);
+}
+
+namespace {
 
 // Holds the folder of a name that Qt cannot take open for as long as a save runs.
 class FolderHandle

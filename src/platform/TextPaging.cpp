@@ -1,6 +1,8 @@
 #include "platform/TextPaging.h"
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 namespace zovek {
 
@@ -13,22 +15,62 @@ bool requestFont(Printer &printer, const PrintFont &font)
 
 namespace {
 
+// The text's lines: cut at LF, the CR before it dropped, a last line without a line end kept.
+std::vector<std::string_view> splitLines(std::string_view text)
+{
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t lf = text.find('\n', start);
+        if (lf == std::string_view::npos) {
+            lines.push_back(text.substr(start));
+            break;
+        }
+        std::size_t end = lf;
+        if (end > start && text[end - 1] == '\r')
+            --end;
+        lines.push_back(text.substr(start, end - start));
+        start = lf + 1;
+    }
+    return lines;
+}
+
+bool isContinuationByte(char c)
+{
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
 class Pager
 {
 public:
-    Pager(Printer &printer, const TextPageLayout &layout) : m_printer(printer), m_layout(layout) {}
-
-    void open()
+    Pager(Printer &printer, const TextPageLayout &layout)
+        : m_printer(printer), m_layout(layout), m_title(layout.openingFont), m_body(layout.bodyFont)
     {
+    }
+
+    void open(const std::vector<std::string_view> &lines)
+    {
+        if (m_layout.smallestPoints > 0) {
+            if (m_layout.title)
+                m_title.points = fitted(m_title, {std::string_view(*m_layout.title)});
+            // The highest page number the printout could reach stands in for every header.
+            const std::string header = m_layout.headerLead + std::to_string(lines.size() + 2) + m_layout.headerTail;
+            std::vector<std::string_view> body = lines;
+            body.push_back(header);
+            m_body.points = fitted(m_body, body);
+            // Without a title the first page's lines stand in the opening font.
+            if (!m_layout.title)
+                m_title.points = fitted(m_title, body);
+        }
         if (m_layout.openingFontFirst)
-            m_tab = requestFont(m_printer, m_layout.openingFont);
+            m_tab = requestFont(m_printer, m_title);
         blanks(m_layout.openingBlankLines);
         if (!m_layout.openingFontFirst)
-            m_tab = requestFont(m_printer, m_layout.openingFont);
+            m_tab = requestFont(m_printer, m_title);
         if (m_layout.title) {
             print(*m_layout.title);
             if (m_tab)
-                requestFont(m_printer, m_layout.bodyFont);
+                requestFont(m_printer, m_body);
             blanks(1);
         }
         m_count = m_layout.firstPageCount;
@@ -37,19 +79,7 @@ public:
 
     void line(std::string_view text)
     {
-        print(text);
-        ++m_count;
-        if (double(m_count) != m_limit)
-            return;
-        m_printer.endDoc();
-        ++m_page;
-        m_limit = m_layout.laterPageLimit;
-        if (m_tab)
-            requestFont(m_printer, m_layout.bodyFont);
-        m_count = 0;
-        blanks(m_layout.headerBlanksBefore);
-        print(m_layout.headerLead + std::to_string(m_page) + m_layout.headerTail);
-        blanks(m_layout.headerBlanksAfter);
+        print(text, [this] { counted(); });
     }
 
     std::int64_t close()
@@ -59,10 +89,95 @@ public:
     }
 
 private:
+    int column() const { return m_tab ? std::max(0, m_layout.tabColumn - 1) : 0; }
+
+    // The largest size, down to the smallest one, at which every line fits across the page.
+    double fitted(const PrintFont &font, const std::vector<std::string_view> &lines)
+    {
+        const auto reach = [&](std::string_view line, double points) {
+            return m_printer.reach(std::string(line), std::max(0, m_layout.tabColumn - 1),
+                                   PrintFace{font.name, points, true});
+        };
+        std::vector<std::string_view> wide;
+        double widest = 0;
+        for (std::string_view line : lines) {
+            const double r = reach(line, font.points);
+            if (r > 1)
+                wide.push_back(line);
+            widest = std::max(widest, r);
+        }
+        if (wide.empty())
+            return font.points;
+        const double smallest = m_layout.smallestPoints;
+        // Widths grow with the size: start from the size the widest line asks for.
+        double points = std::max(smallest, std::min(font.points - 0.5, std::floor(font.points / widest * 2) / 2));
+        const auto fits = [&](double p) {
+            return std::all_of(wide.begin(), wide.end(), [&](std::string_view line) { return reach(line, p) <= 1; });
+        };
+        while (points > smallest && !fits(points))
+            points = std::max(smallest, points - 0.5);
+        return points;
+    }
+
+    // Prints the text, continued on further printed lines where it runs past the printable
+    // width; `each` runs after every printed line.
+    template <class Each> void print(std::string_view text, Each each)
+    {
+        const int col = column();
+        for (;;) {
+            const std::size_t cut = fittingPart(text, col);
+            m_printer.printLine(std::string(text.substr(0, cut)), col);
+            each();
+            if (cut >= text.size())
+                return;
+            text.remove_prefix(cut);
+        }
+    }
     void print(std::string_view text)
     {
-        m_printer.printLine(std::string(text), m_tab ? std::max(0, m_layout.tabColumn - 1) : 0);
+        print(text, [] {});
     }
+
+    // How many bytes of the text go on one printed line: all of it when it fits; else as many
+    // whole characters as fit, cut after the last blank among them when there is one past
+    // something to show; at least one character.
+    std::size_t fittingPart(std::string_view text, int col)
+    {
+        const auto fits = [&](std::size_t n) { return m_printer.reach(std::string(text.substr(0, n)), col, {}) <= 1; };
+        if (text.empty() || fits(text.size()))
+            return text.size();
+        std::vector<std::size_t> ends;  // where each character ends
+        for (std::size_t i = 1; i <= text.size(); ++i)
+            if (i == text.size() || !isContinuationByte(text[i]))
+                ends.push_back(i);
+        // The first character that does not fit; the one before it is the last that does.
+        const auto firstOver =
+            std::partition_point(ends.begin(), ends.end(), [&](std::size_t end) { return fits(end); });
+        if (firstOver == ends.begin())
+            return ends.front();
+        const std::size_t fit = *(firstOver - 1);
+        const std::size_t blank = text.substr(0, fit).find_last_of(' ');
+        if (blank != std::string_view::npos && text.substr(0, blank).find_first_not_of(' ') != std::string_view::npos)
+            return blank + 1;
+        return fit;
+    }
+
+    void counted()
+    {
+        ++m_count;
+        if (double(m_count) != m_limit)
+            return;
+        m_printer.endDoc();
+        ++m_page;
+        m_limit = m_layout.laterPageLimit;
+        if (m_tab)
+            requestFont(m_printer, m_body);
+        m_count = 0;
+        blanks(m_layout.headerBlanksBefore);
+        print(m_layout.headerLead + std::to_string(m_page) + m_layout.headerTail);
+        blanks(m_layout.headerBlanksAfter);
+    }
+
     void blanks(int n)
     {
         for (int i = 0; i < n; ++i)
@@ -71,6 +186,7 @@ private:
 
     Printer &m_printer;
     const TextPageLayout &m_layout;
+    PrintFont m_title, m_body;
     bool m_tab = false;
     std::int64_t m_count = 0;
     std::int64_t m_page = 1;
@@ -81,21 +197,11 @@ private:
 
 std::int64_t printPagedText(Printer &printer, const TextPageLayout &layout, std::string_view text)
 {
+    const std::vector<std::string_view> lines = splitLines(text);
     Pager pager(printer, layout);
-    pager.open();
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t lf = text.find('\n', start);
-        if (lf == std::string_view::npos) {
-            pager.line(text.substr(start));
-            break;
-        }
-        std::size_t end = lf;
-        if (end > start && text[end - 1] == '\r')
-            --end;
-        pager.line(text.substr(start, end - start));
-        start = lf + 1;
-    }
+    pager.open(lines);
+    for (std::string_view line : lines)
+        pager.line(line);
     return pager.close();
 }
 

@@ -49,10 +49,19 @@ struct TextPageLayout
 
     PrintFont bodyFont;
     int tabColumn = 1;  // print column of the title, lines and headers; the first column is 1
+
+    // Where a line would run past the page's printable width: with a smallest size, the title
+    // font, and the body font for the whole text and its headers, are each asked half a point
+    // smaller at a time until everything fits or that size is reached; with none, the sizes
+    // stay as asked.
+    double smallestPoints = 0;
 };
 
 // Prints the text line by line through the layout and ends the last document. Lines end at
 // LF, a CR just before the LF is dropped, and a last line without a line end is printed too.
+// A line that still runs past the printable width goes on at the same column on the next
+// printed line, broken after a blank where it can be; each printed line of the text counts
+// towards the page's limit, so that a page of continued lines still fits on its sheet.
 // Returns the number of pages (printer documents) the printout made.
 std::int64_t printPagedText(Printer &printer, const TextPageLayout &layout, std::string_view text);
 

@@ -6,7 +6,8 @@ class QWidget;
 
 namespace zovek {
 
-// A window's client area as it stands on the screen, for Printer::printWindowImage.
+// A window's client area as it stands on the screen, without the carets of its text boxes,
+// for Printer::printWindowImage.
 WindowImage grabWindowImage(QWidget *client);
 
 } // namespace zovek

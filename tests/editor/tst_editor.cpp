@@ -9,6 +9,8 @@
 #include "editor/EditorText.h"
 #include "editor/frmEditor.h"
 #include "platform/Chooser.h"
+#include "PdfPages.h"
+#include "PrintedPaper.h"
 #include "RecordingPrinter.h"
 #include "SmallFileSystem.h"
 
@@ -18,6 +20,7 @@
 #include <QFile>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QTest>
 
@@ -117,6 +120,9 @@ private slots:
     void printPages_data();
     void printPages();
     void printFailureIsToldOnce();
+    void printContinuesLongLines();
+    void printOntoANearlyFullDisk_data();
+    void printOntoANearlyFullDisk();
 };
 
 void TestEditor::fileBytesAndText_data()
@@ -771,6 +777,99 @@ void TestEditor::printFailureIsToldOnce()
     QCOMPARE(s.printer.printouts(), (std::vector<bool>{false, true}));
     QCOMPARE(pageTexts(s.printer.jobs().at(0).pages.at(0)).mid(5), (QStringList{"1", "2", "3"}));
     QVERIFY(s.fx.promptsDone());
+}
+
+namespace {
+
+// A data file's lines of 89 characters, values in columns of nine.
+QByteArray wideLines(int count)
+{
+    QByteArray text;
+    for (int i = 0; i < count; ++i) {
+        QByteArray line = QByteArray::number(i + 1).rightJustified(8);
+        while (line.size() < 89)
+            line += QByteArray::number(line.size() * 7 + i).rightJustified(9);
+        text += line.left(89) + "\r\n";
+    }
+    return text;
+}
+
+} // namespace
+
+// On paper, each 89-character line goes on at the tab column on the next printed line, values
+// whole; the pages hold 57 printed lines, all inside the printable area.
+void TestEditor::printContinuesLongLines()
+{
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        QSKIP("this machine has a default printer; the PDF fallback is not used");
+    EditorSession s;
+    HostPrinter host([&] { return s.folder.toStdString(); });
+    s.fx.app().setPrinter(&host);
+    const QByteArray text = wideLines(70);
+    writeFile(s.folder + "A.DAT", text);
+    s.open(s.folder + "A.DAT");
+    s.fx.prompts.expectInput(QStringLiteral("Number of lines per page"), QStringLiteral("57"));
+    const QString pdf = s.folder + QStringLiteral("ZOVEK-print-1.pdf");
+    s.fx.prompts.expectMessage(QStringLiteral("The printout was written to ") + pdf);
+    s.editor()->mnuPrint->trigger();
+    QVERIFY(s.fx.promptsDone());
+
+    const QString off = lineOffThePage(host);
+    QVERIFY2(off.isEmpty(), qPrintable(off));
+    // Five blank lines open the first sheet, three blank lines, the header and a blank line
+    // each later one.
+    QStringList pieces;
+    QList<int> perSheet;
+    int sheet = -1;
+    for (const HostPrinter::DrawnLine &line : host.drawnLines()) {
+        if (line.sheet != sheet) {
+            sheet = line.sheet;
+            perSheet << -5;
+        }
+        if (++perSheet.last() > 0) {
+            pieces << QString::fromStdString(line.text);
+            QCOMPARE(line.points, 10.0);
+        }
+    }
+    QCOMPARE(perSheet, (QList<int>{57, 57, 140 - 114}));
+    QCOMPARE(pdfPages(pdf), 3);
+    QCOMPARE(pieces.join(QString()), QString::fromLatin1(text).remove(QStringLiteral("\r\n")));
+    // A line is broken only between values.
+    for (int i = 0; i + 1 < pieces.size(); i += 2)
+        QVERIFY2(pieces[i].endsWith(QLatin1Char(' ')) && !pieces[i + 1].startsWith(QLatin1Char(' ')),
+                 qPrintable(pieces[i] + QLatin1Char('|') + pieces[i + 1]));
+}
+
+void TestEditor::printOntoANearlyFullDisk_data()
+{
+    QTest::addColumn<int>("lines");
+    QTest::newRow("one page") << 20;
+    QTest::newRow("many pages") << 400;
+}
+
+// A data folder with 4 KiB free: the printout fails once with the host's reason, and leaves
+// neither a PDF nor its temporary file.
+void TestEditor::printOntoANearlyFullDisk()
+{
+    QFETCH(int, lines);
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        QSKIP("this machine has a default printer; the PDF fallback is not used");
+    EditorSession s;
+    const QString full = s.fx.makeFolder(QStringLiteral("full"));
+    HostPrinter host([&] { return full.toStdString(); });
+    s.fx.app().setPrinter(&host);
+    writeFile(s.folder + "A.DAT", wideLines(lines));
+    s.open(s.folder + "A.DAT");
+    MOUNT_SMALL_FILE_SYSTEM(disk, full);
+    const QString filled = SmallFileSystem::fillLeaving(full, 4096);
+    QVERIFY2(filled.isEmpty(), qPrintable(filled));
+    s.fx.prompts.expectInput(QStringLiteral("Number of lines per page"), QStringLiteral("57"));
+    s.fx.prompts.expectMessage(printoutFileFailed(QStringLiteral("The text"), full + QStringLiteral("ZOVEK-print-1.pdf"),
+                                                  ENOSPC, QStringLiteral("Print")));
+    s.editor()->mnuPrint->trigger();
+    QVERIFY(s.fx.promptsDone());
+    QCOMPARE(s.fx.prompts.asked().size(), 3);  // the file dialog, the input box, the one message
+    QCOMPARE(QDir(full).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("filler")});
 }
 
 QTEST_MAIN(TestEditor)

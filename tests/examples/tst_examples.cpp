@@ -1,7 +1,9 @@
 #include "AppFixture.h"
 #include "InputUser.h"
 #include "PdfPages.h"
+#include "PrintedPaper.h"
 #include "RecordingPrinter.h"
+#include "SmallFileSystem.h"
 #include "Unprivileged.h"
 
 #include "app/FirstStart.h"
@@ -21,9 +23,12 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyleHints>
 #include <QtTest>
 
 #include <algorithm>
+#include <set>
+#include <cerrno>
 
 #include <sys/stat.h>
 
@@ -181,6 +186,11 @@ private slots:
     void continuationHeaders();
     void printTextWithoutAPrinter();
     void printTextIntoAnUnwritableFolder();
+    void printTextKeepsEveryLineOnThePaper_data();
+    void printTextKeepsEveryLineOnThePaper();
+    void printFigureLeavesTheCaretOut();
+    void printingOntoANearlyFullDisk_data();
+    void printingOntoANearlyFullDisk();
     void firstStartInstallsTheSamples();
     void firstStartKeepsTheUsersFiles();
     void firstStartWithoutAWritableFolder_data();
@@ -500,11 +510,8 @@ void TestExamples::printTextIntoAnUnwritableFolder()
     QCOMPARE(::chmod(QFile::encodeName(p.fx.root()).constData(), 0755), 0);
     QCOMPARE(::chmod(QFile::encodeName(p.data).constData(), 0555), 0);
     Unprivileged::own(p.data);
-    p.fx.prompts.expectMessage(QStringLiteral("The text could not be printed: no printer is set up, and the printout "
-                                              "cannot be written to ") +
-                               p.data + QStringLiteral("ZOVEK-print-1.pdf: Permission denied\n\n"
-                                                       "Choose a data folder that can be written to on the "
-                                                       "main screen, or set up a printer, and choose Print again."));
+    p.fx.prompts.expectMessage(printoutFileFailed(QStringLiteral("The text"), p.data + QStringLiteral("ZOVEK-print-1.pdf"),
+                                                  EACCES, QStringLiteral("Print")));
     {
         Unprivileged user;
         QVERIFY2(user.active(), Unprivileged::kRefused);
@@ -513,6 +520,133 @@ void TestExamples::printTextIntoAnUnwritableFolder()
     QVERIFY(p.fx.promptsDone());
     QCOMPARE(p.fx.prompts.asked().size(), 1);
     QVERIFY(QDir(p.data).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+void TestExamples::printTextKeepsEveryLineOnThePaper_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("form");
+    // Quoted data lines of 83 characters (EX7 and EX10), titles too long for 12 points at
+    // column 14 (EX7 and Ex8), and a text whose lines keep to 78 characters (SP1).
+    QTest::newRow("EX7") << "mnuEX7" << "frmEx7";
+    QTest::newRow("Ex8") << "mnuEX8" << "frmEx8";
+    QTest::newRow("EX10") << "mnuEX10" << "frmEX10";
+    QTest::newRow("SP1") << "mnuSP1" << "frmSp1";
+}
+
+// Print Text on the host printer: every line the window shows, and its title, goes onto the
+// paper whole, inside the printable area, each on one printed line; the text in one size.
+void TestExamples::printTextKeepsEveryLineOnThePaper()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, form);
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        QSKIP("this machine has a default printer; the PDF fallback is not used");
+    HostProgram p(QStringLiteral("data"));
+    p.fx.main()->findChild<QAction *>(item)->trigger();
+    HelpWindow *w = p.fx.app().help().window(form);
+    QVERIFY(w);
+    const QString pdf = p.data + QStringLiteral("ZOVEK-print-1.pdf");
+    p.fx.prompts.expectMessage(QStringLiteral("The printout was written to ") + pdf);
+    w->mnuPrintText->trigger();
+    QVERIFY(p.fx.promptsDone());
+
+    const auto *host = dynamic_cast<HostPrinter *>(&p.fx.app().printer());
+    QVERIFY(host);
+    const QString off = lineOffThePage(*host);
+    QVERIFY2(off.isEmpty(), qPrintable(off));
+    // The first sheet opens with four blank lines, the title and a blank line, each later one
+    // with two blank lines, its header and a blank line.
+    const auto &drawn = host->drawnLines();
+    QCOMPARE(QString::fromStdString(drawn.at(4).text), w->Label1->text());
+    QStringList printed;
+    std::set<double> sizes;
+    int sheet = 0, atSheet = 0;
+    for (size_t i = 0; i < drawn.size(); ++i) {
+        if (drawn[i].sheet != sheet) {
+            QCOMPARE(drawn[i].sheet, sheet + 1);
+            sheet = drawn[i].sheet;
+            atSheet = 0;
+        }
+        if (atSheet++ >= (sheet == 0 ? 6 : 4)) {
+            printed << QString::fromStdString(drawn[i].text);
+            sizes.insert(drawn[i].points);
+        }
+    }
+    QCOMPARE(sheet + 1, pdfPages(pdf));
+    QStringList shown = w->txtHelp->toPlainText().split(QLatin1Char('\n'));
+    shown.removeLast();  // the text ends with a line end
+    QCOMPARE(printed, shown);
+    QCOMPARE(int(sizes.size()), 1);
+    const bool wide = std::any_of(shown.begin(), shown.end(), [](const QString &l) { return l.size() > 71; });
+    QVERIFY(wide ? *sizes.begin() < 10 : *sizes.begin() == 10);
+    QVERIFY(*sizes.begin() >= 8);
+}
+
+// The caret that blinks in the text box is no part of the printed figure: the picture differs
+// from the window on the screen only where the caret stands.
+void TestExamples::printFigureLeavesTheCaretOut()
+{
+    const int flashTime = QGuiApplication::styleHints()->cursorFlashTime();
+    QGuiApplication::styleHints()->setCursorFlashTime(0);  // a caret that stays shown
+    Program p;
+    p.choose(QStringLiteral("mnuSP1"));
+    HelpWindow *w = p.windows().window(QStringLiteral("frmSp1"));
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    w->txtHelp->setFocus();
+    QVERIFY(w->txtHelp->hasFocus());
+    w->resize(w->width(), twips(4295));
+    const QRect caret = QRect(w->txtHelp->viewport()->mapTo(w->client(), w->txtHelp->cursorRect().topLeft()),
+                              w->txtHelp->cursorRect().size())
+                            .adjusted(-1, -1, 1, 1);
+    const QImage screen = w->client()->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    w->mnuPrintFigure->trigger();
+    QGuiApplication::styleHints()->setCursorFlashTime(flashTime);
+    const WindowImage &image = p.printer.jobs().at(0).pages.at(0).windowImages.at(0);
+    QCOMPARE(QSize(image.width, image.height), screen.size());
+    int differing = 0;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            if (image.pixels[size_t(y) * size_t(image.width) + size_t(x)] != screen.pixel(x, y)) {
+                QVERIFY2(caret.contains(x, y), qPrintable(QStringLiteral("pixel %1,%2 differs").arg(x).arg(y)));
+                ++differing;
+            }
+    QVERIFY2(differing > 0, "the printed picture is the screen's, caret and all");
+    QVERIFY(p.fx.promptsDone());
+}
+
+void TestExamples::printingOntoANearlyFullDisk_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("room");
+    for (const int room : {8192, 20480}) {
+        QTest::addRow("SP1's Print Figure, %d KiB free", room / 1024) << "figure" << room;
+        QTest::addRow("SP1's Print Text, %d KiB free", room / 1024) << "text" << room;
+    }
+}
+
+// A data folder on a disk with a few kilobytes free: the printout fails once with the host's
+// reason, and neither a PDF nor its temporary file is left.
+void TestExamples::printingOntoANearlyFullDisk()
+{
+    QFETCH(QString, command);
+    QFETCH(int, room);
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        QSKIP("this machine has a default printer; the PDF fallback is not used");
+    HostProgram p(QStringLiteral("data"));
+    QVERIFY(p.sp1);
+    MOUNT_SMALL_FILE_SYSTEM(disk, p.data);
+    const QString filled = SmallFileSystem::fillLeaving(p.data, room);
+    QVERIFY2(filled.isEmpty(), qPrintable(filled));
+    const bool figure = command == QLatin1String("figure");
+    p.fx.prompts.expectMessage(printoutFileFailed(figure ? QStringLiteral("The figure") : QStringLiteral("The text"),
+                                                  p.data + QStringLiteral("ZOVEK-print-1.pdf"), ENOSPC,
+                                                  figure ? QStringLiteral("Print Figure") : QStringLiteral("Print")));
+    (figure ? p.sp1->mnuPrintFigure : p.sp1->mnuPrintText)->trigger();
+    QVERIFY(p.fx.promptsDone());
+    QCOMPARE(p.fx.prompts.asked().size(), 1);
+    QCOMPARE(QDir(p.data).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("filler")});
 }
 
 // No remembered folder: the data folder is made, every sample goes in, and the program starts there.

@@ -1,5 +1,6 @@
 #include "RecordingPrinter.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace zovek {
@@ -52,6 +53,20 @@ void RecordingPrinter::printLine(const std::string &text, int column)
         throw PrinterError("the printer stopped");
     }
     page().lines.push_back(Line{text, column, m_fontName, m_fontSize, m_bold});
+}
+
+double RecordingPrinter::reach(const std::string &text, int column, const std::optional<PrintFace> &face)
+{
+    if (printableWidth <= 0)
+        return 0;
+    std::size_t end = text.size();
+    while (end > 0 && text[end - 1] == ' ')
+        --end;
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < end; ++i)
+        characters += (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
+    const double points = face ? face->points : m_fontSize;
+    return double(std::size_t(std::max(column, 0)) + characters) * 0.6 * points / printableWidth;
 }
 
 void RecordingPrinter::newPage()

@@ -37,6 +37,7 @@ public:
     bool setFontSize(double points) override;
     bool setFontBold(bool bold) override;
     void printLine(const std::string &text, int column = 0) override;
+    double reach(const std::string &text, int column, const std::optional<PrintFace> &face) override;
     void newPage() override;
     void endDoc() override;
     void printImage(const Canvas &image) override;
@@ -53,6 +54,9 @@ public:
     std::string failPrintoutEnd;
     std::string printoutFile;
     bool printoutsToFile = false;  // as a system without a printer: printouts were to be files
+    // The points across a page's printable area (0: no edge, every line fits). Every face is
+    // taken as fixed-pitch, a character or a column 0.6 of its size wide.
+    double printableWidth = 0;
     // Every font setting asked for, in order ("name X", "size 10.000000", "bold 1"), refused ones too.
     std::vector<std::string> fontRequests;
 

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <sys/mount.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace zovek {
@@ -35,6 +36,24 @@ public:
     bool mounted() const { return m_mounted; }
     QString error() const { return m_error; }
     static bool mayMount() { return ::geteuid() == 0; }
+
+    // Fills the file system under folder with one file, "filler", until `room` bytes are left
+    // free. Returns what went wrong, or nothing.
+    static QString fillLeaving(const QString &folder, qint64 room)
+    {
+        struct statvfs st{};
+        if (::statvfs(QFile::encodeName(folder).constData(), &st) != 0)
+            return QStringLiteral("statvfs: ") + QString::fromLocal8Bit(std::strerror(errno));
+        const qint64 free = qint64(st.f_bavail) * qint64(st.f_frsize);
+        if (free < room)
+            return QStringLiteral("only %1 bytes free").arg(free);
+        QFile filler(folder + QStringLiteral("/filler"));
+        if (!filler.open(QIODevice::WriteOnly) || filler.write(QByteArray(free - room, 'x')) != free - room ||
+            !filler.flush())
+            return QStringLiteral("writing the filler: ") + filler.errorString();
+        filler.close();
+        return {};
+    }
 
 private:
     QByteArray m_at;

@@ -86,6 +86,11 @@ private slots:
     void fontsOfBlocksAndLines();
     void refusedFontPrintsAtTheMargin_data();
     void refusedFontPrintsAtTheMargin();
+    void fontsSetSmallerToFitAcross_data();
+    void fontsSetSmallerToFitAcross();
+    void longLinesGoOnTheNextPrintedLine_data();
+    void longLinesGoOnTheNextPrintedLine();
+    void continuedLinesCountTowardsThePage();
 };
 
 void TestTextPaging::numberedPages_data()
@@ -240,6 +245,134 @@ void TestTextPaging::refusedFontPrintsAtTheMargin()
             QCOMPARE(line.fontSize, 8.0);
             QCOMPARE(line.bold, boldAsked && refused != "bold");
         }
+}
+
+namespace {
+
+// A4 less 15 mm each side, in points.
+constexpr double kA4Across = 510.24;
+
+// Every printed line's reach on the recording printer's model page.
+double widestReach(RecordingPrinter &p)
+{
+    double widest = 0;
+    for (const auto &job : p.jobs())
+        for (const auto &line : job.pages.at(0).lines)
+            widest = std::max(widest, p.reach(line.text, line.column, PrintFace{line.fontName, line.fontSize, line.bold}));
+    return widest;
+}
+
+} // namespace
+
+void TestTextPaging::fontsSetSmallerToFitAcross_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<double>("titlePoints");
+    QTest::addColumn<double>("bodyPoints");
+    const QByteArray wide = QByteArray(83, 'w') + "\r\n";
+    // At column 14 a 10-point line has room for 71 characters, a 12-point title for 57.
+    QTest::newRow("everything fits: the sizes asked for") << "T" << numberedText(60) + QByteArray(71, 's') + "\r\n" << 12.0 << 10.0;
+    QTest::newRow("one line of 83 sets the whole text at 8.5 points") << "T" << numberedText(60) + wide << 12.0 << 8.5;
+    QTest::newRow("a title of 68 is set at 10 points, the text stays")
+        << QString(68, 'T') << numberedText(60) << 10.0 << 10.0;
+    QTest::newRow("no room even at the smallest size: 6 points") << "T" << QByteArray(300, 'w') + "\r\n" << 12.0 << 6.0;
+}
+
+// One size for the whole text on every page, headers included; one for the title; the pages
+// hold as many lines as before.
+void TestTextPaging::fontsSetSmallerToFitAcross()
+{
+    QFETCH(QString, title);
+    QFETCH(QByteArray, text);
+    QFETCH(double, titlePoints);
+    QFETCH(double, bodyPoints);
+    RecordingPrinter p;
+    p.printableWidth = kA4Across;
+    TextPageLayout layout = titledLayout(title.toStdString());
+    layout.smallestPoints = 6;
+    printPagedText(p, layout, text.toStdString());
+    QVERIFY(p.jobs().size() >= 1);
+    const auto &first = p.jobs()[0].pages.at(0).lines;
+    QCOMPARE(first.at(4).fontSize, titlePoints);
+    for (const auto &job : p.jobs())
+        for (size_t i = &job == &p.jobs()[0] ? 5 : 0; i < job.pages.at(0).lines.size(); ++i)
+            QCOMPARE(job.pages[0].lines[i].fontSize, bodyPoints);
+    if (p.jobs().size() > 1)
+        QCOMPARE(int(first.size()), 6 + 53);
+    // Half a point larger would not fit.
+    if (titlePoints < 12)
+        QVERIFY(p.reach(title.toStdString(), 13, PrintFace{"MS Sans Serif", titlePoints + 0.5, true}) > 1);
+    if (bodyPoints < 10 && bodyPoints > 6)
+        QVERIFY(p.reach(std::string(83, 'w'), 13, PrintFace{"Courier New", bodyPoints + 0.5, true}) > 1);
+    if (bodyPoints > 6)
+        QVERIFY(widestReach(p) <= 1);
+}
+
+void TestTextPaging::longLinesGoOnTheNextPrintedLine_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QStringList>("printed");
+    // At column 12 a 10-point line has room for 74 characters.
+    const QByteArray values = "    1.500    3.000    4.500    6.000    7.500    9.000   10.500   12.000   13.500   15.00";
+    QTest::newRow("74 characters fit") << QByteArray(74, 'x') << QStringList{QString(74, 'x')};
+    QTest::newRow("trailing blanks take no room") << QByteArray(74, 'x') + "    "
+                                                  << QStringList{QString(74, 'x') + "    "};
+    QTest::newRow("values of an 89-character line stay whole")
+        << values << QStringList{QString(values.left(75)), QStringLiteral("13.500   15.00")};
+    QTest::newRow("no blank: cut where the room ends")
+        << QByteArray(160, 'x') << QStringList{QString(74, 'x'), QString(74, 'x'), QString(12, 'x')};
+    QTest::newRow("characters of two bytes stay whole")
+        << QString(80, QChar(0xE9)).toUtf8() << QStringList{QString(74, QChar(0xE9)), QString(6, QChar(0xE9))};
+    QTest::newRow("leading blanks are not a place to cut")
+        << QByteArray(3, ' ') + QByteArray(80, 'x') << QStringList{"   " + QString(71, 'x'), QString(9, 'x')};
+}
+
+// The editor's layout keeps its size and continues a long line at the same column.
+void TestTextPaging::longLinesGoOnTheNextPrintedLine()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(QStringList, printed);
+    RecordingPrinter p;
+    p.printableWidth = kA4Across;
+    printPagedText(p, numberedLayout(57), (line + "\r\n").toStdString());
+    const auto &lines = p.jobs().at(0).pages.at(0).lines;
+    QStringList got;
+    for (size_t i = 5; i < lines.size(); ++i) {
+        QCOMPARE(lines[i].column, 11);
+        QCOMPARE(lines[i].fontSize, 10.0);
+        got << QString::fromStdString(lines[i].text);
+    }
+    QCOMPARE(got, printed);
+    QCOMPARE(got.join(QString()).toUtf8(), line);
+    QVERIFY(widestReach(p) <= 1);
+
+    // Without the tab column, in the font the printer has, likewise.
+    RecordingPrinter refused;
+    refused.printableWidth = kA4Across;
+    refused.refuseFontName("Courier New");
+    refused.setFontSize(12);
+    printPagedText(refused, numberedLayout(57), (line + "\r\n").toStdString());
+    QString joined;
+    for (const auto &l : refused.jobs().at(0).pages.at(0).lines)
+        joined += QString::fromStdString(l.text);
+    QCOMPARE(joined.toUtf8(), line);
+    QVERIFY(widestReach(refused) <= 1);
+}
+
+// Each printed line counts: a page of three takes a long line's two parts, and a part that
+// comes after a full page goes on under the next page's header.
+void TestTextPaging::continuedLinesCountTowardsThePage()
+{
+    RecordingPrinter p;
+    p.printableWidth = kA4Across;
+    const QByteArray longLine = QByteArray(74, 'a') + QByteArray(10, 'b');
+    printPagedText(p, numberedLayout(3), ("1\r\n" + longLine + "\r\n2\r\n3\r\n" + longLine + "\r\n").toStdString());
+    const QString first = blanks(5), later2 = blanks(3) + at(11, "page  2") + blanks(1),
+                  later3 = blanks(3) + at(11, "page  3") + blanks(1);
+    const QString a = at(11, QString(74, 'a')), b = at(11, QString(10, 'b'));
+    QCOMPARE(documents(p), (QStringList{first + at(11, "1") + a + b, later2 + at(11, "2") + at(11, "3") + a,
+                                        later3 + b}));
 }
 
 QTEST_MAIN(TestTextPaging)

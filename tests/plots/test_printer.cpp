@@ -1,7 +1,10 @@
+#include "help/HelpPrinting.h"
 #include "platform/Printer.h"
 #include "platform/TextPaging.h"
 #include "PdfPages.h"
+#include "PrintedPaper.h"
 #include "RecordingPrinter.h"
+#include "SmallFileSystem.h"
 #include "Unprivileged.h"
 
 #include <QDir>
@@ -10,6 +13,9 @@
 #include <QPrinterInfo>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cerrno>
+#include <cstring>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -53,6 +59,9 @@ private slots:
     void failedPrintoutLeavesNoFile();
     void unwritableFolderFailsOnceWithTheReason();
     void folderNameNotUtf8IsRefusedByName();
+    void linesThatFitKeepTheirSizes();
+    void nearlyFullDiskLeavesNoFile_data();
+    void nearlyFullDiskLeavesNoFile();
 };
 
 void TestPrinter::init()
@@ -231,7 +240,7 @@ void TestPrinter::unwritableFolderFailsOnceWithTheReason()
     }
     QCOMPARE(failures.size(), size_t(2));
     QCOMPARE(failures[1], failures[0]);
-    QVERIFY2(QString::fromStdString(failures[0]).contains(QStringLiteral("Permission denied")), failures[0].c_str());
+    QVERIFY2(QString::fromStdString(failures[0]).endsWith(QString::fromLocal8Bit(std::strerror(EACCES))), failures[0].c_str());
     QVERIFY2(QString::fromStdString(failures[0]).contains(folder), failures[0].c_str());
     QCOMPARE(ended.failure, failures[0]);
     QVERIFY(ended.file.empty());
@@ -257,6 +266,101 @@ void TestPrinter::folderNameNotUtf8IsRefusedByName()
     QVERIFY(end.file.empty());
     QCOMPARE(::rmdir(folder.c_str()), 0);  // only an empty folder goes
     QVERIFY(filesIn(dir.path()).isEmpty());
+}
+
+namespace {
+
+std::string linesOf(int count, int length)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += std::string(size_t(length), char('a' + i % 26)) + "\r\n";
+    return text;
+}
+
+} // namespace
+
+// Lines well inside the page are printed at the sizes asked for, every one on the paper: a help
+// text's title and lines.
+void TestPrinter::linesThatFitKeepTheirSizes()
+{
+    QTemporaryDir dir;
+    HostPrinter p = pdfPrinter(dir.path());
+    Printout printout(p);
+    printout.fail(PrintHelpText(p, "Slope stability of a short cut", linesOf(60, 60), "2.4").failure);
+    QVERIFY(printout.end().ok());
+    const QString off = lineOffThePage(p);
+    QVERIFY2(off.isEmpty(), qPrintable(off));
+    QCOMPARE(int(p.drawnLines().size()), 6 + 53 + 4 + 7);
+    QCOMPARE(p.drawnLines()[4].text, std::string("Slope stability of a short cut"));
+    QCOMPARE(p.drawnLines()[4].points, 12.0);
+    for (size_t i = 5; i < p.drawnLines().size(); ++i)
+        QCOMPARE(p.drawnLines()[i].points, 10.0);
+    QCOMPARE(p.drawnLines().back().sheet, 1);
+}
+
+void TestPrinter::nearlyFullDiskLeavesNoFile_data()
+{
+    QTest::addColumn<QString>("printout");
+    QTest::addColumn<int>("pages");
+    QTest::addColumn<int>("room");
+    QTest::newRow("one page of text, 4 KiB free") << "text" << 1 << 4096;
+    for (const int room : {8192, 20480}) {
+        QTest::addRow("many pages of text, %d KiB free", room / 1024) << "long text" << 9 << room;
+        QTest::addRow("a window's image, %d KiB free", room / 1024) << "image" << 1 << room;
+    }
+}
+
+// A disk that fills up while the PDF is written: the printout fails with the host's reason and
+// leaves neither the file nor its temporary one. The same printout with room is a whole PDF
+// larger than the room the small disk had.
+void TestPrinter::nearlyFullDiskLeavesNoFile()
+{
+    QFETCH(QString, printout);
+    QFETCH(int, pages);
+    QFETCH(int, room);
+    const auto send = [&](HostPrinter &p) {
+        Printout job(p);
+        job.send([&] {
+            if (printout == "image") {
+                WindowImage window;
+                window.width = 600;
+                window.height = 400;
+                window.pixels.resize(size_t(window.width * window.height));
+                for (size_t i = 0; i < window.pixels.size(); ++i)
+                    window.pixels[i] = 0xFF000000u | std::uint32_t(i * 2654435761u >> 8);
+                p.printWindowImage(window);
+            } else {
+                job.fail(PrintHelpText(p, "T", linesOf(printout == "text" ? 40 : 500, 70), "2.4").failure);
+            }
+        });
+        return job.end();
+    };
+
+    QTemporaryDir roomy;
+    HostPrinter whole = pdfPrinter(roomy.path());
+    const PrintoutEnd written = send(whole);
+    QVERIFY2(written.ok(), written.failure.c_str());
+    const QString pdf = QString::fromStdString(written.file);
+    QCOMPARE(pdfPages(pdf), pages);
+    QFile file(pdf);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().trimmed().endsWith("%%EOF"));
+    QVERIFY2(file.size() > room, qPrintable(QStringLiteral("the PDF has only %1 bytes").arg(file.size())));
+
+    QTemporaryDir dir;
+    const QString folder = dir.path() + QStringLiteral("/small");
+    QVERIFY(QDir().mkdir(folder));
+    MOUNT_SMALL_FILE_SYSTEM(disk, folder);
+    const QString filled = SmallFileSystem::fillLeaving(folder, room);
+    QVERIFY2(filled.isEmpty(), qPrintable(filled));
+    HostPrinter p = pdfPrinter(folder);
+    const PrintoutEnd end = send(p);
+    QCOMPARE(end.failure, "no printer is set up, and the printout cannot be written to " + folder.toStdString() +
+                              "/ZOVEK-print-1.pdf: " + std::strerror(ENOSPC));
+    QVERIFY(end.file.empty());
+    QVERIFY(p.lastJob().empty());
+    QCOMPARE(filesIn(folder), QStringList{QStringLiteral("filler")});
 }
 
 QTEST_MAIN(TestPrinter)
