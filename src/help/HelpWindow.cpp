@@ -264,14 +264,17 @@ void HelpWindow::Form_Resize()
     const int windowHeight = height() * kTwipsPerPixel;
     const int clientWidth = m_client->width() * kTwipsPerPixel;
     const int clientHeight = m_client->height() * kTwipsPerPixel;
-    // A step whose size would be negative ends the fitting, as the designed window's did.
+    // A step whose size would be negative ends the fitting, as the designed window's did. A
+    // fitted box ends inside the client area: where a window's allowance is smaller than the
+    // box's top (or its margin than the box's left edge), the box would reach past the edge and
+    // the scroll bar's arrow be cut off.
     auto fitHeight = [&] {
         if (r.threshold && windowHeight <= *r.threshold)
             return true;
         const int h = clientHeight - r.allowance;
         if (h < 0)
             return false;
-        txtHelp->resize(txtHelp->width(), twips(h));
+        txtHelp->resize(txtHelp->width(), std::max(0, std::min(twips(h), m_client->height() - txtHelp->y())));
         return true;
     };
     auto fitWidth = [&] {
@@ -280,7 +283,7 @@ void HelpWindow::Form_Resize()
         const int w = clientWidth - r.widthAllowance;
         if (w < 0)
             return false;
-        txtHelp->resize(twips(w), txtHelp->height());
+        txtHelp->resize(std::max(0, std::min(twips(w), m_client->width() - txtHelp->x())), txtHelp->height());
         return true;
     };
     if (r.widthFirst) {

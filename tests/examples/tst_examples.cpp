@@ -1,4 +1,5 @@
 #include "AppFixture.h"
+#include "HelpFixture.h"
 #include "InputUser.h"
 #include "PdfPages.h"
 #include "PrintedPaper.h"
@@ -250,11 +251,11 @@ void TestExamples::windowTable()
         QCOMPARE(w->txtHelp->font().pointSizeF(), 9.6);
     QVERIFY(w->txtHelp->font().bold());
     QCOMPARE(w->txtHelp->y(), twips(t.T));
-    QCOMPARE(w->txtHelp->height(), twips(heightTw(w->client()) - t.K));
+    QCOMPARE(w->txtHelp->height(), fittedTextHeight(w, t.K));
     if (r.textWidth)
         QCOMPARE(w->txtHelp->width(), twips(*r.textWidth));
     else
-        QCOMPARE(w->txtHelp->width(), twips(widthTw(w->client()) - 200));
+        QCOMPARE(w->txtHelp->width(), fittedTextWidth(w));
     // The text once, scrolled to its start; the design captions for UNIT 0.
     QCOMPARE(w->txtHelp->toPlainText(), displayed(r.text));
     QCOMPARE(w->txtHelp->verticalScrollBar()->value(), 0);

@@ -5,8 +5,12 @@
 #include "input/ProgramState.h"
 #include "RecordingPrinter.h"
 #include "platform/ScriptedPrompts.h"
+#include "platform/Twips.h"
 
 #include <QLabel>
+#include <QPlainTextEdit>
+
+#include <algorithm>
 
 namespace zovek {
 
@@ -43,6 +47,20 @@ inline QLabel *figureLabel(const HelpWindow *w, const QString &name)
         if (l->objectName() == name)
             return l;
     return nullptr;
+}
+
+// The text box's fitted height and width: the client area less the window's allowance down and
+// its margin across, ending at the client area's lower and right edges where that would reach
+// past them.
+inline int fittedTextHeight(const HelpWindow *w, int allowanceTw)
+{
+    const QWidget *client = w->client();
+    return std::min(twips(client->height() * kTwipsPerPixel - allowanceTw), client->height() - w->txtHelp->y());
+}
+inline int fittedTextWidth(const HelpWindow *w, int marginTw = 200)
+{
+    const QWidget *client = w->client();
+    return std::min(twips(client->width() * kTwipsPerPixel - marginTw), client->width() - w->txtHelp->x());
 }
 
 } // namespace zovek

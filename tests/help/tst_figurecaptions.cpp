@@ -16,38 +16,75 @@
 using namespace zovek;
 
 // Every help, manual and example figure in each unit system it shows: no overlay caption is cut
-// by its label or by the window's edge, no two captions crowd each other, and no drawn line runs
-// through a caption. Captions are measured as they are drawn, with their own fonts. Each window
-// is also saved as a PNG for a person to look at.
+// by its label or by the window's edge; no two captions crowd each other or read on into each
+// other; no drawing runs through a caption (lines, dashes, arrows and faint hatch strokes alike)
+// and none of another colour touches it; and no point number stands across a line from its
+// point. Captions are measured as they are drawn, with their own fonts. Each window is also saved
+// as a PNG for a person to look at.
 namespace {
 
-// Captions that are meant to stand against each other, by folder and labels, with the reason.
+// Captions that are meant to stand against each other, by folder and pairs of labels, with the
+// reason.
 struct Exception
 {
-    const char *folder, *label, *other, *why;
+    const char *folder;
+    std::vector<std::pair<const char *, const char *>> pairs;
+    const char *why;
 };
 
 const Exception kExceptions[] = {
-    {"frmEx8", "Label6", "Label8", "the degree sign stands raised against its number"},
-    {"frmEX17", "Label8", "Label9", "the degree sign stands raised against its number"},
-    {"frmHelp31", "Label13", "Label14", "a subscript set against its F in the equation"},
-    {"frmHelp31", "Label19", "Label20", "an exponent set against its bracket in the equation"},
-    {"frmHelp31", "Label23", "Label24", "a subscript set against its F in the equation"},
-    {"frmHelp31", "Label25", "Label26", "a subscript set against its F in the equation"},
-    {"frmHelp31", "Label33", "Label34", "a subscript set against its F in the equation"},
-    {"frmHelp31", "Label35", "Label36", "a subscript set against its F in the equation"},
-    {"frmHelp31", "Label42", "Label43", "a subscript set against its F in the equation"},
-    {"frmHelp31", "Label48", "Label49", "a subscript set against its F in the equation"},
-    {"frmHelp31", "Label50", "Label51", "a subscript set against its F in the equation"},
+    {"frmEx8", {{"Label6", "Label8"}, {"Label6", "Label9"}, {"Label17", "Label18"}},
+     "the degree sign stands raised against its number or name"},
+    {"frmEX17", {{"Label8", "Label9"}}, "the degree sign stands raised against its number"},
+    {"frmHelp11", {{"Label7", "Label9"}, {"Label17", "Label19"}},
+     "the equation's sign stands against its fraction bar"},
+    {"frmHelp30", {{"Label15", "Label16"}, {"Label16", "Label17"}, {"Label18", "Label19"}, {"Label19", "Label20"}},
+     "one phrase, its line numbers in their lines' colours"},
+    {"frmHelp31",
+     {{"Label13", "Label14"}, {"Label23", "Label24"}, {"Label25", "Label26"}, {"Label33", "Label34"},
+      {"Label35", "Label36"}, {"Label42", "Label43"}, {"Label48", "Label49"}, {"Label50", "Label51"}},
+     "a subscript set against its F in the equation"},
+    {"frmHelp31", {{"Label19", "Label20"}}, "an exponent set against its bracket in the equation"},
+    {"frmHelp31",
+     {{"Label11", "Label12"}, {"Label12", "Label13"}, {"Label12", "Label17"}, {"Label14", "Label15"},
+      {"Label15", "Label16"}, {"Label16", "Label19"}, {"Label17", "Label19"}, {"Label21", "Label22"},
+      {"Label22", "Label23"}, {"Label22", "Label27"}, {"Label26", "Label29"}, {"Label27", "Label29"},
+      {"Label32", "Label33"}, {"Label32", "Label37"}, {"Label36", "Label39"}, {"Label37", "Label39"},
+      {"Label43", "Label44"}, {"Label44", "Label45"}},
+     "the terms, brackets and fraction bars of the equation, set side by side as one formula"},
 };
 
 bool excepted(const QString &folder, const QString &a, const QString &b)
 {
     for (const Exception &e : kExceptions)
-        if (folder == QLatin1String(e.folder) &&
-            ((a == QLatin1String(e.label) && b == QLatin1String(e.other)) ||
-             (b == QLatin1String(e.label) && a == QLatin1String(e.other))))
-            return true;
+        if (folder == QLatin1String(e.folder))
+            for (const auto &[label, other] : e.pairs)
+                if ((a == QLatin1String(label) && b == QLatin1String(other)) ||
+                    (b == QLatin1String(label) && a == QLatin1String(other)))
+                    return true;
+    return false;
+}
+
+// Captions that are meant to touch drawing of another colour, by folder and labels, with the reason.
+struct OnDrawing
+{
+    const char *folder;
+    std::vector<const char *> labels;
+    const char *why;
+};
+
+const OnDrawing kOnDrawing[] = {
+    {"frmEx8", {"Label26", "Label31", "Label36", "Label42", "Label50"},
+     "the layer lines' feet stand in wedges between two lines narrower than a digit"},
+};
+
+bool mayTouch(const QString &folder, const QString &label)
+{
+    for (const OnDrawing &e : kOnDrawing)
+        if (folder == QLatin1String(e.folder))
+            for (const char *l : e.labels)
+                if (label == QLatin1String(l))
+                    return true;
     return false;
 }
 
@@ -113,43 +150,123 @@ std::vector<QRect> textRects(const QLabel *label)
     return rects;
 }
 
-int distance(QRgb a, QRgb b)
+// How far a colour lies from every mix of two others: the soft edge of a stroke mixes the stroke's
+// colour with the ground's, the edge of a filled area the two grounds.
+int offBlend(QRgb p, QRgb a, QRgb b)
 {
-    return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+    const double d[3] = {double(qRed(b) - qRed(a)), double(qGreen(b) - qGreen(a)), double(qBlue(b) - qBlue(a))};
+    const double v[3] = {double(qRed(p) - qRed(a)), double(qGreen(p) - qGreen(a)), double(qBlue(p) - qBlue(a))};
+    const double length2 = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+    const double t = length2 > 0 ? std::clamp((v[0] * d[0] + v[1] * d[1] + v[2] * d[2]) / length2, 0.0, 1.0) : 0.0;
+    return int(std::abs(v[0] - t * d[0]) + std::abs(v[1] - t * d[1]) + std::abs(v[2] - t * d[2]));
 }
 
-// How many pixels inside a caption's text rectangles are drawing that stands out from the ground
-// the caption is set on (the commonest colour around each rectangle): a line, a hatch or an edge.
-int strokesUnder(const std::vector<QRect> &rects, const QImage &window)
+// A pixel this far from the ground is drawing: low enough to see a thin grey hatch stroke or the
+// soft edge of a dash, above the step between white and the palest fills.
+constexpr int kInk = 60;
+// Drawing of another colour does not touch a caption's letters: it keeps this many pixels clear.
+// The caption's own line may come closer, as a point number stands by its line.
+constexpr int kClear = 1;
+
+// One caption as it is drawn: its letters' rectangles, its colour and its font.
+struct Ink
 {
-    int hits = 0;
-    for (const QRect &r : rects) {
-        const QRect around = r.adjusted(-2, -2, 2, 2) & window.rect();
-        std::map<QRgb, int> counts;
-        for (int y = around.top(); y <= around.bottom(); ++y)
-            for (int x = around.left(); x <= around.right(); ++x)
-                ++counts[window.pixel(x, y)];
-        if (counts.empty())
-            continue;
-        const QRgb ground =
-            std::max_element(counts.begin(), counts.end(), [](auto &a, auto &b) { return a.second < b.second; })->first;
-        const QRect inside = r & window.rect();
-        for (int y = inside.top(); y <= inside.bottom(); ++y)
-            for (int x = inside.left(); x <= inside.right(); ++x)
-                if (distance(window.pixel(x, y), ground) > 150)
-                    ++hits;
-    }
-    return hits;
+    const QLabel *label;
+    std::vector<QRect> rects;
+    QRgb colour;
+};
+
+Ink inkOf(const QLabel *label)
+{
+    return {label, textRects(label), label->palette().color(QPalette::WindowText).rgb()};
 }
 
-// Two captions closer than two pixels read as one.
-bool crowd(const std::vector<QRect> &a, const std::vector<QRect> &b)
+// A caption that is a bare number: a line's, a point's or a circle's.
+bool bareNumber(const QLabel *label)
 {
-    for (const QRect &p : a)
-        for (const QRect &q : b)
+    static const QRegularExpression number(QStringLiteral(R"(^\s*\d+\s*$)"));
+    return number.match(label->text()).hasMatch();
+}
+
+// The colours a caption is set on: each that covers a fifth or more of the ground around its
+// letters, so that a caption on the edge of a filled area has both.
+std::vector<QRgb> groundsAround(const QRect &r, const QImage &window)
+{
+    const QRect around = r.adjusted(-kClear - 2, -kClear - 2, kClear + 2, kClear + 2) & window.rect();
+    std::map<QRgb, int> counts;
+    for (int y = around.top(); y <= around.bottom(); ++y)
+        for (int x = around.left(); x <= around.right(); ++x)
+            ++counts[window.pixel(x, y)];
+    std::vector<QRgb> grounds;
+    for (const auto &[colour, n] : counts)
+        if (5 * n >= around.width() * around.height())
+            grounds.push_back(colour);
+    if (grounds.empty() && !counts.empty())
+        grounds.push_back(std::max_element(counts.begin(), counts.end(),
+                                           [](auto &a, auto &b) { return a.second < b.second; })->first);
+    return grounds;
+}
+
+// What is drawn under a caption's letters (any colour) and close around them (other colours
+// only): a line, a hatch stroke, a dash, an arrow; pixels counted.
+struct Strokes
+{
+    int under = 0, near = 0;
+};
+
+Strokes strokesAround(const Ink &caption, const QImage &window)
+{
+    Strokes s;
+    QRect all;
+    for (const QRect &r : caption.rects)
+        all |= r;
+    const std::vector<QRgb> grounds = groundsAround(all, window);
+    const QRect area = all.adjusted(-kClear, -kClear, kClear, kClear) & window.rect();
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            int margin = kClear + 1;
+            for (const QRect &r : caption.rects) {
+                const int dx = std::max({0, r.left() - x, x - r.right()});
+                const int dy = std::max({0, r.top() - y, y - r.bottom()});
+                margin = std::min(margin, std::max(dx, dy));
+            }
+            if (margin > kClear)
+                continue;
+            const QRgb p = window.pixel(x, y);
+            auto mixOf = [&](QRgb a) {
+                return std::any_of(grounds.begin(), grounds.end(), [&](QRgb g) { return offBlend(p, g, a) <= kInk; });
+            };
+            if (std::any_of(grounds.begin(), grounds.end(), [&](QRgb g) { return mixOf(g); }))
+                continue;
+            if (margin == 0)
+                ++s.under;
+            else if (!mixOf(caption.colour))
+                ++s.near;
+        }
+    return s;
+}
+
+// Two captions closer than two pixels read as one; so do two that stand on one line closer than
+// two blanks, where the one joins the other's words. Some are set so on purpose: the pieces of
+// one text in one colour and font, and numbers in one font, as a row of circle numbers or the
+// numbers of lines that meet at one point, told apart by their colours.
+QString crowding(const Ink &a, const Ink &b)
+{
+    const bool row = a.label->font() == b.label->font() &&
+                     (a.colour == b.colour || (bareNumber(a.label) && bareNumber(b.label)));
+    const int blanks = 2 * std::min(a.label->fontMetrics().horizontalAdvance(QLatin1Char(' ')),
+                                    b.label->fontMetrics().horizontalAdvance(QLatin1Char(' ')));
+    for (const QRect &p : a.rects)
+        for (const QRect &q : b.rects) {
             if (p.adjusted(-1, -1, 1, 1).intersects(q.adjusted(-1, -1, 1, 1)))
-                return true;
-    return false;
+                return QStringLiteral("runs into");
+            const bool oneLine = p.top() <= q.bottom() && q.top() <= p.bottom();
+            const int gap = std::max(q.left() - p.right(), p.left() - q.right()) - 1;
+            if (!row && oneLine && gap < blanks)
+                return QStringLiteral("reads on, %1 px apart on one line where two blanks take %2 px, into")
+                    .arg(gap).arg(blanks);
+        }
+    return {};
 }
 
 QRect boundsOf(const std::vector<QRect> &rects)
@@ -160,6 +277,88 @@ QRect boundsOf(const std::vector<QRect> &rects)
     return r;
 }
 
+// The point marks of the window's figures, filled dots in client pixels with their colour.
+struct Mark
+{
+    QPointF at;
+    double radius;
+    QRgb colour;
+};
+
+std::vector<Mark> pointMarks(const HelpWindow &w, const QString &folder)
+{
+    std::vector<Mark> marks;
+    static const QRegularExpression circle(QStringLiteral(R"(<circle\b[^>]*>)"));
+    auto attribute = [](const QString &element, const char *name) {
+        const QRegularExpression a(QStringLiteral(R"re(\b%1="([^"]*)")re").arg(QLatin1String(name)));
+        return a.match(element).captured(1);
+    };
+    const HelpRecord &r = w.record();
+    for (size_t i = 0; i < r.figures.size() && i < w.images.size(); ++i) {
+        QFile f(folder + QLatin1Char('/') + QString::fromStdString(r.figures[i].file));
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        const QString svg = QString::fromUtf8(f.readAll());
+        const QRect place = w.images[i]->geometry();
+        const QSize natural = w.images[i]->naturalTwips();
+        const double sx = double(place.width()) / natural.width(), sy = double(place.height()) / natural.height();
+        for (auto it = circle.globalMatch(svg); it.hasNext();) {
+            const QString e = it.next().captured();
+            const QColor fill(attribute(e, "fill"));
+            if (!fill.isValid() || fill == Qt::white)
+                continue;
+            marks.push_back({QPointF(place.left() + attribute(e, "cx").toDouble() * sx,
+                                     place.top() + attribute(e, "cy").toDouble() * sy),
+                             attribute(e, "r").toDouble() * sx, fill.rgb()});
+        }
+    }
+    return marks;
+}
+
+// A point number stands by its point: the nearest mark of its colour, when there is one close by,
+// is reached from the number's letters without crossing drawing of another colour. A number set
+// across a dimension line from its point reads as the dimension's value.
+bool acrossFromItsPoint(const Ink &number, const std::vector<Mark> &marks, const QImage &window)
+{
+    const QRect box = boundsOf(number.rects);
+    auto nearestIn = [&](const QPointF &p) {
+        return QPointF(std::clamp(p.x(), double(box.left()), double(box.right())),
+                       std::clamp(p.y(), double(box.top()), double(box.bottom())));
+    };
+    const Mark *mark = nullptr;
+    double best = 0;
+    for (const Mark &m : marks)
+        if (m.colour == number.colour) {
+            const double d = QLineF(nearestIn(m.at), m.at).length();
+            if (!mark || d < best)
+                mark = &m, best = d;
+        }
+    // Farther off the number is no point's: a line's number, say.
+    if (!mark || best > 25)
+        return false;
+    std::vector<QRgb> grounds = groundsAround(box, window);
+    const QRect atMark = QRect(mark->at.toPoint(), QSize(1, 1));
+    for (QRgb g : groundsAround(atMark, window))
+        grounds.push_back(g);
+    const QLineF path(nearestIn(mark->at), mark->at);
+    int foreign = 0;
+    for (double t = 0; t <= 1; t += 0.5 / std::max(1.0, path.length())) {
+        const QPointF p = path.pointAt(t);
+        // Lines that meet at the point itself do not part the number from it.
+        if (QLineF(p, mark->at).length() <= mark->radius + 6 || box.adjusted(-1, -1, 1, 1).contains(p.toPoint()) ||
+            !window.rect().contains(p.toPoint()))
+            continue;
+        const QRgb c = window.pixel(p.toPoint());
+        const bool ground = std::any_of(grounds.begin(), grounds.end(), [&](QRgb g) {
+            return std::any_of(grounds.begin(), grounds.end(), [&](QRgb h) { return offBlend(c, g, h) <= kInk; }) ||
+                   offBlend(c, g, number.colour) <= kInk;
+        });
+        if (!ground)
+            ++foreign;
+    }
+    return foreign > 0;
+}
+
 // What is wrong with the captions of an open window, one line each.
 QStringList captionFaults(HelpWindow &w, const QString &folder)
 {
@@ -167,10 +366,10 @@ QStringList captionFaults(HelpWindow &w, const QString &folder)
     const QString id = folder.section(QLatin1Char('/'), -1);
     const auto &labels = w.figureLabels;
     QStringList faults;
-    std::vector<std::vector<QRect>> texts;
+    std::vector<Ink> inks;
     for (QLabel *l : labels) {
-        texts.push_back(textRects(l));
-        const QRect letters = boundsOf(texts.back());
+        inks.push_back(inkOf(l));
+        const QRect letters = boundsOf(inks.back().rects);
         const QRect room = l->geometry() & client->rect();
         if (!room.contains(letters))
             faults << QStringLiteral("%1 \"%2\" is cut: its letters take %3,%4 %5x%6 px, its label shows %7,%8 %9x%10")
@@ -178,11 +377,14 @@ QStringList captionFaults(HelpWindow &w, const QString &folder)
                           .arg(letters.x()).arg(letters.y()).arg(letters.width()).arg(letters.height())
                           .arg(room.x()).arg(room.y()).arg(room.width()).arg(room.height());
     }
-    for (size_t i = 0; i < texts.size(); ++i)
-        for (size_t j = i + 1; j < texts.size(); ++j)
-            if (crowd(texts[i], texts[j]) && !excepted(id, labels[i]->objectName(), labels[j]->objectName()))
-                faults << QStringLiteral("%1 \"%2\" runs into %3 \"%4\"")
-                              .arg(labels[i]->objectName(), labels[i]->text(), labels[j]->objectName(), labels[j]->text());
+    for (size_t i = 0; i < inks.size(); ++i)
+        for (size_t j = i + 1; j < inks.size(); ++j) {
+            const QString how = crowding(inks[i], inks[j]);
+            if (!how.isEmpty() && !excepted(id, labels[i]->objectName(), labels[j]->objectName()))
+                faults << QStringLiteral("%1 \"%2\" %3 %4 \"%5\"")
+                              .arg(labels[i]->objectName(), labels[i]->text(), how, labels[j]->objectName(),
+                                   labels[j]->text());
+        }
 
     // The window as drawn without its captions: the figures, the title and the text box.
     for (QLabel *l : labels)
@@ -192,10 +394,27 @@ QStringList captionFaults(HelpWindow &w, const QString &folder)
     client->render(&drawn);
     for (QLabel *l : labels)
         l->show();
-    for (size_t i = 0; i < texts.size(); ++i)
-        if (const int hits = strokesUnder(texts[i], drawn))
+    const std::vector<Mark> marks = pointMarks(w, folder);
+    // Point numbers: where a figure numbers its lines in larger digits, its smaller bare numbers.
+    double lineNumbers = 0;
+    for (const Ink &ink : inks)
+        if (bareNumber(ink.label))
+            lineNumbers = std::max(lineNumbers, ink.label->font().pointSizeF());
+    auto pointNumber = [&](const Ink &ink) {
+        return bareNumber(ink.label) && ink.label->font().pointSizeF() < lineNumbers;
+    };
+    for (const Ink &ink : inks) {
+        const Strokes s = strokesAround(ink, drawn);
+        if (s.under)
             faults << QStringLiteral("%1 \"%2\" has a line through it (%3 px)")
-                          .arg(labels[i]->objectName(), labels[i]->text()).arg(hits);
+                          .arg(ink.label->objectName(), ink.label->text()).arg(s.under);
+        else if (s.near && !mayTouch(id, ink.label->objectName()))
+            faults << QStringLiteral("%1 \"%2\" touches a line of another colour (%3 px)")
+                          .arg(ink.label->objectName(), ink.label->text()).arg(s.near);
+        if (pointNumber(ink) && acrossFromItsPoint(ink, marks, drawn))
+            faults << QStringLiteral("%1 \"%2\" stands across a line from its point")
+                          .arg(ink.label->objectName(), ink.label->text());
+    }
     return faults;
 }
 
@@ -315,44 +534,115 @@ void TestFigureCaptions::captionsStandClear()
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n    "))));
 }
 
-// A small figure with one fault of each kind, and one caption that stands clear: the check names
-// exactly the three faulty captions.
+// A small figure with one fault of each kind and captions that stand clear beside them: the check
+// names exactly the faulty captions. Where a fault lies a pixel or two from a clear case, the
+// fixture is laid out twice: first to measure the captions' letters, then with the lines and
+// neighbours placed by those measures.
 void TestFigureCaptions::faultsAreFound()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString folder = dir.path();
     QVERIFY(writeFile(folder + QStringLiteral("/window.txt"),
-                      "caption=Fixture\r\ntitle=Fixture\r\nwidth=6000\r\nheight=5000\r\n"
-                      "figure=fig.svg,120,480,4500,2400\r\ntextRect=120,3000,4500,1200\r\n"));
+                      "caption=Fixture\r\ntitle=Fixture\r\nwidth=9000\r\nheight=6000\r\n"
+                      "figure=fig.svg,120,480,8400,3600\r\ntextRect=120,4300,8700,1200\r\n"));
     QVERIFY(writeFile(folder + QStringLiteral("/text.txt"), "Text.\r\n"));
-    QVERIFY(writeFile(folder + QStringLiteral("/fig.svg"),
-                      "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.2\" baseProfile=\"tiny\" width=\"4500\" "
-                      "height=\"2400\" viewBox=\"0 0 4500 2400\">\n"
-                      "  <rect x=\"0\" y=\"0\" width=\"4500\" height=\"2400\" fill=\"#FFFFFF\" stroke=\"none\"/>\n"
-                      "  <polyline points=\"0,300 4500,300\" stroke=\"#000000\" stroke-width=\"20\" fill=\"none\"/>\n"
-                      "</svg>\n"));
-    // The line lies at client y 780: Crossed straddles it, Left and Right overlap, Cut is too
-    // narrow for its word, Clear stands alone.
-    QVERIFY(writeFile(folder + QStringLiteral("/captions.tsv"),
-                      "name\ttext\tsiText\tcolor\tfont\tsize\tbold\tleft\ttop\twidth\theight\talign\r\n"
-                      "Crossed\tCrossed\t\t#000000\tMS Sans Serif\t8\t1\t600\t680\t1500\t240\tleft\r\n"
-                      "Left\tLeft\t\t#000000\tMS Sans Serif\t8\t1\t600\t1500\t900\t240\tleft\r\n"
-                      "Right\tRight\t\t#000000\tMS Sans Serif\t8\t1\t900\t1500\t900\t240\tleft\r\n"
-                      "Cut\tUnbreakable\t\t#000000\tMS Sans Serif\t8\t1\t600\t2100\t300\t240\tcenter\r\n"
-                      "Clear\tClear\t\t#000000\tMS Sans Serif\t8\t1\t3000\t1500\t900\t240\tleft\r\n"));
+    // In the figure's own twips, 120 across and 480 down from the client area's: the black line
+    // lies at client y 780, a hatched band and a pale area at 680 to 980, a red dashed line at
+    // 1480, a brown point with a dimension line between it and its number at 1980, another brown
+    // point clear of its number at 2780.
+    auto writeFigure = [&](const QString &extra) {
+        QString svg = QStringLiteral(
+            "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.2\" baseProfile=\"tiny\" width=\"8400\" "
+            "height=\"3600\" viewBox=\"0 0 8400 3600\">\n"
+            "  <rect x=\"0\" y=\"0\" width=\"8400\" height=\"3600\" fill=\"#FFFFFF\" stroke=\"none\"/>\n"
+            "  <polyline points=\"0,300 4500,300\" stroke=\"#000000\" stroke-width=\"20\" fill=\"none\"/>\n"
+            "  <rect x=\"4900\" y=\"200\" width=\"1500\" height=\"300\" fill=\"#EEEEEE\" stroke=\"none\"/>\n"
+            "  <rect x=\"6800\" y=\"200\" width=\"1200\" height=\"300\" fill=\"#FFF4E0\" stroke=\"none\"/>\n"
+            "  <polyline points=\"4900,1000 6600,1000\" stroke=\"#FF0000\" stroke-width=\"20\" fill=\"none\" "
+            "stroke-dasharray=\"60,40\"/>\n"
+            "  <circle cx=\"7800\" cy=\"1500\" r=\"30\" stroke=\"#804000\" stroke-width=\"20\" fill=\"#804000\"/>\n"
+            "  <polyline points=\"7650,1300 7650,1700\" stroke=\"#000000\" stroke-width=\"12\" fill=\"none\"/>\n"
+            "  <circle cx=\"8200\" cy=\"2300\" r=\"30\" stroke=\"#804000\" stroke-width=\"20\" fill=\"#804000\"/>\n");
+        // Thin grey hatch strokes, as under a bench or a rock line.
+        for (int x = 4900; x < 6400; x += 150)
+            svg += QStringLiteral("  <polyline points=\"%1,500 %2,200\" stroke=\"#808080\" stroke-width=\"10\" "
+                                  "fill=\"none\"/>\n").arg(x).arg(x + 160);
+        return writeFile(folder + QStringLiteral("/fig.svg"), (svg + extra + QStringLiteral("</svg>\n")).toUtf8());
+    };
+    auto writeCaptions = [&](int sevenLeft, int twoLeft) {
+        return writeFile(
+            folder + QStringLiteral("/captions.tsv"),
+            QStringLiteral(
+                "name\ttext\tsiText\tcolor\tfont\tsize\tbold\tleft\ttop\twidth\theight\talign\r\n"
+                "Crossed\tCrossed\t\t#000000\tMS Sans Serif\t8\t1\t600\t680\t1500\t240\tleft\r\n"
+                "Left\tLeft\t\t#000000\tMS Sans Serif\t8\t1\t600\t1500\t900\t240\tleft\r\n"
+                "Right\tRight\t\t#000000\tMS Sans Serif\t8\t1\t900\t1500\t900\t240\tleft\r\n"
+                "Cut\tUnbreakable\t\t#000000\tMS Sans Serif\t8\t1\t600\t2100\t300\t240\tcenter\r\n"
+                "Clear\tClear\t\t#000000\tMS Sans Serif\t8\t1\t3000\t1500\t900\t240\tleft\r\n"
+                "Hatched\tHatched\t\t#000000\tMS Sans Serif\t8\t1\t5100\t700\t1500\t240\tleft\r\n"
+                "Pale\tPale\t\t#000000\tMS Sans Serif\t8\t1\t6700\t700\t900\t240\tleft\r\n"
+                "Dashed\tDashed\t\t#000000\tMS Sans Serif\t8\t1\t5100\t1380\t1500\t240\tleft\r\n"
+                "Across\t5\t\t#804000\tSmall Fonts\t6\t1\t7550\t1900\t170\t200\tleft\r\n"
+                "ByItsPoint\t4\t\t#804000\tSmall Fonts\t6\t1\t8000\t2700\t170\t200\tleft\r\n"
+                "LineNumber\t3\t\t#804000\tMS Sans Serif\t12\t1\t5100\t3200\t240\t380\tleft\r\n"
+                "Soil\tSoil\t\t#000000\tMS Sans Serif\t8\t1\t5100\t2300\t900\t240\tleft\r\n"
+                "Seven\t7\t\t#FF0000\tSmall Fonts\t6\t1\t%1\t2300\t170\t200\tleft\r\n"
+                "One\t1\t\t#0000FF\tSmall Fonts\t6\t1\t5100\t2800\t170\t200\tleft\r\n"
+                "Two\t2\t\t#FF0000\tSmall Fonts\t6\t1\t%2\t2800\t170\t200\tleft\r\n"
+                "Touched\tTouched\t\t#000000\tMS Sans Serif\t8\t1\t6700\t2300\t1500\t240\tleft\r\n"
+                "Spaced\tSpaced\t\t#000000\tMS Sans Serif\t8\t1\t6700\t2800\t1500\t240\tleft\r\n")
+                .arg(sevenLeft).arg(twoLeft).toUtf8());
+    };
+
+    // First the letters where they fall on their own.
+    QVERIFY(writeFigure({}));
+    QVERIFY(writeCaptions(6300, 6300));
     HelpFixture fx;
+    std::map<QString, QRect> ink;
+    {
+        const std::unique_ptr<HelpWindow> w = openFolder(folder, false, fx);
+        for (const QLabel *l : w->figureLabels)
+            ink[l->objectName()] = boundsOf(textRects(l));
+    }
+    // A caption's left edge, in twips, that sets its letters this many pixels after another's.
+    auto after = [&](const QString &first, const QString &next, int gap) {
+        return 6300 + (ink[first].right() + 1 + gap - ink[next].left()) * kTwipsPerPixel;
+    };
+    // A one-pixel blue line down the column just right of a caption's letters (touching), and
+    // one three columns right (two blank columns between, clear).
+    auto column = [&](const QString &name, int offset) {
+        const QRect r = ink[name];
+        const int x = (r.right() + offset) * kTwipsPerPixel - 120 + kTwipsPerPixel / 2;
+        return QStringLiteral("  <polyline points=\"%1,%2 %1,%3\" stroke=\"#0000FF\" stroke-width=\"%4\" "
+                              "fill=\"none\"/>\n")
+            .arg(x)
+            .arg(r.top() * kTwipsPerPixel - 480)
+            .arg((r.bottom() + 1) * kTwipsPerPixel - 480)
+            .arg(kTwipsPerPixel);
+    };
+    // The red 7 three pixels after Soil (a word and a number in other fonts read as one), the red
+    // 2 three pixels after the blue 1 (numbers in one font, told apart by colour).
+    QVERIFY(writeFigure(column(QStringLiteral("Touched"), 1) + column(QStringLiteral("Spaced"), 3)));
+    QVERIFY(writeCaptions(after(QStringLiteral("Soil"), QStringLiteral("Seven"), 3),
+                          after(QStringLiteral("One"), QStringLiteral("Two"), 3)));
+
     const std::unique_ptr<HelpWindow> w = openFolder(folder, false, fx);
     const QStringList faults = captionFaults(*w, folder);
     QStringList named;
     for (const QString &f : faults)
         named << f.section(QLatin1Char(' '), 0, 0) + QLatin1Char(':') +
-                     (f.contains(QStringLiteral("is cut"))      ? QStringLiteral("cut")
-                      : f.contains(QStringLiteral("runs into")) ? QStringLiteral("crowds")
-                                                                : QStringLiteral("crossed"));
+                     (f.contains(QStringLiteral("is cut"))           ? QStringLiteral("cut")
+                      : f.contains(QStringLiteral("runs into"))      ? QStringLiteral("crowds")
+                      : f.contains(QStringLiteral("reads on"))       ? QStringLiteral("reads on")
+                      : f.contains(QStringLiteral("touches"))        ? QStringLiteral("touches")
+                      : f.contains(QStringLiteral("from its point")) ? QStringLiteral("across")
+                                                                     : QStringLiteral("crossed"));
     named.sort();
-    QCOMPARE(named, QStringList({QStringLiteral("Crossed:crossed"), QStringLiteral("Cut:cut"),
-                                 QStringLiteral("Left:crowds")}));
+    QCOMPARE(named, QStringList({QStringLiteral("Across:across"), QStringLiteral("Crossed:crossed"),
+                                 QStringLiteral("Cut:cut"), QStringLiteral("Dashed:crossed"),
+                                 QStringLiteral("Hatched:crossed"), QStringLiteral("Left:crowds"),
+                                 QStringLiteral("Soil:reads on"), QStringLiteral("Touched:touches")}));
 }
 
 void TestFigureCaptions::tickValuesStandUnderTheirTicks_data()

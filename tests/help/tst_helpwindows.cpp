@@ -274,6 +274,8 @@ private slots:
     void everyContentWindowOpens();
     void noTextLineWraps_data();
     void noTextLineWraps();
+    void textBoxStaysInTheWindow_data();
+    void textBoxStaysInTheWindow();
     void figureWindows_data();
     void figureWindows();
     void editedTextsPrintAndReopenFixed_data();
@@ -761,6 +763,34 @@ void TestHelpWindows::noTextLineWraps()
     }
 }
 
+void TestHelpWindows::textBoxStaysInTheWindow_data()
+{
+    everyContentWindowOpens_data();
+}
+
+// At its opening size every window shows its whole text box, the scroll bar's lower arrow too,
+// even where the designed allowance is less than the box's top.
+void TestHelpWindows::textBoxStaysInTheWindow()
+{
+    QFETCH(QString, root);
+    QFETCH(QString, id);
+    Help help;
+    HelpWindow *w = help.content(id);
+    QVERIFY(w && w->isVisible());
+    if (!w->txtHelp)
+        return;
+    const QRect client = w->client()->rect();
+    const QRect box = w->txtHelp->geometry();
+    QVERIFY2(client.contains(box), qPrintable(QStringLiteral("the box takes %1,%2 %3x%4 px of a client area %5x%6 px")
+                                                  .arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height())
+                                                  .arg(client.width()).arg(client.height())));
+    const QScrollBar *bar = w->txtHelp->verticalScrollBar();
+    QVERIFY(bar->isVisible());
+    const QRect barRect(bar->mapTo(w->client(), QPoint(0, 0)), bar->size());
+    QVERIFY(client.contains(barRect));
+    QVERIFY(box.contains(barRect));
+}
+
 void TestHelpWindows::figureWindows_data()
 {
     QTest::addColumn<int>("index");
@@ -811,8 +841,8 @@ void TestHelpWindows::figureWindows()
     // The text box: at its place, fitted at once to the client area less 200 across and K down.
     const int menuTw = heightTw(w) - heightTw(w->client());
     QCOMPARE(w->txtHelp->pos(), QPoint(twips(t.textLeft), twips(t.textTop)));
-    QCOMPARE(w->txtHelp->width(), twips(widthTw(w->client()) - 200));
-    const int fitted = twips(6450 - menuTw - t.allowance);
+    QCOMPARE(w->txtHelp->width(), fittedTextWidth(w));
+    const int fitted = fittedTextHeight(w, t.allowance);
     QCOMPARE(w->txtHelp->height(), fitted);
     // At the standard size it ends near the bottom of the client area.
     QVERIFY(std::abs(t.textTop - t.allowance) < 400);
@@ -820,9 +850,9 @@ void TestHelpWindows::figureWindows()
     // At 6000 only the width follows; one pixel more and the height follows too.
     w->resize(w->width() - 30, twips(6000));
     QCOMPARE(w->txtHelp->height(), fitted);
-    QCOMPARE(w->txtHelp->width(), twips(widthTw(w->client()) - 200));
+    QCOMPARE(w->txtHelp->width(), fittedTextWidth(w));
     w->resize(w->width(), twips(6015));
-    QCOMPARE(w->txtHelp->height(), twips(6015 - menuTw - t.allowance));
+    QCOMPARE(w->txtHelp->height(), fittedTextHeight(w, t.allowance));
 
     // Print Figure from 8000 high: the window printed at its figure band, then 6450 again.
     w->resize(w->width(), twips(8000));
@@ -849,7 +879,7 @@ void TestHelpWindows::figureWindows()
     QVERIFY(w->isVisible());
     QVERIFY(help.prompts.asked().isEmpty());
     w->resize(twips(t.width), twips(7000));
-    QCOMPARE(w->txtHelp->height(), twips(heightTw(w->client()) - t.allowance));
+    QCOMPARE(w->txtHelp->height(), fittedTextHeight(w, t.allowance));
 }
 
 void TestHelpWindows::editedTextsPrintAndReopenFixed_data()

@@ -1,5 +1,6 @@
 #include "help/HelpWindows.h"
 #include "help/frmManual.h"
+#include "HelpFixture.h"
 #include "input/ProgramState.h"
 #include "Patience.h"
 #include "RecordingPrinter.h"
@@ -285,7 +286,7 @@ void TestManual::topicWindows()
     QCOMPARE(w->txtHelp->y(), twips(T));
     QCOMPARE(w->txtHelp->x(), twips(n == 17 ? 240 : 120));
     QCOMPARE(w->record().allowance, K);
-    QCOMPARE(w->txtHelp->height(), twips(heightTw(w->client()) - K));
+    QCOMPARE(w->txtHelp->height(), fittedTextHeight(w, K));
     QCOMPARE(w->record().printHeight, std::optional<int>(F));
     QCOMPARE(!w->txtHelp->isReadOnly(), editable);
     const QColor white(255, 255, 255);
