@@ -58,6 +58,8 @@ private slots:
     void refusesWhatIsNotAFile();
     void readOnlyIsRefused_data();
     void readOnlyIsRefused();
+    void rootKeepsModeAndOwner_data();
+    void rootKeepsModeAndOwner();
     void longNamesSave_data();
     void longNamesSave();
     void fullDiskKeepsOldFile();
@@ -192,6 +194,39 @@ void TestSaveFile::readOnlyIsRefused()
         QCOMPARE(modeOf(path), mode_t(fileReadOnly ? 0444 : 0644));
     }
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), newFile ? 0 : 1);
+}
+
+// Root may replace a file that nobody may write; the new file stays read-only and stays its
+// owner's, under a short name and under one that needs the stand-in.
+void TestSaveFile::rootKeepsModeAndOwner_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("nameLength");
+    QTest::newRow("read-only for all") << 0444 << 8;
+    QTest::newRow("owner may only read") << 0400 << 8;
+    QTest::newRow("set-group-id kept after the change of owner") << 02640 << 8;
+    QTest::newRow("read-only, 255 characters") << 0444 << 255;
+}
+
+void TestSaveFile::rootKeepsModeAndOwner()
+{
+    if (::geteuid() != 0)
+        QSKIP("only root may replace a file that nobody may write");
+    QFETCH(int, mode);
+    QFETCH(int, nameLength);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QString(nameLength - 4, QLatin1Char('R')) + QStringLiteral(".DAT"));
+    put(path, "old\r\n");
+    QCOMPARE(::chown(QFile::encodeName(path).constData(), Unprivileged::kUser, Unprivileged::kUser), 0);
+    QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(mode)), 0);
+    put(path, "new\r\n");
+    QCOMPARE(bytesOf(path), std::string("new\r\n"));
+    QCOMPARE(modeOf(path), mode_t(mode));
+    struct stat st{};
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+    QCOMPARE(st.st_uid, Unprivileged::kUser);
+    QCOMPARE(st.st_gid, gid_t(Unprivileged::kUser));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
 
 void TestSaveFile::longNamesSave_data()
