@@ -220,8 +220,15 @@ FileFault saveUserFile(const std::string &path, std::string_view bytes)
         if (!S_ISREG(st.st_mode))
             return {FileAccessError, path, "Not an ordinary file"};
         // Renaming over the file would succeed where writing it may not: ask as a write would.
-        if (::faccessat(AT_FDCWD, native.constData(), W_OK, AT_EACCESS) != 0)
-            return faultFromErrno(errno, path);
+        if (::faccessat(AT_FDCWD, native.constData(), W_OK, AT_EACCESS) != 0) {
+            const int err = errno;
+            // Another name helps with a read-only file in a folder that takes new files; with a
+            // folder the user may not write in, only another folder does.
+            const QByteArray folder = QFile::encodeName(QFileInfo(target).path());
+            if (err == EACCES && ::faccessat(AT_FDCWD, folder.constData(), W_OK | X_OK, AT_EACCESS) == 0)
+                return {PermissionDenied, path, kReadOnlyFile, true};
+            return faultFromErrno(err, path);
+        }
     }
     const struct stat *replaced = exists ? &st : nullptr;
 

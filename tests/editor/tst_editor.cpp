@@ -1,6 +1,7 @@
 #include "AppFixture.h"
 #include "help/HelpWindows.h"
 #include "InputUser.h"
+#include "ReadOnlyTarget.h"
 #include "Unprivileged.h"
 
 #include "app/ApplicationForms.h"
@@ -25,6 +26,7 @@
 #include <QTest>
 
 #include <cerrno>
+#include <optional>
 
 using namespace zovek;
 
@@ -108,6 +110,8 @@ private slots:
     void typedLinesTakeTheMostCommonEnd();
     void saveAsIntoAnotherFolder();
     void saveAsOntoExistingFileAsks();
+    void saveAsOntoReadOnlyFile_data();
+    void saveAsOntoReadOnlyFile();
     void failedSavesKeepTheOldFile_data();
     void failedSavesKeepTheOldFile();
     void fullDiskKeepsTheOldFile();
@@ -514,6 +518,42 @@ void TestEditor::saveAsOntoExistingFileAsks()
     QVERIFY(s.fx.promptsDone());
 }
 
+void TestEditor::saveAsOntoReadOnlyFile_data()
+{
+    ReadOnlyTarget::addRows();
+}
+
+void TestEditor::saveAsOntoReadOnlyFile()
+{
+    QFETCH(bool, asRoot);
+    if (asRoot && ::geteuid() != 0)
+        QSKIP("only root may replace a file that nobody may write");
+    EditorSession s;
+    writeFile(s.folder + "A.DAT", "new\r\n");
+    s.open(s.folder + "A.DAT");
+    const QString target = s.folder + "B.DAT";
+    writeFile(target, "old\r\n");
+    ReadOnlyTarget::make(target, s.folder, s.fx.root());
+
+    s.fx.prompts.expectSaveFile(target).expectMessage(
+        "File " + target + " already exists.  Do you want to replace it?", Prompts::Answer::Yes);
+    if (!asRoot)
+        s.fx.prompts.expectMessage(numberedMessage(70) + "\n" + target + ": Read-only file");
+    {
+        std::optional<Unprivileged> user;
+        if (!asRoot) {
+            user.emplace();
+            QVERIFY2(user->active(), Unprivileged::kRefused);
+        }
+        s.editor()->mnuSaveAs->trigger();
+    }
+    QVERIFY(s.fx.promptsDone());
+    QCOMPARE(readFileBytes(target), QByteArray(asRoot ? "new\r\n" : "old\r\n"));
+    QCOMPARE(s.editor()->windowTitle(), QString(asRoot ? "B.DAT" : "A.DAT"));
+    ReadOnlyTarget::checkKept(target);
+    QCOMPARE(QDir(s.folder).entryList(QDir::Files | QDir::Hidden), (QStringList{"A.DAT", "B.DAT"}));
+}
+
 void TestEditor::failedSavesKeepTheOldFile_data()
 {
     QTest::addColumn<QString>("kind");
@@ -543,12 +583,16 @@ void TestEditor::failedSavesKeepTheOldFile()
         err = ENOTDIR;
     } else if (kind == "readonly file") {
         QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadOther));
+        Unprivileged::own(s.folder);
     } else {
         target = s.folder + "NEW.DAT";
         QVERIFY(QFile::setPermissions(s.folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner |
                                                     QFileDevice::ReadOther | QFileDevice::ExeOther));
     }
-    const QString message = QString::fromStdString(errorMessage(faultFromErrno(err, target.toStdString())));
+    // A read-only file is named as such; a folder the user may not write in gets the host's reason.
+    const QString message = kind == "readonly file"
+                                ? numberedMessage(70) + "\n" + path + ": Read-only file"
+                                : QString::fromStdString(errorMessage(faultFromErrno(err, target.toStdString())));
     s.main()->cmbFileName->setText(QStringLiteral("typed.DAT"));
     const QString folderBefore = s.main()->cmbDataPath->text();
     if (target == path) {

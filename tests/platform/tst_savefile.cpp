@@ -154,24 +154,26 @@ void TestSaveFile::refusesWhatIsNotAFile()
 void TestSaveFile::readOnlyIsRefused_data()
 {
     QTest::addColumn<bool>("folderReadOnly");
-    QTest::addColumn<bool>("fileReadOnly");
-    QTest::newRow("read-only file in a writable folder") << false << true;
-    QTest::newRow("writable file in a read-only folder") << true << false;
-    QTest::newRow("new file in a read-only folder") << true << false;
+    QTest::addColumn<int>("fileMode"); // 0: no file yet
+    QTest::addColumn<bool>("fileToBlame"); // another name in the same folder would do
+    QTest::newRow("read-only file in a writable folder") << false << 0444 << true;
+    QTest::newRow("writable file in a read-only folder") << true << 0644 << false;
+    QTest::newRow("read-only file in a read-only folder") << true << 0444 << false;
+    QTest::newRow("new file in a read-only folder") << true << 0 << false;
 }
 
 void TestSaveFile::readOnlyIsRefused()
 {
     QFETCH(bool, folderReadOnly);
-    QFETCH(bool, fileReadOnly);
-    const bool newFile = QByteArray(QTest::currentDataTag()).startsWith("new");
+    QFETCH(int, fileMode);
+    QFETCH(bool, fileToBlame);
     QTemporaryDir dir;
     const QString folder = dir.filePath(QStringLiteral("work"));
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("work")));
     const QString path = folder + QStringLiteral("/DATA.DAT");
-    if (!newFile) {
+    if (fileMode != 0) {
         put(path, "old\r\n");
-        QCOMPARE(::chmod(QFile::encodeName(path).constData(), fileReadOnly ? 0444 : 0644), 0);
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(fileMode)), 0);
         Unprivileged::own(path);
     }
     QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
@@ -184,16 +186,17 @@ void TestSaveFile::readOnlyIsRefused()
         QVERIFY2(user.active(), Unprivileged::kRefused);
         fault = save(path, "new\r\n");
     }
-    QVERIFY(fault);
+    QCOMPARE(fault.number, int(PermissionDenied));
     QCOMPARE(fault.file, path.toStdString());
-    QCOMPARE(fault.reason, std::string(std::strerror(EACCES)));
-    if (newFile) {
+    QCOMPARE(fault.reason, std::string(fileToBlame ? "Read-only file" : std::strerror(EACCES)));
+    QCOMPARE(fault.readOnlyFile, fileToBlame);
+    if (fileMode == 0) {
         QVERIFY(!QFileInfo::exists(path));
     } else {
         QCOMPARE(bytesOf(path), std::string("old\r\n"));
-        QCOMPARE(modeOf(path), mode_t(fileReadOnly ? 0444 : 0644));
+        QCOMPARE(modeOf(path), mode_t(fileMode));
     }
-    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), newFile ? 0 : 1);
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), fileMode == 0 ? 0 : 1);
 }
 
 // Root may replace a file that nobody may write; the new file stays read-only and stays its
