@@ -25,10 +25,13 @@
 #include <QCloseEvent>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 
 #include <new>
+#include <optional>
 #include <sys/stat.h>
 
 namespace zovek {
@@ -38,9 +41,6 @@ namespace {
 const QString kFilters = QStringLiteral("All Files (*.*);;Data Files (*.DAT);;Text Files (*.TXT)");
 const QString kDataFilter = QStringLiteral("Data Files (*.DAT)");
 const QString kNotOpen = QStringLiteral("File not open");
-
-// The text box keeps characters, not bytes: each byte is one Latin-1 character.
-QString fromBytes(const std::string &bytes) { return QString::fromLatin1(bytes.data(), qsizetype(bytes.size())); }
 
 // The document's text as it holds it: block ends become "\n" and no character is replaced
 // (the plain-text view turns a no-break space into a blank).
@@ -53,31 +53,38 @@ QString documentText(const QPlainTextEdit &box)
 
 // Each line remembers the end it had in the file in its block's user state; a line the user
 // typed has none (-1) and gets the file's most common end when saved.
-std::vector<LineEnd> blockEnds(const QTextDocument &doc)
+LineEnd blockEnd(const QTextBlock &b)
 {
-    std::vector<LineEnd> ends;
-    ends.reserve(std::size_t(doc.blockCount()));
-    for (QTextBlock b = doc.begin(); b.isValid() && b.next().isValid(); b = b.next()) {
-        const int state = b.userState();
-        const bool known = state >= int(LineEnd::CrLf) && state <= int(LineEnd::Cr);
-        ends.push_back(known ? LineEnd(state) : LineEnd::None);
+    const int state = b.userState();
+    return state >= int(LineEnd::CrLf) && state <= int(LineEnd::Cr) ? LineEnd(state) : LineEnd::None;
+}
+
+// Hands take each line of the document as single-byte characters, with its end and whether it is
+// the last line, one line at a time so that the whole text is never copied out of the document.
+// Returns the text's fingerprint, or nothing (and no more lines) at a character that no single
+// byte holds.
+template <typename Take>
+std::optional<TextFingerprint> walkLines(const QTextDocument &doc, Take take)
+{
+    TextHasher hasher;
+    std::string chars;
+    for (QTextBlock b = doc.begin(); b.isValid();) {
+        const QString line = b.text();
+        chars.resize(std::size_t(line.size()));
+        for (qsizetype i = 0; i < line.size(); ++i) {
+            const char16_t c = line[i].unicode();
+            if (c > 0xFF)
+                return std::nullopt;
+            chars[std::size_t(i)] = char(c);
+        }
+        const QTextBlock next = b.next();
+        hasher.add(chars);
+        if (next.isValid())
+            hasher.add("\n");
+        take(std::string_view(chars), blockEnd(b), !next.isValid());
+        b = next;
     }
-    return ends;
-}
-
-void setBlockEnds(QTextDocument &doc, const std::vector<LineEnd> &ends)
-{
-    std::size_t i = 0;
-    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next(), ++i)
-        b.setUserState(i < ends.size() && ends[i] != LineEnd::None ? int(ends[i]) : -1);
-}
-
-bool fitsOneByte(const QString &text)
-{
-    for (QChar c : text)
-        if (c.unicode() > 0xFF)
-            return false;
-    return true;
+    return hasher.result();
 }
 
 class WaitCursor
@@ -201,50 +208,87 @@ bool frmEditor::LoadText(const std::string &fileName)
     struct stat info{};
     if (::stat(fileName.c_str(), &info) == 0 && S_ISREG(info.st_mode) && std::uint64_t(info.st_size) > kMaxReadBytes)
         return tooLong();
-    std::string bytes;
+    // The file is read and split whole before the text box is touched, so a failure leaves the
+    // box as it was.
+    EditorText loaded;
     try {
+        std::string bytes;
         if (const int err = readWholeFile(fileName, bytes)) {
             showError(err);
             return false;
         }
-        const EditorText loaded = textFromFile(bytes);
-        const QString text = fromBytes(loaded.text);
-        const QString before = documentText(*txtEditor);
-        const std::vector<LineEnd> endsBefore = blockEnds(*txtEditor->document());
-        txtEditor->setPlainText(text);
-        // What the box shows must be the file itself, or a save would change it.
-        if (documentText(*txtEditor) != text) {
-            txtEditor->setPlainText(before);
-            setBlockEnds(*txtEditor->document(), endsBefore);
-            return tooLong();
-        }
-        setBlockEnds(*txtEditor->document(), loaded.ends);
-        m_newLineEnd = loaded.newLineEnd;
-        SavedText = text;
-        return true;
+        loaded = textFromFile(std::move(bytes));
     } catch (const std::bad_alloc &) {
         return tooLong();
     }
+    showText(loaded);
+    m_newLineEnd = loaded.newLineEnd;
+    SavedText = fingerprintOf(loaded.text);
+    return true;
+}
+
+void frmEditor::showText(const EditorText &loaded)
+{
+    // The bytes go in a piece at a time as characters, one to a byte, so the text is never held
+    // whole a second time beside the document. Among these characters only LF and CR end a block
+    // and no CR is left, so the document holds exactly the file's characters.
+    constexpr std::size_t kPiece = std::size_t(1) << 20;
+    QTextDocument &doc = *txtEditor->document();
+    const bool undo = doc.isUndoRedoEnabled();
+    doc.setUndoRedoEnabled(false);
+    QTextCursor cursor(&doc);
+    cursor.beginEditBlock();
+    cursor.select(QTextCursor::Document);
+    cursor.removeSelectedText();
+    const std::string_view text = loaded.text;
+    for (std::size_t at = 0; at < text.size(); at += kPiece) {
+        const std::string_view piece = text.substr(at, kPiece);
+        cursor.insertText(QString::fromLatin1(piece.data(), qsizetype(piece.size())));
+    }
+    cursor.endEditBlock();
+    doc.setUndoRedoEnabled(undo);
+    doc.setModified(false);
+    std::size_t line = 0;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next(), ++line)
+        b.setUserState(line < loaded.ends.size() ? int(loaded.ends[line]) : -1);
+    // As a new text shows: from its start.
+    txtEditor->setTextCursor(QTextCursor(&doc));
+    txtEditor->horizontalScrollBar()->setValue(0);
 }
 
 bool frmEditor::SaveText(const std::string &fileName)
 {
     WaitCursor wait;
-    const QString text = documentText(*txtEditor);
-    if (!fitsOneByte(text)) {
+    const QTextDocument &doc = *txtEditor->document();
+    FileBytes bytes(m_newLineEnd, std::size_t(doc.characterCount()) + std::size_t(doc.blockCount()));
+    std::string written;
+    const auto saved = walkLines(doc, [&](std::string_view chars, LineEnd own, bool last) {
+        if (last)
+            written = bytes.finish(chars);
+        else
+            bytes.line(chars, own);
+    });
+    if (!saved) {
         m_ctx.prompts.message(QStringLiteral("The text holds characters that a file of single-byte characters cannot "
                                              "keep, so it was not saved.  Please replace them and save again."));
         return false;
     }
-    const QByteArray latin1 = text.toLatin1();
-    const EditorText t{std::string(latin1.constData(), size_t(latin1.size())), blockEnds(*txtEditor->document()),
-                       m_newLineEnd};
-    if (const FileFault fault = saveUserFile(fileName, fileFromText(t))) {
+    if (const FileFault fault = saveUserFile(fileName, written)) {
         m_ctx.prompts.message(q(errorMessage(fault)));
         return false;
     }
-    SavedText = text;
+    SavedText = *saved;
     return true;
+}
+
+bool frmEditor::textSaved() const
+{
+    const QTextDocument &doc = *txtEditor->document();
+    // A text of another length differs without a look at its characters.
+    if (std::uint64_t(doc.characterCount() - 1) != SavedText.size)
+        return false;
+    const auto now = walkLines(doc, [](std::string_view, LineEnd, bool) {});
+    return now && *now == SavedText;
 }
 
 void frmEditor::mnuSave_Click()
@@ -314,7 +358,7 @@ void frmEditor::mnuPrint_Click()
 
 bool frmEditor::mayClose()
 {
-    if (documentText(*txtEditor) == SavedText)
+    if (textSaved())
         return true;
     const auto answer = m_ctx.prompts.message(QStringLiteral("Do you like to save the file?"),
                                               Prompts::Buttons::YesNoCancel);

@@ -41,7 +41,9 @@ public:
 
     std::string CurFile;
     std::int16_t FileOpenFlag = 0;
-    QString SavedText;
+    // The text box's text as it was last loaded or saved, kept as its length and hash rather than
+    // a second copy of a text that may run to megabytes; Exit compares the text box with it.
+    TextFingerprint SavedText;
 
 public slots:
     void mnuOpen_Click();
@@ -60,6 +62,10 @@ protected:
 private:
     bool LoadText(const std::string &fileName);
     bool SaveText(const std::string &fileName);
+    // Puts a loaded text in the text box, each line with its end, scrolled to its start.
+    void showText(const EditorText &loaded);
+    // True when the text box holds the text last loaded or saved.
+    bool textSaved() const;
     void showError(int number);
     void showCaption();
     // Sets the main screen's file chooser to the caption when it names a data file.

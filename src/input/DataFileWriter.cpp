@@ -292,7 +292,8 @@ std::string saveFailureMessage(const FileFault &fault, const WriteStop &stop)
         hint = "Its folder does not exist.  Please choose another folder with 'Save As'.";
         break;
     case PermissionDenied:
-        hint = "You may not write there.  Please choose another folder with 'Save As'.";
+        hint = fault.readOnlyFile ? "The file is read-only.  Please choose another name with 'Save As'."
+                                  : "You may not write there.  Please choose another folder with 'Save As'.";
         break;
     case DiskFull:
         hint = "The disk is full.  Please make room on it, or choose another disk with 'Save As'.";

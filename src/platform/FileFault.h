@@ -11,6 +11,9 @@ struct FileFault
     int number = 0;
     std::string file;
     std::string reason;
+    // The file itself may not be written while its folder takes new files, so another name in
+    // the same folder would do; false for a folder the user may not write in.
+    bool readOnlyFile = false;
 
     explicit operator bool() const { return number != 0; }
 };
@@ -26,5 +29,7 @@ std::string faultLine(const FileFault &fault);
 inline constexpr const char *kNotOrdinaryFile = "Not an ordinary file";
 // The reason given for a folder where a file is to be read.
 inline constexpr const char *kIsFolder = "A folder, not a file";
+// The reason given for a read-only file in a folder the user may write in.
+inline constexpr const char *kReadOnlyFile = "Read-only file";
 
 } // namespace zovek

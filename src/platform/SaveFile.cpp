@@ -54,6 +54,17 @@ QString standInName(const QString &target)
     }
 }
 
+// Gives the new file the owner, group and permissions of the one it replaces. Root gives it back
+// to the old owner; anyone else keeps at least a group they belong to. The owner goes first, since
+// a change of owner clears the set-id bits.
+int keepOwnerAndMode(int fd, const struct stat &old)
+{
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
+        [[maybe_unused]] const int groupOnly = ::fchown(fd, uid_t(-1), old.st_gid);
+    }
+    return ::fchmod(fd, old.st_mode & 07777) == 0 ? 0 : errno;
+}
+
 // A QSaveFile opened unbuffered, so that every write is checked as it happens; errno is taken
 // where the failing step left it.
 struct CheckedSaveFile
@@ -97,12 +108,22 @@ struct CheckedSaveFile
     std::string shownName;
 };
 
-// Writes and commits through QSaveFile.
-FileFault writeThrough(const QString &name, std::string_view bytes, const std::string &shownName)
+// Writes and commits through QSaveFile. replaced: the file the save replaces, whose owner and
+// permissions the new one takes, or null.
+FileFault writeThrough(const QString &name, std::string_view bytes, const std::string &shownName,
+                       const struct stat *replaced)
 {
     CheckedSaveFile file(name, shownName);
     if (FileFault fault = file.open())
         return fault;
+    // Set on the open temporary file, so the name never shows other permissions, even for a
+    // moment; the open handle writes on whatever they say.
+    if (replaced) {
+        if (const int err = keepOwnerAndMode(file.file.handle(), *replaced)) {
+            file.file.cancelWriting();
+            return faultFromErrno(err, shownName);
+        }
+    }
     return file.commit(bytes);
 }
 
@@ -199,24 +220,27 @@ FileFault saveUserFile(const std::string &path, std::string_view bytes)
         if (!S_ISREG(st.st_mode))
             return {FileAccessError, path, "Not an ordinary file"};
         // Renaming over the file would succeed where writing it may not: ask as a write would.
-        if (::faccessat(AT_FDCWD, native.constData(), W_OK, AT_EACCESS) != 0)
-            return faultFromErrno(errno, path);
+        if (::faccessat(AT_FDCWD, native.constData(), W_OK, AT_EACCESS) != 0) {
+            const int err = errno;
+            // Another name helps with a read-only file in a folder that takes new files; with a
+            // folder the user may not write in, only another folder does.
+            const QByteArray folder = QFile::encodeName(QFileInfo(target).path());
+            if (err == EACCES && ::faccessat(AT_FDCWD, folder.constData(), W_OK | X_OK, AT_EACCESS) == 0)
+                return {PermissionDenied, path, kReadOnlyFile, true};
+            return faultFromErrno(err, path);
+        }
     }
+    const struct stat *replaced = exists ? &st : nullptr;
 
     if (tempNameFits(target))
-        return writeThrough(target, bytes, path);
+        return writeThrough(target, bytes, path, replaced);
 
     // A name near the folder's limit: commit under a short stand-in name, then rename that over
-    // the target with the old file's permissions.
+    // the target.
     const QString standIn = standInName(target);
     const QByteArray standInNative = QFile::encodeName(standIn);
-    if (FileFault fault = writeThrough(standIn, bytes, path))
+    if (FileFault fault = writeThrough(standIn, bytes, path, replaced))
         return fault;
-    if (exists && ::chmod(standInNative.constData(), st.st_mode & 07777) != 0) {
-        const int err = errno;
-        ::unlink(standInNative.constData());
-        return faultFromErrno(err, path);
-    }
     if (std::rename(standInNative.constData(), native.constData()) != 0) {
         const int err = errno;
         ::unlink(standInNative.constData());

@@ -12,7 +12,8 @@ namespace zovek {
 // The bytes go to a temporary file in the target's folder, reach the disk, and replace the
 // target in one rename, so a failure at any step leaves the old file byte for byte.
 // - A file the user may not write, a folder, or anything but an ordinary file is refused.
-// - The saved file keeps the permissions of the file it replaces.
+// - The saved file keeps the permissions of the file it replaces, and its owner and group where
+//   the user may give them (root always may).
 // - A symbolic link is written through: its target gets the bytes and the link stays.
 // - The temporary name fits the folder whatever the length of the target's name.
 // path is in the file system's encoding. Returns no fault, or what failed and why.

@@ -39,6 +39,15 @@ int runErrorFromErrno(int err)
 
 namespace {
 
+ssize_t readSome(int fd, char *to, std::size_t n)
+{
+    for (;;) {
+        const ssize_t got = ::read(fd, to, n);
+        if (got >= 0 || errno != EINTR)
+            return got;
+    }
+}
+
 FileFault notOrdinaryFile(const struct stat &st, const std::string &path)
 {
     return {FileAccessError, path, S_ISDIR(st.st_mode) ? kIsFolder : kNotOrdinaryFile};
@@ -68,27 +77,35 @@ FileFault readUserFile(const std::string &path, std::string &bytes, std::size_t 
     if (!fault) {
         bytes.resize(std::size_t(st.st_size));
         std::size_t have = 0;
-        // A file still growing is read up to one byte past the limit, which then refuses it.
-        for (;;) {
-            if (have == bytes.size()) {
-                if (bytes.size() > limit)
+        while (!fault) {
+            if (have < bytes.size()) {
+                const ssize_t n = readSome(fd, bytes.data() + have, bytes.size() - have);
+                if (n < 0)
+                    fault = faultFromErrno(errno, path);
+                else if (n == 0)
                     break;
-                bytes.resize(std::min(limit + 1, std::max<std::size_t>(bytes.size() * 2, 4096)));
-            }
-            const ssize_t n = ::read(fd, bytes.data() + have, bytes.size() - have);
-            if (n < 0 && errno == EINTR)
+                else
+                    have += std::size_t(n);
                 continue;
-            if (n < 0) {
+            }
+            // Whether the file ends where its size said is asked with a small read, so a file
+            // read whole is never moved into a larger buffer.
+            char probe[4096];
+            const ssize_t n = readSome(fd, probe, sizeof probe);
+            if (n < 0)
                 fault = faultFromErrno(errno, path);
+            if (n <= 0)
+                break;
+            // A file still growing is read on, and refused once it passes the limit.
+            if (have + std::size_t(n) > limit) {
+                fault = faultFromErrno(EFBIG, path);
                 break;
             }
-            if (n == 0)
-                break;
+            bytes.resize(std::min(limit, std::max(bytes.size() * 2, have + sizeof probe)));
+            std::memcpy(bytes.data() + have, probe, std::size_t(n));
             have += std::size_t(n);
         }
         bytes.resize(have);
-        if (!fault && have > limit)
-            fault = faultFromErrno(EFBIG, path);
     }
     ::close(fd);
     if (fault)

@@ -1,6 +1,7 @@
 #include "AppFixture.h"
 #include "help/HelpWindows.h"
 #include "InputUser.h"
+#include "ReadOnlyTarget.h"
 #include "Unprivileged.h"
 
 #include "app/ApplicationForms.h"
@@ -25,6 +26,7 @@
 #include <QTest>
 
 #include <cerrno>
+#include <optional>
 
 using namespace zovek;
 
@@ -40,6 +42,17 @@ void writeFile(const QString &path, const QByteArray &bytes)
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(bytes);
+}
+
+// The bytes a save writes for a text, handed over a line at a time as the editor hands its lines.
+std::string savedBytes(const EditorText &t)
+{
+    FileBytes bytes(t.newLineEnd, t.text.size());
+    const std::string_view text = t.text;
+    std::size_t start = 0;
+    for (std::size_t line = 0, end; (end = text.find('\n', start)) != std::string_view::npos; start = end + 1, ++line)
+        bytes.line(text.substr(start, end - start), line < t.ends.size() ? t.ends[line] : LineEnd::None);
+    return bytes.finish(text.substr(start));
 }
 
 QString numberedMessage(int number)
@@ -92,6 +105,7 @@ class TestEditor : public QObject
 private slots:
     void fileBytesAndText_data();
     void fileBytesAndText();
+    void fingerprintTellsTextsApart();
     void windowAsBuilt();
     void noFileStateRefuses();
     void openTakesTheChosenNameAsIs_data();
@@ -108,11 +122,15 @@ private slots:
     void typedLinesTakeTheMostCommonEnd();
     void saveAsIntoAnotherFolder();
     void saveAsOntoExistingFileAsks();
+    void saveAsOntoReadOnlyFile_data();
+    void saveAsOntoReadOnlyFile();
     void failedSavesKeepTheOldFile_data();
     void failedSavesKeepTheOldFile();
     void fullDiskKeepsTheOldFile();
     void exitAnswers_data();
     void exitAnswers();
+    void exitComparesTheText_data();
+    void exitComparesTheText();
     void exitWithFailedSaveStays();
     void cutCopyPaste();
     void textBeyondSingleBytesIsNotSaved();
@@ -159,13 +177,41 @@ void TestEditor::fileBytesAndText()
     QVERIFY(t.text.find('\r') == std::string::npos);
     QCOMPARE(std::count(t.text.begin(), t.text.end(), '\n'), lines);
     QCOMPARE(int(t.newLineEnd), typedEnd);
-    QCOMPARE(QByteArray::fromStdString(fileFromText(t)), saved);
+    QCOMPARE(QByteArray::fromStdString(savedBytes(t)), saved);
     // A line typed after the last one takes the typed end.
     const std::string typedBytes = typedEnd == int(LineEnd::Lf) ? "\n" : typedEnd == int(LineEnd::Cr) ? "\r" : "\r\n";
     if (!t.text.empty() && t.text.back() == '\n') {
         t.text += "new\n";
-        QCOMPARE(fileFromText(t), saved.toStdString() + "new" + typedBytes);
+        QCOMPARE(savedBytes(t), saved.toStdString() + "new" + typedBytes);
     }
+}
+
+// The fingerprint that stands for the saved text: the same whatever pieces the text comes in,
+// different for the edits a user makes that keep the length.
+void TestEditor::fingerprintTellsTextsApart()
+{
+    const std::string text = "TITLE\n 1   (2) NCASE\n .1  (3) SEIC\nlast line without end";
+    const TextFingerprint whole = fingerprintOf(text);
+    QCOMPARE(whole.size, std::uint64_t(text.size()));
+    for (std::size_t a = 0; a <= text.size(); ++a) {
+        for (std::size_t b = a; b <= text.size(); b += 3) {
+            TextHasher pieces;
+            pieces.add(std::string_view(text).substr(0, a));
+            pieces.add(std::string_view(text).substr(a, b - a));
+            pieces.add(std::string_view(text).substr(b));
+            QCOMPARE(pieces.result(), whole);
+        }
+    }
+    std::vector<std::string> edits = {
+        "TITLE\n 1   (2) NCASE\n .2  (3) SEIC\nlast line without end",  // one digit
+        "TITLE\n .1  (3) SEIC\n 1   (2) NCASE\nlast line without end",  // two lines swapped
+        "TITLE\n 1   (2) NCASE\n .1  (3) SEIC\nlast line without enD",  // the last byte
+        "TITLE 1   (2) NCASE\n\n .1  (3) SEIC\nlast line without end",  // a line end moved
+        "TITLE\n 1   (2) NCASE\n .1  (3) SEIC\nlast line without end\n", // one more byte
+    };
+    for (const std::string &edit : edits)
+        QVERIFY2(!(fingerprintOf(edit) == whole), edit.c_str());
+    QVERIFY(!(fingerprintOf("") == fingerprintOf(std::string(1, '\0'))));
 }
 
 void TestEditor::windowAsBuilt()
@@ -261,7 +307,7 @@ void TestEditor::openCancelKeepsEdits()
     s.editor()->mnuOpen->trigger();
     QCOMPARE(s.fx.prompts.asked().last().text, s.folder + "A.DAT");  // the dialog offered the current file
     QCOMPARE(s.editor()->text(), QStringLiteral("edited one\n"));
-    QCOMPARE(s.editor()->SavedText, QStringLiteral("one\n"));
+    QCOMPARE(s.editor()->SavedText, fingerprintOf("one\n"));
     QVERIFY(s.fx.promptsDone());
 }
 
@@ -295,7 +341,7 @@ void TestEditor::openFailuresKeepTheText()
     if (kind != "missing")
         QCOMPARE(s.fx.prompts.asked().last().title, QStringLiteral("OPEN"));
     QCOMPARE(e->text(), QStringLiteral("xkept\n"));
-    QCOMPARE(e->SavedText, QStringLiteral("kept\n"));
+    QCOMPARE(e->SavedText, fingerprintOf("kept\n"));
     QCOMPARE(e->CurFile, (s.folder + "A.DAT").toStdString());
     QCOMPARE(e->windowTitle(), QStringLiteral("A.DAT"));
     QVERIFY(s.fx.promptsDone());
@@ -402,6 +448,14 @@ void TestEditor::openAndSaveKeepEveryByte_data()
         }
         return b;
     }();
+    // The text goes into the text box in pieces of 1 MiB; lines run across the cuts.
+    QTest::newRow("text of several pieces, mixed ends") << [] {
+        QByteArray b;
+        const char *ends[] = {"\r\n", "\n", "\r", "\r\n\r\n"};
+        for (int n = 0; b.size() < (5 << 19); ++n)
+            b += "line " + QByteArray::number(n) + QByteArray(n % 97, char('a' + n % 26)) + ends[n % 4];
+        return b;
+    }();
 }
 
 void TestEditor::openAndSaveKeepEveryByte()
@@ -410,12 +464,20 @@ void TestEditor::openAndSaveKeepEveryByte()
     EditorSession s;
     const QString path = s.folder + "A.DAT";
     writeFile(path, bytes);
+    QPlainTextEdit *box = s.editor()->txtEditor;
     for (int round = 0; round < 2; ++round) {
         s.open(path);
         QCOMPARE(s.editor()->FileOpenFlag, std::int16_t(1));
+        // Shown from its start, and the open itself cannot be undone.
+        QCOMPARE(box->textCursor().position(), 0);
+        QVERIFY(!box->document()->isUndoAvailable());
         s.editor()->mnuSave->trigger();
         QCOMPARE(readFileBytes(path), bytes);
+        box->moveCursor(QTextCursor::End);
     }
+    // Unchanged: Exit closes without a question.
+    s.editor()->mnuExit->trigger();
+    QVERIFY(s.editorGone());
     QVERIFY(s.fx.promptsDone());
 }
 
@@ -514,6 +576,42 @@ void TestEditor::saveAsOntoExistingFileAsks()
     QVERIFY(s.fx.promptsDone());
 }
 
+void TestEditor::saveAsOntoReadOnlyFile_data()
+{
+    ReadOnlyTarget::addRows();
+}
+
+void TestEditor::saveAsOntoReadOnlyFile()
+{
+    QFETCH(bool, asRoot);
+    if (asRoot && ::geteuid() != 0)
+        QSKIP("only root may replace a file that nobody may write");
+    EditorSession s;
+    writeFile(s.folder + "A.DAT", "new\r\n");
+    s.open(s.folder + "A.DAT");
+    const QString target = s.folder + "B.DAT";
+    writeFile(target, "old\r\n");
+    ReadOnlyTarget::make(target, s.folder, s.fx.root());
+
+    s.fx.prompts.expectSaveFile(target).expectMessage(
+        "File " + target + " already exists.  Do you want to replace it?", Prompts::Answer::Yes);
+    if (!asRoot)
+        s.fx.prompts.expectMessage(numberedMessage(70) + "\n" + target + ": Read-only file");
+    {
+        std::optional<Unprivileged> user;
+        if (!asRoot) {
+            user.emplace();
+            QVERIFY2(user->active(), Unprivileged::kRefused);
+        }
+        s.editor()->mnuSaveAs->trigger();
+    }
+    QVERIFY(s.fx.promptsDone());
+    QCOMPARE(readFileBytes(target), QByteArray(asRoot ? "new\r\n" : "old\r\n"));
+    QCOMPARE(s.editor()->windowTitle(), QString(asRoot ? "B.DAT" : "A.DAT"));
+    ReadOnlyTarget::checkKept(target);
+    QCOMPARE(QDir(s.folder).entryList(QDir::Files | QDir::Hidden), (QStringList{"A.DAT", "B.DAT"}));
+}
+
 void TestEditor::failedSavesKeepTheOldFile_data()
 {
     QTest::addColumn<QString>("kind");
@@ -543,12 +641,16 @@ void TestEditor::failedSavesKeepTheOldFile()
         err = ENOTDIR;
     } else if (kind == "readonly file") {
         QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadOther));
+        Unprivileged::own(s.folder);
     } else {
         target = s.folder + "NEW.DAT";
         QVERIFY(QFile::setPermissions(s.folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner |
                                                     QFileDevice::ReadOther | QFileDevice::ExeOther));
     }
-    const QString message = QString::fromStdString(errorMessage(faultFromErrno(err, target.toStdString())));
+    // A read-only file is named as such; a folder the user may not write in gets the host's reason.
+    const QString message = kind == "readonly file"
+                                ? numberedMessage(70) + "\n" + path + ": Read-only file"
+                                : QString::fromStdString(errorMessage(faultFromErrno(err, target.toStdString())));
     s.main()->cmbFileName->setText(QStringLiteral("typed.DAT"));
     const QString folderBefore = s.main()->cmbDataPath->text();
     if (target == path) {
@@ -572,7 +674,7 @@ void TestEditor::failedSavesKeepTheOldFile()
     QCOMPARE(readFileBytes(path), QByteArray("old\r\n"));
     QCOMPARE(QDir(s.folder).entryList(QDir::Files | QDir::Hidden), QStringList{"A.DAT"});
     QCOMPARE(e->CurFile, path.toStdString());
-    QCOMPARE(e->SavedText, QStringLiteral("old\n"));
+    QCOMPARE(e->SavedText, fingerprintOf("old\n"));
     QCOMPARE(e->windowTitle(), QStringLiteral("A.DAT"));
     // The main screen stays where it was.
     QCOMPARE(s.main()->cmbDataPath->text(), folderBefore);
@@ -598,7 +700,7 @@ void TestEditor::fullDiskKeepsTheOldFile()
     s.editor()->mnuSave->trigger();
     QCOMPARE(readFileBytes(path), QByteArray("old\r\n"));
     QCOMPARE(QDir(full).entryList(QDir::Files | QDir::Hidden), QStringList{"A.DAT"});
-    QCOMPARE(s.editor()->SavedText, QStringLiteral("old\n"));
+    QCOMPARE(s.editor()->SavedText, fingerprintOf("old\n"));
     QVERIFY(s.fx.promptsDone());
 }
 
@@ -640,6 +742,47 @@ void TestEditor::exitAnswers()
         QCOMPARE(s.editor()->FileOpenFlag, std::int16_t(0));
         QCOMPARE(s.editor()->windowTitle(), QStringLiteral("Editor Screen"));
     }
+}
+
+// Exit asks only when the text differs from the one last loaded or saved, whatever edits led there.
+void TestEditor::exitComparesTheText_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<bool>("asks");
+    QTest::newRow("typed and erased again") << "typed" << false;
+    QTest::newRow("one character replaced, same length") << "replaced" << true;
+    QTest::newRow("two lines swapped, same length") << "swapped" << true;
+}
+
+void TestEditor::exitComparesTheText()
+{
+    QFETCH(QString, edit);
+    QFETCH(bool, asks);
+    EditorSession s;
+    writeFile(s.folder + "A.DAT", "one\r\ntwo\r\n");
+    s.open(s.folder + "A.DAT");
+    QPlainTextEdit *box = s.editor()->txtEditor;
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Home, Qt::ControlModifier);
+    if (edit == "typed") {
+        QTest::keyClicks(box, QStringLiteral("xy"));
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClick(box, Qt::Key_Backspace);
+    } else if (edit == "replaced") {
+        QTest::keyClick(box, Qt::Key_Right, Qt::ShiftModifier);
+        QTest::keyClicks(box, QStringLiteral("O"));
+    } else {
+        QTest::keyClick(box, Qt::Key_Down, Qt::ShiftModifier);
+        s.editor()->mnuCut->trigger();
+        QTest::keyClick(box, Qt::Key_Down);
+        s.editor()->mnuPast->trigger();
+        QCOMPARE(s.editor()->text(), QStringLiteral("two\none\n"));
+    }
+    if (asks)
+        s.fx.prompts.expectMessage(kSaveQuestion, Prompts::Answer::Cancel);
+    s.editor()->mnuExit->trigger();
+    QCOMPARE(s.editorGone(), !asks);
+    QVERIFY(s.fx.promptsDone());
 }
 
 void TestEditor::exitWithFailedSaveStays()
@@ -696,7 +839,7 @@ void TestEditor::textBeyondSingleBytesIsNotSaved()
                                               "keep, so it was not saved.  Please replace them and save again."));
     s.editor()->mnuSave->trigger();
     QCOMPARE(readFileBytes(s.folder + "A.DAT"), QByteArray("a\r\n"));
-    QCOMPARE(s.editor()->SavedText, QStringLiteral("a\n"));
+    QCOMPARE(s.editor()->SavedText, fingerprintOf("a\n"));
     QVERIFY(s.fx.promptsDone());
 }
 

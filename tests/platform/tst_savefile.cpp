@@ -58,6 +58,8 @@ private slots:
     void refusesWhatIsNotAFile();
     void readOnlyIsRefused_data();
     void readOnlyIsRefused();
+    void rootKeepsModeAndOwner_data();
+    void rootKeepsModeAndOwner();
     void longNamesSave_data();
     void longNamesSave();
     void fullDiskKeepsOldFile();
@@ -152,24 +154,26 @@ void TestSaveFile::refusesWhatIsNotAFile()
 void TestSaveFile::readOnlyIsRefused_data()
 {
     QTest::addColumn<bool>("folderReadOnly");
-    QTest::addColumn<bool>("fileReadOnly");
-    QTest::newRow("read-only file in a writable folder") << false << true;
-    QTest::newRow("writable file in a read-only folder") << true << false;
-    QTest::newRow("new file in a read-only folder") << true << false;
+    QTest::addColumn<int>("fileMode"); // 0: no file yet
+    QTest::addColumn<bool>("fileToBlame"); // another name in the same folder would do
+    QTest::newRow("read-only file in a writable folder") << false << 0444 << true;
+    QTest::newRow("writable file in a read-only folder") << true << 0644 << false;
+    QTest::newRow("read-only file in a read-only folder") << true << 0444 << false;
+    QTest::newRow("new file in a read-only folder") << true << 0 << false;
 }
 
 void TestSaveFile::readOnlyIsRefused()
 {
     QFETCH(bool, folderReadOnly);
-    QFETCH(bool, fileReadOnly);
-    const bool newFile = QByteArray(QTest::currentDataTag()).startsWith("new");
+    QFETCH(int, fileMode);
+    QFETCH(bool, fileToBlame);
     QTemporaryDir dir;
     const QString folder = dir.filePath(QStringLiteral("work"));
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("work")));
     const QString path = folder + QStringLiteral("/DATA.DAT");
-    if (!newFile) {
+    if (fileMode != 0) {
         put(path, "old\r\n");
-        QCOMPARE(::chmod(QFile::encodeName(path).constData(), fileReadOnly ? 0444 : 0644), 0);
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(fileMode)), 0);
         Unprivileged::own(path);
     }
     QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
@@ -182,16 +186,50 @@ void TestSaveFile::readOnlyIsRefused()
         QVERIFY2(user.active(), Unprivileged::kRefused);
         fault = save(path, "new\r\n");
     }
-    QVERIFY(fault);
+    QCOMPARE(fault.number, int(PermissionDenied));
     QCOMPARE(fault.file, path.toStdString());
-    QCOMPARE(fault.reason, std::string(std::strerror(EACCES)));
-    if (newFile) {
+    QCOMPARE(fault.reason, std::string(fileToBlame ? "Read-only file" : std::strerror(EACCES)));
+    QCOMPARE(fault.readOnlyFile, fileToBlame);
+    if (fileMode == 0) {
         QVERIFY(!QFileInfo::exists(path));
     } else {
         QCOMPARE(bytesOf(path), std::string("old\r\n"));
-        QCOMPARE(modeOf(path), mode_t(fileReadOnly ? 0444 : 0644));
+        QCOMPARE(modeOf(path), mode_t(fileMode));
     }
-    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), newFile ? 0 : 1);
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), fileMode == 0 ? 0 : 1);
+}
+
+// Root may replace a file that nobody may write; the new file stays read-only and stays its
+// owner's, under a short name and under one that needs the stand-in.
+void TestSaveFile::rootKeepsModeAndOwner_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("nameLength");
+    QTest::newRow("read-only for all") << 0444 << 8;
+    QTest::newRow("owner may only read") << 0400 << 8;
+    QTest::newRow("set-group-id kept after the change of owner") << 02640 << 8;
+    QTest::newRow("read-only, 255 characters") << 0444 << 255;
+}
+
+void TestSaveFile::rootKeepsModeAndOwner()
+{
+    if (::geteuid() != 0)
+        QSKIP("only root may replace a file that nobody may write");
+    QFETCH(int, mode);
+    QFETCH(int, nameLength);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QString(nameLength - 4, QLatin1Char('R')) + QStringLiteral(".DAT"));
+    put(path, "old\r\n");
+    QCOMPARE(::chown(QFile::encodeName(path).constData(), Unprivileged::kUser, Unprivileged::kUser), 0);
+    QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(mode)), 0);
+    put(path, "new\r\n");
+    QCOMPARE(bytesOf(path), std::string("new\r\n"));
+    QCOMPARE(modeOf(path), mode_t(mode));
+    struct stat st{};
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+    QCOMPARE(st.st_uid, Unprivileged::kUser);
+    QCOMPARE(st.st_gid, gid_t(Unprivileged::kUser));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
 
 void TestSaveFile::longNamesSave_data()

@@ -1,6 +1,7 @@
 #include "InputScreenSession.h"
 #include "MenuTitles.h"
 #include "Patience.h"
+#include "ReadOnlyTarget.h"
 #include "Unprivileged.h"
 
 #include "input/forms/InputWidgets.h"
@@ -21,6 +22,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -82,6 +84,8 @@ private slots:
     void saveAsOntoExistingFileAnsweredNo();
     void saveAsIntoAnotherFolder();
     void saveAsFailureKeepsOldFileAndScreen();
+    void saveAsOntoReadOnlyFile_data();
+    void saveAsOntoReadOnlyFile();
     void saveFailuresSayWhatToDo_data();
     void saveFailuresSayWhatToDo();
     void failedSaveAsLeavesMainScreen();
@@ -521,6 +525,51 @@ void TestInputScreen::saveAsFailureKeepsOldFileAndScreen()
     QVERIFY(in->isVisible());
     QCOMPARE(s.state().DataLoaded, InputValue::int16(1));
     QCOMPARE(s.state().SavedFlag, std::int16_t(1));
+}
+
+void TestInputScreen::saveAsOntoReadOnlyFile_data()
+{
+    ReadOnlyTarget::addRows();
+}
+
+// A read-only file in a folder the user may write in: root replaces it and keeps its mode and
+// owner; anyone else is told that it is the file, and that another name will do.
+void TestInputScreen::saveAsOntoReadOnlyFile()
+{
+    QFETCH(bool, asRoot);
+    if (asRoot && ::geteuid() != 0)
+        QSKIP("only root may replace a file that nobody may write");
+    InputScreenSession s;
+    newWithTwoLines(s);
+    const QString target = s.folder + QStringLiteral("T1.DAT");
+    writeFile(target, "old file\r\n");
+    ReadOnlyTarget::make(target, s.folder, s.fx.root());
+
+    s.fx.prompts.expectSaveFile(s.folder + QStringLiteral("T1"));
+    s.fx.prompts.expectMessage(QStringLiteral("File T1.DAT already exits.  Do you want to override it?"),
+                               Prompts::Answer::Yes);
+    if (asRoot)
+        s.fx.prompts.expectMessage(QStringLiteral("File with a filename of T1.DAT has been saved"));
+    else
+        s.fx.prompts.expectMessage(QStringLiteral("ERROR MESSAGE: The data file was not saved.\n") + target +
+                                   QStringLiteral(": Read-only file\n"
+                                                  "The file is read-only.  Please choose another name with 'Save As'.") +
+                                   kKept);
+    {
+        std::optional<Unprivileged> user;
+        if (!asRoot) {
+            user.emplace();
+            QVERIFY2(user->active(), Unprivileged::kRefused);
+        }
+        s.screen()->cmdSaveAs->click();
+    }
+    QVERIFY(s.fx.promptsDone());
+    if (asRoot)
+        QVERIFY(readFile(target).startsWith("Two lines\r\n"));
+    else
+        QCOMPARE(readFile(target), QByteArray("old file\r\n"));
+    QCOMPARE(s.state().SavedFlag, std::int16_t(asRoot ? 2 : 1));
+    ReadOnlyTarget::checkKept(target);
 }
 
 void TestInputScreen::saveFailuresSayWhatToDo_data()
