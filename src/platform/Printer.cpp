@@ -19,6 +19,7 @@
 #include <QPrinterInfo>
 
 #include <algorithm>
+#include <utility>
 
 namespace zovek {
 
@@ -39,15 +40,26 @@ QFont fontOf(const PrintFace &face)
     return formFont(QString::fromStdString(face.name), face.points, face.bold);
 }
 
-// The box a line's characters cover when drawn from x with its top at y; blanks at its end
-// draw nothing and take no room.
-QRectF lineBox(const QFontMetricsF &fm, QString text, double x, double y)
+// What of a line shows: blanks at its end draw nothing and take no room.
+QString shown(QString text)
 {
     while (text.endsWith(QLatin1Char(' ')))
         text.chop(1);
-    const QRectF advance(0, 0, fm.horizontalAdvance(text), fm.height());
-    const QRectF ink = text.isEmpty() ? advance : fm.boundingRect(text).translated(0, fm.ascent());
-    return advance.united(ink).translated(x, y);
+    return text;
+}
+
+// How far across a line drawn from x reaches: from its start, or its first character's ink
+// where that lies further left, to its last character's ink or advance.
+std::pair<double, double> lineSpan(const QFontMetricsF &fm, const QString &text, double x)
+{
+    const QString ink = shown(text);
+    double left = 0, right = fm.horizontalAdvance(ink);
+    if (!ink.isEmpty()) {
+        const QRectF box = fm.boundingRect(ink);
+        left = std::min(left, box.left());
+        right = std::max(right, box.right());
+    }
+    return {x + left, x + right};
 }
 
 } // namespace
@@ -59,12 +71,25 @@ struct HostPrinter::Output
     QBuffer bytes;                       // the PDF as it is made, written out whole at the end
     std::unique_ptr<QPdfWriter> pdf;
     QPainter painter;                    // ends before the device and the file go
-    double y = 0;                        // top of the next text line, device pixels
     int sheet = 0;                       // sheets begun before the current one
     std::string where;
 
     QPagedPaintDevice &device() { return printer ? static_cast<QPagedPaintDevice &>(*printer) : *pdf; }
     QRectF page() { return device().pageLayout().paintRectPixels(device().logicalDpiY()); }
+};
+
+// A text line waiting for its sheet's layout, measured on the device in device pixels: its
+// font's ascent and descent, its characters' ink above and below the baseline (none for a line
+// of blanks) and its reach across.
+struct HostPrinter::PendingLine
+{
+    std::string text;
+    PrintFace face;
+    double x = 0;
+    double ascent = 0, descent = 0;
+    bool inked = false;
+    double inkAbove = 0, inkBelow = 0;
+    std::pair<double, double> span;
 };
 
 HostPrinter::HostPrinter(std::function<std::string()> folder) : m_folder(std::move(folder)) {}
@@ -206,8 +231,69 @@ void HostPrinter::pageBreak(Output &out)
 {
     if (!out.device().newPage())
         fail(out.printer ? "the " + out.where + " did not take the next page" : cannotWrite(out.where, {}));
-    out.y = 0;
     ++out.sheet;
+}
+
+// Draws the sheet's gathered lines. Where the fonts' own spacing would run past the sheet's
+// foot, every step from one baseline to the next is shortened in the same proportion, but no
+// further than keeps a device dot between one line's ink and the ink of the next line that has
+// any. Lines that cannot be kept apart so go at the fonts' spacing onto as many sheets as they
+// need.
+void HostPrinter::layOut(Output &out)
+{
+    const std::vector<PendingLine> lines = std::exchange(m_pending, {});
+    if (lines.empty())
+        return;
+    const auto step = [&](size_t i) { return lines[i - 1].descent + lines[i].ascent; };
+    // The fonts' spacing from the first baseline to the last, and the least part of it that
+    // keeps the ink apart.
+    double natural = 0, closest = 0;
+    std::optional<size_t> inked;  // the last line so far that has ink
+    double sinceInked = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) {
+            natural += step(i);
+            sinceInked += step(i);
+        }
+        if (!lines[i].inked)
+            continue;
+        if (inked)
+            closest = std::max(closest, (lines[*inked].inkBelow + 1 + lines[i].inkAbove) / sinceInked);
+        inked = i;
+        sinceInked = 0;
+    }
+    const double height = out.page().height();
+    const double head = std::max(lines.front().ascent, lines.front().inkAbove);
+    const double foot = std::max(lines.back().descent, lines.back().inkBelow);
+    // A device pixel to spare, so that rounding never puts the last line's ink past the foot.
+    const double room = height - head - foot - 1;
+    const double scale = natural > 0 ? std::min(1.0, room / natural) : 1.0;
+
+    const auto draw = [&](const PendingLine &line, double baseline) {
+        out.painter.setFont(fontOf(line.face));
+        out.painter.drawText(QPointF(line.x, baseline), QString::fromStdString(line.text));
+        m_drawn.push_back({line.text, out.sheet, line.face.points, baseline, line.descent, line.span.first,
+                           baseline - line.inkAbove, line.span.second, baseline + line.inkBelow});
+    };
+    if (room >= natural || (scale > 0 && scale >= closest)) {
+        double baseline = head;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            if (i > 0)
+                baseline += scale * step(i);
+            draw(lines[i], baseline);
+        }
+        return;
+    }
+    double top = 0;
+    for (const PendingLine &line : lines) {
+        const double lineHeight = line.ascent + line.descent;
+        if (top > 0 && top + lineHeight > height) {
+            pageBreak(out);
+            top = 0;
+        }
+        draw(line, top + line.ascent);
+        top += lineHeight;
+    }
 }
 
 // What was begun goes; a printout's file is left unwritten, and the printout stays failed.
@@ -225,6 +311,7 @@ void HostPrinter::drop()
     if (m_out && m_out->printer && m_out->painter.isActive())
         m_out->printer->abort();
     m_out.reset();
+    m_pending.clear();
     m_docOpen = false;
 }
 
@@ -250,21 +337,28 @@ PrintoutEnd HostPrinter::finishFile()
     return {{}, where};
 }
 
+// The line waits for the end of its sheet, when the sheet's lines are laid out together.
 void HostPrinter::printLine(const std::string &text, int column)
 {
     Output &out = document();
-    const QFont font = fontOf({m_fontName, m_fontSize, m_bold});
-    QPainter &p = out.painter;
-    p.setFont(font);
-    const QFontMetricsF fm(font, &out.device());
-    if (out.y + fm.height() > out.page().height())
-        pageBreak(out);
-    const double x = column * fm.horizontalAdvance(QLatin1Char('0'));
-    const QString line = QString::fromStdString(text);
-    p.drawText(QPointF(x, out.y + fm.ascent()), line);
-    const QRectF box = lineBox(fm, line, x, out.y);
-    m_drawn.push_back({text, out.sheet, m_fontSize, box.left(), box.top(), box.right(), box.bottom()});
-    out.y += fm.height();
+    PendingLine line;
+    line.text = text;
+    line.face = {m_fontName, m_fontSize, m_bold};
+    const QFontMetricsF fm(fontOf(line.face), &out.device());
+    const QString qtext = QString::fromStdString(text);
+    line.x = column * fm.horizontalAdvance(QLatin1Char('0'));
+    line.ascent = fm.ascent();
+    line.descent = fm.descent();
+    if (const QString ink = shown(qtext); !ink.isEmpty()) {
+        const QRectF box = fm.tightBoundingRect(ink);
+        if (!box.isEmpty()) {
+            line.inked = true;
+            line.inkAbove = -box.top();
+            line.inkBelow = box.bottom();
+        }
+    }
+    line.span = lineSpan(fm, qtext, line.x);
+    m_pending.push_back(std::move(line));
 }
 
 double HostPrinter::reach(const std::string &text, int column, const std::optional<PrintFace> &face)
@@ -272,12 +366,14 @@ double HostPrinter::reach(const std::string &text, int column, const std::option
     Output &out = measuring();
     const QFontMetricsF fm(fontOf(face ? *face : PrintFace{m_fontName, m_fontSize, m_bold}), &out.device());
     const double x = column * fm.horizontalAdvance(QLatin1Char('0'));
-    return lineBox(fm, QString::fromStdString(text), x, 0).right() / out.page().width();
+    return lineSpan(fm, QString::fromStdString(text), x).second / out.page().width();
 }
 
 void HostPrinter::newPage()
 {
-    pageBreak(document());
+    Output &out = document();
+    layOut(out);
+    pageBreak(out);
 }
 
 // On the printer a document is a job of its own; in a file the printout goes on.
@@ -285,6 +381,7 @@ void HostPrinter::endDoc()
 {
     if (!m_docOpen)
         return;
+    layOut(*m_out);
     m_docOpen = false;
     if (m_out->printer) {
         const bool ended = m_out->painter.end();

@@ -136,7 +136,11 @@ private:
 // names when the printout starts and under a name no file there has. A job that does not start,
 // a page that does not go out or a file that is not written whole throws PrinterError (or ends
 // the printout as failed) with the host's reason; the file has its name only once it is whole,
-// and a failed printout leaves no file.
+// and a failed printout leaves no file. The text lines of a document go onto one sheet: where
+// they would run past its foot they are set closer, evenly, as long as each line's ink stays
+// clear of the ink above it; only a document longer than that goes on onto further sheets. So
+// the lines are drawn when their document ends (or newPage), and a page that does not go out
+// fails there.
 class HostPrinter : public Printer
 {
 public:
@@ -159,13 +163,16 @@ public:
     const std::string &lastJob() const { return m_lastJob; }
 
     // A text line as it went onto the paper: its sheet (from 0, counted over the printout or
-    // job), its font size and the box its characters cover, in device pixels from the top left
-    // corner of the page's printable area.
+    // job), its font size, its baseline and its font's descent below it, and the box it covers,
+    // in device pixels from the top left corner of the page's printable area. Across, the box
+    // runs from the line's start to its end; down, it is the ink of its characters (none, at
+    // the baseline, for a line of blanks).
     struct DrawnLine
     {
         std::string text;
         int sheet = 0;
         double points = 0;
+        double baseline = 0, descent = 0;
         double left = 0, top = 0, right = 0, bottom = 0;
     };
     // The text lines of the printout (or job) begun last, kept for a look at the paper, and the
@@ -176,9 +183,11 @@ public:
 
 private:
     struct Output;
+    struct PendingLine;
     Output &document();
     Output &measuring();
     void pageBreak(Output &out);
+    void layOut(Output &out);
     [[noreturn]] void fail(const std::string &reason);
     void drop();
     PrintoutEnd endPrintoutJob(bool sent);
@@ -194,6 +203,8 @@ private:
     double m_fontSize = 10;
     bool m_bold = false;
     std::string m_lastJob;
+    // The text lines of the sheet being filled, drawn once its document or sheet ends.
+    std::vector<PendingLine> m_pending;
     std::vector<DrawnLine> m_drawn;
     double m_printable[2] = {0, 0};
 };

@@ -1,3 +1,4 @@
+#include "editor/EditorText.h"
 #include "help/HelpPrinting.h"
 #include "platform/Printer.h"
 #include "platform/TextPaging.h"
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QPrinterInfo>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -62,6 +64,9 @@ private slots:
     void linesThatFitKeepTheirSizes();
     void nearlyFullDiskLeavesNoFile_data();
     void nearlyFullDiskLeavesNoFile();
+    void paperFollowsTheLocale();
+    void eachPageOnASheetOfItsOwn_data();
+    void eachPageOnASheetOfItsOwn();
 };
 
 void TestPrinter::init()
@@ -361,6 +366,154 @@ void TestPrinter::nearlyFullDiskLeavesNoFile()
     QVERIFY(end.file.empty());
     QVERIFY(p.lastJob().empty());
     QCOMPARE(filesIn(folder), QStringList{QStringLiteral("filler")});
+}
+
+// A US user's printouts go on Letter paper, everyone else's on A4; the margins are the same.
+void TestPrinter::paperFollowsTheLocale()
+{
+    QTemporaryDir dir;
+    HostPrinter p = pdfPrinter(dir.path());
+    Printout printout(p);
+    printout.send([&] { p.printLine("x"); });
+    QVERIFY(printout.end().ok());
+    const bool letter = QLocale::system().measurementSystem() == QLocale::ImperialUSSystem;
+    const double mm = 25.4 / 1200;  // the file's device pixels
+    QCOMPARE(qRound(p.printableWidth() * mm), letter ? 186 : 180);
+    QCOMPARE(qRound(p.printableHeight() * mm), letter ? 249 : 267);
+}
+
+namespace {
+
+// Passes everything on to the host printer and notes, as each document ends, how many lines the
+// host has drawn by then.
+class DocumentEnds : public Printer
+{
+public:
+    explicit DocumentEnds(HostPrinter &host) : m_host(host) {}
+    bool setFontName(const std::string &name) override { return m_host.setFontName(name); }
+    bool setFontSize(double points) override { return m_host.setFontSize(points); }
+    bool setFontBold(bool bold) override { return m_host.setFontBold(bold); }
+    void printLine(const std::string &text, int column) override { m_host.printLine(text, column); }
+    double reach(const std::string &text, int column, const std::optional<PrintFace> &face) override
+    {
+        return m_host.reach(text, column, face);
+    }
+    void newPage() override { m_host.newPage(); }
+    void endDoc() override
+    {
+        m_host.endDoc();
+        m_ends.push_back(int(m_host.drawnLines().size()));
+    }
+    void printImage(const Canvas &image) override { m_host.printImage(image); }
+    void printWindowImage(const WindowImage &image) override { m_host.printWindowImage(image); }
+    void beginPrintout() override { m_host.beginPrintout(); }
+    PrintoutEnd endPrintout(bool sent) override { return m_host.endPrintout(sent); }
+
+    // The drawn lines' counts at each document's end.
+    const QList<int> &ends() const { return m_ends; }
+
+private:
+    HostPrinter &m_host;
+    QList<int> m_ends;
+};
+
+// Lines of text that reach as high (a bold i's dot) and as low (descenders) as words do.
+std::string inkyLines(int count)
+{
+    std::string text;
+    for (int i = 1; i <= count; ++i)
+        text += std::to_string(i) + " Jig [Qy] {$pq} (Af)\r\n";
+    return text;
+}
+
+} // namespace
+
+void TestPrinter::eachPageOnASheetOfItsOwn_data()
+{
+    QTest::addColumn<QString>("printout");
+    QTest::addColumn<int>("linesPerPage");
+    QTest::addColumn<int>("textLines");
+    QTest::addColumn<QList<int>>("documents");  // lines drawn in each, blank and header lines too
+    QTest::addColumn<QList<bool>>("spills");    // which are too long to keep apart on one sheet
+    QTest::newRow("help text, 53 lines then 57 a page") << "help" << 0 << 53 + 57 + 57 + 10
+                                                        << QList<int>{59, 61, 61, 14} << QList<bool>(4, false);
+    QTest::newRow("input help, 58 lines then 63 a page") << "input help" << 0 << 58 + 63 + 63 + 5
+                                                         << QList<int>{64, 67, 67, 9} << QList<bool>(4, false);
+    QTest::newRow("editor, 57 lines a page") << "editor" << 57 << 57 + 57 + 20 << QList<int>{62, 62, 25}
+                                             << QList<bool>(3, false);
+    QTest::newRow("editor, 200 lines a page") << "editor" << 200 << 450 << QList<int>{205, 205, 55}
+                                              << QList<bool>{true, true, false};
+}
+
+// A page of a paged text goes onto one sheet, set closer where it must be, with no line's ink
+// touching the ink above it and every line inside the printable area, at the sizes asked for.
+// Only a page too long for that goes on onto further sheets, each filled at the font's spacing.
+void TestPrinter::eachPageOnASheetOfItsOwn()
+{
+    QFETCH(QString, printout);
+    QFETCH(int, linesPerPage);
+    QFETCH(int, textLines);
+    QFETCH(QList<int>, documents);
+    QFETCH(QList<bool>, spills);
+    QTemporaryDir dir;
+    HostPrinter host = pdfPrinter(dir.path());
+    DocumentEnds p(host);
+    const std::string text = inkyLines(textLines);
+    Printout job(p);
+    if (printout == "help")
+        job.fail(PrintHelpText(p, "Slope stability of a short cut", text, "2.4").failure);
+    else if (printout == "input help")
+        job.fail(PrintInputHelp(p, "Slope stability of a short cut", text, "Help 1.6.2").failure);
+    else
+        job.send([&] { printPagedText(p, editorPageLayout(linesPerPage), text); });
+    const PrintoutEnd end = job.end();
+    QVERIFY2(end.ok(), end.failure.c_str());
+
+    const QString off = lineOffThePage(host);
+    QVERIFY2(off.isEmpty(), qPrintable(off));
+    const auto &drawn = host.drawnLines();
+    QList<int> sizes;
+    for (int i = 0, begin = 0; i < p.ends().size(); begin = p.ends()[i++])
+        sizes << p.ends()[i] - begin;
+    QCOMPARE(sizes, documents);
+
+    int sheets = 0;
+    for (int doc = 0, begin = 0; doc < documents.size(); begin += documents[doc++]) {
+        const int last = begin + documents[doc] - 1;
+        QCOMPARE(drawn[size_t(begin)].sheet, sheets);  // a document starts a sheet
+        const int used = drawn[size_t(last)].sheet - sheets + 1;
+        QVERIFY2(spills[doc] ? used > 1 : used == 1,
+                 qPrintable(QStringLiteral("document %1 took %2 sheets").arg(doc + 1).arg(used)));
+        const HostPrinter::DrawnLine *inked = nullptr;  // the last line on the sheet with ink
+        for (int i = begin; i <= last; ++i) {
+            const HostPrinter::DrawnLine &line = drawn[size_t(i)];
+            if (i > begin && line.sheet != drawn[size_t(i - 1)].sheet) {
+                const HostPrinter::DrawnLine &above = drawn[size_t(i - 1)];
+                QCOMPARE(line.sheet, above.sheet + 1);
+                // The sheet before had no room for one more line at the same spacing.
+                const double step = above.baseline - drawn[size_t(i - 2)].baseline;
+                QVERIFY(above.baseline + step + above.descent > host.printableHeight());
+                inked = nullptr;
+            }
+            if (i > begin && line.sheet == drawn[size_t(i - 1)].sheet)
+                QVERIFY(line.baseline > drawn[size_t(i - 1)].baseline);
+            if (line.top == line.bottom)
+                continue;  // blanks: no ink
+            if (inked)
+                QVERIFY2(line.top > inked->bottom,
+                         qPrintable(QStringLiteral("line %1 of document %2 starts %3 above the ink before it ends")
+                                        .arg(i - begin + 1)
+                                        .arg(doc + 1)
+                                        .arg(inked->bottom - line.top)));
+            inked = &line;
+        }
+        sheets += used;
+    }
+    QCOMPARE(pdfPages(QString::fromStdString(end.file)), sheets);
+    // The text and its headers at the body font's size.
+    for (const HostPrinter::DrawnLine &line : drawn)
+        if (!line.text.empty() && line.text != "Slope stability of a short cut")
+            QCOMPARE(line.points, 10.0);
 }
 
 QTEST_MAIN(TestPrinter)
