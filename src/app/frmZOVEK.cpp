@@ -278,7 +278,6 @@ void frmZOVEK::startUpFallback(const QString &folder)
     if (firstList) {
         history.insertAtTop(nativeName(appFolderSep));
         cmbDataPath->addItem(appFolderSep, 0);
-        cmbDataPath->setText(MainDataPath);
     }
 }
 

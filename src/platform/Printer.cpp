@@ -104,7 +104,7 @@ bool HostPrinter::setFontName(const std::string &name)
 {
     if (name.empty())
         return false;
-    m_fontName = name;
+    m_face.name = name;
     return true;
 }
 
@@ -112,13 +112,13 @@ bool HostPrinter::setFontSize(double points)
 {
     if (!(points > 0))
         return false;
-    m_fontSize = points;
+    m_face.points = points;
     return true;
 }
 
 bool HostPrinter::setFontBold(bool bold)
 {
-    m_bold = bold;
+    m_face.bold = bold;
     return true;
 }
 
@@ -212,8 +212,8 @@ HostPrinter::Output &HostPrinter::document()
             fail(cannotWrite(out.where, {}));
     }
     const QRectF page = out.page();
-    m_printable[0] = page.width();
-    m_printable[1] = page.height();
+    m_printableWidth = page.width();
+    m_printableHeight = page.height();
     m_drawn.clear();
     m_docOpen = true;
     return *m_out;
@@ -343,7 +343,7 @@ void HostPrinter::printLine(const std::string &text, int column)
     Output &out = document();
     PendingLine line;
     line.text = text;
-    line.face = {m_fontName, m_fontSize, m_bold};
+    line.face = m_face;
     const QFontMetricsF fm(fontOf(line.face), &out.device());
     const QString qtext = QString::fromStdString(text);
     line.x = column * fm.horizontalAdvance(QLatin1Char('0'));
@@ -364,7 +364,7 @@ void HostPrinter::printLine(const std::string &text, int column)
 double HostPrinter::reach(const std::string &text, int column, const std::optional<PrintFace> &face)
 {
     Output &out = measuring();
-    const QFontMetricsF fm(fontOf(face ? *face : PrintFace{m_fontName, m_fontSize, m_bold}), &out.device());
+    const QFontMetricsF fm(fontOf(face ? *face : m_face), &out.device());
     const double x = column * fm.horizontalAdvance(QLatin1Char('0'));
     return lineSpan(fm, QString::fromStdString(text), x).second / out.page().width();
 }

@@ -178,8 +178,8 @@ public:
     // The text lines of the printout (or job) begun last, kept for a look at the paper, and the
     // size of a page's printable area in the same units.
     const std::vector<DrawnLine> &drawnLines() const { return m_drawn; }
-    double printableWidth() const { return m_printable[0]; }
-    double printableHeight() const { return m_printable[1]; }
+    double printableWidth() const { return m_printableWidth; }
+    double printableHeight() const { return m_printableHeight; }
 
 private:
     struct Output;
@@ -199,14 +199,12 @@ private:
     bool m_docOpen = false;
     int m_printouts = 0;      // printouts begun and not yet ended
     std::string m_failure;    // why the printout's file cannot be completed; later pages fail at once
-    std::string m_fontName = "Courier New";
-    double m_fontSize = 10;
-    bool m_bold = false;
+    PrintFace m_face{"Courier New", 10, false};
     std::string m_lastJob;
     // The text lines of the sheet being filled, drawn once its document or sheet ends.
     std::vector<PendingLine> m_pending;
     std::vector<DrawnLine> m_drawn;
-    double m_printable[2] = {0, 0};
+    double m_printableWidth = 0, m_printableHeight = 0;
 };
 
 } // namespace zovek
