@@ -350,9 +350,22 @@ void frmEditor::mnuPrint_Click()
     const auto lines = linesPerPageAnswer(answer->toStdString());
     if (!lines)
         return;
+    // A line at a time, so that a long text is never copied whole for its printout. A text that
+    // ends with a line end has no line after it.
+    const QTextDocument &doc = *txtEditor->document();
+    const TextLines textLines = [&doc](const LineTaker &take) {
+        for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+            if (b == doc.lastBlock() && b.length() == 1)
+                break;
+            QByteArray line = b.text().toUtf8();
+            if (line.endsWith('\r'))
+                line.chop(1);
+            take(std::string_view(line.constData(), std::size_t(line.size())));
+        }
+    };
     Printer &printer = m_printer();
     Printout printout(printer);
-    printout.send([&] { printPagedText(printer, editorPageLayout(*lines), text().toStdString()); });
+    printout.send([&] { printPagedText(printer, editorPageLayout(*lines), textLines); });
     tellPrintout(m_ctx.prompts, printout.end(), QStringLiteral("The text"), QStringLiteral("Print"));
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FontFaces.h"
+
 #include <QPushButton>
 #include <QString>
 
@@ -45,10 +47,6 @@ void setTextColour(QWidget *w, const QColor &colour);
 void setBackColour(QWidget *w, const QColor &colour);
 // A window's or panel's own background; the boxes on it keep their fields.
 void setAreaColour(QWidget *w, const QColor &colour);
-
-// A font asked for by the name the windows were designed with ("MS Sans Serif", "Courier New",
-// "Courier", "Times New Roman"); one substitution table picks the installed face.
-QFont formFont(const QString &family, double points, bool bold = false);
 
 // The font set `step` points smaller at a time until `fits` takes it or it is `smallest` points:
 // the substituted faces are wider than the designed ones, and a text must still show whole.

@@ -1,15 +1,14 @@
 #include "platform/Printer.h"
 
 #include "draw/CanvasPainter.h"
-#include "platform/FormKit.h"
-#include "platform/NativeName.h"
+#include "platform/FontFaces.h"
 #include "platform/SaveFile.h"
+#include "platform/SheetLayout.h"
 
-#include <QBuffer>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
+#include <QFontInfo>
 #include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QIODevice>
 #include <QImage>
 #include <QLocale>
 #include <QPageLayout>
@@ -19,6 +18,7 @@
 #include <QPrinterInfo>
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 namespace zovek {
@@ -33,70 +33,162 @@ std::string cannotWrite(const std::string &path, const std::string &why)
     return text;
 }
 
-// Through the windows' substitution table, so that a printout has the faces, and the widths,
-// the screen has.
-QFont fontOf(const PrintFace &face)
+std::string printoutName(int n)
 {
-    return formFont(QString::fromStdString(face.name), face.points, face.bold);
+    return "ZOVEK-print-" + std::to_string(n) + ".pdf";
 }
 
-// What of a line shows: blanks at its end draw nothing and take no room.
-QString shown(QString text)
+// Blanks at a line's end draw nothing and take no room.
+qsizetype shownLength(const QString &text)
 {
-    while (text.endsWith(QLatin1Char(' ')))
-        text.chop(1);
-    return text;
+    qsizetype n = text.size();
+    while (n > 0 && text[n - 1] == QLatin1Char(' '))
+        --n;
+    return n;
 }
 
-// How far across a line drawn from x reaches: from its start, or its first character's ink
-// where that lies further left, to its last character's ink or advance.
-std::pair<double, double> lineSpan(const QFontMetricsF &fm, const QString &text, double x)
+bool latin1(QStringView text)
 {
-    const QString ink = shown(text);
-    double left = 0, right = fm.horizontalAdvance(ink);
-    if (!ink.isEmpty()) {
-        const QRectF box = fm.boundingRect(ink);
-        left = std::min(left, box.left());
-        right = std::max(right, box.right());
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 256; });
+}
+
+// The PDF's bytes go to the printout's file as the writer makes them; a write that fails is kept
+// by the file, and the printout fails at its next page or at its end.
+class FileSink : public QIODevice
+{
+public:
+    explicit FileSink(PendingFile &file) : m_file(file) { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *data, qint64 size) override
+    {
+        return m_file.append(std::string_view(data, std::size_t(size))) ? -1 : size;
     }
-    return {x + left, x + right};
-}
+
+private:
+    PendingFile &m_file;
+};
 
 } // namespace
+
+// A font as the printout's device measures it. Through the windows' substitution table, so that
+// a printout has the faces, and the widths, the screen has. The Latin-1 characters are measured
+// once each, so that a line of them is measured by adding up: its ink above and below always,
+// and its width where the face is fixed-pitch. Other lines are measured whole.
+struct HostPrinter::Face
+{
+    Face(const PrintFace &asked, QPaintDevice *device)
+        : asked(asked), font(formFont(QString::fromStdString(asked.name), asked.points, asked.bold)),
+          metrics(font, device), ascent(metrics.ascent()), descent(metrics.descent()),
+          digit(metrics.horizontalAdvance(QLatin1Char('0'))), fixedPitch(QFontInfo(font).fixedPitch())
+    {
+    }
+
+    struct Glyph
+    {
+        bool measured = false, inked = false;
+        double advance = 0, left = 0, right = 0, above = 0, below = 0;
+    };
+
+    const Glyph &glyph(QChar c)
+    {
+        Glyph &g = latin[c.unicode()];
+        if (!g.measured) {
+            const QString one(c);
+            g.measured = true;
+            g.advance = metrics.horizontalAdvance(one);
+            const QRectF box = metrics.boundingRect(one);
+            g.left = box.left();
+            g.right = box.right();
+            const QRectF ink = metrics.tightBoundingRect(one);
+            g.inked = !ink.isEmpty();
+            g.above = -ink.top();
+            g.below = ink.bottom();
+        }
+        return g;
+    }
+
+    // The line's height: the font's, and its characters' ink (none for a line of blanks).
+    SheetLine height(const QString &text)
+    {
+        SheetLine h{ascent, descent};
+        const QStringView ink = QStringView(text).left(shownLength(text));
+        if (latin1(ink)) {
+            for (QChar c : ink) {
+                const Glyph &g = glyph(c);
+                if (!g.inked)
+                    continue;
+                h.inkAbove = h.inked ? std::max(h.inkAbove, g.above) : g.above;
+                h.inkBelow = h.inked ? std::max(h.inkBelow, g.below) : g.below;
+                h.inked = true;
+            }
+        } else if (const QRectF box = metrics.tightBoundingRect(ink.toString()); !box.isEmpty()) {
+            h.inked = true;
+            h.inkAbove = -box.top();
+            h.inkBelow = box.bottom();
+        }
+        return h;
+    }
+
+    // How far right a line drawn from x reaches: its last character's ink or advance.
+    double rightEdge(const QString &text, double x)
+    {
+        const QStringView ink = QStringView(text).left(shownLength(text));
+        if (ink.isEmpty())
+            return x;
+        if (fixedPitch && latin1(ink)) {
+            double across = 0;
+            for (QChar c : ink)
+                across += glyph(c).advance;
+            const Glyph &last = glyph(ink.back());
+            return x + std::max(across, across - last.advance + last.right);
+        }
+        const QString whole = ink.toString();
+        return x + std::max(metrics.horizontalAdvance(whole), metrics.boundingRect(whole).right());
+    }
+
+    PrintFace asked;
+    QFont font;
+    QFontMetricsF metrics;
+    double ascent, descent, digit;
+    bool fixedPitch;
+    std::array<Glyph, 256> latin{};
+};
 
 struct HostPrinter::Output
 {
     std::unique_ptr<QPrinter> printer;   // a job on the system's printer
-    std::unique_ptr<PendingFile> file;   // or the printout's PDF file, there only once committed
-    QBuffer bytes;                       // the PDF as it is made, written out whole at the end
+    std::unique_ptr<PendingFile> file;   // or the printout's PDF file, named only once it is whole
+    std::unique_ptr<FileSink> sink;
     std::unique_ptr<QPdfWriter> pdf;
     QPainter painter;                    // ends before the device and the file go
+    std::vector<std::unique_ptr<Face>> faces;
+    std::optional<PrintFace> painterFace;
     int sheet = 0;                       // sheets begun before the current one
     std::string where;
+    QRectF area;                         // the page's printable area, in device pixels
 
     QPagedPaintDevice &device() { return printer ? static_cast<QPagedPaintDevice &>(*printer) : *pdf; }
-    QRectF page() { return device().pageLayout().paintRectPixels(device().logicalDpiY()); }
 };
 
-// A text line waiting for its sheet's layout, measured on the device in device pixels: its
-// font's ascent and descent, its characters' ink above and below the baseline (none for a line
-// of blanks) and its reach across.
+// A text line waiting for its sheet's layout.
 struct HostPrinter::PendingLine
 {
-    std::string text;
+    QString text;
     PrintFace face;
-    double x = 0;
-    double ascent = 0, descent = 0;
-    bool inked = false;
-    double inkAbove = 0, inkBelow = 0;
-    std::pair<double, double> span;
+    int column = 0;
 };
 
-HostPrinter::HostPrinter(std::function<std::string()> folder) : m_folder(std::move(folder)) {}
+HostPrinter::HostPrinter(std::function<std::string()> folder, PaperMaker paper)
+    : m_folder(std::move(folder)), m_paper(std::move(paper))
+{
+}
 
 HostPrinter::~HostPrinter()
 {
     drop();
+    busy(false);
 }
 
 // Any face name is taken: fontconfig finds the nearest installed face for it.
@@ -122,9 +214,21 @@ bool HostPrinter::setFontBold(bool bold)
     return true;
 }
 
+void HostPrinter::busy(bool on)
+{
+    if (on == m_busy || !qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return;
+    m_busy = on;
+    if (on)
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QGuiApplication::restoreOverrideCursor();
+}
+
 void HostPrinter::beginPrintout()
 {
-    ++m_printouts;
+    if (++m_printouts == 1)
+        busy(true);
 }
 
 PrintoutEnd HostPrinter::endPrintout(bool sent)
@@ -153,11 +257,15 @@ PrintoutEnd HostPrinter::endPrintoutJob(bool sent)
     }
     m_printouts = 0;
     m_failure.clear();
+    PrintoutEnd end;
     if (!failure.empty()) {
         drop();
-        return {sent ? failure : std::string(), {}};
+        end = {sent ? failure : std::string(), {}};
+    } else {
+        end = finishFile();
     }
-    return finishFile();
+    busy(false);
+    return end;
 }
 
 // Opens the next document: a job on the printer, or the next pages of the printout's file.
@@ -183,26 +291,15 @@ HostPrinter::Output &HostPrinter::document()
             fail("the " + out.where + " did not start the job");
     } else {
         const std::string folder = m_folder ? m_folder() : std::string();
-        if (!qtCanReach(folder))
-            fail("no printer is set up, and the printout cannot be written to the folder " + folder +
-                 ", whose name is not valid UTF-8");
-        // The first free number, so a printout never overwrites another file.
-        const QDir dir(QString::fromStdString(folder));
-        QString path;
-        for (int n = 1;; ++n) {
-            path = dir.absoluteFilePath(QStringLiteral("ZOVEK-print-%1.pdf").arg(n));
-            if (!QFileInfo::exists(path))
-                break;
-        }
-        out.where = path.toStdString();
+        out.file = std::make_unique<PendingFile>(folder, printoutName);
+        // Named for the messages by the name it would take now; it takes a free one at the end.
+        out.where = out.file->likelyPath();
         // The file is begun at once, so that a folder that takes none fails before any page is
-        // made; the pages gather in memory and reach the file whole, each write checked, once
-        // the printout ends. A buffered file would take a failed last write for success.
-        out.file = std::make_unique<PendingFile>(QFile::encodeName(path).toStdString());
+        // made.
         if (const FileFault fault = out.file->begin())
             fail(cannotWrite(out.where, fault.reason));
-        out.bytes.open(QIODevice::WriteOnly);
-        out.pdf = std::make_unique<QPdfWriter>(&out.bytes);
+        out.sink = std::make_unique<FileSink>(*out.file);
+        out.pdf = m_paper ? m_paper(*out.sink) : std::make_unique<QPdfWriter>(out.sink.get());
         out.pdf->setResolution(1200);
         const bool letter = QLocale::system().measurementSystem() == QLocale::ImperialUSSystem;
         out.pdf->setPageLayout(QPageLayout(QPageSize(letter ? QPageSize::Letter : QPageSize::A4),
@@ -211,10 +308,7 @@ HostPrinter::Output &HostPrinter::document()
         if (!out.painter.begin(out.pdf.get()))
             fail(cannotWrite(out.where, {}));
     }
-    const QRectF page = out.page();
-    m_printableWidth = page.width();
-    m_printableHeight = page.height();
-    m_drawn.clear();
+    out.area = out.device().pageLayout().paintRectPixels(out.device().logicalDpiY());
     m_docOpen = true;
     return *m_out;
 }
@@ -227,72 +321,67 @@ HostPrinter::Output &HostPrinter::measuring()
     return document();
 }
 
+HostPrinter::Face &HostPrinter::face(Output &out, const PrintFace &asked)
+{
+    for (const auto &f : out.faces)
+        if (f->asked == asked)
+            return *f;
+    out.faces.push_back(std::make_unique<Face>(asked, &out.device()));
+    return *out.faces.back();
+}
+
 void HostPrinter::pageBreak(Output &out)
 {
     if (!out.device().newPage())
         fail(out.printer ? "the " + out.where + " did not take the next page" : cannotWrite(out.where, {}));
+    // A file that can take no more fails here rather than after every page is made.
+    if (out.file && out.file->failure())
+        fail(cannotWrite(out.where, out.file->failure().reason));
+    out.painterFace.reset();
     ++out.sheet;
 }
 
-// Draws the sheet's gathered lines. Where the fonts' own spacing would run past the sheet's
-// foot, every step from one baseline to the next is shortened in the same proportion, but no
-// further than keeps a device dot between one line's ink and the ink of the next line that has
-// any. Lines that cannot be kept apart so go at the fonts' spacing onto as many sheets as they
-// need.
+// Draws the sheet's gathered lines where the sheet layout puts them. Where they shrink, they are
+// measured again at the sizes they are drawn in, since a font's ink need not scale evenly; a
+// size that still does not fit is taken a little smaller.
 void HostPrinter::layOut(Output &out)
 {
     const std::vector<PendingLine> lines = std::exchange(m_pending, {});
     if (lines.empty())
         return;
-    const auto step = [&](size_t i) { return lines[i - 1].descent + lines[i].ascent; };
-    // The fonts' spacing from the first baseline to the last, and the least part of it that
-    // keeps the ink apart.
-    double natural = 0, closest = 0;
-    std::optional<size_t> inked;  // the last line so far that has ink
-    double sinceInked = 0;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        if (i > 0) {
-            natural += step(i);
-            sinceInked += step(i);
-        }
-        if (!lines[i].inked)
-            continue;
-        if (inked)
-            closest = std::max(closest, (lines[*inked].inkBelow + 1 + lines[i].inkAbove) / sinceInked);
-        inked = i;
-        sinceInked = 0;
-    }
-    const double height = out.page().height();
-    const double head = std::max(lines.front().ascent, lines.front().inkAbove);
-    const double foot = std::max(lines.back().descent, lines.back().inkBelow);
-    // A device pixel to spare, so that rounding never puts the last line's ink past the foot.
-    const double room = height - head - foot - 1;
-    const double scale = natural > 0 ? std::min(1.0, room / natural) : 1.0;
-
-    const auto draw = [&](const PendingLine &line, double baseline) {
-        out.painter.setFont(fontOf(line.face));
-        out.painter.drawText(QPointF(line.x, baseline), QString::fromStdString(line.text));
-        m_drawn.push_back({line.text, out.sheet, line.face.points, baseline, line.descent, line.span.first,
-                           baseline - line.inkAbove, line.span.second, baseline + line.inkBelow});
+    double scale = 1;
+    const auto sized = [&](const PendingLine &line) {
+        PrintFace f = line.face;
+        f.points *= scale;
+        return f;
     };
-    if (room >= natural || (scale > 0 && scale >= closest)) {
-        double baseline = head;
-        for (size_t i = 0; i < lines.size(); ++i) {
-            if (i > 0)
-                baseline += scale * step(i);
-            draw(lines[i], baseline);
+    const auto heights = [&] {
+        std::vector<SheetLine> h;
+        h.reserve(lines.size());
+        for (const PendingLine &line : lines)
+            h.push_back(face(out, sized(line)).height(line.text));
+        return h;
+    };
+    const double height = out.area.height();
+    SheetPlacement place = placeOnSheet(heights(), height, kLeastTextScale);
+    if (place.fontScale < 1) {
+        scale = place.fontScale;
+        for (;;) {
+            place = placeOnSheet(heights(), height, 1);
+            if (place.sheets.back() == 0 || scale <= kLeastTextScale)
+                break;
+            scale = std::max(kLeastTextScale, scale * 0.98);
         }
-        return;
     }
-    double top = 0;
-    for (const PendingLine &line : lines) {
-        const double lineHeight = line.ascent + line.descent;
-        if (top > 0 && top + lineHeight > height) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0 && place.sheets[i] != place.sheets[i - 1])
             pageBreak(out);
-            top = 0;
+        Face &f = face(out, sized(lines[i]));
+        if (out.painterFace != f.asked) {
+            out.painter.setFont(f.font);
+            out.painterFace = f.asked;
         }
-        draw(line, top + line.ascent);
-        top += lineHeight;
+        out.painter.drawText(QPointF(lines[i].column * f.digit, place.baselines[i]), lines[i].text);
     }
 }
 
@@ -322,14 +411,12 @@ PrintoutEnd HostPrinter::finishFile()
         return {};
     Output &out = *m_out;
     std::string failure;
-    FileFault fault;
-    if (!out.painter.end())
-        failure = cannotWrite(out.where, {});
-    else if ((fault = out.file->commit(std::string_view(out.bytes.data().constData(), size_t(out.bytes.data().size())))))
+    if (!out.painter.end()) {
+        failure = cannotWrite(out.where, out.file->failure().reason);
+    } else if (const FileFault fault = out.file->commit()) {
         failure = cannotWrite(out.where, fault.reason);
-    else if (!QFileInfo::exists(QString::fromStdString(out.where)))
-        failure = "the file " + out.where + " is not there after writing";
-    const std::string where = out.where;
+    }
+    const std::string where = out.file->path();
     drop();
     if (!failure.empty())
         return {failure, {}};
@@ -340,33 +427,15 @@ PrintoutEnd HostPrinter::finishFile()
 // The line waits for the end of its sheet, when the sheet's lines are laid out together.
 void HostPrinter::printLine(const std::string &text, int column)
 {
-    Output &out = document();
-    PendingLine line;
-    line.text = text;
-    line.face = m_face;
-    const QFontMetricsF fm(fontOf(line.face), &out.device());
-    const QString qtext = QString::fromStdString(text);
-    line.x = column * fm.horizontalAdvance(QLatin1Char('0'));
-    line.ascent = fm.ascent();
-    line.descent = fm.descent();
-    if (const QString ink = shown(qtext); !ink.isEmpty()) {
-        const QRectF box = fm.tightBoundingRect(ink);
-        if (!box.isEmpty()) {
-            line.inked = true;
-            line.inkAbove = -box.top();
-            line.inkBelow = box.bottom();
-        }
-    }
-    line.span = lineSpan(fm, qtext, line.x);
-    m_pending.push_back(std::move(line));
+    document();
+    m_pending.push_back({QString::fromStdString(text), m_face, column});
 }
 
-double HostPrinter::reach(const std::string &text, int column, const std::optional<PrintFace> &face)
+double HostPrinter::reach(const std::string &text, int column, const std::optional<PrintFace> &asked)
 {
     Output &out = measuring();
-    const QFontMetricsF fm(fontOf(face ? *face : m_face), &out.device());
-    const double x = column * fm.horizontalAdvance(QLatin1Char('0'));
-    return lineSpan(fm, QString::fromStdString(text), x).second / out.page().width();
+    Face &f = face(out, asked ? *asked : m_face);
+    return f.rightEdge(QString::fromStdString(text), column * f.digit) / out.area.width();
 }
 
 void HostPrinter::newPage()
@@ -405,11 +474,11 @@ void HostPrinter::printImage(const Canvas &image)
 {
     endDoc();
     Output &out = document();
-    const QRectF page = out.page();
     // The whole drawing, as large as the page's width or height allows.
-    const double scale = std::min(page.width() / std::max(1.0, image.width()),
-                                  page.height() / std::max(1.0, image.height()));
+    const double scale = std::min(out.area.width() / std::max(1.0, image.width()),
+                                  out.area.height() / std::max(1.0, image.height()));
     paintCanvas(out.painter, image, scale);
+    out.painterFace.reset();
     endDoc();
 }
 
@@ -422,10 +491,9 @@ void HostPrinter::printWindowImage(const WindowImage &image)
     Output &out = document();
     const QImage picture(reinterpret_cast<const uchar *>(image.pixels.data()), image.width, image.height,
                          image.width * 4, QImage::Format_ARGB32);
-    const QRectF page = out.page();
     // The window's size on paper as on a 96-dpi screen, shrunk only when the page is smaller.
     const double natural = out.device().logicalDpiX() / 96.0;
-    const double scale = std::min({natural, page.width() / image.width, page.height() / image.height});
+    const double scale = std::min({natural, out.area.width() / image.width, out.area.height() / image.height});
     out.painter.drawImage(QRectF(0, 0, image.width * scale, image.height * scale), picture);
     endDoc();
 }

@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+class QIODevice;
+class QPdfWriter;
+
 namespace zovek {
 
 // A printer that cannot do what it is asked (a font it rejects, a job it cannot start or
@@ -25,6 +28,7 @@ struct PrintFace
     std::string name;
     double points = 10;
     bool bold = false;
+    bool operator==(const PrintFace &) const = default;
 };
 
 // A window's image as grabbed from the screen: pixels in rows, 0xAARRGGBB, at 15 twips a pixel.
@@ -133,18 +137,24 @@ private:
 
 // Prints on the system's default printer when there is one, each document as a job of its own.
 // Otherwise each printout becomes one PDF file holding all its pages, in the folder `folder()`
-// names when the printout starts and under a name no file there has. A job that does not start,
-// a page that does not go out or a file that is not written whole throws PrinterError (or ends
-// the printout as failed) with the host's reason; the file has its name only once it is whole,
-// and a failed printout leaves no file. The text lines of a document go onto one sheet: where
-// they would run past its foot they are set closer, evenly, as long as each line's ink stays
-// clear of the ink above it; only a document longer than that goes on onto further sheets. So
-// the lines are drawn when their document ends (or newPage), and a page that does not go out
-// fails there.
+// names when the printout starts; the file takes the first name ZOVEK-print-N.pdf that nothing
+// there holds once it is whole and on the disk, so a printout never replaces a file or follows
+// a link. The pages reach the file as they are made. A job that does not start, a page that does
+// not go out or a file that is not written whole throws PrinterError (or ends the printout as
+// failed) with the host's reason, and a failed printout leaves no file. The text lines of a page
+// go onto one sheet: where they would run past its foot they are set closer, evenly, as long as
+// each line's ink stays clear of the ink above it, and then in a smaller size; only a page too
+// long even for that goes on onto further sheets. So the lines are drawn when their document
+// ends (or newPage), and a page that does not go out fails there. While a printout lasts the
+// pointer shows that the program is busy.
 class HostPrinter : public Printer
 {
 public:
-    explicit HostPrinter(std::function<std::string()> folder);
+    // Makes the PDF device that writes a printout to `out`; a test gives one that records what
+    // is drawn on it.
+    using PaperMaker = std::function<std::unique_ptr<QPdfWriter>(QIODevice &out)>;
+
+    explicit HostPrinter(std::function<std::string()> folder, PaperMaker paper = {});
     ~HostPrinter() override;
 
     bool setFontName(const std::string &name) override;
@@ -162,49 +172,36 @@ public:
     // Where the last finished job went: a PDF file's path or the printer's name.
     const std::string &lastJob() const { return m_lastJob; }
 
-    // A text line as it went onto the paper: its sheet (from 0, counted over the printout or
-    // job), its font size, its baseline and its font's descent below it, and the box it covers,
-    // in device pixels from the top left corner of the page's printable area. Across, the box
-    // runs from the line's start to its end; down, it is the ink of its characters (none, at
-    // the baseline, for a line of blanks).
-    struct DrawnLine
-    {
-        std::string text;
-        int sheet = 0;
-        double points = 0;
-        double baseline = 0, descent = 0;
-        double left = 0, top = 0, right = 0, bottom = 0;
-    };
-    // The text lines of the printout (or job) begun last, kept for a look at the paper, and the
-    // size of a page's printable area in the same units.
-    const std::vector<DrawnLine> &drawnLines() const { return m_drawn; }
-    double printableWidth() const { return m_printableWidth; }
-    double printableHeight() const { return m_printableHeight; }
+    // The least part of its size that a page's text shrinks to so as to stay on one sheet.
+    static constexpr double kLeastTextScale = 0.3;
 
 private:
     struct Output;
+    struct Face;
     struct PendingLine;
     Output &document();
     Output &measuring();
+    Face &face(Output &out, const PrintFace &face);
     void pageBreak(Output &out);
     void layOut(Output &out);
     [[noreturn]] void fail(const std::string &reason);
     void drop();
+    void busy(bool on);
     PrintoutEnd endPrintoutJob(bool sent);
     PrintoutEnd finishFile();
 
     std::function<std::string()> m_folder;
+    PaperMaker m_paper;
     // The open job on the printer, or the printout's PDF file while the printout lasts.
     std::unique_ptr<Output> m_out;
     bool m_docOpen = false;
     int m_printouts = 0;      // printouts begun and not yet ended
+    bool m_busy = false;      // the busy pointer is up
     std::string m_failure;    // why the printout's file cannot be completed; later pages fail at once
     PrintFace m_face{"Courier New", 10, false};
     std::string m_lastJob;
     // The text lines of the sheet being filled, drawn once its document or sheet ends.
     std::vector<PendingLine> m_pending;
-    std::vector<DrawnLine> m_drawn;
-    double m_printableWidth = 0, m_printableHeight = 0;
 };
 
 } // namespace zovek

@@ -1,5 +1,6 @@
 #include "platform/PrintoutNotice.h"
 
+#include "platform/NativeName.h"
 #include "platform/Prompts.h"
 
 namespace zovek {
@@ -16,7 +17,7 @@ void tellPrintout(Prompts &prompts, const PrintoutEnd &end, const QString &what,
                         .arg(command);
         prompts.message(text);
     } else if (!end.file.empty()) {
-        prompts.message(QStringLiteral("The printout was written to ") + QString::fromStdString(end.file));
+        prompts.message(QStringLiteral("The printout was written to ") + shownName(end.file));
     }
 }
 

@@ -48,15 +48,19 @@ public:
     {
     }
 
-    void open(const std::vector<std::string_view> &lines)
+    void open(const TextLines &lines)
     {
         if (m_layout.smallestPoints > 0) {
             if (m_layout.title)
-                m_title.points = fitted(m_title, {std::string_view(*m_layout.title)});
+                m_title.points = fitted(m_title, [&](const LineTaker &take) { take(*m_layout.title); });
             // The highest page number the printout could reach stands in for every header.
-            const std::string header = m_layout.headerLead + std::to_string(lines.size() + 2) + m_layout.headerTail;
-            std::vector<std::string_view> body = lines;
-            body.push_back(header);
+            std::int64_t count = 0;
+            lines([&](std::string_view) { ++count; });
+            const std::string header = m_layout.headerLead + std::to_string(count + 2) + m_layout.headerTail;
+            const auto body = [&](const LineTaker &take) {
+                lines(take);
+                take(header);
+            };
             m_body.points = fitted(m_body, body);
             // Without a title the first page's lines stand in the opening font.
             if (!m_layout.title)
@@ -92,27 +96,27 @@ private:
     int column() const { return m_tab ? std::max(0, m_layout.tabColumn - 1) : 0; }
 
     // The largest size, down to the smallest one, at which every line fits across the page.
-    double fitted(const PrintFont &font, const std::vector<std::string_view> &lines)
+    template <class Lines> double fitted(const PrintFont &font, const Lines &lines)
     {
         const auto reach = [&](std::string_view line, double points) {
             return m_printer.reach(std::string(line), std::max(0, m_layout.tabColumn - 1),
                                    PrintFace{font.name, points, true});
         };
-        std::vector<std::string_view> wide;
+        std::vector<std::string> wide;
         double widest = 0;
-        for (std::string_view line : lines) {
+        lines([&](std::string_view line) {
             const double r = reach(line, font.points);
             if (r > 1)
-                wide.push_back(line);
+                wide.emplace_back(line);
             widest = std::max(widest, r);
-        }
+        });
         if (wide.empty())
             return font.points;
         const double smallest = m_layout.smallestPoints;
         // Widths grow with the size: start from the size the widest line asks for.
         double points = std::max(smallest, std::min(font.points - 0.5, std::floor(font.points / widest * 2) / 2));
         const auto fits = [&](double p) {
-            return std::all_of(wide.begin(), wide.end(), [&](std::string_view line) { return reach(line, p) <= 1; });
+            return std::all_of(wide.begin(), wide.end(), [&](const std::string &line) { return reach(line, p) <= 1; });
         };
         while (points > smallest && !fits(points))
             points = std::max(smallest, points - 0.5);
@@ -195,14 +199,21 @@ private:
 
 } // namespace
 
-std::int64_t printPagedText(Printer &printer, const TextPageLayout &layout, std::string_view text)
+std::int64_t printPagedText(Printer &printer, const TextPageLayout &layout, const TextLines &lines)
 {
-    const std::vector<std::string_view> lines = splitLines(text);
     Pager pager(printer, layout);
     pager.open(lines);
-    for (std::string_view line : lines)
-        pager.line(line);
+    lines([&](std::string_view line) { pager.line(line); });
     return pager.close();
+}
+
+std::int64_t printPagedText(Printer &printer, const TextPageLayout &layout, std::string_view text)
+{
+    const std::vector<std::string_view> split = splitLines(text);
+    return printPagedText(printer, layout, [&](const LineTaker &take) {
+        for (std::string_view line : split)
+            take(line);
+    });
 }
 
 } // namespace zovek

@@ -3,6 +3,7 @@
 #include "platform/Printer.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -64,5 +65,12 @@ struct TextPageLayout
 // towards the page's limit, so that a page of continued lines still fits on its sheet.
 // Returns the number of pages (printer documents) the printout made.
 std::int64_t printPagedText(Printer &printer, const TextPageLayout &layout, std::string_view text);
+
+// The same for a text given a line at a time: `lines` hands each line, without its end, to the
+// taker in order, and may be asked to do so more than once. A text too long to be held a second
+// time is printed so.
+using LineTaker = std::function<void(std::string_view)>;
+using TextLines = std::function<void(const LineTaker &take)>;
+std::int64_t printPagedText(Printer &printer, const TextPageLayout &layout, const TextLines &lines);
 
 } // namespace zovek

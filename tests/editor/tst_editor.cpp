@@ -946,7 +946,8 @@ void TestEditor::printContinuesLongLines()
     if (!QPrinterInfo::defaultPrinter().isNull())
         QSKIP("this machine has a default printer; the PDF fallback is not used");
     EditorSession s;
-    HostPrinter host([&] { return s.folder.toStdString(); });
+    PaperRecord paper;
+    HostPrinter host([&] { return s.folder.toStdString(); }, paper.paperMaker());
     s.fx.app().setPrinter(&host);
     const QByteArray text = wideLines(70);
     writeFile(s.folder + "A.DAT", text);
@@ -957,25 +958,30 @@ void TestEditor::printContinuesLongLines()
     s.editor()->mnuPrint->trigger();
     QVERIFY(s.fx.promptsDone());
 
-    const QString off = lineOffThePage(host);
+    const QString off = lineOffThePage(paper);
     QVERIFY2(off.isEmpty(), qPrintable(off));
-    // Five blank lines open the first sheet, three blank lines, the header and a blank line
-    // each later one.
+    // Each later sheet opens with its header (the blank lines around it draw nothing).
     QStringList pieces;
     QList<int> perSheet;
     int sheet = -1;
-    for (const HostPrinter::DrawnLine &line : host.drawnLines()) {
+    for (const PaperRecord::Line &line : paper.lines) {
+        QCOMPARE(line.points, 10.0);
         if (line.sheet != sheet) {
             sheet = line.sheet;
-            perSheet << -5;
+            perSheet << 0;
+            if (sheet > 0) {
+                QCOMPARE(QString::fromStdString(line.text), QStringLiteral("page  %1").arg(sheet + 1));
+                continue;
+            }
         }
-        if (++perSheet.last() > 0) {
-            pieces << QString::fromStdString(line.text);
-            QCOMPARE(line.points, 10.0);
-        }
+        ++perSheet.last();
+        pieces << QString::fromStdString(line.text);
     }
     QCOMPARE(perSheet, (QList<int>{57, 57, 140 - 114}));
-    QCOMPARE(pdfPages(pdf), 3);
+    QCOMPARE(paper.sheets, 3);
+    // The pointer showed the program busy while the pages were made.
+    QVERIFY(paper.busyThroughout);
+    QVERIFY(!QGuiApplication::overrideCursor());
     QCOMPARE(pieces.join(QString()), QString::fromLatin1(text).remove(QStringLiteral("\r\n")));
     // A line is broken only between values.
     for (int i = 0; i + 1 < pieces.size(); i += 2)

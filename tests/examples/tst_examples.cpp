@@ -1,6 +1,7 @@
 #include "AppFixture.h"
 #include "HelpFixture.h"
 #include "InputUser.h"
+#include "Patience.h"
 #include "PdfPages.h"
 #include "PrintedPaper.h"
 #include "RecordingPrinter.h"
@@ -544,6 +545,9 @@ void TestExamples::printTextKeepsEveryLineOnThePaper()
     if (!QPrinterInfo::defaultPrinter().isNull())
         QSKIP("this machine has a default printer; the PDF fallback is not used");
     HostProgram p(QStringLiteral("data"));
+    PaperRecord paper;
+    HostPrinter host([&] { return p.data.toStdString(); }, paper.paperMaker());
+    p.fx.app().setPrinter(&host);
     p.fx.main()->findChild<QAction *>(item)->trigger();
     HelpWindow *w = p.fx.app().help().window(form);
     QVERIFY(w);
@@ -552,31 +556,29 @@ void TestExamples::printTextKeepsEveryLineOnThePaper()
     w->mnuPrintText->trigger();
     QVERIFY(p.fx.promptsDone());
 
-    const auto *host = dynamic_cast<HostPrinter *>(&p.fx.app().printer());
-    QVERIFY(host);
-    const QString off = lineOffThePage(*host);
+    const QString off = lineOffThePage(paper);
     QVERIFY2(off.isEmpty(), qPrintable(off));
-    // The first sheet opens with four blank lines, the title and a blank line, each later one
-    // with two blank lines, its header and a blank line.
-    const auto &drawn = host->drawnLines();
-    QCOMPARE(QString::fromStdString(drawn.at(4).text), w->Label1->text());
+    // The first sheet opens with the title, each later one with its header; the blank lines
+    // around them draw nothing, and neither do the text's own empty lines.
+    const auto &drawn = paper.lines;
+    QCOMPARE(QString::fromStdString(drawn.at(0).text), w->Label1->text());
     QStringList printed;
     std::set<double> sizes;
-    int sheet = 0, atSheet = 0;
-    for (size_t i = 0; i < drawn.size(); ++i) {
+    int sheet = 0;
+    for (size_t i = 1; i < drawn.size(); ++i) {
         if (drawn[i].sheet != sheet) {
             QCOMPARE(drawn[i].sheet, sheet + 1);
             sheet = drawn[i].sheet;
-            atSheet = 0;
+            QVERIFY(QString::fromStdString(drawn[i].text).contains(QString::number(sheet + 1)));
+            continue;
         }
-        if (atSheet++ >= (sheet == 0 ? 6 : 4)) {
-            printed << QString::fromStdString(drawn[i].text);
-            sizes.insert(drawn[i].points);
-        }
+        printed << QString::fromStdString(drawn[i].text);
+        sizes.insert(drawn[i].points);
     }
-    QCOMPARE(sheet + 1, pdfPages(pdf));
+    QCOMPARE(sheet + 1, paper.sheets);
     QStringList shown = w->txtHelp->toPlainText().split(QLatin1Char('\n'));
     shown.removeLast();  // the text ends with a line end
+    shown.removeAll(QString());
     QCOMPARE(printed, shown);
     QCOMPARE(int(sizes.size()), 1);
     const bool wide = std::any_of(shown.begin(), shown.end(), [](const QString &l) { return l.size() > 71; });
@@ -594,7 +596,7 @@ void TestExamples::printFigureLeavesTheCaretOut()
     p.choose(QStringLiteral("mnuSP1"));
     HelpWindow *w = p.windows().window(QStringLiteral("frmSp1"));
     w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w));
+    QVERIFY(QTest::qWaitForWindowActive(w, kPatienceMs));
     w->txtHelp->setFocus();
     QVERIFY(w->txtHelp->hasFocus());
     w->resize(w->width(), twips(4295));

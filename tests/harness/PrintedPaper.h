@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Printer.h"
+#include "RecordingPaper.h"
 
 #include <QString>
 
@@ -10,13 +10,12 @@ namespace zovek {
 
 // The first line the host printer drew that does not lie wholly inside a page's printable
 // area, described; nothing when every line does. A printout that drew no line is a fault too.
-inline QString lineOffThePage(const HostPrinter &printer)
+inline QString lineOffThePage(const PaperRecord &paper)
 {
-    if (printer.drawnLines().empty())
+    if (paper.lines.empty())
         return QStringLiteral("no line was drawn");
-    const double width = printer.printableWidth(), height = printer.printableHeight();
-    for (const HostPrinter::DrawnLine &line : printer.drawnLines())
-        if (line.left < 0 || line.top < 0 || line.right > width || line.bottom > height)
+    for (const PaperRecord::Line &line : paper.lines)
+        if (line.left < 0 || line.top < 0 || line.right > paper.width || line.bottom > paper.height)
             return QStringLiteral("\"%1\" on sheet %2 covers %3..%4 across and %5..%6 down, the page %7 by %8")
                 .arg(QString::fromStdString(line.text))
                 .arg(line.sheet + 1)
@@ -24,8 +23,8 @@ inline QString lineOffThePage(const HostPrinter &printer)
                 .arg(line.right)
                 .arg(line.top)
                 .arg(line.bottom)
-                .arg(width)
-                .arg(height);
+                .arg(paper.width)
+                .arg(paper.height);
     return {};
 }
 

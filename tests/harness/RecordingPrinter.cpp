@@ -1,5 +1,7 @@
 #include "RecordingPrinter.h"
 
+#include <cmath>
+
 #include <algorithm>
 #include <charconv>
 
@@ -65,7 +67,9 @@ double RecordingPrinter::reach(const std::string &text, int column, const std::o
     std::size_t characters = 0;
     for (std::size_t i = 0; i < end; ++i)
         characters += (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
-    const double points = face ? face->points : m_fontSize;
+    double points = face ? face->points : m_fontSize;
+    if (hintedWidths)
+        points = std::ceil(points);
     return double(std::size_t(std::max(column, 0)) + characters) * 0.6 * points / printableWidth;
 }
 

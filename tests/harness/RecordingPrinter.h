@@ -57,6 +57,9 @@ public:
     // The points across a page's printable area (0: no edge, every line fits). Every face is
     // taken as fixed-pitch, a character or a column 0.6 of its size wide.
     double printableWidth = 0;
+    // Widths as a hinted face has them: a character as wide as at the next whole point size up,
+    // so that widths do not shrink in step with the size.
+    bool hintedWidths = false;
     // Every font setting asked for, in order ("name X", "size 10.000000", "bold 1"), refused ones too.
     std::vector<std::string> fontRequests;
 

@@ -270,13 +270,19 @@ void TestTextPaging::fontsSetSmallerToFitAcross_data()
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<double>("titlePoints");
     QTest::addColumn<double>("bodyPoints");
+    QTest::addColumn<bool>("hinted");
     const QByteArray wide = QByteArray(83, 'w') + "\r\n";
     // At column 14 a 10-point line has room for 71 characters, a 12-point title for 57.
-    QTest::newRow("everything fits: the sizes asked for") << "T" << numberedText(60) + QByteArray(71, 's') + "\r\n" << 12.0 << 10.0;
-    QTest::newRow("one line of 83 sets the whole text at 8.5 points") << "T" << numberedText(60) + wide << 12.0 << 8.5;
+    QTest::newRow("everything fits: the sizes asked for") << "T" << numberedText(60) + QByteArray(71, 's') + "\r\n" << 12.0 << 10.0 << false;
+    QTest::newRow("one line of 83 sets the whole text at 8.5 points") << "T" << numberedText(60) + wide << 12.0 << 8.5 << false;
     QTest::newRow("a title of 68 is set at 10 points, the text stays")
-        << QString(68, 'T') << numberedText(60) << 10.0 << 10.0;
-    QTest::newRow("no room even at the smallest size: 6 points") << "T" << QByteArray(300, 'w') + "\r\n" << 12.0 << 6.0;
+        << QString(68, 'T') << numberedText(60) << 10.0 << 10.0 << false;
+    QTest::newRow("no room even at the smallest size: 6 points") << "T" << QByteArray(300, 'w') + "\r\n" << 12.0 << 6.0 << false;
+    // The size the widest line asks for is only a first guess: at 8.5 points this face is as wide
+    // as at 9, and the line fits only at 8.
+    QTest::newRow("a hinted face, wider than its size: 8 points") << "T" << numberedText(60) + wide << 12.0 << 8.0 << true;
+    QTest::newRow("a hinted face, a line of 110: down to the smallest size, 6 points")
+        << "T" << numberedText(60) + QByteArray(110, 'w') + "\r\n" << 12.0 << 6.0 << true;
 }
 
 // One size for the whole text on every page, headers included; one for the title; the pages
@@ -287,8 +293,10 @@ void TestTextPaging::fontsSetSmallerToFitAcross()
     QFETCH(QByteArray, text);
     QFETCH(double, titlePoints);
     QFETCH(double, bodyPoints);
+    QFETCH(bool, hinted);
     RecordingPrinter p;
     p.printableWidth = kA4Across;
+    p.hintedWidths = hinted;
     TextPageLayout layout = titledLayout(title.toStdString());
     layout.smallestPoints = 6;
     printPagedText(p, layout, text.toStdString());

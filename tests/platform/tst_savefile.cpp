@@ -12,9 +12,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
+#include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -46,6 +48,68 @@ FileFault save(const QString &path, const std::string &bytes)
     return saveUserFile(QFile::encodeName(path).toStdString(), bytes);
 }
 
+// The host's calls with one of them failing, as a failing disk, a full quota or a network share
+// makes them fail: the call (a file's or a folder's sync told apart), its errno, and how many
+// such calls go through before it fails.
+struct Breakdown
+{
+    QString call;
+    int err = 0;
+    int after = 0;
+};
+Breakdown g_breakdown;
+
+bool breaksDown(const char *call)
+{
+    if (g_breakdown.call != QLatin1String(call))
+        return false;
+    if (g_breakdown.after-- > 0)
+        return false;
+    errno = g_breakdown.err;
+    return true;
+}
+
+bool isFolder(int fd)
+{
+    struct stat st{};
+    return ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+const SaveCalls &failingCalls(const Breakdown &breakdown)
+{
+    g_breakdown = breakdown;
+    static const SaveCalls calls{
+        [](int fd, const void *bytes, std::size_t n) -> ssize_t {
+            return breaksDown("write") ? -1 : SaveCalls::host().write(fd, bytes, n);
+        },
+        [](int fd) { return breaksDown(isFolder(fd) ? "folder sync" : "sync") ? -1 : SaveCalls::host().fsync(fd); },
+        [](int fd) {
+            if (!breaksDown("close"))
+                return SaveCalls::host().close(fd);
+            SaveCalls::host().close(fd);  // as the kernel does: the descriptor goes, the error stays
+            return -1;
+        },
+        [](int from, const char *a, int to, const char *b, unsigned flags) {
+            const char *call = flags & RENAME_EXCHANGE ? "exchange" : flags & RENAME_NOREPLACE ? "no-replace rename" : "rename";
+            return breaksDown(call) ? -1 : SaveCalls::host().renameat2(from, a, to, b, flags);
+        },
+        [](int from, const char *a, int to, const char *b, int flags) {
+            return breaksDown("link") ? -1 : SaveCalls::host().linkat(from, a, to, b, flags);
+        },
+    };
+    return calls;
+}
+
+QStringList everythingIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+std::string printName(int n)
+{
+    return "ZOVEK-print-" + std::to_string(n) + ".pdf";
+}
+
 } // namespace
 
 class TestSaveFile : public QObject
@@ -66,6 +130,15 @@ private slots:
     void folderNameNotUtf8();
     void namesRoundTrip_data();
     void namesRoundTrip();
+    void failingStepKeepsOldFile_data();
+    void failingStepKeepsOldFile();
+    void ordinaryUserKeepsTheGroup();
+    void growingFilePastTheLimit();
+    void pendingFileFailingStep_data();
+    void pendingFileFailingStep();
+    void pendingFileClaimsAFreeName_data();
+    void pendingFileClaimsAFreeName();
+    void pendingFileShowsNothingBeforeItsCommit();
 };
 
 void TestSaveFile::replacesAndKeepsOldOnFailure()
@@ -270,8 +343,8 @@ void TestSaveFile::fullDiskKeepsOldFile()
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"DATA.DAT"});
 }
 
-// A folder named in another encoding takes a save and its replacement, and nothing else lands
-// anywhere; a file name that is not UTF-8 either is refused rather than guessed at.
+// A folder named in another encoding takes a save and its replacement, and so does a file so
+// named: the names go to the file system as the bytes they are, and nothing else lands anywhere.
 void TestSaveFile::folderNameNotUtf8()
 {
     QTemporaryDir dir;
@@ -287,15 +360,18 @@ void TestSaveFile::folderNameNotUtf8()
     struct stat st{};
     QCOMPARE(::stat(path.c_str(), &st), 0);
     QCOMPARE(st.st_mode & 07777, mode_t(0640));
+
+    const std::string latin = folder + "/caf\xe9.DAT";
+    QCOMPARE(saveUserFile(latin, "x").number, 0);
+    QCOMPARE(readWholeFile(latin, bytes), 0);
+    QCOMPARE(bytes, std::string("x"));
     std::vector<std::string> names;
     QCOMPARE(listFiles(folder, "*", names), 0);
-    QCOMPARE(names, std::vector<std::string>{"EX1.DAT"});
-
-    const FileFault fault = saveUserFile(folder + "/caf\xe9.DAT", "x");
-    QVERIFY(fault.number != 0);
-    QCOMPARE(::access((folder + "/caf\xe9.DAT").c_str(), F_OK), -1);
+    std::sort(names.begin(), names.end());
+    QCOMPARE(names, (std::vector<std::string>{"EX1.DAT", "caf\xe9.DAT"}));
     // QTemporaryDir cannot name what it did not make.
     ::unlink(path.c_str());
+    ::unlink(latin.c_str());
     ::rmdir(folder.c_str());
 }
 
@@ -324,6 +400,258 @@ void TestSaveFile::namesRoundTrip()
         QCOMPARE(shown, QString::fromUtf8(native));
     // An overlong slash must never turn into a separator.
     QCOMPARE(shown.count(QLatin1Char('/')), native.count('/'));
+}
+
+void TestSaveFile::failingStepKeepsOldFile_data()
+{
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<int>("err");
+    QTest::addColumn<int>("after");
+    QTest::addColumn<int>("number");
+    QTest::addColumn<bool>("saved");  // the file system could do without the call
+    QTest::newRow("a write finds the disk full") << "write" << ENOSPC << 0 << int(DiskFull) << false;
+    QTest::newRow("the sync fails on a failing disk") << "sync" << EIO << 0 << int(DiskNotReady) << false;
+    QTest::newRow("the sync finds the quota full") << "sync" << EDQUOT << 0 << int(DiskFull) << false;
+    QTest::newRow("the close reports a late write error") << "close" << EIO << 0 << int(DiskNotReady) << false;
+    QTest::newRow("the folder cannot be synced after the rename") << "folder sync" << EIO << 0 << int(DiskNotReady) << false;
+    QTest::newRow("the swap of names fails") << "exchange" << EXDEV << 0 << int(FileAccessError) << false;
+    QTest::newRow("the temporary file cannot be named") << "link" << ENOSPC << 0 << int(DiskFull) << false;
+    QTest::newRow("a file system that cannot swap names") << "exchange" << EINVAL << 0 << 0 << true;
+    QTest::newRow("a file system that cannot sync") << "sync" << EINVAL << 0 << 0 << true;
+}
+
+// Each step that decides whether the bytes reach the disk is checked: a failure at any of them
+// leaves the old file byte for byte, with its mode, and nothing else in the folder, and says why.
+void TestSaveFile::failingStepKeepsOldFile()
+{
+    QFETCH(QString, call);
+    QFETCH(int, err);
+    QFETCH(int, after);
+    QFETCH(int, number);
+    QFETCH(bool, saved);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("SP1.DAT"));
+    put(path, "old\r\n");
+    QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0640), 0);
+    const std::string native = QFile::encodeName(path).toStdString();
+    const FileFault fault = saveUserFile(native, std::string(100000, 'n'), failingCalls({call, err, after}));
+    QCOMPARE(fault.number, number);
+    if (saved) {
+        QCOMPARE(bytesOf(path), std::string(100000, 'n'));
+    } else {
+        QCOMPARE(fault.file, native);
+        QCOMPARE(fault.reason, std::string(std::strerror(err)));
+        QCOMPARE(bytesOf(path), std::string("old\r\n"));
+    }
+    QCOMPARE(modeOf(path), mode_t(0640));
+    QCOMPARE(everythingIn(dir.path()), QStringList{"SP1.DAT"});
+
+    // A new file that fails is not there at all.
+    const QString fresh = dir.filePath(QStringLiteral("NEW.DAT"));
+    const FileFault first = saveUserFile(QFile::encodeName(fresh).toStdString(), "new\r\n", failingCalls({call, err, after}));
+    const bool freshNeedsIt = call != QLatin1String("exchange");
+    QCOMPARE(first.number, freshNeedsIt ? number : 0);
+    QCOMPARE(QFileInfo::exists(fresh), saved || !freshNeedsIt);
+    QCOMPARE(everythingIn(dir.path()).size(), QFileInfo::exists(fresh) ? 2 : 1);
+}
+
+// An ordinary user who may write a file of someone else's keeps its group on the new file where
+// the user belongs to that group, though the owner becomes the user.
+void TestSaveFile::ordinaryUserKeepsTheGroup()
+{
+    if (::geteuid() != 0)
+        QSKIP("needs root to give a file to another owner and the user another group");
+    constexpr gid_t kShared = 4322;
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("shared"));
+    QVERIFY(QDir().mkdir(folder));
+    QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
+    const QString path = folder + QStringLiteral("/DATA.DAT");
+    put(path, "old\r\n");
+    // Someone else's file in a group the user below belongs to besides the user's own.
+    QCOMPARE(::chown(QFile::encodeName(path).constData(), 4321, kShared), 0);
+    QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0666), 0);
+    std::vector<gid_t> groups(std::size_t(std::max(0, ::getgroups(0, nullptr))));
+    QCOMPARE(::getgroups(int(groups.size()), groups.data()), int(groups.size()));
+    QCOMPARE(::setgroups(1, &kShared), 0);
+    FileFault fault;
+    {
+        Unprivileged user;
+        QVERIFY2(user.active(), Unprivileged::kRefused);
+        fault = save(path, "new\r\n");
+    }
+    QCOMPARE(::setgroups(groups.size(), groups.data()), 0);
+    QCOMPARE(fault.number, 0);
+    QCOMPARE(bytesOf(path), std::string("new\r\n"));
+    struct stat st{};
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+    QCOMPARE(st.st_uid, Unprivileged::kUser);
+    QCOMPARE(st.st_gid, kShared);
+    QCOMPARE(st.st_mode & 07777, mode_t(0666));
+}
+
+// A file whose size says one thing while more comes as it is read (a file still being written,
+// or one of the kernel's, which say 0) is read on to the limit and refused past it.
+void TestSaveFile::growingFilePastTheLimit()
+{
+    const std::string status = "/proc/self/status";
+    std::string whole;
+    QCOMPARE(readUserFile(status, whole, kMaxReadBytes).number, 0);
+    QVERIFY(whole.size() > 100);
+    QVERIFY(whole.find("Name:") == 0);
+    std::string part = "left over";
+    const FileFault fault = readUserFile(status, part, 100);
+    QCOMPARE(fault.number, int(FileAccessError));
+    QCOMPARE(fault.reason, std::string(std::strerror(EFBIG)));
+    QVERIFY(part.empty());
+}
+
+void TestSaveFile::pendingFileFailingStep_data()
+{
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<int>("err");
+    QTest::addColumn<bool>("made");  // the file system could do without the call
+    QTest::newRow("a write finds the disk full") << "write" << ENOSPC << false;
+    QTest::newRow("the sync fails") << "sync" << EIO << false;
+    QTest::newRow("the close fails") << "close" << EIO << false;
+    QTest::newRow("the folder cannot be synced") << "folder sync" << EIO << false;
+    QTest::newRow("the rename that keeps a name fails") << "no-replace rename" << EIO << false;
+    QTest::newRow("without a rename that keeps a name") << "no-replace rename" << EINVAL << true;
+}
+
+// A printout's file fails as a saved one does, and leaves nothing: no file under any name.
+void TestSaveFile::pendingFileFailingStep()
+{
+    QFETCH(QString, call);
+    QFETCH(int, err);
+    QFETCH(bool, made);
+    QTemporaryDir dir;
+    const std::string folder = QFile::encodeName(dir.path()).toStdString();
+    FileFault fault;
+    std::string path;
+    {
+        PendingFile file(folder, printName, failingCalls({call, err, 0}));
+        QCOMPARE(file.begin().number, 0);
+        for (int i = 0; i < 40 && !fault; ++i)
+            fault = file.append(std::string(4096, char('a' + i % 26)));
+        if (!fault)
+            fault = file.commit();
+        path = file.path();
+    }
+    if (made) {
+        QCOMPARE(fault.number, 0);
+        QCOMPARE(path, folder + "/ZOVEK-print-1.pdf");
+        QCOMPARE(everythingIn(dir.path()), QStringList{"ZOVEK-print-1.pdf"});
+        QCOMPARE(bytesOf(QString::fromStdString(path)).size(), std::size_t(40 * 4096));
+        return;
+    }
+    QVERIFY(fault);
+    QCOMPARE(fault.reason, std::string(std::strerror(err)));
+    QVERIFY(path.empty());
+    QCOMPARE(everythingIn(dir.path()), QStringList());
+}
+
+void TestSaveFile::pendingFileClaimsAFreeName_data()
+{
+    QTest::addColumn<QString>("before");  // what holds ZOVEK-print-1.pdf when the file is begun
+    QTest::addColumn<QString>("meanwhile");  // what takes it between the begin and the commit
+    QTest::addColumn<QString>("without");  // a call the file system lacks
+    QTest::newRow("a free folder") << "" << "" << "";
+    QTest::newRow("a file") << "file" << "" << "";
+    QTest::newRow("a link to nowhere") << "dangling link" << "" << "";
+    QTest::newRow("a link to a file elsewhere") << "link" << "" << "";
+    QTest::newRow("a folder") << "folder" << "" << "";
+    QTest::newRow("another printout finished first") << "" << "file" << "";
+    QTest::newRow("a link put there meanwhile") << "" << "dangling link" << "";
+    QTest::newRow("a link put there, without a rename that keeps a name") << "" << "dangling link" << "no-replace rename";
+    QTest::newRow("a file there, with neither rename nor link") << "file" << "" << "no-replace rename, link";
+}
+
+// The file takes the first name nothing holds when it is committed: it never replaces a file,
+// never writes through a link, and names what it really became.
+void TestSaveFile::pendingFileClaimsAFreeName()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, meanwhile);
+    QFETCH(QString, without);
+    QTemporaryDir dir, elsewhere;
+    const QString first = dir.filePath(QStringLiteral("ZOVEK-print-1.pdf"));
+    const QString target = elsewhere.filePath(QStringLiteral("victim"));
+    const auto occupy = [&](const QString &how) {
+        if (how == "file")
+            put(first, "someone's printout");
+        if (how == "dangling link")
+            QVERIFY(QFile::link(target, first));
+        if (how == "link") {
+            put(target, "precious");
+            QVERIFY(QFile::link(target, first));
+        }
+        if (how == "folder")
+            QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("ZOVEK-print-1.pdf")));
+    };
+    occupy(before);
+    const std::string folder = QFile::encodeName(dir.path()).toStdString();
+    // A file system without a call answers EINVAL (rename flags) or EPERM (links).
+    static SaveCalls lacking;
+    lacking = SaveCalls::host();
+    if (without.contains(QLatin1String("no-replace rename")))
+        lacking.renameat2 = [](int from, const char *a, int to, const char *b, unsigned flags) {
+            if (flags & (RENAME_NOREPLACE | RENAME_EXCHANGE)) {
+                errno = EINVAL;
+                return -1;
+            }
+            return SaveCalls::host().renameat2(from, a, to, b, flags);
+        };
+    // (The temporary file still gets its name, as the named one it would be on such a file system.)
+    if (without.contains(QLatin1String("link")))
+        lacking.linkat = [](int from, const char *a, int to, const char *b, int flags) {
+            if (std::strncmp(a, "/proc/self/fd/", 14) == 0)
+                return SaveCalls::host().linkat(from, a, to, b, flags);
+            errno = EPERM;
+            return -1;
+        };
+    PendingFile file(folder, printName, lacking);
+    QCOMPARE(file.begin().number, 0);
+    QCOMPARE(file.likelyPath(), folder + (before.isEmpty() ? "/ZOVEK-print-1.pdf" : "/ZOVEK-print-2.pdf"));
+    QCOMPARE(file.append("%PDF whole").number, 0);
+    occupy(meanwhile);
+    const FileFault fault = file.commit();
+    QVERIFY2(!fault, fault.reason.c_str());
+    const bool taken = !before.isEmpty() || !meanwhile.isEmpty();
+    const QString expected = dir.filePath(taken ? QStringLiteral("ZOVEK-print-2.pdf") : QStringLiteral("ZOVEK-print-1.pdf"));
+    QCOMPARE(QString::fromStdString(file.path()), expected);
+    QCOMPARE(bytesOf(expected), std::string("%PDF whole"));
+    // What held the first name is as it was.
+    const QString how = before.isEmpty() ? meanwhile : before;
+    if (how == "file")
+        QCOMPARE(bytesOf(first), std::string("someone's printout"));
+    if (how.endsWith(QLatin1String("link")))
+        QCOMPARE(QFileInfo(first).symLinkTarget(), target);
+    if (how == "dangling link")
+        QVERIFY(!QFileInfo::exists(target));
+    if (how == "link")
+        QCOMPARE(bytesOf(target), std::string("precious"));
+    if (how == "folder")
+        QVERIFY(QFileInfo(first).isDir());
+    QCOMPARE(everythingIn(dir.path()).size(), taken ? 2 : 1);
+}
+
+// Until its commit the file has no name in the folder, and without one it leaves nothing.
+void TestSaveFile::pendingFileShowsNothingBeforeItsCommit()
+{
+    QTemporaryDir dir;
+    const std::string folder = QFile::encodeName(dir.path()).toStdString();
+    {
+        PendingFile file(folder, printName);
+        QCOMPARE(file.begin().number, 0);
+        QCOMPARE(file.append(std::string(200000, 'x')).number, 0);
+        QCOMPARE(everythingIn(dir.path()), QStringList());
+    }
+    QCOMPARE(everythingIn(dir.path()), QStringList());
+    PendingFile unbegun(folder, printName);
+    QVERIFY(unbegun.commit());
+    QCOMPARE(everythingIn(dir.path()), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestSaveFile)

@@ -18,6 +18,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <set>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -34,6 +35,12 @@ QStringList filesIn(const QString &folder)
 HostPrinter pdfPrinter(const QString &folder)
 {
     return HostPrinter([folder] { return folder.toStdString(); });
+}
+
+// A printer onto paper that records what is drawn on it.
+HostPrinter recordingPrinter(const QString &folder, PaperRecord &paper)
+{
+    return HostPrinter([folder] { return folder.toStdString(); }, paper.paperMaker());
 }
 
 TextPageLayout fourLinesAPage()
@@ -60,11 +67,12 @@ private slots:
     void failedPrintoutLeavesNoFile_data();
     void failedPrintoutLeavesNoFile();
     void unwritableFolderFailsOnceWithTheReason();
-    void folderNameNotUtf8IsRefusedByName();
+    void folderNameNotUtf8IsWrittenTo();
     void linesThatFitKeepTheirSizes();
     void nearlyFullDiskLeavesNoFile_data();
     void nearlyFullDiskLeavesNoFile();
     void paperFollowsTheLocale();
+    void printoutTakesAFreeName();
     void eachPageOnASheetOfItsOwn_data();
     void eachPageOnASheetOfItsOwn();
 };
@@ -253,8 +261,8 @@ void TestPrinter::unwritableFolderFailsOnceWithTheReason()
     QVERIFY(filesIn(folder).isEmpty());
 }
 
-// Qt cannot reach such a folder: the printout says so rather than trying a mangled name.
-void TestPrinter::folderNameNotUtf8IsRefusedByName()
+// A folder named in another encoding takes the printout under its own bytes.
+void TestPrinter::folderNameNotUtf8IsWrittenTo()
 {
     QTemporaryDir dir;
     const std::string folder = QFile::encodeName(dir.path()).toStdString() + "/d\xe9p\xf4t/";
@@ -266,11 +274,13 @@ void TestPrinter::folderNameNotUtf8IsRefusedByName()
         p.endDoc();
     });
     const PrintoutEnd end = printout.end();
-    QCOMPARE(end.failure, "no printer is set up, and the printout cannot be written to the folder " + folder +
-                              ", whose name is not valid UTF-8");
-    QVERIFY(end.file.empty());
-    QCOMPARE(::rmdir(folder.c_str()), 0);  // only an empty folder goes
-    QVERIFY(filesIn(dir.path()).isEmpty());
+    QVERIFY2(end.ok(), end.failure.c_str());
+    QCOMPARE(end.file, folder + "ZOVEK-print-1.pdf");
+    struct stat st{};
+    QCOMPARE(::stat(end.file.c_str(), &st), 0);
+    QVERIFY(st.st_size > 0);
+    QCOMPARE(::unlink(end.file.c_str()), 0);
+    QCOMPARE(::rmdir(folder.c_str()), 0);  // nothing else was left there
 }
 
 namespace {
@@ -290,18 +300,21 @@ std::string linesOf(int count, int length)
 void TestPrinter::linesThatFitKeepTheirSizes()
 {
     QTemporaryDir dir;
-    HostPrinter p = pdfPrinter(dir.path());
+    PaperRecord paper;
+    HostPrinter p = recordingPrinter(dir.path(), paper);
     Printout printout(p);
     printout.fail(PrintHelpText(p, "Slope stability of a short cut", linesOf(60, 60), "2.4").failure);
     QVERIFY(printout.end().ok());
-    const QString off = lineOffThePage(p);
+    const QString off = lineOffThePage(paper);
     QVERIFY2(off.isEmpty(), qPrintable(off));
-    QCOMPARE(int(p.drawnLines().size()), 6 + 53 + 4 + 7);
-    QCOMPARE(p.drawnLines()[4].text, std::string("Slope stability of a short cut"));
-    QCOMPARE(p.drawnLines()[4].points, 12.0);
-    for (size_t i = 5; i < p.drawnLines().size(); ++i)
-        QCOMPARE(p.drawnLines()[i].points, 10.0);
-    QCOMPARE(p.drawnLines().back().sheet, 1);
+    // The title and 53 lines, then the header and 7 lines; blank lines draw nothing.
+    QCOMPARE(int(paper.lines.size()), 1 + 53 + 1 + 7);
+    QCOMPARE(paper.lines[0].text, std::string("Slope stability of a short cut"));
+    QCOMPARE(paper.lines[0].points, 12.0);
+    for (size_t i = 1; i < paper.lines.size(); ++i)
+        QCOMPARE(paper.lines[i].points, 10.0);
+    QCOMPARE(paper.lines.back().sheet, 1);
+    QVERIFY(paper.busyThroughout);
 }
 
 void TestPrinter::nearlyFullDiskLeavesNoFile_data()
@@ -372,14 +385,58 @@ void TestPrinter::nearlyFullDiskLeavesNoFile()
 void TestPrinter::paperFollowsTheLocale()
 {
     QTemporaryDir dir;
-    HostPrinter p = pdfPrinter(dir.path());
+    PaperRecord paper;
+    HostPrinter p = recordingPrinter(dir.path(), paper);
     Printout printout(p);
     printout.send([&] { p.printLine("x"); });
     QVERIFY(printout.end().ok());
     const bool letter = QLocale::system().measurementSystem() == QLocale::ImperialUSSystem;
     const double mm = 25.4 / 1200;  // the file's device pixels
-    QCOMPARE(qRound(p.printableWidth() * mm), letter ? 186 : 180);
-    QCOMPARE(qRound(p.printableHeight() * mm), letter ? 249 : 267);
+    QCOMPARE(qRound(paper.width * mm), letter ? 186 : 180);
+    QCOMPARE(qRound(paper.height * mm), letter ? 249 : 267);
+}
+
+// The file's name is taken when the file is whole: never one that a file or a link holds by then,
+// so a link cannot send the printout elsewhere and two printouts into one folder at once each
+// keep their own file, named in their own end.
+void TestPrinter::printoutTakesAFreeName()
+{
+    QTemporaryDir dir, elsewhere;
+    const QString link = dir.filePath(QStringLiteral("ZOVEK-print-1.pdf"));
+    const QString target = elsewhere.filePath(QStringLiteral("target.pdf"));
+    QVERIFY(QFile::link(target, link));
+    HostPrinter linked = pdfPrinter(dir.path());
+    Printout one(linked);
+    one.send([&] { linked.printLine("past a link"); });
+    const PrintoutEnd past = one.end();
+    QVERIFY2(past.ok(), past.failure.c_str());
+    QCOMPARE(QString::fromStdString(past.file), dir.filePath(QStringLiteral("ZOVEK-print-2.pdf")));
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(QFileInfo(link).symLinkTarget(), target);
+    QVERIFY(!QFileInfo::exists(target));
+    QCOMPARE(pdfPages(QString::fromStdString(past.file)), 1);
+    QVERIFY(QFile::remove(link));
+    QVERIFY(QFile::remove(QString::fromStdString(past.file)));
+
+    // A long printout begun first, and a short one begun and ended while it runs.
+    HostPrinter longer = pdfPrinter(dir.path()), shorter = pdfPrinter(dir.path());
+    Printout first(longer);
+    first.send([&] {
+        for (int i = 0; i < 3; ++i) {
+            longer.printLine("long " + std::to_string(i));
+            longer.newPage();
+        }
+    });
+    Printout second(shorter);
+    second.send([&] { shorter.printLine("short"); });
+    const PrintoutEnd shortEnd = second.end();
+    const PrintoutEnd longEnd = first.end();
+    QVERIFY2(shortEnd.ok() && longEnd.ok(), (shortEnd.failure + longEnd.failure).c_str());
+    QCOMPARE(QString::fromStdString(shortEnd.file), dir.filePath(QStringLiteral("ZOVEK-print-1.pdf")));
+    QCOMPARE(QString::fromStdString(longEnd.file), dir.filePath(QStringLiteral("ZOVEK-print-2.pdf")));
+    QCOMPARE(pdfPages(QString::fromStdString(shortEnd.file)), 1);
+    QCOMPARE(pdfPages(QString::fromStdString(longEnd.file)), 4);
+    QCOMPARE(filesIn(dir.path()).size(), 2);
 }
 
 namespace {
@@ -389,7 +446,7 @@ namespace {
 class DocumentEnds : public Printer
 {
 public:
-    explicit DocumentEnds(HostPrinter &host) : m_host(host) {}
+    DocumentEnds(HostPrinter &host, const PaperRecord &paper) : m_host(host), m_paper(paper) {}
     bool setFontName(const std::string &name) override { return m_host.setFontName(name); }
     bool setFontSize(double points) override { return m_host.setFontSize(points); }
     bool setFontBold(bool bold) override { return m_host.setFontBold(bold); }
@@ -402,7 +459,7 @@ public:
     void endDoc() override
     {
         m_host.endDoc();
-        m_ends.push_back(int(m_host.drawnLines().size()));
+        m_ends.push_back(int(m_paper.lines.size()));
     }
     void printImage(const Canvas &image) override { m_host.printImage(image); }
     void printWindowImage(const WindowImage &image) override { m_host.printWindowImage(image); }
@@ -414,6 +471,7 @@ public:
 
 private:
     HostPrinter &m_host;
+    const PaperRecord &m_paper;
     QList<int> m_ends;
 };
 
@@ -433,31 +491,46 @@ void TestPrinter::eachPageOnASheetOfItsOwn_data()
     QTest::addColumn<QString>("printout");
     QTest::addColumn<int>("linesPerPage");
     QTest::addColumn<int>("textLines");
-    QTest::addColumn<QList<int>>("documents");  // lines drawn in each, blank and header lines too
-    QTest::addColumn<QList<bool>>("spills");    // which are too long to keep apart on one sheet
+    QTest::addColumn<QList<int>>("documents");  // lines drawn in each, header lines too (a blank one draws nothing)
+    QTest::addColumn<bool>("closer");           // the first page is set closer than the font's spacing
+    QTest::addColumn<QList<bool>>("shrinks");   // which are set in a smaller size to fit
+    QTest::addColumn<QList<bool>>("spills");    // which are too long for one sheet even so
+    // Letter paper is shorter than A4: its pages are set closer sooner.
+    const bool letter = QLocale::system().measurementSystem() == QLocale::ImperialUSSystem;
     QTest::newRow("help text, 53 lines then 57 a page") << "help" << 0 << 53 + 57 + 57 + 10
-                                                        << QList<int>{59, 61, 61, 14} << QList<bool>(4, false);
+                                                        << QList<int>{54, 58, 58, 11} << false << QList<bool>(4, false)
+                                                        << QList<bool>(4, false);
     QTest::newRow("input help, 58 lines then 63 a page") << "input help" << 0 << 58 + 63 + 63 + 5
-                                                         << QList<int>{64, 67, 67, 9} << QList<bool>(4, false);
-    QTest::newRow("editor, 57 lines a page") << "editor" << 57 << 57 + 57 + 20 << QList<int>{62, 62, 25}
-                                             << QList<bool>(3, false);
-    QTest::newRow("editor, 200 lines a page") << "editor" << 200 << 450 << QList<int>{205, 205, 55}
-                                              << QList<bool>{true, true, false};
+                                                         << QList<int>{59, 64, 64, 6} << letter << QList<bool>(4, false)
+                                                         << QList<bool>(4, false);
+    QTest::newRow("editor, 57 lines a page") << "editor" << 57 << 57 + 57 + 20 << QList<int>{57, 58, 21}
+                                             << letter << QList<bool>(3, false) << QList<bool>(3, false);
+    if (!letter)
+        QTest::newRow("editor, 66 lines a page, set closer") << "editor" << 66 << 100 << QList<int>{66, 35}
+                                                          << true << QList<bool>(2, false) << QList<bool>(2, false);
+    QTest::newRow("editor, 200 lines a page, smaller") << "editor" << 200 << 450 << QList<int>{200, 201, 51}
+                                                       << true << QList<bool>{true, true, false} << QList<bool>(3, false);
+    QTest::newRow("editor, 1000 lines a page, beyond the least size") << "editor" << 1000 << 1000
+                                                                      << QList<int>{1000, 1} << false << QList<bool>{true, false}
+                                                                      << QList<bool>{true, false};
 }
 
-// A page of a paged text goes onto one sheet, set closer where it must be, with no line's ink
-// touching the ink above it and every line inside the printable area, at the sizes asked for.
-// Only a page too long for that goes on onto further sheets, each filled at the font's spacing.
+// A page of a paged text goes onto one sheet, set closer where it must be and then smaller, with
+// no line's ink touching the ink above it and every line inside the printable area. Only a page
+// too long even at the least size goes on onto further sheets, each filled at the font's spacing.
 void TestPrinter::eachPageOnASheetOfItsOwn()
 {
     QFETCH(QString, printout);
     QFETCH(int, linesPerPage);
     QFETCH(int, textLines);
     QFETCH(QList<int>, documents);
+    QFETCH(bool, closer);
+    QFETCH(QList<bool>, shrinks);
     QFETCH(QList<bool>, spills);
     QTemporaryDir dir;
-    HostPrinter host = pdfPrinter(dir.path());
-    DocumentEnds p(host);
+    PaperRecord paper;
+    HostPrinter host = recordingPrinter(dir.path(), paper);
+    DocumentEnds p(host, paper);
     const std::string text = inkyLines(textLines);
     Printout job(p);
     if (printout == "help")
@@ -469,9 +542,9 @@ void TestPrinter::eachPageOnASheetOfItsOwn()
     const PrintoutEnd end = job.end();
     QVERIFY2(end.ok(), end.failure.c_str());
 
-    const QString off = lineOffThePage(host);
+    const QString off = lineOffThePage(paper);
     QVERIFY2(off.isEmpty(), qPrintable(off));
-    const auto &drawn = host.drawnLines();
+    const auto &drawn = paper.lines;
     QList<int> sizes;
     for (int i = 0, begin = 0; i < p.ends().size(); begin = p.ends()[i++])
         sizes << p.ends()[i] - begin;
@@ -484,15 +557,15 @@ void TestPrinter::eachPageOnASheetOfItsOwn()
         const int used = drawn[size_t(last)].sheet - sheets + 1;
         QVERIFY2(spills[doc] ? used > 1 : used == 1,
                  qPrintable(QStringLiteral("document %1 took %2 sheets").arg(doc + 1).arg(used)));
-        const HostPrinter::DrawnLine *inked = nullptr;  // the last line on the sheet with ink
+        const PaperRecord::Line *inked = nullptr;  // the last line on the sheet with ink
         for (int i = begin; i <= last; ++i) {
-            const HostPrinter::DrawnLine &line = drawn[size_t(i)];
+            const PaperRecord::Line &line = drawn[size_t(i)];
             if (i > begin && line.sheet != drawn[size_t(i - 1)].sheet) {
-                const HostPrinter::DrawnLine &above = drawn[size_t(i - 1)];
+                const PaperRecord::Line &above = drawn[size_t(i - 1)];
                 QCOMPARE(line.sheet, above.sheet + 1);
                 // The sheet before had no room for one more line at the same spacing.
                 const double step = above.baseline - drawn[size_t(i - 2)].baseline;
-                QVERIFY(above.baseline + step + above.descent > host.printableHeight());
+                QVERIFY(above.baseline + step + above.descent > paper.height);
                 inked = nullptr;
             }
             if (i > begin && line.sheet == drawn[size_t(i - 1)].sheet)
@@ -507,13 +580,28 @@ void TestPrinter::eachPageOnASheetOfItsOwn()
                                         .arg(inked->bottom - line.top)));
             inked = &line;
         }
+        // The text and its headers at the body font's size, or all in one smaller size, never below
+        // the least.
+        std::set<double> points;
+        for (int i = begin; i <= last; ++i)
+            if (!drawn[size_t(i)].text.empty() && drawn[size_t(i)].text != "Slope stability of a short cut")
+                points.insert(drawn[size_t(i)].points);
+        QCOMPARE(int(points.size()), 1);
+        if (shrinks[doc])
+            QVERIFY2(*points.begin() < 10 && *points.begin() >= 10 * HostPrinter::kLeastTextScale - 1e-9,
+                     qPrintable(QString::number(*points.begin())));
+        else
+            QCOMPARE(*points.begin(), 10.0);
         sheets += used;
     }
-    QCOMPARE(pdfPages(QString::fromStdString(end.file)), sheets);
-    // The text and its headers at the body font's size.
-    for (const HostPrinter::DrawnLine &line : drawn)
-        if (!line.text.empty() && line.text != "Slope stability of a short cut")
-            QCOMPARE(line.points, 10.0);
+    bool closerThanTheFont = false;
+    for (int i = 1; i < documents[0]; ++i) {
+        const PaperRecord::Line &above = drawn[size_t(i - 1)], &line = drawn[size_t(i)];
+        closerThanTheFont |= line.sheet == above.sheet && line.baseline - above.baseline < above.descent + line.ascent - 1;
+    }
+    QCOMPARE(closerThanTheFont, closer);
+    QCOMPARE(paper.sheets, sheets);
+    QVERIFY(paper.busyThroughout);
 }
 
 QTEST_MAIN(TestPrinter)
