@@ -699,7 +699,7 @@ void TestHelpContent::testRunFacts()
     auto p = std::make_unique<Problem>();
     QVERIFY(readDataFile(bytes, *p).ok());
     const int ground = int(*p->NBL.number());
-    static const QRegularExpression reach(QStringLiteral("SP1's reaches (-?\\d+) ft"));
+    static const QRegularExpression reach(QStringLiteral("SP1's ground line reaches (-?\\d+) ft"));
     const auto m = reach.match(text);
     QVERIFY2(m.hasMatch(), "the text gives no reach of SP1's ground line");
     QCOMPARE(m.captured(1).toDouble(), *p->XBL(ground, 1).number());
