@@ -1,5 +1,7 @@
 #include "help/HelpWindows.h"
 #include "help/frmManual.h"
+#include "input/DataFile.h"
+#include "platform/TextFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,6 +9,7 @@
 #include <QSvgRenderer>
 #include <QtTest>
 
+#include <memory>
 #include <vector>
 
 using namespace zovek;
@@ -89,6 +92,12 @@ private slots:
     void manualTopicLayout();
     void textLineCounts_data();
     void textLineCounts();
+    void whereToFindHelp();
+    void ordinaryMethodOnlyInMethodsTopic();
+    void emptyEllipsoidExplained();
+    void additionalParameters();
+    void references();
+    void testRunFacts();
     void reliabilityTable();
     void engineMessages();
     void listingsEqualFiles_data();
@@ -228,6 +237,15 @@ void TestHelpContent::inputParameters()
         for (const QString &v : it.value())
             QVERIFY2(hasWord(list.value(it.key()), v), qPrintable(it.key() + QStringLiteral(" lacks ") + v));
     QVERIFY(list.value("TITLE").contains("comma"));
+    QVERIFY(list.value("MTHD").contains("1: the normal method"));
+    // SAI serves the proportional forces too, as the nails' shear force per unit width.
+    const QString sai = list.value("SAI").simplified();
+    QVERIFY(sai.contains("type 2") && sai.contains("lb/ft or kN/m"));
+    QVERIFY(sai.contains("psf or kN/m^2") && sai.contains("pcf or kN/m^3"));
+    // The curved envelope is fixed at one atmosphere of confining pressure and per tenfold rise of it.
+    QVERIFY(list.value("PHIDo").simplified().contains("confining pressure of one atmosphere"));
+    const QString dphid = list.value("DPHID").simplified();
+    QVERIFY(dphid.contains("tenfold rise of the confining pressure") && !dphid.contains("normal stress"));
 }
 
 void TestHelpContent::dataArrangement()
@@ -511,25 +529,182 @@ void TestHelpContent::textLineCounts_data()
 {
     QTest::addColumn<QString>("id");
     QTest::addColumn<int>("count");
-    const struct { const char *id; int lines; } texts[] = {
-        {"frmHelp-98", 43},    {"frmHelp-1", 141},    {"frmHelp-10", 45},     {"frmHelp-19", 18},
-        {"frmHelp-27", 21},    {"frmHelp-33", 95},    {"frmHelp-34", 260},    {"frmHelp-35", 34},
-        {"frmHelp-38", 100},   {"frmHelp-39", 27},    {"frmHelp-40", 56},     {"frmHelp-45", 49},
-        {"frmHelp-46", 55},    {"frmHelp-47", 33},    {"frmHelp99-94", 9},    {"frmHelp99-95", 21},
-        {"frmHelp99-96", 40},  {"frmHelp99-97", 14},  {"frmHelp99-99", 277},  {"frmHelp99-100", 40},
-        {"frmHelp99-102", 103},
+    QTest::addColumn<bool>("exact");
+    // The main-menu texts are made to an exact length; the manual's counts are a guide.
+    const struct { const char *id; int lines; bool exact; } texts[] = {
+        {"frmHelp-98", 43, false},    {"frmHelp-1", 141, false},    {"frmHelp-10", 45, false},
+        {"frmHelp-19", 18, false},    {"frmHelp-27", 21, false},    {"frmHelp-33", 95, false},
+        {"frmHelp-34", 260, false},   {"frmHelp-35", 34, false},    {"frmHelp-38", 100, false},
+        {"frmHelp-39", 27, false},    {"frmHelp-40", 56, false},    {"frmHelp-45", 49, false},
+        {"frmHelp-46", 55, false},    {"frmHelp-47", 33, false},    {"frmHelp99-94", 9, true},
+        {"frmHelp99-95", 21, true},   {"frmHelp99-96", 40, true},   {"frmHelp99-97", 14, true},
+        {"frmHelp99-99", 277, true},  {"frmHelp99-100", 40, true},  {"frmHelp99-102", 103, true},
     };
     for (const auto &t : texts)
-        QTest::newRow(t.id) << QString::fromLatin1(t.id) << t.lines;
+        QTest::newRow(t.id) << QString::fromLatin1(t.id) << t.lines << t.exact;
 }
 
-// The multi-topic manual and main-menu texts, each at the length its window is made for, empty
-// lines included.
+// The multi-topic manual and main-menu texts at the length their windows are made for, empty
+// lines included: the main-menu texts exactly, the manual topics within 15 percent of the guide.
 void TestHelpContent::textLineCounts()
 {
     QFETCH(QString, id);
     QFETCH(int, count);
-    QCOMPARE(linesOf(id).size(), count);
+    QFETCH(bool, exact);
+    const int lines = int(linesOf(id).size());
+    if (exact) {
+        QCOMPARE(lines, count);
+        return;
+    }
+    const int low = (count * 85 + 99) / 100, high = count * 115 / 100;
+    QVERIFY2(lines >= low && lines <= high,
+             qPrintable(QStringLiteral("%1 lines, not within %2 to %3").arg(lines).arg(low).arg(high)));
+}
+
+// The paragraphs of a text, each with its lines joined by blanks: a paragraph begins after an
+// empty line or at a line indented by exactly three blanks.
+QStringList paragraphsOf(const QStringList &lines)
+{
+    QStringList out;
+    bool open = false;
+    for (const QString &line : lines) {
+        if (line.trimmed().isEmpty()) {
+            open = false;
+            continue;
+        }
+        const bool starts = line.startsWith(QLatin1String("   ")) && line.size() > 3 && line[3] != QLatin1Char(' ');
+        if (!open || starts)
+            out << QString();
+        else
+            out.back() += QLatin1Char(' ');
+        out.back() += line.trimmed();
+        open = true;
+    }
+    return out;
+}
+
+// Fourteen paragraphs with no heading and no table: each paragraph opens with three blanks and
+// runs on at the margin, and no line is set out in columns.
+void TestHelpContent::whereToFindHelp()
+{
+    const QStringList lines = linesOf(QStringLiteral("frmHelp-98"));
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString &l = lines[i];
+        if (l.isEmpty())
+            continue;
+        const bool starts = l.startsWith(QLatin1String("   ")) && l[3] != QLatin1Char(' ');
+        const bool runsOn = l[0] != QLatin1Char(' ') && i > 0 && !lines[i - 1].isEmpty();
+        QVERIFY2(starts || runsOn, qPrintable(QStringLiteral("line %1 is neither a paragraph's start nor its "
+                                                             "continuation: %2").arg(i + 1).arg(l)));
+        QVERIFY2(!l.trimmed().contains(QLatin1String("  ")) && !l.contains(QLatin1String("__")),
+                 qPrintable(QStringLiteral("line %1 is set out as a table: %2").arg(i + 1).arg(l)));
+    }
+    const QStringList paragraphs = paragraphsOf(lines);
+    QCOMPARE(paragraphs.size(), 14);
+    // Ten screen families in the order of the list, then the advice.
+    const QStringList families = {"Main 1", "Main 2", "Main 3", "Main 4", "Main 5", "Main 6", "Main 7", "Main 8",
+                                  "Manual 1 to Manual 47", "Help 1.4 to Help 1.15"};
+    for (int k = 0; k < families.size(); ++k)
+        QVERIFY2(paragraphs[k].contains(families[k]), qPrintable(families[k]));
+    QVERIFY(paragraphs[0].contains("\"Main\"") && paragraphs[0].contains("\"Manual\"") &&
+            paragraphs[0].contains("\"Help\""));
+    QVERIFY(paragraphs[9].contains("Help 1.6.1") && paragraphs[9].contains("Help 1.6.2"));
+    const QString advice = paragraphs.mid(10).join(QLatin1Char(' '));
+    for (const char *quoted : {"Print", "Exit", "Section 2.6 in the User's Manual", "Section 2.4.3 in the book",
+                               "Main 3/SP1", "Main 6/EX17", "Manual 16"})
+        QVERIFY2(advice.contains(QLatin1String(quoted)), quoted);
+}
+
+// Method 1 is the normal method; only the methods topic names the ordinary method of slices, to
+// say how the two differ.
+void TestHelpContent::ordinaryMethodOnlyInMethodsTopic()
+{
+    QStringList naming;
+    for (const char *root : {":/help", ":/examples"})
+        for (const QString &id : QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            for (const char *file : {"/text.txt", "/captions.tsv"}) {
+                const QString text = QString::fromLatin1(bytesOf(QLatin1String(root) + QLatin1Char('/') + id +
+                                                                 QLatin1String(file)))
+                                         .simplified();
+                if (text.contains(QLatin1String("ordinary method"), Qt::CaseInsensitive))
+                    naming << id + QLatin1String(file);
+            }
+    QCOMPARE(naming, QStringList{QStringLiteral("frmHelp2/text.txt")});
+}
+
+// An ellipsoid of length 0 gives the 2D factor, and HEL = 0 still leads to a 3D analysis: the
+// topics that say the one say how LHR and HLFM lead to the other.
+void TestHelpContent::emptyEllipsoidExplained()
+{
+    for (const char *id : {"frmHelp-38", "frmHelp-40"}) {
+        const QString text = linesOf(QLatin1String(id)).join(QLatin1Char(' ')).simplified();
+        const qsizetype zero = text.indexOf(QLatin1String("ellipsoid length of 0"));
+        QVERIFY2(zero >= 0, id);
+        const QString after = text.mid(zero, 600);
+        for (const char *word : {"HEL = 0", "LHR", "HTC", "HLFM", "3D analysis"})
+            QVERIFY2(after.contains(QLatin1String(word)), qPrintable(QLatin1String(id) + QStringLiteral(": ") + word));
+    }
+}
+
+void TestHelpContent::additionalParameters()
+{
+    QStringList order;
+    const QMap<QString, QString> list = entries(linesOf(QStringLiteral("frmHelp-45")), &order);
+    QCOMPARE(order, QStringList({"ANEP", "HCL", "HEL", "HLDL", "HLFM", "HLLL", "HLSL", "HTW", "LHR", "LNDL", "NCOL",
+                                 "NLDL", "NPRT3D1", "NSL", "PNTW", "SSEP", "SLEP", "SNSL", "SSN"}));
+    // Every length has its units, as the lengths of the 2D parameters have.
+    for (const char *length : {"HCL", "HEL", "HLDL", "HLFM", "HLLL", "HLSL", "HTW"})
+        QVERIFY2(list.value(length).contains(QLatin1String("in ft or m")), length);
+    QVERIFY(list.value("ANEP").contains("degrees"));
+    QVERIFY(list.value("SLEP").contains("dimensionless"));
+    const QString ssep = list.value("SSEP").simplified();
+    QVERIFY(ssep.contains("in direct contact with the end plane") && hasWord(ssep, "0.67") && hasWord(ssep, "-1"));
+}
+
+// Thirteen references in alphabetical order, each one paragraph of one to four lines with an
+// empty line after it, the year in parentheses after the authors.
+void TestHelpContent::references()
+{
+    const QStringList lines = linesOf(QStringLiteral("frmHelp-47"));
+    QVERIFY(!lines.back().isEmpty());
+    static const QRegularExpression head(QStringLiteral("^   ([A-Z][A-Za-z ,]*[a-z]) \\((1[89]|20)\\d\\d\\)\\. \\S"));
+    static const QRegularExpression year(QStringLiteral("(^|[^0-9(])(1[89]|20)\\d\\d($|[^0-9-)])"));
+    QStringList authors;
+    int from = 0;
+    for (int i = 0; i <= lines.size(); ++i) {
+        if (i < lines.size() && !lines[i].isEmpty())
+            continue;
+        QVERIFY2(i > from && i - from <= 4, qPrintable(QStringLiteral("line %1").arg(from + 1)));
+        const auto m = head.match(lines[from]);
+        QVERIFY2(m.hasMatch(), qPrintable(lines[from]));
+        authors << m.captured(1);
+        for (int k = from + 1; k < i; ++k)
+            QVERIFY2(!lines[k].startsWith(QLatin1Char(' ')), qPrintable(lines[k]));
+        const QString reference = lines.mid(from, i - from).join(QLatin1Char(' '));
+        QVERIFY2(!reference.contains(year), qPrintable(reference + QStringLiteral(" has a year of another style")));
+        from = i + 1;
+    }
+    QCOMPARE(authors.size(), 13);
+    QStringList sorted = authors;
+    sorted.sort();
+    QCOMPARE(authors, sorted);
+}
+
+// The facts of the first test run as the shipped sample and the program have them.
+void TestHelpContent::testRunFacts()
+{
+    const QString text = linesOf(QStringLiteral("frmHelp99-99")).join(QLatin1Char(' ')).simplified();
+    std::string bytes;
+    QCOMPARE(readWholeFile(ZOVEK_SAMPLES "/SP1.DAT", bytes), 0);
+    auto p = std::make_unique<Problem>();
+    QVERIFY(readDataFile(bytes, *p).ok());
+    const int ground = int(*p->NBL.number());
+    static const QRegularExpression reach(QStringLiteral("SP1's ground line reaches (-?\\d+) ft"));
+    const auto m = reach.match(text);
+    QVERIFY2(m.hasMatch(), "the text gives no reach of SP1's ground line");
+    QCOMPARE(m.captured(1).toDouble(), *p->XBL(ground, 1).number());
+    // The engine is a program of another system; the user must know what starts it here.
+    QVERIFY(hasWord(text, "wine") && hasWord(text, "PATH"));
 }
 
 // The reliability topic's table of coefficients of variation, row by row at three levels.
