@@ -219,6 +219,11 @@ std::optional<QString> runFileDialog(QWidget *parent, QFileDialog::AcceptMode mo
     dialog.setNameFilters(filters);
     if (!selectedFilter.isEmpty())
         dialog.selectNameFilter(hostFilter(selectedFilter));
+    // Setting the filter gives the offered name the filter's suffix, in the filter's case: SP2.DAT
+    // became SP2.dat, a second file beside the first. The name offered is the preset's own.
+    const QString presetName = QFileInfo(preset).fileName();
+    if (mode == QFileDialog::AcceptSave && !presetName.isEmpty())
+        dialog.selectFile(presetName);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     const QString name = dialog.typedName.isEmpty() ? dialog.selectedFiles().value(0) : dialog.typedName;
