@@ -16,27 +16,27 @@ namespace zovek {
 
 Prompts::Answer WindowPrompts::message(const QString &text, Buttons buttons, const QString &title)
 {
-    m_prompts.aboutWindow(m_window);
+    m_prompts.aboutWindow(m_window());
     return m_prompts.message(text, buttons, title);
 }
 
 std::optional<QString> WindowPrompts::input(const QString &prompt, const QString &title, const QString &preset)
 {
-    m_prompts.aboutWindow(m_window);
+    m_prompts.aboutWindow(m_window());
     return m_prompts.input(prompt, title, preset);
 }
 
 std::optional<QString> WindowPrompts::openFile(const QString &title, const QString &filter, const QString &preset,
                                                const QString &selectedFilter)
 {
-    m_prompts.aboutWindow(m_window);
+    m_prompts.aboutWindow(m_window());
     return m_prompts.openFile(title, filter, preset, selectedFilter);
 }
 
 std::optional<QString> WindowPrompts::saveFile(const QString &title, const QString &filter, const QString &preset,
                                                const QString &selectedFilter)
 {
-    m_prompts.aboutWindow(m_window);
+    m_prompts.aboutWindow(m_window());
     return m_prompts.saveFile(title, filter, preset, selectedFilter);
 }
 
