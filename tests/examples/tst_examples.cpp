@@ -513,7 +513,7 @@ void TestExamples::printTextIntoAnUnwritableFolder()
     QCOMPARE(::chmod(QFile::encodeName(p.data).constData(), 0555), 0);
     Unprivileged::own(p.data);
     p.fx.prompts.expectMessage(printoutFileFailed(QStringLiteral("The text"), p.data + QStringLiteral("ZOVEK-print-1.pdf"),
-                                                  EACCES, QStringLiteral("Print")));
+                                                  EACCES, QStringLiteral("PrintText")));
     {
         Unprivileged user;
         QVERIFY2(user.active(), Unprivileged::kRefused);
@@ -644,7 +644,7 @@ void TestExamples::printingOntoANearlyFullDisk()
     const bool figure = command == QLatin1String("figure");
     p.fx.prompts.expectMessage(printoutFileFailed(figure ? QStringLiteral("The figure") : QStringLiteral("The text"),
                                                   p.data + QStringLiteral("ZOVEK-print-1.pdf"), ENOSPC,
-                                                  figure ? QStringLiteral("Print Figure") : QStringLiteral("Print")));
+                                                  figure ? QStringLiteral("PrintFigure") : QStringLiteral("PrintText")));
     (figure ? p.sp1->mnuPrintFigure : p.sp1->mnuPrintText)->trigger();
     QVERIFY(p.fx.promptsDone());
     QCOMPARE(p.fx.prompts.asked().size(), 1);
