@@ -104,6 +104,7 @@ class TestEditor : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void fileBytesAndText_data();
     void fileBytesAndText();
     void fingerprintTellsTextsApart();
@@ -145,6 +146,13 @@ private slots:
     void printOntoANearlyFullDisk_data();
     void printOntoANearlyFullDisk();
 };
+
+// The host's file dialog, which some tests let answer, keeps its settings in the test area,
+// not in the user's own configuration.
+void TestEditor::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+}
 
 void TestEditor::fileBytesAndText_data()
 {
@@ -593,7 +601,6 @@ void TestEditor::saveAsAcceptedAsOfferedKeepsTheName_data()
 void TestEditor::saveAsAcceptedAsOfferedKeepsTheName()
 {
     QFETCH(QString, name);
-    QStandardPaths::setTestModeEnabled(true);  // the host's dialog keeps its settings
     EditorSession s(name);
     writeFile(s.folder + name, "old\r\n");
     s.open(s.folder + name);

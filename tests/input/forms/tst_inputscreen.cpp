@@ -71,6 +71,7 @@ class TestInputScreen : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void newUserWritesFirstFileAndRunsEngine();
     void screenAsBuilt();
     void fileChooserNameGetsExtension_data();
@@ -100,6 +101,13 @@ private slots:
     void numberBoxReading_data();
     void numberBoxReading();
 };
+
+// The host's file dialog, which some tests let answer, keeps its settings in the test area,
+// not in the user's own configuration.
+void TestInputScreen::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+}
 
 void TestInputScreen::newUserWritesFirstFileAndRunsEngine()
 {
@@ -480,7 +488,6 @@ void TestInputScreen::saveAsAcceptedAsOfferedKeepsTheName()
 {
     QFETCH(QString, name);
     QFETCH(QString, chooser);
-    QStandardPaths::setTestModeEnabled(true);  // the host's dialog keeps its settings
     AppFixture fx;
     const QString folder = fx.makeFolder(QStringLiteral("DATA"));
     const QString other = fx.makeFolder(QStringLiteral("OTHER"));
