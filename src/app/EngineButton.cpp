@@ -14,9 +14,10 @@ void Application::wireEngine()
     QObject::connect(m->cmdANALYSIS, &QPushButton::clicked, m, [this, m] {
         const EngineRequest req = engineRequest(m->cmbFileName->text());
         m->cmbFileName->setText(req.chooserText);
-        const QString problem = startEngine(m->AppDir, m->MainDataPath + req.baseName);
+        const QString problem =
+            engineStartMessage(m->AppDir, startEngine(m->AppDir, m->MainDataPath + req.baseName));
         if (!problem.isEmpty())
-            m_ctx.prompts.message(problem + QStringLiteral("  Please put VIVERODE.exe in the folder of ZOVEK."));
+            m_ctx.prompts.message(problem);
     });
 }
 

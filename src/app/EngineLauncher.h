@@ -14,4 +14,8 @@ struct EngineRequest
 };
 EngineRequest engineRequest(const QString &fileChooserText);
 
+// What the user is told of a start of appDir's engine; empty when it started. Only a missing
+// engine is one that the user is asked to put in place.
+QString engineStartMessage(const QString &appDir, const EngineStart &start);
+
 } // namespace zovek

@@ -10,8 +10,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 
 namespace zovek {
 
@@ -52,12 +50,17 @@ QString copyNew(const QString &from, const QString &to)
 }
 
 // Makes folder when it is missing; empty when it is there and may be written, else why not.
-QString writableFolder(const QString &folder)
+// notAFolder names what stands in the folder's way when that is the reason.
+QString writableFolder(const QString &folder, QString *notAFolder = nullptr)
 {
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(QFile::encodeName(folder).toStdString()), ec);
-    if (!QFileInfo(folder).isDir())
-        return folder + QStringLiteral(": ") + (ec ? QString::fromStdString(ec.message()) : QStringLiteral("not a folder"));
+    if (const FileFault fault = createFolders(nativeName(folder))) {
+        if (fault.number != 0 && fault.reason == std::strerror(ENOTDIR)) {
+            if (notAFolder)
+                *notAFolder = shownName(fault.file);
+            return shownName(fault.file) + QStringLiteral(": not a folder");
+        }
+        return shownName(fault.file) + QStringLiteral(": ") + QString::fromStdString(fault.reason);
+    }
     if (!canWriteIn(nativeName(folder)))
         return folder + QStringLiteral(": ") + QString::fromStdString(std::strerror(EACCES));
     return {};
@@ -69,10 +72,14 @@ SampleInstall installSamples(const QString &appFolder, const QString &source)
 {
     SampleInstall result;
     result.folder = sampleDataFolder(appFolder);
-    if (const QString why = writableFolder(result.folder); !why.isEmpty()) {
+    if (const QString why = writableFolder(result.folder, &result.notAFolder); !why.isEmpty()) {
         const QString user = userSampleFolder();
         if (const QString userWhy = writableFolder(user); !userWhy.isEmpty()) {
             result.failure = why + QLatin1Char('\n') + userWhy;
+            // An installed copy's samples can still be read where they were installed.
+            const QFileInfo installed(result.folder);
+            result.readOnly = installed.isDir() && installed.isReadable() && installed.isExecutable();
+            result.folderReady = result.readOnly;
             return result;
         }
         result.folder = user;

@@ -13,10 +13,14 @@ QString userSampleFolder();
 // What became of putting the samples in place.
 struct SampleInstall
 {
-    bool folderReady = false; // folder is there to start on
-    QString folder;           // where the samples went
+    bool folderReady = false;  // folder is there to start on
+    QString folder;            // where the samples went
     bool inUserFolder = false; // the application folder's data folder could not be written
-    QString failure;          // empty when every sample is in place
+    QString notAFolder;        // when that is why: the name in its way that is no folder
+    // Neither folder could take the samples, but the application folder's data folder holds them
+    // to be read: the program starts there, where nothing can be saved.
+    bool readOnly = false;
+    QString failure;           // empty when every sample is in place
 };
 
 // Creates the data folder when it is missing and copies each shipped sample from source into

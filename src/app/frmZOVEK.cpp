@@ -23,6 +23,8 @@
 #include <QMenuBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace zovek {
 
 namespace {
@@ -250,11 +252,20 @@ QString frmZOVEK::firstStartFolder()
     // start finds the folder remembered.
     const SampleInstall samples = installSamples(m_ctx.appFolder);
     QStringList said;
-    if (samples.inUserFolder)
+    if (samples.inUserFolder && !samples.notAFolder.isEmpty())
+        said << QStringLiteral("%1 is not a folder, so the sample problems were put into your own folder %2, where "
+                               "the program starts.")
+                    .arg(samples.notAFolder, samples.folder);
+    else if (samples.inUserFolder)
         said << QStringLiteral("The folder %1 cannot be written, so the sample problems were put into your own "
                                "folder %2, where the program starts.")
                     .arg(sampleDataFolder(m_ctx.appFolder), samples.folder);
-    if (!samples.failure.isEmpty())
+    if (samples.readOnly)
+        said << QStringLiteral("The sample problems could not be put into a folder you may write:\n") + samples.failure +
+                    QStringLiteral("\n\nThe program starts in %1, where they can be read; save your own files in "
+                                   "another folder.")
+                        .arg(samples.folder);
+    else if (!samples.failure.isEmpty())
         said << QStringLiteral("The sample problems could not all be put into the data folder:\n") + samples.failure +
                     QStringLiteral("\n\nThe program goes on; files already there are kept as they are.");
     if (!said.isEmpty())
@@ -350,9 +361,16 @@ void frmZOVEK::cmdExit_Click()
         m_ctx.quit();
         return;
     }
-    if (const FileFault fault = saveUserFile(nativeName(m_ctx.dataPathFile), history.toDataPath())) {
+    // The list's folder (the user's configuration folder, for an installed copy) may be missing.
+    const std::string list = nativeName(m_ctx.dataPathFile);
+    const std::size_t cut = list.find_last_of(kSep);
+    FileFault fault = cut == std::string::npos ? FileFault{} : createFolders(list.substr(0, std::max<std::size_t>(cut, 1)));
+    if (!fault)
+        fault = saveUserFile(list, history.toDataPath());
+    if (fault) {
         m_ctx.prompts.message(QStringLiteral("The list of data folders could not be saved in ") + m_ctx.dataPathFile +
-                              QStringLiteral(".\n\n") + QString::fromStdString(errorMessage(fault)));
+                              QStringLiteral(", so the next start will not know the folders of this run.\n") +
+                              shownName(fault.file) + QStringLiteral(": ") + shownName(fault.reason));
     }
     m_ctx.quit();
 }

@@ -63,6 +63,13 @@ QString displayText(const std::string &text)
     return t;
 }
 
+// A menu command as the window shows it, for advice to choose it again: its caption without
+// the access-key mark.
+QString commandName(const QAction *item)
+{
+    return item ? item->text().remove(QLatin1Char('&')) : QString();
+}
+
 } // namespace
 
 struct SvgFigure::Impl
@@ -342,7 +349,7 @@ void HelpWindow::mnuPrintText_Click()
                       : PrintHelpText(*printer, title, helpText(), printSection()).failure);
     const PrintoutEnd end = printout.end();
     if (m_services.prompts)
-        tellPrintout(*m_services.prompts, end, QStringLiteral("The text"), QStringLiteral("Print"));
+        tellPrintout(*m_services.prompts, end, QStringLiteral("The text"), commandName(mnuPrint ? mnuPrint : mnuPrintText));
 }
 
 void HelpWindow::mnuPrintFigure_Click()
@@ -364,7 +371,7 @@ void HelpWindow::mnuPrintFigure_Click()
         resize(width(), twips(6450));
     const PrintoutEnd end = printout.end();
     if (m_services.prompts)
-        tellPrintout(*m_services.prompts, end, QStringLiteral("The figure"), QStringLiteral("Print Figure"));
+        tellPrintout(*m_services.prompts, end, QStringLiteral("The figure"), commandName(mnuPrintFigure));
 }
 
 void HelpWindow::mnuExit_Click()

@@ -57,6 +57,26 @@ int createFolder(const std::string &folder)
     return NoError;
 }
 
+FileFault createFolders(const std::string &folder)
+{
+    std::string f = folder;
+    while (f.size() > 1 && endsWithSep(f))
+        f.pop_back();
+    if (f.empty() || holdsNul(f))
+        return faultFromErrno(EINVAL, folder);
+    struct stat st{};
+    if (::stat(f.c_str(), &st) == 0)
+        return S_ISDIR(st.st_mode) ? FileFault{} : faultFromErrno(ENOTDIR, f);
+    if (errno != ENOENT)
+        return faultFromErrno(errno, f);
+    if (const std::size_t cut = f.find_last_of(kSep); cut != std::string::npos && cut > 0)
+        if (FileFault above = createFolders(f.substr(0, cut)))
+            return above;
+    if (::mkdir(f.c_str(), 0777) != 0 && errno != EEXIST)
+        return faultFromErrno(errno, f);
+    return {};
+}
+
 bool canWriteIn(const std::string &folder)
 {
     std::string probe = withTrailingSep(folder) + ".zovek-probe-XXXXXX";

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FileFault.h"
+
 #include <string>
 #include <vector>
 
@@ -23,6 +25,9 @@ bool fileExists(const std::string &path);
 bool canWriteIn(const std::string &folder);
 // Creates one folder level; returns 0 or a RunError number.
 int createFolder(const std::string &folder);
+// Creates folder and every missing folder above it; no fault when it is there, else the level
+// that could not be made (or that is no folder) and the host's reason.
+FileFault createFolders(const std::string &folder);
 // Makes folder the process's current folder; returns 0 or a RunError number.
 int changeFolder(const std::string &folder);
 std::string currentFolder();

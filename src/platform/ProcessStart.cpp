@@ -6,6 +6,7 @@
 #include <QStandardPaths>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
@@ -19,8 +20,9 @@ namespace {
 
 // Starts the program detached from raw names, for folders whose names Qt's process class
 // cannot pass (it hands arguments on as UTF-8). The grandchild is adopted by init, so nothing
-// waits for it; a pipe closed by a successful exec tells whether it started.
-bool startDetachedRaw(const std::string &folder, const std::vector<std::string> &command)
+// waits for it; a pipe closed by a successful exec tells whether it started. Returns 0 or the
+// errno of the failure.
+int startDetachedRaw(const std::string &folder, const std::vector<std::string> &command)
 {
     std::vector<char *> argv;
     for (const std::string &a : command)
@@ -29,12 +31,13 @@ bool startDetachedRaw(const std::string &folder, const std::vector<std::string> 
 
     int report[2];
     if (::pipe2(report, O_CLOEXEC) != 0)
-        return false;
+        return errno;
     const pid_t child = ::fork();
     if (child < 0) {
+        const int err = errno;
         ::close(report[0]);
         ::close(report[1]);
-        return false;
+        return err;
     }
     if (child == 0) {
         // Only async-signal-safe calls from here on.
@@ -62,37 +65,97 @@ bool startDetachedRaw(const std::string &folder, const std::vector<std::string> 
         n = ::read(report[0], &err, sizeof err);
     while (n < 0 && errno == EINTR);
     ::close(report[0]);
-    return n == 0;
+    return n == 0 ? 0 : n == sizeof err && err != 0 ? err : ECHILD;
 }
 
-bool isRegularFile(const std::string &path)
+// A start that failed: the host's words, then what they mean for this file.
+QString failureReason(const QString &hostWords, int err)
 {
-    struct stat st{};
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    QString reason = hostWords + QLatin1Char('.');
+    if (err == EACCES || err == EPERM)
+        reason += QStringLiteral("  The file may not be run as a program here.");
+    else if (err == ENOEXEC)
+        reason += QStringLiteral("  The file is no program that this system runs by itself.");
+    return reason;
+}
+
+QString errnoWords(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
+
+// Qt says why a start failed as "<call>: <reason>"; the reason is the host's own words.
+QString hostWords(const QProcess &process)
+{
+    const QString said = process.errorString();
+    const qsizetype colon = said.lastIndexOf(QStringLiteral(": "));
+    return colon < 0 ? said : said.mid(colon + 2);
+}
+
+// What Qt's failed start was, as an errno: permission is asked of the file itself; a file that
+// may be run but did not is one the system cannot run, when that is what the host said.
+int failedStartErrno(const std::string &exe, const QString &words)
+{
+    if (::access(exe.c_str(), X_OK) != 0)
+        return errno;
+    return words == errnoWords(ENOEXEC) ? ENOEXEC : 0;
 }
 
 } // namespace
 
-QString startEngine(const QString &appDir, const QString &argument)
+EngineStart startEngine(const QString &appDir, const QString &argument)
 {
     const QString exe = appDir + QStringLiteral("VIVERODE.exe");
     const std::string nativeDir = nativeName(appDir), nativeExe = nativeName(exe), nativeArg = nativeName(argument);
-    if (!isRegularFile(nativeExe))
-        return QStringLiteral("The analysis program ") + exe + QStringLiteral(" was not found.");
-    const QString wine = QStandardPaths::findExecutable(QStringLiteral("wine"));
-    if (!qtCanReach(nativeDir) || !qtCanReach(nativeArg)) {
-        if (startDetachedRaw(nativeDir, {nativeExe, nativeArg}))
-            return {};
-        if (!wine.isEmpty() && startDetachedRaw(nativeDir, {nativeName(wine), nativeExe, nativeArg}))
-            return {};
-        return QStringLiteral("The analysis program ") + exe + QStringLiteral(" could not be started.");
+    struct stat st{};
+    if (::stat(nativeExe.c_str(), &st) != 0) {
+        const int err = errno;
+        if (err == ENOENT || err == ENOTDIR)
+            return {EngineStart::Outcome::Missing, {}};
+        return {EngineStart::Outcome::Failed, failureReason(errnoWords(err), err)};
     }
-    // One argument, never through a shell, so blanks and shell characters in names reach it whole.
-    if (QProcess::startDetached(exe, {argument}, appDir))
-        return {};
-    if (!wine.isEmpty() && QProcess::startDetached(wine, {exe, argument}, appDir))
-        return {};
-    return QStringLiteral("The analysis program ") + exe + QStringLiteral(" could not be started.");
+    if (S_ISDIR(st.st_mode))
+        return {EngineStart::Outcome::Failed, QStringLiteral("It is a folder, not a program.")};
+    if (!S_ISREG(st.st_mode))
+        return {EngineStart::Outcome::Failed, QStringLiteral("It is not an ordinary file.")};
+
+    const QString wine = QStandardPaths::findExecutable(QStringLiteral("wine"));
+    QString words, wineWords;
+    int err = 0;
+    if (!qtCanReach(nativeDir) || !qtCanReach(nativeArg)) {
+        err = startDetachedRaw(nativeDir, {nativeExe, nativeArg});
+        if (err == 0)
+            return {};
+        words = errnoWords(err);
+        if (!wine.isEmpty()) {
+            const int wineErr = startDetachedRaw(nativeDir, {nativeName(wine), nativeExe, nativeArg});
+            if (wineErr == 0)
+                return {};
+            wineWords = errnoWords(wineErr);
+        }
+    } else {
+        // One argument, never through a shell, so blanks and shell characters in names reach it whole.
+        QProcess direct;
+        direct.setProgram(exe);
+        direct.setArguments({argument});
+        direct.setWorkingDirectory(appDir);
+        if (direct.startDetached())
+            return {};
+        words = hostWords(direct);
+        err = failedStartErrno(nativeExe, words);
+        if (!wine.isEmpty()) {
+            QProcess throughWine;
+            throughWine.setProgram(wine);
+            throughWine.setArguments({exe, argument});
+            throughWine.setWorkingDirectory(appDir);
+            if (throughWine.startDetached())
+                return {};
+            wineWords = hostWords(throughWine);
+        }
+    }
+    QString reason = failureReason(words, err);
+    if (wine.isEmpty())
+        reason += QStringLiteral("  Windows programs run here through wine, which was not found.");
+    else
+        reason += QStringLiteral("  Through wine it did not start either: ") + wineWords + QLatin1Char('.');
+    return {EngineStart::Outcome::Failed, reason};
 }
 
 } // namespace zovek

@@ -16,27 +16,27 @@ namespace zovek {
 
 Prompts::Answer WindowPrompts::message(const QString &text, Buttons buttons, const QString &title)
 {
-    m_prompts.aboutWindow(m_window);
+    m_prompts.aboutWindow(m_window());
     return m_prompts.message(text, buttons, title);
 }
 
 std::optional<QString> WindowPrompts::input(const QString &prompt, const QString &title, const QString &preset)
 {
-    m_prompts.aboutWindow(m_window);
+    m_prompts.aboutWindow(m_window());
     return m_prompts.input(prompt, title, preset);
 }
 
 std::optional<QString> WindowPrompts::openFile(const QString &title, const QString &filter, const QString &preset,
                                                const QString &selectedFilter)
 {
-    m_prompts.aboutWindow(m_window);
+    m_prompts.aboutWindow(m_window());
     return m_prompts.openFile(title, filter, preset, selectedFilter);
 }
 
 std::optional<QString> WindowPrompts::saveFile(const QString &title, const QString &filter, const QString &preset,
                                                const QString &selectedFilter)
 {
-    m_prompts.aboutWindow(m_window);
+    m_prompts.aboutWindow(m_window());
     return m_prompts.saveFile(title, filter, preset, selectedFilter);
 }
 
@@ -219,6 +219,11 @@ std::optional<QString> runFileDialog(QWidget *parent, QFileDialog::AcceptMode mo
     dialog.setNameFilters(filters);
     if (!selectedFilter.isEmpty())
         dialog.selectNameFilter(hostFilter(selectedFilter));
+    // Setting the filter gives the offered name the filter's suffix, in the filter's case: SP2.DAT
+    // became SP2.dat, a second file beside the first. The name offered is the preset's own.
+    const QString presetName = QFileInfo(preset).fileName();
+    if (mode == QFileDialog::AcceptSave && !presetName.isEmpty())
+        dialog.selectFile(presetName);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     const QString name = dialog.typedName.isEmpty() ? dialog.selectedFiles().value(0) : dialog.typedName;

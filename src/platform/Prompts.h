@@ -4,6 +4,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 namespace zovek {
@@ -50,11 +51,16 @@ private:
     QPointer<QWidget> m_owner;
 };
 
-// The prompts of one window: every question goes to the shared prompts as being about it.
+// The prompts of one window: every question goes to the shared prompts as being about it, or
+// about the window that owner names at the moment of asking.
 class WindowPrompts : public Prompts
 {
 public:
-    WindowPrompts(Prompts &prompts, QWidget *owner) : m_prompts(prompts), m_window(owner) {}
+    WindowPrompts(Prompts &prompts, QWidget *owner)
+        : m_prompts(prompts), m_window([w = QPointer<QWidget>(owner)] { return w.data(); })
+    {
+    }
+    WindowPrompts(Prompts &prompts, std::function<QWidget *()> owner) : m_prompts(prompts), m_window(std::move(owner)) {}
 
     Answer message(const QString &text, Buttons buttons, const QString &title) override;
     std::optional<QString> input(const QString &prompt, const QString &title, const QString &preset) override;
@@ -65,7 +71,7 @@ public:
 
 private:
     Prompts &m_prompts;
-    QWidget *m_window;
+    std::function<QWidget *()> m_window;
 };
 
 // The real dialogs. A question about a window is parented to it, so the window manager keeps it

@@ -1,6 +1,10 @@
 #include "ScriptedPrompts.h"
 
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 
 namespace zovek {
 
@@ -40,6 +44,14 @@ ScriptedPrompts &ScriptedPrompts::expectOpenFile(std::optional<QString> answer)
 ScriptedPrompts &ScriptedPrompts::expectSaveFile(std::optional<QString> answer)
 {
     m_queue.push_back({Kind::SaveFile, QString(), Answer::Ok, std::move(answer), {}});
+    return *this;
+}
+
+ScriptedPrompts &ScriptedPrompts::expectSaveFileAsOffered()
+{
+    Expected e{Kind::SaveFile, QString(), Answer::Ok, std::nullopt, {}};
+    e.hostDialog = true;
+    m_queue.push_back(std::move(e));
     return *this;
 }
 
@@ -92,7 +104,7 @@ const ScriptedPrompts::Expected *ScriptedPrompts::take(Kind kind, const QString 
 
 Prompts::Answer ScriptedPrompts::message(const QString &text, Buttons buttons, const QString &title)
 {
-    m_asked.push_back({Kind::Message, text, title, buttons, {}, {}, {}, takeOwner()});
+    m_asked.push_back({Kind::Message, text, title, buttons, {}, {}, {}, takeOwner(), {}});
     const Expected *e = take(Kind::Message, text);
     if (!e)
         return buttons == Buttons::Ok ? Answer::Ok : buttons == Buttons::YesNo ? Answer::No : Answer::Cancel;
@@ -107,7 +119,7 @@ Prompts::Answer ScriptedPrompts::message(const QString &text, Buttons buttons, c
 
 std::optional<QString> ScriptedPrompts::input(const QString &prompt, const QString &title, const QString &preset)
 {
-    m_asked.push_back({Kind::Input, prompt, title, Buttons::Ok, preset, {}, {}, takeOwner()});
+    m_asked.push_back({Kind::Input, prompt, title, Buttons::Ok, preset, {}, {}, takeOwner(), {}});
     const Expected *e = take(Kind::Input, prompt);
     return e ? e->reply : std::nullopt;
 }
@@ -115,17 +127,51 @@ std::optional<QString> ScriptedPrompts::input(const QString &prompt, const QStri
 std::optional<QString> ScriptedPrompts::openFile(const QString &title, const QString &filter, const QString &preset,
                                                  const QString &selectedFilter)
 {
-    m_asked.push_back({Kind::OpenFile, preset, title, Buttons::Ok, {}, filter, selectedFilter, takeOwner()});
+    m_asked.push_back({Kind::OpenFile, preset, title, Buttons::Ok, {}, filter, selectedFilter, takeOwner(), {}});
     const Expected *e = take(Kind::OpenFile, QString());
     return e ? e->reply : std::nullopt;
 }
 
+namespace {
+
+// The host's save dialog, accepted as soon as it shows with the name it offers; offered is
+// that name as its name box showed it.
+std::optional<QString> acceptedAsOffered(const QString &title, const QString &filter, const QString &preset,
+                                         const QString &selectedFilter, QString &offered)
+{
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *d = qobject_cast<QFileDialog *>(w); d && d->isVisible()) {
+                poll.stop();
+                if (const auto *edit = d->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+                    offered = edit->text();
+                QMetaObject::invokeMethod(d, "accept", Qt::QueuedConnection);
+                return;
+            }
+    });
+    poll.start();
+    QtPrompts host;
+    return host.saveFile(title, filter, preset, selectedFilter);
+}
+
+} // namespace
+
 std::optional<QString> ScriptedPrompts::saveFile(const QString &title, const QString &filter, const QString &preset,
                                                  const QString &selectedFilter)
 {
-    m_asked.push_back({Kind::SaveFile, preset, title, Buttons::Ok, {}, filter, selectedFilter, takeOwner()});
+    m_asked.push_back({Kind::SaveFile, preset, title, Buttons::Ok, {}, filter, selectedFilter, takeOwner(), {}});
     const Expected *e = take(Kind::SaveFile, QString());
-    return e ? e->reply : std::nullopt;
+    if (!e)
+        return std::nullopt;
+    if (!e->hostDialog)
+        return e->reply;
+    const qsizetype at = m_asked.size() - 1;
+    QString offered;
+    const auto chosen = acceptedAsOffered(title, filter, preset, selectedFilter, offered);
+    m_asked[at].offered = offered;
+    return chosen;
 }
 
 } // namespace zovek

@@ -27,6 +27,7 @@ public:
         QString preset;  // an input box's default answer
         QString filter, selectedFilter;  // a file dialog's filters and the one preselected
         QPointer<QWidget> owner;  // the window the question is about, if one was named
+        QString offered;  // the name the host's file dialog showed, when it was the one that answered
     };
 
     // Expect a message box; an empty expected text accepts any text.
@@ -34,6 +35,9 @@ public:
     ScriptedPrompts &expectInput(const QString &prompt, std::optional<QString> answer);
     ScriptedPrompts &expectOpenFile(std::optional<QString> answer);
     ScriptedPrompts &expectSaveFile(std::optional<QString> answer);
+    // The host's own save dialog answers, accepted with the name it offers, as a user who only
+    // presses Save: what the program gives it and what it makes of that are both under test.
+    ScriptedPrompts &expectSaveFileAsOffered();
     // Runs while the prompt is up, before it answers (for work a person would do meanwhile).
     ScriptedPrompts &then(std::function<void()> action);
 
@@ -58,6 +62,7 @@ private:
         Answer answer = Answer::Ok;
         std::optional<QString> reply;
         std::function<void()> action;
+        bool hostDialog = false;
     };
     const Expected *take(Kind kind, const QString &text);
     void fail(const QString &why);

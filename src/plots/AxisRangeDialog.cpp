@@ -3,7 +3,6 @@
 #include "platform/FormKit.h"
 #include "platform/Twips.h"
 #include "plots/NumberFormat.h"
-#include "plots/ViewerWindow.h"
 
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -42,13 +41,10 @@ AxisRangeDialog::~AxisRangeDialog()
 void AxisRangeDialog::showAndWait(int innerWidthTw, int innerHeightTw, int offsetTw)
 {
     // Before its plot is on the screen the dialog would belong to no window the window manager
-    // knows, and one click on the main screen would bury it: it belongs to the plot's opener.
-    if (auto *viewer = qobject_cast<ViewerWindow *>(parentWidget())) {
-        QWidget *owner = viewer->dialogOwner();
-        if (QWindow *ownerWindow = owner ? owner->window()->windowHandle() : nullptr) {
-            create();
-            windowHandle()->setTransientParent(ownerWindow);
-        }
+    // knows, and one click on the main screen would bury it: the viewer names its opener instead.
+    if (QWindow *ownerWindow = m_owner ? m_owner->window()->windowHandle() : nullptr) {
+        create();
+        windowHandle()->setTransientParent(ownerWindow);
     }
     show();
     centreWindowTw(this, innerWidthTw, innerHeightTw, offsetTw);

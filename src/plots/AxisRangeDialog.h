@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLineEdit>
+#include <QPointer>
 #include <QWidget>
 
 class QEventLoop;
@@ -23,6 +24,8 @@ public:
     ~AxisRangeDialog() override;
 
     virtual void Form_Load() = 0;
+    // The window the dialog stays in front of while it waits; without one, its parent.
+    void setOwner(QWidget *owner) { m_owner = owner; }
     bool isWaiting() const { return m_loop != nullptr; }
     // Ends the wait with the boxes as they stand, unchecked: the viewer that asked is gone.
     void endWait() { setDrawn(); }
@@ -47,6 +50,7 @@ protected:
 
 private:
     QEventLoop *m_loop = nullptr;
+    QPointer<QWidget> m_owner;
 };
 
 // "SECTION INPUT BOX 1": the x range.

@@ -145,17 +145,35 @@ double SectionReader::number()
     return *v;
 }
 
+size_t SectionReader::lineAt(size_t pos) const
+{
+    // Lines end in CR LF, LF or a lone CR, as the items are split.
+    size_t line = 1;
+    for (size_t i = 0; i < pos && i < m_bytes.size(); ++i)
+        if (m_bytes[i] == '\n' || (m_bytes[i] == '\r' && (i + 1 == m_bytes.size() || m_bytes[i + 1] != '\n')))
+            ++line;
+    return line;
+}
+
 std::string SectionReader::faultLine(int error) const
 {
     if (m_fault)
         return zovek::faultLine(m_fault);
-    if (error != TypeMismatch || m_path.empty() || m_itemStart >= m_bytes.size())
+    if (m_path.empty())
         return {};
-    // Lines end in CR LF, LF or a lone CR, as the items are split.
-    size_t line = 1;
-    for (size_t i = 0; i < m_itemStart; ++i)
-        if (m_bytes[i] == '\n' || (m_bytes[i] == '\r' && m_bytes[i + 1] != '\n'))
-            ++line;
+    if (error == InputPastEndOfFile) {
+        // The general text speaks of the data file; the file that ran out is this one.
+        size_t last = m_bytes.size();
+        while (last > 0 && (isBlank(m_bytes[last - 1]) || isLineEnd(m_bytes[last - 1])))
+            --last;
+        if (last == 0)
+            return "\n" + m_path + ": The file is empty; the analysis has written no results into it.";
+        return "\n" + m_path + ", line " + std::to_string(lineAt(last - 1)) +
+               ": The file ends there, before all of its values were read.";
+    }
+    if (error != TypeMismatch || m_itemStart >= m_bytes.size())
+        return {};
+    const size_t line = lineAt(m_itemStart);
     // The item as far as a person can read it: a binary file's bytes show as '?'.
     constexpr size_t kShown = 24;
     std::string item;

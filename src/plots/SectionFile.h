@@ -27,8 +27,8 @@ public:
     const FileFault &fault() const { return m_fault; }
     void openBytes(std::string bytes);
     // What the user can be told beyond the error's own text: a line break, then the file and
-    // what is wrong there (why it could not be read, or which line holds an item that is not a
-    // number). Empty when there is nothing to add.
+    // what is wrong there (why it could not be read, that it is empty or ends too soon, or which
+    // line holds an item that is not a number). Empty when there is nothing to add.
     std::string faultLine(int error) const;
 
     void readHeader(SectionData &d);               // TITLE, NCASE, NNS, THREED
@@ -48,6 +48,8 @@ public:
 private:
     bool skipToItem();
     void endItem();
+    // The line of the file that holds the byte at pos, counted from 1.
+    size_t lineAt(size_t pos) const;
 
     std::string m_bytes;
     size_t m_pos = 0;

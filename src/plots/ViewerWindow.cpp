@@ -28,9 +28,10 @@ bool ViewerWindow::Form_Load(const ViewerContext &context)
         return false;
     m_running = true;
     m_closed = false;
+    m_plotOnScreen = false;
     m_context = context;
     if (context.prompts)
-        m_prompts.emplace(*context.prompts, this);
+        m_prompts.emplace(*context.prompts, [this] { return dialogOwner(); });
     else
         m_prompts.reset();
     setWindowTitle(context.fileChooserText);
@@ -42,7 +43,7 @@ bool ViewerWindow::Form_Load(const ViewerContext &context)
 
 QWidget *ViewerWindow::dialogOwner()
 {
-    return isVisible() ? this : m_context.opener;
+    return m_plotOnScreen && isVisible() ? this : m_context.opener;
 }
 
 void ViewerWindow::showDrawing()

@@ -45,8 +45,9 @@ public:
 
     const Canvas &canvas() const { return m_canvas; }
 
-    // The window a range dialog of this viewer belongs to: the plot once it is on the screen,
-    // before that the window that opened it (nullptr when there is none).
+    // The window a question or range dialog of this viewer belongs to: the plot once one is on
+    // the screen, before that the window that opened it (nullptr when there is none). A question
+    // that keeps the opener's buttons waiting must stay in front of the opener until then.
     QWidget *dialogOwner();
 
 protected:
@@ -59,6 +60,9 @@ protected:
 
     // Shows the drawing as it now stands; every question is asked over the current picture.
     void showDrawing();
+    // A finished plot is on the screen: from now on the questions belong to this window. A
+    // drawing of what a failed read got through is no plot the user asked for.
+    void plotOnScreen() { m_plotOnScreen = true; }
     // The questions of this window; nullptr when nobody can be asked.
     Prompts *prompts() { return m_prompts ? &*m_prompts : nullptr; }
     // "ERROR MESSAGE: " and the text for the number, followed by what the viewer can tell about
@@ -74,6 +78,7 @@ protected:
 private:
     bool m_running = false;
     bool m_closed = false;
+    bool m_plotOnScreen = false;
     std::optional<WindowPrompts> m_prompts;
 };
 

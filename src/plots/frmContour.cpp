@@ -108,6 +108,7 @@ void frmContour::setNote(const std::string &text)
 void frmContour::caseDone()
 {
     showDrawing();
+    plotOnScreen();
     // The printout carries the note box as it shows beside the drawing.
     askToPrint(prompts(), m_context.printer, contourPrintImage(m_canvas, linesAsShown(*txtCont)));
 }

@@ -34,6 +34,7 @@ void frmDizi3v::askRanges(PlanRangeAnswers &v, const std::string &post)
     showDrawing();
     // A window of the plot's own, so clicking the plot never hides the dialog behind it.
     frmInput dialog(this);
+    dialog.setOwner(dialogOwner());
     m_input = &dialog;
     std::optional<WindowPrompts> dialogPrompts;
     if (m_context.prompts)
@@ -67,6 +68,7 @@ void frmDizi3v::showViewer()
 bool frmDizi3v::plotDone()
 {
     showDrawing();
+    plotOnScreen();
     return askToPrint(prompts(), m_context.printer, m_canvas);
 }
 

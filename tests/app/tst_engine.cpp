@@ -7,10 +7,14 @@
 #include "app/frmZOVEK.h"
 #include "platform/Chooser.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+
+#include <cerrno>
+#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -212,41 +216,59 @@ void TestEngine::engineResultsReachEachViewer()
 
 void TestEngine::engineThatCannotStartIsReported_data()
 {
+    // contents: the stand-in engine when empty, "folder" for a folder of that name
     QTest::addColumn<QByteArray>("contents");
     QTest::addColumn<bool>("executable");
-    QTest::newRow("no permission to run it") << QByteArray() << false;
-    QTest::newRow("not a program") << QByteArray("not a program\n") << true;
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("no permission to run it")
+        << QByteArray() << false
+        << QString::fromLocal8Bit(std::strerror(EACCES)) + ".  The file may not be run as a program here.  Windows "
+                                                           "programs run here through wine, which was not found.";
+    QTest::newRow("not a program")
+        << QByteArray("not a program\n") << true
+        << QString::fromLocal8Bit(std::strerror(ENOEXEC)) + ".  The file is no program that this system runs by itself.  "
+                                                            "Windows programs run here through wine, which was not found.";
+    QTest::newRow("a folder of that name") << QByteArray("folder") << true << "It is a folder, not a program.";
 }
 
-// A VIVERODE.exe that is there but does not run is reported, never taken as started. Without
-// wine on the path, nothing else tries it.
+// A VIVERODE.exe that is there but does not run is reported with the host's reason, never
+// taken as started, and the user is not told to put it in place. Without wine on the path,
+// nothing else tries it.
 void TestEngine::engineThatCannotStartIsReported()
 {
     QFETCH(QByteArray, contents);
     QFETCH(bool, executable);
+    QFETCH(QString, reason);
     AppFixture fx;
     const QString engine = fx.appFolder() + QStringLiteral("/VIVERODE.exe");
-    if (contents.isEmpty()) {
-        QVERIFY(QFile::copy(QStringLiteral(FAKE_ENGINE), engine));
+    if (contents == "folder") {
+        QVERIFY(QDir().mkpath(engine));
     } else {
-        QFile f(engine);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(contents);
+        if (contents.isEmpty()) {
+            QVERIFY(QFile::copy(QStringLiteral(FAKE_ENGINE), engine));
+        } else {
+            QFile f(engine);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(contents);
+        }
+        QVERIFY(QFile(engine).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                             (executable ? QFileDevice::ExeOwner : QFileDevice::Permissions())));
     }
-    QVERIFY(QFile(engine).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                         (executable ? QFileDevice::ExeOwner : QFileDevice::Permissions())));
     const QString folder = fx.makeFolder(QStringLiteral("S"));
     AppFixture::touch(folder, {"EX1.DAT"});
     fx.writeDataPath({folder});
     frmZOVEK *m = fx.start();
     fx.prompts.expectMessage(QStringLiteral("The analysis program ") + m->AppDir +
-                             QStringLiteral("VIVERODE.exe could not be started.  Please put VIVERODE.exe in the folder "
-                                            "of ZOVEK."));
+                             QStringLiteral("VIVERODE.exe could not be started: ") + reason);
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", fx.root().toUtf8());
     m->cmdANALYSIS->click();
+    // A name that Qt cannot hand on (a byte that is no UTF-8) takes the other road, to the same reason.
+    const EngineStart raw = startEngine(m->AppDir, m->MainDataPath + QChar(0xDCE9));
     qputenv("PATH", path);
     QVERIFY(fx.promptsDone());
+    QCOMPARE(int(raw.outcome), int(EngineStart::Outcome::Failed));
+    QCOMPARE(raw.reason, reason);
     QVERIFY(!QFile::exists(fx.appFolder() + QStringLiteral("/engine-args.txt")));
 }
 

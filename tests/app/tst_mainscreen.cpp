@@ -1,6 +1,7 @@
 #include "AppFixture.h"
 #include "Patience.h"
 #include "Unprivileged.h"
+#include "UserHome.h"
 
 #include "app/ApplicationForms.h"
 #include "app/frmZOVEK.h"
@@ -47,6 +48,7 @@ private slots:
     void folderDifferingOnlyInCase();
     void newFolderCreatedOrRefused();
     void exitReportsUnwritableDataPath();
+    void installedCopyWithoutAWritableHome();
     void everyButtonStoresOneDataFile();
     void layout();
     void exitFreesEveryWindow();
@@ -386,11 +388,54 @@ void TestMainScreen::exitReportsUnwritableDataPath()
     // A folder in the file's place makes the rename fail.
     QFile::remove(fx.dataPathFile());
     QVERIFY(QDir().mkdir(fx.dataPathFile()));
-    fx.prompts.expectMessage(QString());
+    fx.prompts.expectMessage(QStringLiteral("The list of data folders could not be saved in ") + fx.dataPathFile() +
+                             QStringLiteral(", so the next start will not know the folders of this run.\n") +
+                             fx.dataPathFile() + QStringLiteral(": ") + QString::fromUtf8(std::strerror(EISDIR)));
     m->cmdExit->click();
-    QVERIFY(fx.prompts.messages().last().startsWith(QStringLiteral("The list of data folders could not be saved in ")));
     QCOMPARE(fx.quitCalls, 1);
     QVERIFY(fx.promptsDone());
+}
+
+// An installed copy run by a user with no home to write in: the program starts on the samples
+// installed beside it, which it can read, and EXIT says that the folder list could not be
+// saved, where and why, not that a file was not found.
+void TestMainScreen::installedCopyWithoutAWritableHome()
+{
+    AppFixture fx;
+    fx.hostDataPath = true;
+    const QString home = fx.makeFolder(QStringLiteral("home"));
+    const UserHome userHome(home);
+    const QString data = fx.makeFolder(QStringLiteral("app/data"));
+    AppFixture::touch(data, {"SP1.DAT", "SP2.DAT"});
+    const auto readOnly = QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther | QFileDevice::ExeOther;
+    QVERIFY(QFile::setPermissions(fx.root(), QFile::permissions(fx.root()) | QFileDevice::ExeOther));
+    for (const QString &folder : {data, fx.appFolder(), home})
+        QVERIFY(QFile::setPermissions(folder, readOnly));
+    const QString denied = QString::fromUtf8(std::strerror(EACCES));
+    const QString list = home + QStringLiteral("config/zovek/DataPath");
+    fx.prompts.expectMessage(QStringLiteral("The sample problems could not be put into a folder you may write:\n") +
+                             fx.appFolder() + QStringLiteral("/data: ") + denied + QLatin1Char('\n') + home +
+                             QStringLiteral("share: ") + denied + QStringLiteral("\n\nThe program starts in ") +
+                             fx.appFolder() +
+                             QStringLiteral("/data, where they can be read; save your own files in another folder."));
+    fx.prompts.expectMessage(QStringLiteral("The list of data folders could not be saved in ") + list +
+                             QStringLiteral(", so the next start will not know the folders of this run.\n") + home +
+                             QStringLiteral("config: ") + denied);
+    {
+        // Root writes whatever the permissions say: the program runs as an ordinary user.
+        Unprivileged asUser;
+        QVERIFY2(asUser.active(), Unprivileged::kRefused);
+        frmZOVEK *m = fx.start();
+        QCOMPARE(m->MainDataPath, data);
+        QCOMPARE(m->cmbFileName->items(), (QStringList{"SP1.DAT", "SP2.DAT"}));
+        QCOMPARE(m->cmbFileName->text(), QStringLiteral("SP1.DAT"));
+        m->cmdExit->click();
+    }
+    for (const QString &folder : {data, fx.appFolder(), home})
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QCOMPARE(fx.quitCalls, 1);
+    QVERIFY(fx.promptsDone());
+    QVERIFY(!QFile::exists(list));
 }
 
 // A folder named in another encoding: every button stores DataFile in the folder's own bytes,

@@ -3,6 +3,7 @@
 #include "app/ApplicationForms.h"
 #include "app/frmZOVEK.h"
 #include "platform/Chooser.h"
+#include "platform/ErrorText.h"
 #include "Patience.h"
 #include "RangeAnswerer.h"
 #include "RecordingPrinter.h"
@@ -10,6 +11,7 @@
 #include "plots/frmGraph.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QPushButton>
 #include <QTest>
@@ -51,6 +53,8 @@ private slots:
     void closingEndsARunOfVeryManyPlots_data();
     void closingEndsARunOfVeryManyPlots();
     void lettersAreNamedWithTheirLine();
+    void badResultFileMessageStaysWithTheMainScreen_data();
+    void badResultFileMessageStaysWithTheMainScreen();
 };
 
 void TestViewers::sectionDrawsAndPrints()
@@ -196,6 +200,59 @@ void TestViewers::lettersAreNamedWithTheirLine()
     fx.main()->cmdDIZI3V->click();
     QTRY_VERIFY_WITH_TIMEOUT(!fx.app().forms().plan.isLoaded(), kPatienceMs);
     QVERIFY(fx.promptsDone());
+}
+
+void TestViewers::badResultFileMessageStaysWithTheMainScreen_data()
+{
+    // %1 stands for the result file's full name.
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<QByteArray>("bytes");  // "folder": a folder of the file's name
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QString>("detail");
+    const QString empty = QStringLiteral("%1: The file is empty; the analysis has written no results into it.");
+    const QString folder = QStringLiteral("%1: A folder, not a file");
+    const struct { const char *button, *result; } viewers[] = {
+        {"SECTION", "EX1.sec"}, {"CONTOUR", "EX1.CON"}, {"DIZI3V", "EX1.PLN"}};
+    for (const auto &v : viewers) {
+        QTest::addRow("%s, letters", v.button) << v.button << v.result << QByteArray("letters\r\nTWO\r\n") << 13
+                                              << QStringLiteral("%1, line 2: \"TWO\" is not a number.");
+        QTest::addRow("%s, empty", v.button) << v.button << v.result << QByteArray() << 62 << empty;
+        QTest::addRow("%s, blank lines only", v.button) << v.button << v.result << QByteArray(" \r\n\r\n") << 62 << empty;
+        QTest::addRow("%s, folder", v.button) << v.button << v.result << QByteArray("folder") << 75 << folder;
+    }
+}
+
+// A result file that cannot be drawn: the message names the file and what is wrong with it, and
+// stays in front of the main screen, whose viewer buttons wait for it, although no plot is on
+// the screen to hold it.
+void TestViewers::badResultFileMessageStaysWithTheMainScreen()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, result);
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, error);
+    QFETCH(QString, detail);
+    AppFixture fx;
+    const QString folder = bytes == "folder" ? fx.makeFolder(QStringLiteral("R")) : folderWithResult(fx, result, bytes);
+    if (bytes == "folder") {
+        AppFixture::touch(folder, {"EX1.DAT"});
+        QVERIFY(QDir(folder).mkdir(result));
+        fx.writeDataPath({folder});
+    }
+    fx.start();
+    frmZOVEK *m = fx.main();
+    m->cmbFileName->setText(QStringLiteral("EX1.DAT"));
+    fx.prompts.expectMessage(QStringLiteral("ERROR MESSAGE: ") + QString::fromStdString(errorText(error)) +
+                             QLatin1Char('\n') + detail.arg(folder + result));
+    QPushButton *press = button == "SECTION" ? m->cmdGraph : button == "CONTOUR" ? m->cmdContour : m->cmdDIZI3V;
+    press->click();
+    QVERIFY(fx.promptsDone());
+    QCOMPARE(fx.prompts.asked().at(0).owner.data(), static_cast<QWidget *>(m));
+    // The run is over: the viewer buttons act again.
+    QTRY_VERIFY_WITH_TIMEOUT(!fx.app().forms().graph.isLoaded() && !fx.app().forms().contour.isLoaded() &&
+                                 !fx.app().forms().plan.isLoaded(),
+                             kPatienceMs);
 }
 
 QTEST_MAIN(TestViewers)

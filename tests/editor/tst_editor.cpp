@@ -23,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <cerrno>
@@ -103,6 +104,7 @@ class TestEditor : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void fileBytesAndText_data();
     void fileBytesAndText();
     void fingerprintTellsTextsApart();
@@ -122,6 +124,8 @@ private slots:
     void typedLinesTakeTheMostCommonEnd();
     void saveAsIntoAnotherFolder();
     void saveAsOntoExistingFileAsks();
+    void saveAsAcceptedAsOfferedKeepsTheName_data();
+    void saveAsAcceptedAsOfferedKeepsTheName();
     void saveAsOntoReadOnlyFile_data();
     void saveAsOntoReadOnlyFile();
     void failedSavesKeepTheOldFile_data();
@@ -142,6 +146,13 @@ private slots:
     void printOntoANearlyFullDisk_data();
     void printOntoANearlyFullDisk();
 };
+
+// The host's file dialog, which some tests let answer, keeps its settings in the test area,
+// not in the user's own configuration.
+void TestEditor::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+}
 
 void TestEditor::fileBytesAndText_data()
 {
@@ -574,6 +585,34 @@ void TestEditor::saveAsOntoExistingFileAsks()
     QCOMPARE(readFileBytes(s.folder + "B.DAT"), QByteArray("new\r\n"));
     QCOMPARE(s.editor()->windowTitle(), QStringLiteral("B.DAT"));
     QVERIFY(s.fx.promptsDone());
+}
+
+void TestEditor::saveAsAcceptedAsOfferedKeepsTheName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("upper-case extension") << "SP2.DAT";
+    QTest::newRow("lower-case extension") << "sp2.dat";
+    QTest::newRow("mixed-case extension") << "Sp2.Dat";
+    QTest::newRow("printout") << "sp2.txt";
+}
+
+// Save as pressed through the host's own dialog: the open file is offered as it is named, so
+// the save asks before it replaces that file and makes no second one beside it.
+void TestEditor::saveAsAcceptedAsOfferedKeepsTheName()
+{
+    QFETCH(QString, name);
+    EditorSession s(name);
+    writeFile(s.folder + name, "old\r\n");
+    s.open(s.folder + name);
+    s.type(QStringLiteral("new "));
+    s.fx.prompts.expectSaveFileAsOffered().expectMessage(
+        "File " + s.folder + name + " already exists.  Do you want to replace it?", Prompts::Answer::Yes);
+    s.editor()->mnuSaveAs->trigger();
+    QVERIFY(s.fx.promptsDone());
+    QCOMPARE(s.fx.prompts.asked().at(s.fx.prompts.asked().size() - 2).offered, name);
+    QCOMPARE(readFileBytes(s.folder + name), QByteArray("new old\r\n"));
+    QCOMPARE(QDir(s.folder).entryList(QDir::Files), QStringList{name});
+    QCOMPARE(s.editor()->CurFile, (s.folder + name).toStdString());
 }
 
 void TestEditor::saveAsOntoReadOnlyFile_data()

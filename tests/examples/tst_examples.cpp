@@ -7,6 +7,7 @@
 #include "RecordingPrinter.h"
 #include "SmallFileSystem.h"
 #include "Unprivileged.h"
+#include "UserHome.h"
 
 #include "app/FirstStart.h"
 #include "app/frmZOVEK.h"
@@ -513,7 +514,7 @@ void TestExamples::printTextIntoAnUnwritableFolder()
     QCOMPARE(::chmod(QFile::encodeName(p.data).constData(), 0555), 0);
     Unprivileged::own(p.data);
     p.fx.prompts.expectMessage(printoutFileFailed(QStringLiteral("The text"), p.data + QStringLiteral("ZOVEK-print-1.pdf"),
-                                                  EACCES, QStringLiteral("Print")));
+                                                  EACCES, QStringLiteral("PrintText")));
     {
         Unprivileged user;
         QVERIFY2(user.active(), Unprivileged::kRefused);
@@ -645,7 +646,7 @@ void TestExamples::printingOntoANearlyFullDisk()
     const bool figure = command == QLatin1String("figure");
     p.fx.prompts.expectMessage(printoutFileFailed(figure ? QStringLiteral("The figure") : QStringLiteral("The text"),
                                                   p.data + QStringLiteral("ZOVEK-print-1.pdf"), ENOSPC,
-                                                  figure ? QStringLiteral("Print Figure") : QStringLiteral("Print")));
+                                                  figure ? QStringLiteral("PrintFigure") : QStringLiteral("PrintText")));
     (figure ? p.sp1->mnuPrintFigure : p.sp1->mnuPrintText)->trigger();
     QVERIFY(p.fx.promptsDone());
     QCOMPARE(p.fx.prompts.asked().size(), 1);
@@ -743,21 +744,7 @@ void TestExamples::firstStartWithoutAWritableFolder()
     AppFixture fx;
     fx.hostDataPath = true;
     const QString home = fx.makeFolder(QStringLiteral("home"));
-    // The host's standard folders for this user's settings and data.
-    struct HomeFolders
-    {
-        QByteArray config = qgetenv("XDG_CONFIG_HOME"), data = qgetenv("XDG_DATA_HOME");
-        HomeFolders(const QString &home)
-        {
-            qputenv("XDG_CONFIG_HOME", QFile::encodeName(home + QStringLiteral("config")));
-            qputenv("XDG_DATA_HOME", QFile::encodeName(home + QStringLiteral("share")));
-        }
-        ~HomeFolders()
-        {
-            qputenv("XDG_CONFIG_HOME", config);
-            qputenv("XDG_DATA_HOME", data);
-        }
-    } homeFolders(home);
+    const UserHome homeFolders(home);
     const auto readOnly = QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther | QFileDevice::ExeOther;
     QFile::setPermissions(fx.root(), QFile::permissions(fx.root()) | QFileDevice::ExeOther);
     Unprivileged::own(home);
@@ -801,9 +788,12 @@ void TestExamples::firstStartWithoutAWritableFolder()
         QCOMPARE(m->MainDataPath, fx.appFolder() + QLatin1Char('/'));
         return;
     }
-    QCOMPARE(said, QStringLiteral("The folder ") + fx.appFolder() +
-                       QStringLiteral("/data cannot be written, so the sample problems were put into your own folder ") +
-                       user + QStringLiteral(", where the program starts."));
+    // A file where the folder belongs is named as what it is.
+    const QString why = kind == QLatin1String("file in the way")
+                            ? fx.appFolder() + QStringLiteral("/data is not a folder")
+                            : QStringLiteral("The folder ") + fx.appFolder() + QStringLiteral("/data cannot be written");
+    QCOMPARE(said, why + QStringLiteral(", so the sample problems were put into your own folder ") + user +
+                       QStringLiteral(", where the program starts."));
     QCOMPARE(m->MainDataPath, user + QLatin1Char('/'));
     QCOMPARE(QDir(user).entryList(QDir::Files, QDir::Name),
              QDir(QStringLiteral(ZOVEK_SAMPLES)).entryList(QDir::Files, QDir::Name));

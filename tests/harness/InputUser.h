@@ -111,7 +111,8 @@ struct InputUser
         typeTable(lines, caption);
     }
 
-    // Save As under name; a preset, when given, is what the dialog must have offered.
+    // Save As under name; a preset, when given, is the name the dialog must have offered in the
+    // user's folder.
     void saveAs(const QString &name, const QString &preset = QString())
     {
         fx.prompts.expectSaveFile(folder + name);
@@ -121,7 +122,7 @@ struct InputUser
         QVERIFY(fx.promptsDone());
         if (!preset.isNull()) {
             const auto &asked = fx.prompts.asked();
-            QCOMPARE(asked.at(asked.size() - 2).text, preset);
+            QCOMPARE(asked.at(asked.size() - 2).text, folder + preset);
         }
     }
 

@@ -489,7 +489,7 @@ void TestHelpWindows::printFailuresLeaveTheWindowUsable()
     HelpWindow *w = help.windows.open("frmFigureTest");
     help.printer.failImages = true;
     help.prompts.expectMessage("The figure could not be printed: the printer stopped\n\n"
-                               "Check the printer and choose Print Figure again.");
+                               "Check the printer and choose PrintFigure again.");
     w->resize(w->width(), twips(7000));
     w->mnuPrintFigure->trigger();
     QVERIFY(help.prompts.allAnswered());
@@ -501,7 +501,7 @@ void TestHelpWindows::printFailuresLeaveTheWindowUsable()
     // printer gathered is dropped.
     help.printer.failAfterLines = 10;
     help.prompts.expectMessage("The text could not be printed: the printer stopped\n\n"
-                               "Check the printer and choose Print again.");
+                               "Check the printer and choose PrintText again.");
     w->mnuPrintText->trigger();
     QVERIFY(help.prompts.allAnswered());
     QCOMPARE(help.prompts.asked().size(), 2);
@@ -514,7 +514,7 @@ void TestHelpWindows::printFailuresLeaveTheWindowUsable()
     help.printer.failAfterLines = -1;
     help.printer.failPrintoutEnd = "the file is not there";
     help.prompts.expectMessage("The text could not be printed: the file is not there\n\n"
-                               "Check the printer and choose Print again.");
+                               "Check the printer and choose PrintText again.");
     w->mnuPrintText->trigger();
     QVERIFY(help.prompts.allAnswered());
     QCOMPARE(help.prompts.asked().size(), 3);
@@ -524,7 +524,7 @@ void TestHelpWindows::printFailuresLeaveTheWindowUsable()
     help.printer.printoutsToFile = true;
     help.prompts.expectMessage("The text could not be printed: the file is not there\n\n"
                                "Choose a data folder that can be written to on the main screen, or set up a printer, "
-                               "and choose Print again.");
+                               "and choose PrintText again.");
     w->mnuPrintText->trigger();
     QVERIFY(help.prompts.allAnswered());
     QCOMPARE(help.prompts.asked().size(), 4);
@@ -537,6 +537,17 @@ void TestHelpWindows::printFailuresLeaveTheWindowUsable()
     w->mnuPrintText->trigger();
     QVERIFY(help.prompts.allAnswered());
     QCOMPARE(help.prompts.asked().size(), 5);
+
+    // The advice names the command as each window shows it: a text window's is Print.
+    help.printer.printoutFile.clear();
+    help.printer.failPrintoutEnd = "the file is not there";
+    HelpWindow *text = help.content(QStringLiteral("frmHelp-45"));
+    QVERIFY(text && text->mnuPrint);
+    help.prompts.expectMessage("The text could not be printed: the file is not there\n\n"
+                               "Check the printer and choose Print again.");
+    text->mnuPrint->trigger();
+    QVERIFY(help.prompts.allAnswered());
+    QCOMPARE(help.prompts.asked().size(), 6);
 }
 
 // Without a printer the figure becomes one PDF file, told once, when the window is back at its

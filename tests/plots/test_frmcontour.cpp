@@ -70,7 +70,11 @@ void TestFrmContour::fixtures_data()
         << "noncircular.CON" << QStringList{"message:Contour cannot be used for noncircular failure surface|ZOVEK"}
         << 0 << 0;
     QTest::newRow("ends right after IDIR")
-        << "ends_after_idir.CON" << QStringList{"interval: .05", "message:ERROR MESSAGE: text for 62|ZOVEK"} << 0 << 0;
+        << "ends_after_idir.CON"
+        << QStringList{"interval: .05",
+                       "message:ERROR MESSAGE: text for 62\n%1, line 22: The file ends there, before all of its values "
+                       "were read.|ZOVEK"}
+        << 0 << 0;
     QTest::newRow("letters in the grid")
         << "malformed.CON"
         << QStringList{"message:ERROR MESSAGE: text for 13\n%1, line 18: \"abc\" is not a number.|ZOVEK"} << 0 << 0;
@@ -111,17 +115,22 @@ void TestFrmContour::fixtures()
                 savePng(view, png);
         });
     }
-    const ViewerContext ctx{&prompts, &printer, folder.dataFile, QStringLiteral("EX1.dat"), {}, fakeErrorText};
+    QWidget opener;  // the main screen, whose buttons wait for this run
+    opener.show();
+    const ViewerContext ctx{&prompts, &printer, folder.dataFile, QStringLiteral("EX1.dat"), {}, fakeErrorText, &opener};
     QVERIFY(runViewer(view, ctx));
     QVERIFY2(prompts.failures().isEmpty(), qPrintable(prompts.failures().join('\n')));
     QVERIFY(prompts.allAnswered());
     QCOMPARE(view.windowTitle(), QStringLiteral("EX1.dat"));
     QVERIFY(!view.isVisible());
 
+    bool plotShown = false;
     for (int i = 0; i < script.size(); ++i) {
         const auto &asked = prompts.asked()[i];
-        // Every question stays over the plot it is about.
-        QCOMPARE(asked.owner.data(), static_cast<QWidget *>(&view));
+        // A question stays over the plot it is about; before the first plot it stays over the
+        // window whose buttons wait for it.
+        plotShown = plotShown || script[i].startsWith("print:");
+        QCOMPARE(asked.owner.data(), plotShown ? static_cast<QWidget *>(&view) : &opener);
         if (script[i].startsWith("interval:")) {
             QCOMPARE(asked.preset, QStringLiteral(" .05"));
             QCOMPARE(asked.title, Prompts::kTitle);

@@ -213,7 +213,9 @@ void TestFrmDizi3v::failures_data()
         << "twodimensional.PLN"
         << "DIZI3V can not be used for two-dimensional analysis. Please press OK or Enter key to return to Main Screen."
         << false;
-    QTest::newRow("file ends in the slice list") << "truncated.PLN" << "ERROR MESSAGE: text for 62" << true;
+    QTest::newRow("file ends in the slice list")
+        << "truncated.PLN" << "ERROR MESSAGE: text for 62\n%1, line 12: The file ends there, before all of its values were read."
+        << true;
     QTest::newRow("81 slices") << "nslice81.PLN" << "ERROR MESSAGE: text for 9" << true;
 }
 
@@ -232,10 +234,15 @@ void TestFrmDizi3v::failures()
         if (drawn)
             savePng(view.canvas(), "failure-" + QString(QTest::currentDataTag()).replace(' ', '-'));
     });
-    QVERIFY(runViewer(view, {&prompts, &printer, folder.dataFile, QStringLiteral("EX1"), {}, fakeErrorText}));
+    QWidget opener;  // the main screen, whose buttons wait for this run
+    opener.show();
+    QVERIFY(runViewer(view, {&prompts, &printer, folder.dataFile, QStringLiteral("EX1"), {}, fakeErrorText, &opener}));
     QVERIFY2(prompts.failures().isEmpty(), qPrintable(prompts.failures().join("; ")));
     QVERIFY(prompts.allAnswered());
     QCOMPARE(visibleAtMessage, drawn);
+    // No plot was on the screen: the message stays in front of the window it keeps waiting, also
+    // when the error path drew what it read.
+    QCOMPARE(prompts.asked().at(0).owner.data(), &opener);
     QCOMPARE(view.canvas().items().empty(), !drawn);
     // Nothing was read whole, so no mass is drawn: no slice or column lines, no centres.
     QVERIFY(polylines(view.canvas(), 2).empty());
@@ -255,7 +262,8 @@ void TestFrmDizi3v::secondOpeningShowsNothingOfTheFirst()
     QVERIFY(!polylines(view.canvas(), 13).empty());  // the end plane's base trace was drawn
 
     folder.use(QStringLiteral("truncated.PLN"));
-    prompts.expectMessage(QStringLiteral("ERROR MESSAGE: text for 62"));
+    prompts.expectMessage(QStringLiteral("ERROR MESSAGE: text for 62\n") + folder.dir.filePath("EX1.PLN") +
+                          QStringLiteral(", line 12: The file ends there, before all of its values were read."));
     QVERIFY(runViewer(view, ctx));
     QVERIFY2(prompts.failures().isEmpty(), qPrintable(prompts.failures().join("; ")));
     const Canvas &c = view.canvas();

@@ -223,11 +223,15 @@ void TestFrmGraph::failuresShowTheirMessage()
     connect(&graph, &frmGraph::dialogShown, this, [](QWidget *w) { QTimer::singleShot(0, w, [w] { w->close(); }); });
     bool visibleAtMessage = false;
     prompts.then([&] { visibleAtMessage = graph.isVisible(); });
-    QVERIFY(runViewer(graph, {&prompts, &printer, folder.dataFile, QStringLiteral("EX1"), {}, fakeErrorText}));
+    QWidget opener;  // the main screen, whose buttons wait for this run
+    opener.show();
+    QVERIFY(runViewer(graph, {&prompts, &printer, folder.dataFile, QStringLiteral("EX1"), {}, fakeErrorText, &opener}));
     QVERIFY2(prompts.failures().isEmpty(), qPrintable(prompts.failures().join("; ")));
     QVERIFY(prompts.allAnswered());
-    QVERIFY(visibleAtMessage);  // the error path drew a plot first
-    QCOMPARE(prompts.asked().at(0).owner.data(), static_cast<QWidget *>(&graph));
+    QVERIFY(visibleAtMessage);  // the error path drew what it read first
+    // That drawing is no plot the user asked for: the message stays in front of the window whose
+    // buttons wait for it.
+    QCOMPARE(prompts.asked().at(0).owner.data(), &opener);
     QVERIFY(!graph.canvas().items().empty());
     QVERIFY(printer.jobs().empty());
 }

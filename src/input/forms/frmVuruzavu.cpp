@@ -228,6 +228,8 @@ void frmVuruzavu::mnuOpen_Click()
     m_main.folderChooser().setText(shownName(m_state.DataFolder));
     m_memory->FileBase = name.substr(m_state.DataFolder.size());
     m_main.fileChooser().setText(shownName(m_memory->FileBase));
+    // Save As offers the file that was opened, not the one the screen was opened on.
+    m_state.DataFileName = InputValue::text(m_memory->FileBase);
     m_memory->FileBase = m_memory->FileBase.substr(0, m_memory->FileBase.size() >= 4 ? m_memory->FileBase.size() - 4 : 0);
 
     const ReadResult r = openDataFile(name, m_problem, m_state);
@@ -337,7 +339,12 @@ void frmVuruzavu::cmdSaveAs_Click()
 {
     if (nothingLoaded())
         return;
-    const QString preset = shownName(boxText(m_state.DataFileName));
+    // The dialog opens where the file stands and offers its name as it stands: the Windows dialog
+    // took the bare name in the folder last chosen, which here is no current folder of the process.
+    std::string offered = boxText(m_state.DataFileName);
+    if (!offered.empty() && !isAbsolutePath(offered) && !saveFolder().empty())
+        offered = withTrailingSep(saveFolder()) + offered;
+    const QString preset = shownName(offered);
     // A cancelled dialog ends Save As with nothing saved.
     const auto chosen = m_ctx.prompts.saveFile(QString(), kDataFilter, preset);
     if (!chosen)

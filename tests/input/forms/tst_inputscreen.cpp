@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <cerrno>
@@ -70,6 +71,7 @@ class TestInputScreen : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void newUserWritesFirstFileAndRunsEngine();
     void screenAsBuilt();
     void fileChooserNameGetsExtension_data();
@@ -82,6 +84,8 @@ private slots:
     void exitQuestion_data();
     void exitQuestion();
     void saveAsOntoExistingFileAnsweredNo();
+    void saveAsAcceptedAsOfferedKeepsTheName_data();
+    void saveAsAcceptedAsOfferedKeepsTheName();
     void saveAsIntoAnotherFolder();
     void saveAsFailureKeepsOldFileAndScreen();
     void saveAsOntoReadOnlyFile_data();
@@ -97,6 +101,13 @@ private slots:
     void numberBoxReading_data();
     void numberBoxReading();
 };
+
+// The host's file dialog, which some tests let answer, keeps its settings in the test area,
+// not in the user's own configuration.
+void TestInputScreen::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+}
 
 void TestInputScreen::newUserWritesFirstFileAndRunsEngine()
 {
@@ -135,7 +146,7 @@ void TestInputScreen::newUserWritesFirstFileAndRunsEngine()
     fx.prompts.expectMessage(QStringLiteral("File with a filename of T1.DAT has been saved"));
     in->cmdSaveAs->click();
     QVERIFY(fx.promptsDone());
-    QCOMPARE(fx.prompts.asked().at(fx.prompts.asked().size() - 2).text, QStringLiteral("Untitled")); // the preset
+    QCOMPARE(fx.prompts.asked().at(fx.prompts.asked().size() - 2).text, folder + QStringLiteral("Untitled")); // the preset
     QCOMPARE(in->lblFile->text(), QStringLiteral("T1"));
     QCOMPARE(m->cmbFileName->items(), QStringList{QStringLiteral("T1.DAT")});
     QCOMPARE(m->cmbFileName->text(), QStringLiteral("T1.DAT"));
@@ -458,6 +469,62 @@ void TestInputScreen::saveAsOntoExistingFileAnsweredNo()
     QVERIFY(s.fx.promptsDone());
     QVERIFY(readFile(s.folder + QStringLiteral("T1.DAT")).startsWith("Two lines\r\n"));
     QCOMPARE(s.state().SavedFlag, std::int16_t(2));
+}
+
+void TestInputScreen::saveAsAcceptedAsOfferedKeepsTheName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("chooser");
+    QTest::newRow("upper-case extension") << "SP2.DAT" << "SP2.DAT";
+    QTest::newRow("lower-case extension") << "sp2.dat" << "sp2.dat";
+    QTest::newRow("mixed-case extension") << "Sp2.Dat" << "Sp2.Dat";
+    QTest::newRow("screen opened on another file") << "SP2.DAT" << "SP1.DAT";
+}
+
+// Old, then Save As pressed through the host's own dialog: the file opened is offered, in the
+// case in which it stands, and the save replaces it after the question; no second file appears
+// beside it, and a later Save goes to the same file.
+void TestInputScreen::saveAsAcceptedAsOfferedKeepsTheName()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, chooser);
+    AppFixture fx;
+    const QString folder = fx.makeFolder(QStringLiteral("DATA"));
+    const QString other = fx.makeFolder(QStringLiteral("OTHER"));
+    QVERIFY(QFile::copy(QStringLiteral(ZOVEK_TEST_DATA "/datafiles/SINGLE.DAT"), folder + name));
+    // The screen opens on the main screen's choice, which need not be the file Old opens.
+    const bool sameFile = chooser == name;
+    if (!sameFile)
+        AppFixture::touch(other, {chooser});
+    fx.writeDataPath({sameFile ? folder : other});
+    frmZOVEK *m = fx.start();
+    m->cmbFileName->setText(chooser);
+    m->cmdVuruzavu->click();
+    frmVuruzavu *in = fx.app().forms().input.form();
+    fx.prompts.expectOpenFile(folder + name);
+    in->mnuOpen->trigger();
+    QVERIFY(fx.promptsDone());
+
+    fx.prompts.expectSaveFileAsOffered();
+    fx.prompts.expectMessage(QStringLiteral("File ") + name + QStringLiteral(" already exits.  Do you want to override it?"),
+                             Prompts::Answer::Yes);
+    fx.prompts.expectMessage(QStringLiteral("File with a filename of ") + name + QStringLiteral(" has been saved"));
+    in->cmdSaveAs->click();
+    QVERIFY(fx.promptsDone());
+    const ScriptedPrompts::Asked &dialog = fx.prompts.asked().at(fx.prompts.asked().size() - 3);
+    QCOMPARE(dialog.text, folder + name);
+    QCOMPARE(dialog.offered, name);
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{name});
+    QCOMPARE(m->cmbFileName->items(), QStringList{name});
+    QCOMPARE(m->cmbFileName->text(), name);
+    QCOMPARE(in->lblFile->text(), name.chopped(4));
+
+    writeFile(folder + name, "changed on disk\r\n");
+    fx.prompts.expectMessage(QStringLiteral("File with a filename of ") + name + QStringLiteral(" has been saved"));
+    in->cmdSave->click();
+    QVERIFY(fx.promptsDone());
+    QVERIFY(readFile(folder + name) != QByteArray("changed on disk\r\n"));
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{name});
 }
 
 void TestInputScreen::saveAsIntoAnotherFolder()
