@@ -24,6 +24,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QMenuBar>
+#include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -221,7 +222,16 @@ bool frmEditor::LoadText(const std::string &fileName)
     } catch (const std::bad_alloc &) {
         return tooLong();
     }
-    showText(loaded);
+    try {
+        showText(loaded);
+    } catch (const std::bad_alloc &) {
+        // A text box half filled would save half a file: it starts afresh, with no file open.
+        loaded = EditorText();
+        emptyTextBox();
+        FileOpenFlag = 0;
+        setWindowTitle(QStringLiteral("Editor Screen"));
+        return tooLong();
+    }
     m_newLineEnd = loaded.newLineEnd;
     SavedText = fingerprintOf(loaded.text);
     return true;
@@ -254,6 +264,16 @@ void frmEditor::showText(const EditorText &loaded)
     // As a new text shows: from its start.
     txtEditor->setTextCursor(QTextCursor(&doc));
     txtEditor->horizontalScrollBar()->setValue(0);
+}
+
+void frmEditor::emptyTextBox()
+{
+    // A new document, as the one that ran out of memory may be left in any state; the text box
+    // deletes the old one, its own child.
+    auto *doc = new QTextDocument(txtEditor);
+    doc->setDocumentLayout(new QPlainTextDocumentLayout(doc));
+    doc->setDefaultFont(txtEditor->font());
+    txtEditor->setDocument(doc);
 }
 
 bool frmEditor::SaveText(const std::string &fileName)

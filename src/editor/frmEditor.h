@@ -64,6 +64,8 @@ private:
     bool SaveText(const std::string &fileName);
     // Puts a loaded text in the text box, each line with its end, scrolled to its start.
     void showText(const EditorText &loaded);
+    // An empty text box, whatever state its text was left in.
+    void emptyTextBox();
     // True when the text box holds the text last loaded or saved.
     bool textSaved() const;
     void showError(int number);

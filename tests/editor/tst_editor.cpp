@@ -143,6 +143,7 @@ private slots:
     void printPages();
     void printFailureIsToldOnce();
     void printContinuesLongLines();
+    void openTooLargeToShow();
     void printOntoANearlyFullDisk_data();
     void printOntoANearlyFullDisk();
 };
@@ -1058,6 +1059,43 @@ void TestEditor::printOntoANearlyFullDisk()
     QVERIFY(s.fx.promptsDone());
     QCOMPARE(s.fx.prompts.asked().size(), 3);  // the file dialog, the input box, the one message
     QCOMPARE(QDir(full).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("filler")});
+}
+
+// A file the reader takes but the text box has no memory for: the message of a file too long, an
+// empty text box and no file open, so that no Save can write the half that was shown. Memory runs
+// out for real only under the sanitizer's cap on one allocation (tst_editor_memory).
+void TestEditor::openTooLargeToShow()
+{
+    if (!qEnvironmentVariable("ASAN_OPTIONS").contains(QLatin1String("max_allocation_size_mb")))
+        QSKIP("runs as tst_editor_memory, where one allocation may take at most 16 MiB");
+    EditorSession s;
+    writeFile(s.folder + "A.DAT", "small\r\n");
+    s.open(s.folder + "A.DAT");
+    QCOMPARE(s.editor()->FileOpenFlag, std::int16_t(1));
+    // 12 MiB of text: the reader's buffer fits under the cap, the text box's twice that does not.
+    {
+        QFile big(s.folder + "BIG.TXT");
+        QVERIFY(big.open(QIODevice::WriteOnly));
+        const QByteArray line = "   12.500   13.750   15.000   16.250   17.500   18.750   20.000   21.250\r\n";
+        while (big.size() < (12 << 20))
+            QCOMPARE(big.write(line), line.size());
+    }
+    s.fx.prompts.expectOpenFile(s.folder + "BIG.TXT");
+    s.fx.prompts.expectMessage(QStringLiteral("File ") + s.folder +
+                               QStringLiteral("BIG.TXT is too long and the full text cannot be read by this editor.  "
+                                              "Please use some other editors or word processors to read it."));
+    s.editor()->mnuOpen->trigger();
+    QVERIFY(s.fx.promptsDone());
+    QCOMPARE(s.editor()->FileOpenFlag, std::int16_t(0));
+    QCOMPARE(s.editor()->txtEditor->toPlainText(), QString());
+    QCOMPARE(s.editor()->windowTitle(), QStringLiteral("Editor Screen"));
+    s.fx.prompts.expectMessage(QStringLiteral("File not open"));
+    s.editor()->mnuSave->trigger();
+    QVERIFY(s.fx.promptsDone());
+    QCOMPARE(readFileBytes(s.folder + "A.DAT"), QByteArray("small\r\n"));
+    // The text box works again.
+    s.open(s.folder + "A.DAT");
+    QCOMPARE(s.editor()->txtEditor->toPlainText(), QStringLiteral("small\n"));
 }
 
 QTEST_MAIN(TestEditor)
