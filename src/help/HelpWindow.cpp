@@ -187,6 +187,7 @@ void HelpWindow::buildControls(const QString &folder)
     txtHelp->document()->setDocumentMargin(2);
     setTextColour(txtHelp, Qt::black);
     placeTw(txtHelp, r.textRect.left, r.textRect.top, r.textWidth.value_or(r.textRect.width), r.textRect.height);
+    m_textSize = txtHelp->size();
     txtHelp->setFocus();
 }
 
@@ -271,17 +272,16 @@ void HelpWindow::Form_Resize()
     const int windowHeight = height() * kTwipsPerPixel;
     const int clientWidth = m_client->width() * kTwipsPerPixel;
     const int clientHeight = m_client->height() * kTwipsPerPixel;
-    // A step whose size would be negative ends the fitting, as the designed window's did. A
-    // fitted box ends inside the client area: where a window's allowance is smaller than the
-    // box's top (or its margin than the box's left edge), the box would reach past the edge and
-    // the scroll bar's arrow be cut off.
+    // The fitting proper works on the box's own size, which keeps its height at or below the
+    // threshold, its design width where it has one, and its last size where a step would come out
+    // negative; a step that fails ends the fitting, as the designed window's did.
     auto fitHeight = [&] {
         if (r.threshold && windowHeight <= *r.threshold)
             return true;
         const int h = clientHeight - r.allowance;
         if (h < 0)
             return false;
-        txtHelp->resize(txtHelp->width(), std::max(0, std::min(twips(h), m_client->height() - txtHelp->y())));
+        m_textSize.setHeight(twips(h));
         return true;
     };
     auto fitWidth = [&] {
@@ -290,7 +290,7 @@ void HelpWindow::Form_Resize()
         const int w = clientWidth - r.widthAllowance;
         if (w < 0)
             return false;
-        txtHelp->resize(std::max(0, std::min(twips(w), m_client->width() - txtHelp->x())), txtHelp->height());
+        m_textSize.setWidth(twips(w));
         return true;
     };
     if (r.widthFirst) {
@@ -299,6 +299,11 @@ void HelpWindow::Form_Resize()
     } else if (fitHeight()) {
         fitWidth();
     }
+    // The box shows that size wherever it fits, and otherwise ends at the client area's lower and
+    // right edges: in a low or narrow window, or where an allowance is smaller than the box's top,
+    // a box kept at its size would reach past them and cut off its scroll bar.
+    txtHelp->resize(std::max(0, std::min(m_textSize.width(), m_client->width() - txtHelp->x())),
+                    std::max(0, std::min(m_textSize.height(), m_client->height() - txtHelp->y())));
 }
 
 bool HelpWindow::eventFilter(QObject *watched, QEvent *event)

@@ -91,6 +91,9 @@ private:
     HelpServices m_services;
     HelpOpening m_opening;
     QWidget *m_client = nullptr;
+    // The text box's size as the resize rule gives it, in pixels; the box shows as much of it as
+    // the client area holds.
+    QSize m_textSize;
 };
 
 // A picture stretched onto its rectangle from an SVG file.

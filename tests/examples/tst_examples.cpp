@@ -368,16 +368,20 @@ void TestExamples::printFigureRestoresTheStandardHeight()
     QVERIFY(p.fx.promptsDone());
 }
 
-// Above 6000 twips the text box's height follows the window; at 6000 and below it stays.
+// Above 6000 twips the text box's height follows the window; at 6000 and below it stays, as far
+// as the client area holds it.
 void TestExamples::resizeThreshold()
 {
     Program p;
     p.choose(QStringLiteral("mnuSP1"));
     HelpWindow *w = p.windows().window(QStringLiteral("frmSp1"));
     const int before = w->txtHelp->height();
+    w->resize(w->width(), twips(4500));
+    QCOMPARE(w->txtHelp->height(), shownTextHeight(w, before));
+    QVERIFY(w->txtHelp->height() < before);
     w->resize(w->width(), twips(6000));
     QCOMPARE(heightTw(w), 6000);
-    QCOMPARE(w->txtHelp->height(), before);
+    QCOMPARE(w->txtHelp->height(), shownTextHeight(w, before));
     w->resize(w->width(), twips(6000) + 1);
     QVERIFY(heightTw(w) > 6000);
     QCOMPARE(w->txtHelp->height(), twips(heightTw(w->client()) - 3800));
@@ -403,10 +407,11 @@ void TestExamples::minimizedOrNarrowKeepsTheTextBox()
     QCOMPARE(w->txtHelp->geometry(), box);
     w->showNormal();
 
-    // Under 200 twips of client width the width step would be negative: nothing changes.
+    // Under 200 twips of client width the width step would be negative: the box keeps its size
+    // and shows as much of it as the client area holds.
     w->resize(twips(180), w->height());
     QVERIFY(widthTw(w->client()) < 200);
-    QCOMPARE(w->txtHelp->geometry(), box);
+    QCOMPARE(w->txtHelp->geometry(), QRect(box.topLeft(), QSize(shownTextWidth(w, box.width()), box.height())));
     w->mnuPrintFigure->trigger();
     QVERIFY(w->isVisible());
     QVERIFY(p.fx.promptsDone());

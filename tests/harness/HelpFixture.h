@@ -49,18 +49,27 @@ inline QLabel *figureLabel(const HelpWindow *w, const QString &name)
     return nullptr;
 }
 
+// How much of a text box kept at a height or width (pixels) shows: all of it, or as much as ends
+// at the client area's lower or right edge.
+inline int shownTextHeight(const HelpWindow *w, int px)
+{
+    return std::max(0, std::min(px, w->client()->height() - w->txtHelp->y()));
+}
+inline int shownTextWidth(const HelpWindow *w, int px)
+{
+    return std::max(0, std::min(px, w->client()->width() - w->txtHelp->x()));
+}
+
 // The text box's fitted height and width: the client area less the window's allowance down and
 // its margin across, ending at the client area's lower and right edges where that would reach
 // past them.
 inline int fittedTextHeight(const HelpWindow *w, int allowanceTw)
 {
-    const QWidget *client = w->client();
-    return std::min(twips(client->height() * kTwipsPerPixel - allowanceTw), client->height() - w->txtHelp->y());
+    return shownTextHeight(w, twips(w->client()->height() * kTwipsPerPixel - allowanceTw));
 }
 inline int fittedTextWidth(const HelpWindow *w, int marginTw = 200)
 {
-    const QWidget *client = w->client();
-    return std::min(twips(client->width() * kTwipsPerPixel - marginTw), client->width() - w->txtHelp->x());
+    return shownTextWidth(w, twips(w->client()->width() * kTwipsPerPixel - marginTw));
 }
 
 } // namespace zovek

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTextLayout>
 #include <QtTest>
 
 #include <map>
@@ -17,10 +18,12 @@ using namespace zovek;
 
 // Every help, manual and example figure in each unit system it shows: no overlay caption is cut
 // by its label or by the window's edge; no two captions crowd each other or read on into each
-// other; no drawing runs through a caption (lines, dashes, arrows and faint hatch strokes alike)
-// and none of another colour touches it; and no point number stands across a line from its
-// point. Captions are measured as they are drawn, with their own fonts. Each window is also saved
-// as a PNG for a person to look at.
+// other; no caption's wrapping parts a value from its unit; no caption stands among the values of
+// an axis; no drawing runs through a caption (lines, dashes, arrows and faint hatch strokes alike)
+// and none of another colour touches it; a soil's number or name touches no line of its own
+// colour either, and its number does not rest on a line; and no point number stands across a
+// line from its point. Captions are measured as they are drawn, with their own fonts. Each window
+// is also saved as a PNG for a person to look at.
 namespace {
 
 // Captions that are meant to stand against each other, by folder and pairs of labels, with the
@@ -207,11 +210,11 @@ std::vector<QRgb> groundsAround(const QRect &r, const QImage &window)
     return grounds;
 }
 
-// What is drawn under a caption's letters (any colour) and close around them (other colours
-// only): a line, a hatch stroke, a dash, an arrow; pixels counted.
+// What is drawn under a caption's letters (any colour) and close around them (other colours, and
+// apart from those its own): a line, a hatch stroke, a dash, an arrow; pixels counted.
 struct Strokes
 {
-    int under = 0, near = 0;
+    int under = 0, near = 0, own = 0;
 };
 
 Strokes strokesAround(const Ink &caption, const QImage &window)
@@ -242,6 +245,8 @@ Strokes strokesAround(const Ink &caption, const QImage &window)
                 ++s.under;
             else if (!mixOf(caption.colour))
                 ++s.near;
+            else
+                ++s.own;
         }
     return s;
 }
@@ -275,6 +280,26 @@ QRect boundsOf(const std::vector<QRect> &rects)
     for (const QRect &q : rects)
         r |= q;
     return r;
+}
+
+// A caption rests on a line when drawing of any colour runs under its foot, in one of the two
+// rows below its letters, across half their width or more.
+bool restsOnALine(const Ink &caption, const QImage &window)
+{
+    const QRect letters = boundsOf(caption.rects);
+    const std::vector<QRgb> grounds = groundsAround(letters, window);
+    for (int y = letters.bottom() + 1; y <= letters.bottom() + 2 && y < window.height(); ++y) {
+        int drawn = 0;
+        for (int x = std::max(0, letters.left()); x <= letters.right() && x < window.width(); ++x) {
+            const QRgb p = window.pixel(x, y);
+            drawn += std::none_of(grounds.begin(), grounds.end(), [&](QRgb g) {
+                return std::any_of(grounds.begin(), grounds.end(), [&](QRgb h) { return offBlend(p, g, h) <= kInk; });
+            });
+        }
+        if (2 * drawn >= letters.width())
+            return true;
+    }
+    return false;
 }
 
 // The point marks of the window's figures, filled dots in client pixels with their colour.
@@ -359,6 +384,77 @@ bool acrossFromItsPoint(const Ink &number, const std::vector<Mark> &marks, const
     return foreign > 0;
 }
 
+// The short vertical strokes of an SVG file, the tick marks of its axes: x and lower end, in the
+// file's own units.
+std::vector<QPointF> verticalTicks(const QString &file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QString svg = QString::fromUtf8(f.readAll());
+    static const QRegularExpression segment(QStringLiteral(
+        R"re(points="([-\d.]+),([-\d.]+) ([-\d.]+),([-\d.]+)"|x1="([-\d.]+)" y1="([-\d.]+)" x2="([-\d.]+)" y2="([-\d.]+)")re"));
+    std::vector<QPointF> ticks;
+    for (auto it = segment.globalMatch(svg); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const int at = m.capturedStart(1) >= 0 ? 1 : 5;
+        const double x1 = m.captured(at).toDouble(), y1 = m.captured(at + 1).toDouble();
+        const double x2 = m.captured(at + 2).toDouble(), y2 = m.captured(at + 3).toDouble();
+        if (std::abs(x1 - x2) < 1 && std::abs(y1 - y2) > 0 && std::abs(y1 - y2) <= 150)
+            ticks.push_back({x1, std::max(y1, y2)});
+    }
+    return ticks;
+}
+
+// A label's text laid out in lines as the label wraps it at its width.
+struct Wrapped
+{
+    QString text;
+    std::unique_ptr<QTextLayout> layout;
+};
+
+Wrapped wrapped(const QLabel *label)
+{
+    Wrapped w{label->text(), nullptr};
+    w.text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    w.layout = std::make_unique<QTextLayout>(w.text, label->font());
+    QTextOption option(label->alignment());
+    option.setWrapMode(QTextOption::WordWrap);
+    w.layout->setTextOption(option);
+    w.layout->beginLayout();
+    for (QTextLine line = w.layout->createLine(); line.isValid(); line = w.layout->createLine())
+        line.setLineWidth(label->width());
+    w.layout->endLayout();
+    return w;
+}
+
+QStringList wrappedLines(const QLabel *label)
+{
+    const Wrapped w = wrapped(label);
+    QStringList lines;
+    for (int i = 0; i < w.layout->lineCount(); ++i) {
+        const QTextLine line = w.layout->lineAt(i);
+        lines << w.text.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    return lines;
+}
+
+// A value and its unit that a caption's wrapping parts, the line breaking between the number and
+// its unit or within the unit; empty where every value stays on one line.
+QString unitBrokenOff(const QLabel *label)
+{
+    static const QRegularExpression value(
+        QStringLiteral(R"(\d+(\.\d+)?\s*(psf|pcf|psi|ft|m|kPa|kN/m\^3|kN/m|lb/ft|deg)(?![\w/^]))"));
+    const Wrapped w = wrapped(label);
+    for (auto it = value.globalMatch(w.text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (w.layout->lineForTextPosition(int(m.capturedStart())).lineNumber() !=
+            w.layout->lineForTextPosition(int(m.capturedEnd()) - 1).lineNumber())
+            return m.captured();
+    }
+    return {};
+}
+
 // What is wrong with the captions of an open window, one line each.
 QStringList captionFaults(HelpWindow &w, const QString &folder)
 {
@@ -377,6 +473,10 @@ QStringList captionFaults(HelpWindow &w, const QString &folder)
                           .arg(letters.x()).arg(letters.y()).arg(letters.width()).arg(letters.height())
                           .arg(room.x()).arg(room.y()).arg(room.width()).arg(room.height());
     }
+    for (const QLabel *l : labels)
+        if (const QString unit = unitBrokenOff(l); !unit.isEmpty())
+            faults << QStringLiteral("%1 \"%2\" breaks its unit across lines at \"%3\"")
+                          .arg(l->objectName(), l->text(), unit);
     for (size_t i = 0; i < inks.size(); ++i)
         for (size_t j = i + 1; j < inks.size(); ++j) {
             const QString how = crowding(inks[i], inks[j]);
@@ -385,6 +485,40 @@ QStringList captionFaults(HelpWindow &w, const QString &folder)
                               .arg(labels[i]->objectName(), labels[i]->text(), how, labels[j]->objectName(),
                                    labels[j]->text());
         }
+
+    // Axis values: numbers each centred under a tick mark drawn just above them. No other caption
+    // stands among them on their line, where it would read as one more value.
+    std::vector<QPointF> ticks; // x and lower end, client pixels
+    const HelpRecord &record = w.record();
+    for (size_t i = 0; i < record.figures.size() && i < w.images.size(); ++i) {
+        const FigureSpec &f = record.figures[i];
+        const QSize natural = w.images[i]->naturalTwips();
+        for (const QPointF &t : verticalTicks(folder + QLatin1Char('/') + QString::fromStdString(f.file)))
+            ticks.push_back({(f.rect.left + t.x() * f.rect.width / natural.width()) / kTwipsPerPixel,
+                             (f.rect.top + t.y() * f.rect.height / natural.height()) / kTwipsPerPixel});
+    }
+    std::vector<QRect> axisValues;
+    for (const Ink &ink : inks) {
+        const QRect letters = boundsOf(ink.rects);
+        if (bareNumber(ink.label) && std::any_of(ticks.begin(), ticks.end(), [&](const QPointF &t) {
+                return std::abs(t.x() - (letters.left() + letters.right()) / 2.0) <= 4 && t.y() <= letters.top() &&
+                       t.y() >= letters.top() - 25;
+            }))
+            axisValues.push_back(letters);
+    }
+    for (const Ink &ink : inks) {
+        const QRect letters = boundsOf(ink.rects);
+        auto onItsLine = [&](const QRect &v) { return v.top() <= letters.bottom() && letters.top() <= v.bottom(); };
+        const bool valueBefore = std::any_of(axisValues.begin(), axisValues.end(), [&](const QRect &v) {
+            return onItsLine(v) && v.right() < letters.left();
+        });
+        const bool valueAfter = std::any_of(axisValues.begin(), axisValues.end(), [&](const QRect &v) {
+            return onItsLine(v) && v.left() > letters.right();
+        });
+        if (!bareNumber(ink.label) && valueBefore && valueAfter)
+            faults << QStringLiteral("%1 \"%2\" stands among the axis values on their line")
+                          .arg(ink.label->objectName(), ink.label->text());
+    }
 
     // The window as drawn without its captions: the figures, the title and the text box.
     for (QLabel *l : labels)
@@ -396,13 +530,23 @@ QStringList captionFaults(HelpWindow &w, const QString &folder)
         l->show();
     const std::vector<Mark> marks = pointMarks(w, folder);
     // Point numbers: where a figure numbers its lines in larger digits, its smaller bare numbers.
-    double lineNumbers = 0;
+    // The larger ones are the numbers of the lines and of the soils above them.
+    double lineNumbers = 0, smallestNumbers = 1000;
     for (const Ink &ink : inks)
-        if (bareNumber(ink.label))
+        if (bareNumber(ink.label)) {
             lineNumbers = std::max(lineNumbers, ink.label->font().pointSizeF());
+            smallestNumbers = std::min(smallestNumbers, ink.label->font().pointSizeF());
+        }
     auto pointNumber = [&](const Ink &ink) {
         return bareNumber(ink.label) && ink.label->font().pointSizeF() < lineNumbers;
     };
+    auto soilNumber = [&](const Ink &ink) {
+        return bareNumber(ink.label) && smallestNumbers < lineNumbers && ink.label->font().pointSizeF() == lineNumbers;
+    };
+    // A soil's number, or a caption that names a soil, stands within the soil, clear of the lines
+    // around it.
+    static const QRegularExpression soilName(QStringLiteral(R"(^\s*Soil\s*\d)"));
+    auto soilCaption = [&](const Ink &ink) { return soilNumber(ink) || soilName.match(ink.label->text()).hasMatch(); };
     for (const Ink &ink : inks) {
         const Strokes s = strokesAround(ink, drawn);
         if (s.under)
@@ -411,6 +555,12 @@ QStringList captionFaults(HelpWindow &w, const QString &folder)
         else if (s.near && !mayTouch(id, ink.label->objectName()))
             faults << QStringLiteral("%1 \"%2\" touches a line of another colour (%3 px)")
                           .arg(ink.label->objectName(), ink.label->text()).arg(s.near);
+        else if (s.own && soilCaption(ink))
+            faults << QStringLiteral("%1 \"%2\", a soil's caption, touches a line of its own colour (%3 px)")
+                          .arg(ink.label->objectName(), ink.label->text()).arg(s.own);
+        if (soilNumber(ink) && restsOnALine(ink, drawn))
+            faults << QStringLiteral("%1 \"%2\", a soil's number, rests on a line")
+                          .arg(ink.label->objectName(), ink.label->text());
         if (pointNumber(ink) && acrossFromItsPoint(ink, marks, drawn))
             faults << QStringLiteral("%1 \"%2\" stands across a line from its point")
                           .arg(ink.label->objectName(), ink.label->text());
@@ -453,28 +603,6 @@ std::unique_ptr<HelpWindow> openFolder(const QString &folder, bool si, HelpFixtu
     w->setAttribute(Qt::WA_DeleteOnClose, false);
     w->Form_Load();
     return w;
-}
-
-// The short vertical strokes of an SVG file, the tick marks of its axes: x and lower end, in the
-// file's own units.
-std::vector<QPointF> verticalTicks(const QString &file)
-{
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    const QString svg = QString::fromUtf8(f.readAll());
-    static const QRegularExpression segment(QStringLiteral(
-        R"re(points="([-\d.]+),([-\d.]+) ([-\d.]+),([-\d.]+)"|x1="([-\d.]+)" y1="([-\d.]+)" x2="([-\d.]+)" y2="([-\d.]+)")re"));
-    std::vector<QPointF> ticks;
-    for (auto it = segment.globalMatch(svg); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        const int at = m.capturedStart(1) >= 0 ? 1 : 5;
-        const double x1 = m.captured(at).toDouble(), y1 = m.captured(at + 1).toDouble();
-        const double x2 = m.captured(at + 2).toDouble(), y2 = m.captured(at + 3).toDouble();
-        if (std::abs(x1 - x2) < 1 && std::abs(y1 - y2) > 0 && std::abs(y1 - y2) <= 150)
-            ticks.push_back({x1, std::max(y1, y2)});
-    }
-    return ticks;
 }
 
 // A caption that is a row of axis values: numbers set apart by two or more blanks.
@@ -550,7 +678,7 @@ void TestFigureCaptions::faultsAreFound()
     // In the figure's own twips, 120 across and 480 down from the client area's: the black line
     // lies at client y 780, a hatched band and a pale area at 680 to 980, a red dashed line at
     // 1480, a brown point with a dimension line between it and its number at 1980, another brown
-    // point clear of its number at 2780.
+    // point clear of its number at 2780, two axis ticks at client x 720 and 2520 ending at 2560.
     auto writeFigure = [&](const QString &extra) {
         QString svg = QStringLiteral(
             "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.2\" baseProfile=\"tiny\" width=\"8400\" "
@@ -563,14 +691,16 @@ void TestFigureCaptions::faultsAreFound()
             "stroke-dasharray=\"60,40\"/>\n"
             "  <circle cx=\"7800\" cy=\"1500\" r=\"30\" stroke=\"#804000\" stroke-width=\"20\" fill=\"#804000\"/>\n"
             "  <polyline points=\"7650,1300 7650,1700\" stroke=\"#000000\" stroke-width=\"12\" fill=\"none\"/>\n"
-            "  <circle cx=\"8200\" cy=\"2300\" r=\"30\" stroke=\"#804000\" stroke-width=\"20\" fill=\"#804000\"/>\n");
+            "  <circle cx=\"8200\" cy=\"2300\" r=\"30\" stroke=\"#804000\" stroke-width=\"20\" fill=\"#804000\"/>\n"
+            "  <polyline points=\"600,2000 600,2080\" stroke=\"#000000\" stroke-width=\"15\" fill=\"none\"/>\n"
+            "  <polyline points=\"2400,2000 2400,2080\" stroke=\"#000000\" stroke-width=\"15\" fill=\"none\"/>\n");
         // Thin grey hatch strokes, as under a bench or a rock line.
         for (int x = 4900; x < 6400; x += 150)
             svg += QStringLiteral("  <polyline points=\"%1,500 %2,200\" stroke=\"#808080\" stroke-width=\"10\" "
                                   "fill=\"none\"/>\n").arg(x).arg(x + 160);
         return writeFile(folder + QStringLiteral("/fig.svg"), (svg + extra + QStringLiteral("</svg>\n")).toUtf8());
     };
-    auto writeCaptions = [&](int sevenLeft, int twoLeft) {
+    auto writeCaptions = [&](int sevenLeft, int twoLeft, int unitWidth, int wrappedWidth) {
         return writeFile(
             folder + QStringLiteral("/captions.tsv"),
             QStringLiteral(
@@ -591,58 +721,105 @@ void TestFigureCaptions::faultsAreFound()
                 "One\t1\t\t#0000FF\tSmall Fonts\t6\t1\t5100\t2800\t170\t200\tleft\r\n"
                 "Two\t2\t\t#FF0000\tSmall Fonts\t6\t1\t%2\t2800\t170\t200\tleft\r\n"
                 "Touched\tTouched\t\t#000000\tMS Sans Serif\t8\t1\t6700\t2300\t1500\t240\tleft\r\n"
-                "Spaced\tSpaced\t\t#000000\tMS Sans Serif\t8\t1\t6700\t2800\t1500\t240\tleft\r\n")
-                .arg(sevenLeft).arg(twoLeft).toUtf8());
+                "Spaced\tSpaced\t\t#000000\tMS Sans Serif\t8\t1\t6700\t2800\t1500\t240\tleft\r\n"
+                "Rests\t2\t\t#804000\tMS Sans Serif\t12\t1\t4300\t2900\t240\t380\tleft\r\n"
+                "SoilTouched\tSoil 3\t\t#008000\tMS Sans Serif\t8\t1\t3000\t2100\t900\t240\tleft\r\n"
+                "Unit\tG = 19.7 kN/m^3\t\t#0000FF\tMS Sans Serif\t8\t1\t3000\t2500\t%3\t500\tleft\r\n"
+                "Wrapped\tPHID = 30 G = 125 pcf\t\t#0000FF\tMS Sans Serif\t8\t1\t3000\t3000\t%4\t500\tleft\r\n"
+                "Zero\t0\t\t#000000\tMS Sans Serif\t8\t0\t470\t2570\t500\t240\tcenter\r\n"
+                "FourHundred\t400\t\t#000000\tMS Sans Serif\t8\t0\t2270\t2570\t500\t240\tcenter\r\n"
+                "Among\tX  AXIS\t\t#000000\tCourier New\t8\t1\t1200\t2570\t800\t240\tcenter\r\n"
+                "Beneath\tY  AXIS\t\t#000000\tCourier New\t8\t1\t1200\t2900\t800\t240\tcenter\r\n")
+                .arg(sevenLeft).arg(twoLeft).arg(unitWidth).arg(wrappedWidth).toUtf8());
     };
 
     // First the letters where they fall on their own.
     QVERIFY(writeFigure({}));
-    QVERIFY(writeCaptions(6300, 6300));
+    QVERIFY(writeCaptions(6300, 6300, 2000, 2000));
     HelpFixture fx;
     std::map<QString, QRect> ink;
+    // Widths that wrap "kN/m^3" alone onto the second line, and "G = 125 pcf" whole.
+    int unitWidth = 0, wrappedWidth = 0;
     {
         const std::unique_ptr<HelpWindow> w = openFolder(folder, false, fx);
         for (const QLabel *l : w->figureLabels)
             ink[l->objectName()] = boundsOf(textRects(l));
+        const QFontMetrics fm(figureLabel(w.get(), QStringLiteral("Unit"))->font());
+        unitWidth = (fm.horizontalAdvance(QStringLiteral("G = 19.7")) + 3) * kTwipsPerPixel;
+        wrappedWidth = (fm.horizontalAdvance(QStringLiteral("G = 125 pcf")) + 3) * kTwipsPerPixel;
     }
     // A caption's left edge, in twips, that sets its letters this many pixels after another's.
     auto after = [&](const QString &first, const QString &next, int gap) {
         return 6300 + (ink[first].right() + 1 + gap - ink[next].left()) * kTwipsPerPixel;
     };
-    // A one-pixel blue line down the column just right of a caption's letters (touching), and
-    // one three columns right (two blank columns between, clear).
-    auto column = [&](const QString &name, int offset) {
+    // A one-pixel line (blue unless told) down the column this many columns right of a caption's
+    // letters: touching at 1, clear at 3 (two blank columns between).
+    auto column = [&](const QString &name, int offset, const char *colour = "#0000FF") {
         const QRect r = ink[name];
         const int x = (r.right() + offset) * kTwipsPerPixel - 120 + kTwipsPerPixel / 2;
-        return QStringLiteral("  <polyline points=\"%1,%2 %1,%3\" stroke=\"#0000FF\" stroke-width=\"%4\" "
+        return QStringLiteral("  <polyline points=\"%1,%2 %1,%3\" stroke=\"%5\" stroke-width=\"%4\" "
                               "fill=\"none\"/>\n")
             .arg(x)
             .arg(r.top() * kTwipsPerPixel - 480)
             .arg((r.bottom() + 1) * kTwipsPerPixel - 480)
+            .arg(kTwipsPerPixel)
+            .arg(QLatin1String(colour));
+    };
+    // A one-pixel line across a caption, this many rows under its letters' foot.
+    auto lineUnder = [&](const QString &name, int offset) {
+        const QRect r = ink[name];
+        const int y = (r.bottom() + offset) * kTwipsPerPixel - 480 + kTwipsPerPixel / 2;
+        return QStringLiteral("  <polyline points=\"%1,%3 %2,%3\" stroke=\"#000000\" stroke-width=\"%4\" "
+                              "fill=\"none\"/>\n")
+            .arg((r.left() - 10) * kTwipsPerPixel - 120)
+            .arg((r.right() + 10) * kTwipsPerPixel - 120)
+            .arg(y)
             .arg(kTwipsPerPixel);
     };
-    // The red 7 three pixels after Soil (a word and a number in other fonts read as one), the red
-    // 2 three pixels after the blue 1 (numbers in one font, told apart by colour).
-    QVERIFY(writeFigure(column(QStringLiteral("Touched"), 1) + column(QStringLiteral("Spaced"), 3)));
+    // A green line just right of "Soil 3" (a soil's caption on its own colour's line); a black line
+    // two rows under the large 2 (a soil's number resting on it) and one four rows under the large
+    // 3 (standing clear of it). The red 7 three pixels after Soil (a word and a number in other
+    // fonts read as one), the red 2 three pixels after the blue 1 (numbers in one font, told apart
+    // by colour).
+    QVERIFY(writeFigure(column(QStringLiteral("Touched"), 1) + column(QStringLiteral("Spaced"), 3) +
+                        column(QStringLiteral("SoilTouched"), 1, "#008000") + lineUnder(QStringLiteral("Rests"), 2) +
+                        lineUnder(QStringLiteral("LineNumber"), 4)));
     QVERIFY(writeCaptions(after(QStringLiteral("Soil"), QStringLiteral("Seven"), 3),
-                          after(QStringLiteral("One"), QStringLiteral("Two"), 3)));
+                          after(QStringLiteral("One"), QStringLiteral("Two"), 3), unitWidth, wrappedWidth));
 
     const std::unique_ptr<HelpWindow> w = openFolder(folder, false, fx);
+    // The wrapping as measured is the wrapping as drawn: two lines of letters, the second as wide
+    // as its text.
+    const QLabel *unit = figureLabel(w.get(), QStringLiteral("Unit"));
+    const QLabel *whole = figureLabel(w.get(), QStringLiteral("Wrapped"));
+    QCOMPARE(wrappedLines(unit), QStringList({QStringLiteral("G = 19.7"), QStringLiteral("kN/m^3")}));
+    QCOMPARE(wrappedLines(whole), QStringList({QStringLiteral("PHID = 30"), QStringLiteral("G = 125 pcf")}));
+    const std::vector<QRect> unitLetters = textRects(unit);
+    QCOMPARE(int(unitLetters.size()), 2);
+    QVERIFY(unitLetters[1].top() > unitLetters[0].bottom());
+    QVERIFY(std::abs(unitLetters[1].width() - unit->fontMetrics().boundingRect(QStringLiteral("kN/m^3")).width()) <= 2);
+
     const QStringList faults = captionFaults(*w, folder);
     QStringList named;
     for (const QString &f : faults)
         named << f.section(QLatin1Char(' '), 0, 0) + QLatin1Char(':') +
-                     (f.contains(QStringLiteral("is cut"))           ? QStringLiteral("cut")
-                      : f.contains(QStringLiteral("runs into"))      ? QStringLiteral("crowds")
-                      : f.contains(QStringLiteral("reads on"))       ? QStringLiteral("reads on")
-                      : f.contains(QStringLiteral("touches"))        ? QStringLiteral("touches")
-                      : f.contains(QStringLiteral("from its point")) ? QStringLiteral("across")
-                                                                     : QStringLiteral("crossed"));
+                     (f.contains(QStringLiteral("is cut"))               ? QStringLiteral("cut")
+                      : f.contains(QStringLiteral("runs into"))          ? QStringLiteral("crowds")
+                      : f.contains(QStringLiteral("reads on"))           ? QStringLiteral("reads on")
+                      : f.contains(QStringLiteral("its own colour"))     ? QStringLiteral("own colour")
+                      : f.contains(QStringLiteral("touches"))            ? QStringLiteral("touches")
+                      : f.contains(QStringLiteral("from its point"))     ? QStringLiteral("across")
+                      : f.contains(QStringLiteral("rests on"))           ? QStringLiteral("rests")
+                      : f.contains(QStringLiteral("breaks its unit"))    ? QStringLiteral("unit")
+                      : f.contains(QStringLiteral("among the axis"))     ? QStringLiteral("among")
+                                                                         : QStringLiteral("crossed"));
     named.sort();
-    QCOMPARE(named, QStringList({QStringLiteral("Across:across"), QStringLiteral("Crossed:crossed"),
-                                 QStringLiteral("Cut:cut"), QStringLiteral("Dashed:crossed"),
-                                 QStringLiteral("Hatched:crossed"), QStringLiteral("Left:crowds"),
-                                 QStringLiteral("Soil:reads on"), QStringLiteral("Touched:touches")}));
+    QCOMPARE(named, QStringList({QStringLiteral("Across:across"), QStringLiteral("Among:among"),
+                                 QStringLiteral("Crossed:crossed"), QStringLiteral("Cut:cut"),
+                                 QStringLiteral("Dashed:crossed"), QStringLiteral("Hatched:crossed"),
+                                 QStringLiteral("Left:crowds"), QStringLiteral("Rests:rests"),
+                                 QStringLiteral("Soil:reads on"), QStringLiteral("SoilTouched:own colour"),
+                                 QStringLiteral("Touched:touches"), QStringLiteral("Unit:unit")}));
 }
 
 void TestFigureCaptions::tickValuesStandUnderTheirTicks_data()

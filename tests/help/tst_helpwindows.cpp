@@ -276,6 +276,8 @@ private slots:
     void noTextLineWraps();
     void textBoxStaysInTheWindow_data();
     void textBoxStaysInTheWindow();
+    void textBoxStaysInTheWindowAtEverySize_data();
+    void textBoxStaysInTheWindowAtEverySize();
     void figureWindows_data();
     void figureWindows();
     void editedTextsPrintAndReopenFixed_data();
@@ -419,10 +421,12 @@ void TestHelpWindows::resizeThreshold()
     w->resize(w->width(), twips(9000));
     QCOMPARE(w->txtHelp->height(), twips(9000 - menuTw - 3000));
 
-    // Too narrow for the width: nothing changes and nothing is said.
+    // Too narrow for the width: the rule changes nothing and nothing is said; the box shows as
+    // much of its width as the client area holds.
     const QSize before = w->txtHelp->size();
     w->resize(twips(150), w->height());
-    QCOMPARE(w->txtHelp->size().width(), before.width());
+    QCOMPARE(w->txtHelp->width(), shownTextWidth(w, before.width()));
+    QCOMPARE(w->txtHelp->height(), before.height());
     QVERIFY(help.prompts.allAnswered());
 }
 
@@ -446,16 +450,18 @@ void TestHelpWindows::resizeWithoutThreshold()
     // No threshold: small heights are fitted too.
     w->resize(w->width(), twips(3000));
     QCOMPARE(w->txtHelp->height(), twips(3000 - menuTw - allowance));
-    // A client area lower than the allowance changes the width only.
-    const int heightBefore = w->txtHelp->height();
+    const QSize low = w->txtHelp->size();
+    // A client area lower than the allowance changes the width only; the kept height shows as far
+    // as the client area reaches.
     w->resize(w->width() - 40, twips(menuTw + allowance - 15));
-    QCOMPARE(w->txtHelp->height(), heightBefore);
+    QCOMPARE(w->txtHelp->height(), shownTextHeight(w, low.height()));
     QCOMPARE(w->txtHelp->width(), twips(widthTw(w->client()) - 200));
-    // The width goes first: a client narrower than 200 leaves both as they were.
-    w->resize(w->width(), twips(5000));
-    const QSize before = w->txtHelp->size();
-    w->resize(twips(150), twips(2000));
-    QCOMPARE(w->txtHelp->size(), before);
+    // The width goes first: a client narrower than 200 leaves both as they were, so the height
+    // fitted at 3000 stays when the window grows taller that narrow.
+    const int keptWidth = w->txtHelp->width();
+    w->resize(twips(150), twips(5000));
+    QCOMPARE(w->txtHelp->height(), low.height());
+    QCOMPARE(w->txtHelp->width(), shownTextWidth(w, keptWidth));
     QVERIFY(w->isVisible());
 }
 
@@ -802,6 +808,72 @@ void TestHelpWindows::textBoxStaysInTheWindow()
     QVERIFY(box.contains(barRect));
 }
 
+void TestHelpWindows::textBoxStaysInTheWindowAtEverySize_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::newRow("main-menu help, fitted at every height") << "frmHelp99-99";
+    QTest::newRow("input help") << "frmHelpa-2";
+    QTest::newRow("manual topic") << "frmHelp22";
+    QTest::newRow("example, allowance under its top") << "frmEx2";
+    QTest::newRow("sample problem 2, design width") << "frmSP2";
+}
+
+// Low, narrow and tiny windows alike keep the whole text box, its scroll bar with both arrows
+// too, inside the client area; wherever the resize rule's size fits, the box has that size.
+void TestHelpWindows::textBoxStaysInTheWindowAtEverySize()
+{
+    QFETCH(QString, id);
+    Help help;
+    HelpWindow *w = help.content(id);
+    QVERIFY(w && w->txtHelp);
+    const HelpRecord &r = w->record();
+    // The box's size by the rule alone: the height follows above the threshold, the width unless
+    // the window keeps a design width, and a step that would come out negative ends the fitting.
+    QSize rule = w->txtHelp->size();
+    const QSize opening = w->txtHelp->size(), openingWindow = w->size();
+    const QSize sizes[] = {{9700, 6000}, {9700, 5000}, {9700, 3000}, {5000, 3000}, {3000, 1500}, {1500, 900},
+                           {450, 600},   {150, 150},   {9700, 5000}, {9700, 8000}, {4000, 8000}};
+    for (const QSize &size : sizes) {
+        w->resize(twips(size.width()), twips(size.height()));
+        const QString at = QStringLiteral("at %1 x %2 twips").arg(widthTw(w)).arg(heightTw(w));
+        QWidget *client = w->client();
+        const bool heightFollows = !r.threshold || heightTw(w) > *r.threshold;
+        const int h = heightTw(client) - r.allowance, wd = widthTw(client) - r.widthAllowance;
+        auto fitHeight = [&] {
+            if (heightFollows && h >= 0)
+                rule.setHeight(twips(h));
+            return !heightFollows || h >= 0;
+        };
+        auto fitWidth = [&] {
+            if (!r.textWidth && wd >= 0)
+                rule.setWidth(twips(wd));
+            return r.textWidth || wd >= 0;
+        };
+        if (r.widthFirst ? fitWidth() : fitHeight())
+            r.widthFirst ? fitHeight() : fitWidth();
+
+        const QRect box = w->txtHelp->geometry();
+        // Lower than the box's top, the window shows no box at all.
+        QVERIFY2(box.isEmpty() || client->rect().contains(box),
+                 qPrintable(QStringLiteral("%1 the box takes %2,%3 %4x%5 px of a client area %6x%7 px")
+                                .arg(at).arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height())
+                                .arg(client->width()).arg(client->height())));
+        QCOMPARE(box.topLeft(), twipsRect(r.textRect.left, r.textRect.top, 0, 0).topLeft());
+        QVERIFY2(box.size() == QSize(shownTextWidth(w, rule.width()), shownTextHeight(w, rule.height())),
+                 qPrintable(QStringLiteral("%1 the box is %2x%3 px where the rule gives %4x%5 px")
+                                .arg(at).arg(box.width()).arg(box.height()).arg(rule.width()).arg(rule.height())));
+        const QScrollBar *bar = w->txtHelp->verticalScrollBar();
+        if (!box.isEmpty() && bar->isVisible() && !bar->size().isEmpty()) {
+            const QRect barRect(bar->mapTo(client, QPoint(0, 0)), bar->size());
+            QVERIFY2(box.contains(barRect), qPrintable(at));
+        }
+    }
+    // Back at the opening size, after the tiny ones, the box is as it opened.
+    w->resize(openingWindow);
+    QCOMPARE(w->txtHelp->size(), opening);
+    QVERIFY(help.prompts.asked().isEmpty());
+}
+
 void TestHelpWindows::figureWindows_data()
 {
     QTest::addColumn<int>("index");
@@ -858,9 +930,10 @@ void TestHelpWindows::figureWindows()
     // At the standard size it ends near the bottom of the client area.
     QVERIFY(std::abs(t.textTop - t.allowance) < 400);
 
-    // At 6000 only the width follows; one pixel more and the height follows too.
+    // At 6000 only the width follows, the height kept as far as the client area holds it; one
+    // pixel more and the height follows too.
     w->resize(w->width() - 30, twips(6000));
-    QCOMPARE(w->txtHelp->height(), fitted);
+    QCOMPARE(w->txtHelp->height(), shownTextHeight(w, fitted));
     QCOMPARE(w->txtHelp->width(), fittedTextWidth(w));
     w->resize(w->width(), twips(6015));
     QCOMPARE(w->txtHelp->height(), fittedTextHeight(w, t.allowance));
