@@ -39,7 +39,16 @@ struct TypingHost : zovek::SectionViewerHost
             box(*v, 7);
     }
     void showViewer() override {}
-    void plotDone() override {}
+    // A person answers the print question after every plot; the fuzzer runs all of a file's plots
+    // at once. A 64 KB file holds over a thousand circles, each drawn with up to 32767 typed
+    // divisions a side (about 0.2 million items), which would pass the hang limit by minutes. So
+    // once the plots drawn hold about a second's worth of items, the host closes the viewer, as a
+    // person would; a file of ordinary plots never comes near it.
+    static constexpr std::size_t kDrawnLimit = 1'000'000;
+    const zovek::Canvas *canvas = nullptr;
+    std::size_t drawn = 0;
+    void plotDone() override { drawn += canvas->items().size(); }
+    bool ended() const override { return drawn > kDrawnLimit; }
 };
 
 } // namespace
@@ -52,8 +61,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     static TypingHost host;
     static zovek::Canvas canvas;
     static zovek::SectionViewer viewer(canvas, host);
+    host.canvas = &canvas;
     host.typed.clear();
     host.next = 0;
+    host.drawn = 0;
     if (split != std::string_view::npos) {
         std::string_view rest = input.substr(split + 1);
         for (;;) {
