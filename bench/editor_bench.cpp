@@ -3,12 +3,11 @@
 // memory are its own; the sides take turns, and the medians and their ratios are printed.
 //   bench_editor [RUNS]               both sides RUNS times each (5 by default)
 //   bench_editor plain|editor IN OUT  one run of one side: open IN, scroll, save to OUT
+#include "EditorBenchParts.h"
 #include "editor/frmEditor.h"
 #include "input/ProgramState.h"
 #include "platform/AppContext.h"
-#include "platform/Chooser.h"
 #include "platform/FormKit.h"
-#include "platform/MainScreenPort.h"
 #include "platform/Printer.h"
 #include "platform/Prompts.h"
 
@@ -27,6 +26,7 @@
 #include <vector>
 
 using namespace zovek;
+using namespace zovek::bench;
 
 namespace {
 
@@ -52,17 +52,6 @@ QByteArray sampleText()
     bytes.truncate(kFileBytes - 2);
     bytes.append("\r\n");
     return bytes;
-}
-
-double mebibytes(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(int(std::strlen(field))).trimmed().split(' ').value(0).toDouble() / 1024;
-    return -1;
 }
 
 void paint(QWidget &w)
@@ -115,23 +104,6 @@ int runPlain(const QString &in, const QString &out)
     report(open, resident);
     return 0;
 }
-
-// The main screen's side of the editor, without its window.
-class BenchMainScreen : public MainScreenPort
-{
-public:
-    explicit BenchMainScreen(const QString &folder) : m_folder(folder) {}
-    QString mainDataPath() const override { return m_folder; }
-    QString plotNote() const override { return {}; }
-    Chooser &folderChooser() override { return m_folders; }
-    Chooser &fileChooser() override { return m_files; }
-    QString firstRememberedFolder() const override { return m_folder; }
-    bool updateFolderHistory() override { return true; }
-
-private:
-    QString m_folder;
-    Chooser m_folders, m_files;
-};
 
 // The file dialogs answer with the two names; any message box means the run failed.
 class BenchPrompts : public Prompts
@@ -192,12 +164,6 @@ struct Figures
 {
     std::vector<double> open, resident, peak;
 };
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
 
 bool runSide(const QString &side, const QString &in, const QString &out, Figures &f)
 {

@@ -6,12 +6,11 @@
 //   bench_print [RUNS] [MIB]       time and memory of both sides, RUNS runs each (3), a MIB MiB text (20)
 //   bench_print instructions [MIB] instructions of each side's print, counted by callgrind (1 MiB)
 //   bench_print side plain|editor IN FOLDER   one run of one side
+#include "EditorBenchParts.h"
 #include "editor/frmEditor.h"
 #include "input/ProgramState.h"
 #include "platform/AppContext.h"
-#include "platform/Chooser.h"
 #include "platform/FontFaces.h"
-#include "platform/MainScreenPort.h"
 #include "platform/Printer.h"
 #include "platform/Prompts.h"
 
@@ -37,6 +36,7 @@
 #include <vector>
 
 using namespace zovek;
+using namespace zovek::bench;
 
 namespace {
 
@@ -60,17 +60,6 @@ QByteArray sampleText(qint64 bytes)
         text.append(line, len).append("\r\n");
     }
     return text;
-}
-
-double mebibytes(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(int(std::strlen(field))).trimmed().split(' ').value(0).toDouble() / 1024;
-    return -1;
 }
 
 // The peak from here on is the print's own.
@@ -151,23 +140,6 @@ int runPlain(const QString &in, const QString &folder)
         report(m);
     return result;
 }
-
-// The main screen's side of the editor, without its window.
-class BenchMainScreen : public MainScreenPort
-{
-public:
-    explicit BenchMainScreen(const QString &folder) : m_folder(folder) {}
-    QString mainDataPath() const override { return m_folder; }
-    QString plotNote() const override { return {}; }
-    Chooser &folderChooser() override { return m_folders; }
-    Chooser &fileChooser() override { return m_files; }
-    QString firstRememberedFolder() const override { return m_folder; }
-    bool updateFolderHistory() override { return true; }
-
-private:
-    QString m_folder;
-    Chooser m_folders, m_files;
-};
 
 // The file dialog answers with the text, the lines-per-page box with 57; the one message
 // wanted is the notice of the PDF.
@@ -268,12 +240,6 @@ int runSide(Side &side, const QString &in, const QString &folder, const QStringL
     const int pages = pdfPages(side.pdf);
     QFile::remove(side.pdf);
     return pages;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
 struct Setup
