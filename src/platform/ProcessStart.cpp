@@ -89,13 +89,22 @@ QString hostWords(const QProcess &process)
     return colon < 0 ? said : said.mid(colon + 2);
 }
 
-// What Qt's failed start was, as an errno: permission is asked of the file itself; a file that
-// may be run but did not is one the system cannot run, when that is what the host said.
-int failedStartErrno(const std::string &exe, const QString &words)
+// What Qt's failed start was, as an errno, so that both ways of starting give the host's words
+// in the user's language: permission is asked of the file itself, and a file that may be run
+// but is neither a program nor a script is one the system cannot run by itself. 0: unknown.
+int failedStartErrno(const std::string &exe)
 {
     if (::access(exe.c_str(), X_OK) != 0)
         return errno;
-    return words == errnoWords(ENOEXEC) ? ENOEXEC : 0;
+    char head[4] = {};
+    const int fd = ::open(exe.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    const ssize_t n = ::read(fd, head, sizeof head);
+    ::close(fd);
+    const bool program = n == 4 && std::memcmp(head, "\x7f" "ELF", 4) == 0;
+    const bool script = n >= 2 && head[0] == '#' && head[1] == '!';
+    return program || script ? 0 : ENOEXEC;
 }
 
 } // namespace
@@ -138,8 +147,8 @@ EngineStart startEngine(const QString &appDir, const QString &argument)
         direct.setWorkingDirectory(appDir);
         if (direct.startDetached())
             return {};
-        words = hostWords(direct);
-        err = failedStartErrno(nativeExe, words);
+        err = failedStartErrno(nativeExe);
+        words = err ? errnoWords(err) : hostWords(direct);
         if (!wine.isEmpty()) {
             QProcess throughWine;
             throughWine.setProgram(wine);
