@@ -2,8 +2,8 @@
 
 // What the whole-process editor benchmarks share: memory figures of the running process, the
 // median of a side's runs, and the main screen's side of the editor without its window.
-#include "platform/Chooser.h"
-#include "platform/MainScreenPort.h"
+#include "platform/ui/Chooser.h"
+#include "platform/ui/MainScreenPort.h"
 
 #include <QFile>
 #include <QString>

@@ -6,10 +6,10 @@
 #include "EditorBenchParts.h"
 #include "editor/frmEditor.h"
 #include "input/ProgramState.h"
-#include "platform/AppContext.h"
-#include "platform/FormKit.h"
-#include "platform/Printer.h"
-#include "platform/Prompts.h"
+#include "platform/ui/AppContext.h"
+#include "platform/ui/FormKit.h"
+#include "platform/core/Printer.h"
+#include "platform/ui/Prompts.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -9,10 +9,10 @@
 #include "EditorBenchParts.h"
 #include "editor/frmEditor.h"
 #include "input/ProgramState.h"
-#include "platform/AppContext.h"
-#include "platform/FontFaces.h"
-#include "platform/Printer.h"
-#include "platform/Prompts.h"
+#include "platform/ui/AppContext.h"
+#include "platform/fonts/FontFaces.h"
+#include "platform/print/HostPrinter.h"
+#include "platform/ui/Prompts.h"
 
 #include <QApplication>
 #include <QDir>

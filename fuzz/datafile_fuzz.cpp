@@ -6,7 +6,7 @@
 #include "grids/TableEditor.h"
 #include "input/DataFile.h"
 #include "input/DefaultGrid.h"
-#include "platform/RunFault.h"
+#include "platform/core/RunFault.h"
 
 #include <cstddef>
 #include <cstdint>

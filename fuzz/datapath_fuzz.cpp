@@ -1,6 +1,6 @@
 // The remembered-folders file as start-up reads it, then a folder put at the top as a folder
 // change does, and the list written back and read again as the next start-up would.
-#include "platform/FolderHistory.h"
+#include "platform/core/FolderHistory.h"
 
 #include <cstddef>
 #include <cstdint>

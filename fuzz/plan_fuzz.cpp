@@ -2,7 +2,7 @@
 // dialog answered as offered: no input may crash, hang or reach past the plan data, end with
 // an error number the view does not report, or draw at a coordinate that is not finite.
 #include "finite_canvas.h"
-#include "platform/RunError.h"
+#include "platform/core/RunError.h"
 #include "plots/PlanView.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "app/Application.h"
-#include "platform/AppContext.h"
-#include "platform/Prompts.h"
+#include "platform/ui/AppContext.h"
+#include "platform/ui/Prompts.h"
 
 #include <QApplication>
 

@@ -11,8 +11,8 @@
 #include "plots/frmContour.h"
 #include "plots/frmDizi3v.h"
 #include "plots/frmGraph.h"
-#include "platform/NativeName.h"
-#include "platform/Printer.h"
+#include "platform/save/NativeName.h"
+#include "platform/print/HostPrinter.h"
 
 namespace zovek {
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "input/ProgramState.h"
-#include "platform/AppContext.h"
-#include "platform/Prompts.h"
+#include "platform/ui/AppContext.h"
+#include "platform/ui/Prompts.h"
 
 #include <functional>
 #include <memory>

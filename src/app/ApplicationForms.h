@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/FormSlot.h"
+#include "platform/ui/FormSlot.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #include "app/Application.h"
 #include "app/EngineLauncher.h"
 #include "app/frmZOVEK.h"
-#include "platform/Chooser.h"
+#include "platform/ui/Chooser.h"
 
 #include <QPushButton>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ProcessStart.h"
+#include "platform/ui/ProcessStart.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "FirstStart.h"
 
-#include "platform/NativeName.h"
-#include "platform/Paths.h"
+#include "platform/save/NativeName.h"
+#include "platform/core/Paths.h"
 
 #include <QDir>
 #include <QFile>

@@ -6,7 +6,7 @@
 #include "input/Problem.h"
 #include "input/forms/InputProgram.h"
 #include "input/forms/frmVuruzavu.h"
-#include "platform/Chooser.h"
+#include "platform/ui/Chooser.h"
 
 #include <QPushButton>
 

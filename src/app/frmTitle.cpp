@@ -1,7 +1,7 @@
 #include "frmTitle.h"
 
-#include "platform/FormKit.h"
-#include "platform/Twips.h"
+#include "platform/ui/FormKit.h"
+#include "platform/ui/Twips.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/FolderHistory.h"
-#include "platform/MainScreenPort.h"
-#include "platform/NativeName.h"
+#include "platform/core/FolderHistory.h"
+#include "platform/ui/MainScreenPort.h"
+#include "platform/save/NativeName.h"
 
 #include <QWidget>
 

@@ -1,7 +1,7 @@
 #include "editor/EditorText.h"
 
-#include "platform/NumberReading.h"
-#include "platform/Paths.h"
+#include "platform/core/NumberReading.h"
+#include "platform/core/Paths.h"
 
 #include <cctype>
 #include <cstring>

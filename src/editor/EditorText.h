@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/TextPaging.h"
+#include "platform/core/TextPaging.h"
 
 #include <cstdint>
 #include <optional>

@@ -2,8 +2,8 @@
 
 #include "input/ModelRules.h"
 #include "input/NumberText.h"
-#include "platform/NumberReading.h"
-#include "platform/RunFault.h"
+#include "platform/core/NumberReading.h"
+#include "platform/core/RunFault.h"
 
 #include <cfloat>
 #include <cmath>

@@ -5,7 +5,7 @@
 #include "input/ModelRules.h"
 #include "input/ScreenCode.h"
 #include "input/SoilFields.h"
-#include "platform/RunFault.h"
+#include "platform/core/RunFault.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include "input/ModelRules.h"
 #include "input/NumberText.h"
-#include "platform/RunFault.h"
+#include "platform/core/RunFault.h"
 
 #include <algorithm>
 

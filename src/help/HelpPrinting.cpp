@@ -1,7 +1,7 @@
 #include "HelpPrinting.h"
 
-#include "platform/Printer.h"
-#include "platform/TextPaging.h"
+#include "platform/core/Printer.h"
+#include "platform/core/TextPaging.h"
 
 namespace zovek {
 

@@ -2,12 +2,12 @@
 
 #include "help/HelpPrinting.h"
 #include "input/ProgramState.h"
-#include "platform/FormKit.h"
-#include "platform/Printer.h"
-#include "platform/PrintoutNotice.h"
-#include "platform/Prompts.h"
-#include "platform/Twips.h"
-#include "platform/WindowGrab.h"
+#include "platform/ui/FormKit.h"
+#include "platform/core/Printer.h"
+#include "platform/ui/PrintoutNotice.h"
+#include "platform/ui/Prompts.h"
+#include "platform/ui/Twips.h"
+#include "platform/ui/WindowGrab.h"
 
 #include <QApplication>
 #include <QEvent>

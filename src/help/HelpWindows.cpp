@@ -1,7 +1,7 @@
 #include "HelpWindows.h"
 
 #include "input/ProgramState.h"
-#include "platform/Prompts.h"
+#include "platform/ui/Prompts.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 
 #include "help/HelpWindow.h"
 #include "input/ScreenCode.h"
-#include "platform/FormSlot.h"
+#include "platform/ui/FormSlot.h"
 
 #include <QString>
 #include <QStringList>

@@ -2,8 +2,8 @@
 
 #include "help/HelpWindows.h"
 #include "input/ProgramState.h"
-#include "platform/FormKit.h"
-#include "platform/Twips.h"
+#include "platform/ui/FormKit.h"
+#include "platform/ui/Twips.h"
 
 #include <QButtonGroup>
 #include <QFile>

@@ -3,7 +3,7 @@
 #include "input/Problem.h"
 #include "input/ProgramState.h"
 #include "input/SectionStatus.h"
-#include "platform/FileFault.h"
+#include "platform/core/FileFault.h"
 
 #include <string>
 

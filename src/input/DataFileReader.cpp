@@ -1,10 +1,10 @@
 #include "input/DataFile.h"
 #include "input/ModelRules.h"
 #include "input/NumberText.h"
-#include "platform/RunFault.h"
+#include "platform/core/RunFault.h"
 
-#include "platform/RunError.h"
-#include "platform/TextFile.h"
+#include "platform/core/RunError.h"
+#include "platform/core/TextFile.h"
 
 #include <cfloat>
 #include <cmath>

@@ -2,9 +2,9 @@
 #include "input/GroupMenu.h"
 #include "input/ModelRules.h"
 #include "input/NumberText.h"
-#include "platform/RunFault.h"
+#include "platform/core/RunFault.h"
 
-#include "platform/SaveFile.h"
+#include "platform/save/SaveFile.h"
 
 #include <cctype>
 

@@ -1,8 +1,8 @@
 #include "input/DataGroups.h"
 
 #include "input/ModelRules.h"
-#include "platform/RunError.h"
-#include "platform/RunFault.h"
+#include "platform/core/RunError.h"
+#include "platform/core/RunFault.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "input/DefaultGrid.h"
 
-#include "platform/Rounding.h"
+#include "platform/core/Rounding.h"
 
 #include <algorithm>
 #include <cmath>

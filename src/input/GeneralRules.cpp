@@ -1,6 +1,6 @@
 #include "input/GeneralRules.h"
 
-#include "platform/Rounding.h"
+#include "platform/core/Rounding.h"
 
 namespace zovek {
 

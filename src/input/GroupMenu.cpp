@@ -1,7 +1,7 @@
 #include "input/GroupMenu.h"
 
 #include "input/ModelRules.h"
-#include "platform/RunFault.h"
+#include "platform/core/RunFault.h"
 
 #include <utility>
 

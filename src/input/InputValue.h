@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/NumberReading.h"
-#include "platform/Rounding.h"
+#include "platform/core/NumberReading.h"
+#include "platform/core/Rounding.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,7 +1,7 @@
 #include "input/ModelRules.h"
 
-#include "platform/RunError.h"
-#include "platform/RunFault.h"
+#include "platform/core/RunError.h"
+#include "platform/core/RunFault.h"
 
 #include <algorithm>
 #include <cmath>

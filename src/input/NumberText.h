@@ -1,7 +1,7 @@
 #pragma once
 
 #include "input/InputValue.h"
-#include "platform/NumberDigits.h"
+#include "platform/core/NumberDigits.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 #include "plots/AxisRangeDialog.h"
 
-#include "platform/FormKit.h"
-#include "platform/Twips.h"
+#include "platform/ui/FormKit.h"
+#include "platform/ui/Twips.h"
 #include "plots/NumberFormat.h"
 
 #include <QCloseEvent>

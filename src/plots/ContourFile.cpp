@@ -1,8 +1,8 @@
 #include "plots/ContourFile.h"
 
-#include "platform/Rounding.h"
-#include "platform/RunError.h"
-#include "platform/RunFault.h"
+#include "platform/core/Rounding.h"
+#include "platform/core/RunError.h"
+#include "platform/core/RunFault.h"
 
 #include <cfloat>
 #include <cmath>

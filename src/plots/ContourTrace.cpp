@@ -1,6 +1,6 @@
 #include "plots/ContourTrace.h"
 
-#include "platform/Rounding.h"
+#include "platform/core/Rounding.h"
 #include "plots/NumberFormat.h"
 
 #include <cmath>

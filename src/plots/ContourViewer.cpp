@@ -1,8 +1,8 @@
 #include "plots/ContourViewer.h"
 
-#include "platform/NumberReading.h"
+#include "platform/core/NumberReading.h"
 #include "plots/NumberFormat.h"
-#include "platform/RunFault.h"
+#include "platform/core/RunFault.h"
 
 #include <algorithm>
 #include <cfloat>

@@ -1,7 +1,7 @@
 #include "plots/NumberFormat.h"
 
-#include "platform/NumberDigits.h"
-#include "platform/NumberReading.h"
+#include "platform/core/NumberDigits.h"
+#include "platform/core/NumberReading.h"
 
 #include <charconv>
 #include <cmath>

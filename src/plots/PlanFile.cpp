@@ -1,7 +1,7 @@
 #include "plots/PlanFile.h"
 
-#include "platform/RunError.h"
-#include "platform/RunFault.h"
+#include "platform/core/RunError.h"
+#include "platform/core/RunFault.h"
 
 #include <cmath>
 #include <limits>

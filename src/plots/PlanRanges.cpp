@@ -1,10 +1,10 @@
 #include "plots/PlanRanges.h"
 
-#include "platform/Rounding.h"
+#include "platform/core/Rounding.h"
 #include "plots/NumberFormat.h"
 
-#include "platform/RunError.h"
-#include "platform/RunFault.h"
+#include "platform/core/RunError.h"
+#include "platform/core/RunFault.h"
 
 #include <cmath>
 #include <limits>

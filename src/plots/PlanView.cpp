@@ -1,9 +1,9 @@
 #include "plots/PlanView.h"
 
-#include "platform/Rounding.h"
+#include "platform/core/Rounding.h"
 #include "plots/NumberFormat.h"
-#include "platform/RunError.h"
-#include "platform/RunFault.h"
+#include "platform/core/RunError.h"
+#include "platform/core/RunFault.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Rounding.h"
+#include "platform/core/Rounding.h"
 
 #include "draw/Canvas.h"
 

@@ -1,9 +1,9 @@
 #include "plots/SectionFile.h"
 
-#include "platform/NumberReading.h"
-#include "platform/RunError.h"
-#include "platform/RunFault.h"
-#include "platform/TextFile.h"
+#include "platform/core/NumberReading.h"
+#include "platform/core/RunError.h"
+#include "platform/core/RunFault.h"
+#include "platform/core/TextFile.h"
 
 #include <cctype>
 #include <cmath>

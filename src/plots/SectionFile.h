@@ -2,7 +2,7 @@
 
 #include "plots/SectionData.h"
 
-#include "platform/FileFault.h"
+#include "platform/core/FileFault.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "plots/SectionViewer.h"
 
-#include "platform/RunFault.h"
+#include "platform/core/RunFault.h"
 #include "plots/AxisRanges.h"
 #include "plots/SectionFile.h"
 

@@ -1,8 +1,8 @@
 #include "plots/ViewerWindow.h"
 
 #include "draw/CanvasPainter.h"
-#include "platform/Printer.h"
-#include "platform/PrintoutNotice.h"
+#include "platform/core/Printer.h"
+#include "platform/ui/PrintoutNotice.h"
 
 #include <QCloseEvent>
 #include <QVBoxLayout>

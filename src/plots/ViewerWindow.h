@@ -1,7 +1,7 @@
 #pragma once
 
 #include "draw/Canvas.h"
-#include "platform/Prompts.h"
+#include "platform/ui/Prompts.h"
 
 #include <QString>
 #include <QWidget>

@@ -1,9 +1,9 @@
 #include "plots/frmContour.h"
 
 #include "draw/CanvasPainter.h"
-#include "platform/FormKit.h"
-#include "platform/Prompts.h"
-#include "platform/Twips.h"
+#include "platform/ui/FormKit.h"
+#include "platform/ui/Prompts.h"
+#include "platform/ui/Twips.h"
 
 #include <QPlainTextEdit>
 #include <QTextBlock>

@@ -1,7 +1,7 @@
 #include "plots/frmGraph.h"
 
-#include "platform/Prompts.h"
-#include "platform/Twips.h"
+#include "platform/ui/Prompts.h"
+#include "platform/ui/Twips.h"
 #include "plots/AxisRangeDialog.h"
 
 namespace zovek {

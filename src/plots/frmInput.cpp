@@ -1,8 +1,8 @@
 #include "plots/frmInput.h"
 
-#include "platform/FormKit.h"
-#include "platform/Prompts.h"
-#include "platform/Twips.h"
+#include "platform/ui/FormKit.h"
+#include "platform/ui/Prompts.h"
+#include "platform/ui/Twips.h"
 #include "plots/NumberFormat.h"
 #include "plots/PlanRanges.h"
 

@@ -5,7 +5,7 @@
 
 #include "app/EngineLauncher.h"
 #include "app/frmZOVEK.h"
-#include "platform/Chooser.h"
+#include "platform/ui/Chooser.h"
 
 #include <QDir>
 #include <QFile>

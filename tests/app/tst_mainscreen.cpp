@@ -7,10 +7,10 @@
 #include "app/frmZOVEK.h"
 #include "editor/frmEditor.h"
 #include "input/forms/frmVuruzavu.h"
-#include "platform/Chooser.h"
-#include "platform/FileFault.h"
-#include "platform/NativeName.h"
-#include "platform/SaveFile.h"
+#include "platform/ui/Chooser.h"
+#include "platform/core/FileFault.h"
+#include "platform/save/NativeName.h"
+#include "platform/save/SaveFile.h"
 
 #include <QAction>
 #include <QApplication>

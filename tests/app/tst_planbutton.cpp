@@ -2,7 +2,7 @@
 
 #include "app/ApplicationForms.h"
 #include "app/frmZOVEK.h"
-#include "platform/Chooser.h"
+#include "platform/ui/Chooser.h"
 #include "Patience.h"
 #include "RecordingPrinter.h"
 #include "plots/frmDizi3v.h"

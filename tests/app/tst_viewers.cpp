@@ -2,8 +2,8 @@
 
 #include "app/ApplicationForms.h"
 #include "app/frmZOVEK.h"
-#include "platform/Chooser.h"
-#include "platform/ErrorText.h"
+#include "platform/ui/Chooser.h"
+#include "platform/core/ErrorText.h"
 #include "Patience.h"
 #include "RangeAnswerer.h"
 #include "RecordingPrinter.h"

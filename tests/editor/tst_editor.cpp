@@ -5,11 +5,11 @@
 #include "Unprivileged.h"
 
 #include "app/ApplicationForms.h"
-#include "platform/ErrorText.h"
+#include "platform/core/ErrorText.h"
 #include "app/frmZOVEK.h"
 #include "editor/EditorText.h"
 #include "editor/frmEditor.h"
-#include "platform/Chooser.h"
+#include "platform/ui/Chooser.h"
 #include "PdfPages.h"
 #include "PrintedPaper.h"
 #include "RecordingPrinter.h"

@@ -13,8 +13,8 @@
 #include "app/frmZOVEK.h"
 #include "help/HelpWindows.h"
 #include "input/Problem.h"
-#include "platform/Chooser.h"
-#include "platform/Twips.h"
+#include "platform/ui/Chooser.h"
+#include "platform/ui/Twips.h"
 
 #include <QAction>
 #include <QDir>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/Application.h"
-#include "platform/ScriptedPrompts.h"
+#include "platform/testing/ScriptedPrompts.h"
 
 #include <QString>
 #include <QStringList>

@@ -2,7 +2,7 @@
 
 #include "grids/forms/CellBox.h"
 #include "grids/forms/GridEditorWindow.h"
-#include "platform/GridControl.h"
+#include "platform/grid/GridControl.h"
 
 #include <QApplication>
 #include <QStringList>

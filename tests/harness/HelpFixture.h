@@ -4,8 +4,8 @@
 #include "help/HelpWindows.h"
 #include "input/ProgramState.h"
 #include "RecordingPrinter.h"
-#include "platform/ScriptedPrompts.h"
-#include "platform/Twips.h"
+#include "platform/testing/ScriptedPrompts.h"
+#include "platform/ui/Twips.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "platform/Printer.h"
+#include "draw/Canvas.h"
+#include "platform/core/Printer.h"
 
 #include <QStringList>
 

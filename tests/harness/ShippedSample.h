@@ -1,7 +1,7 @@
 #pragma once
 
 #include "input/DataFile.h"
-#include "platform/TextFile.h"
+#include "platform/core/TextFile.h"
 
 #include <memory>
 #include <string>

@@ -2,7 +2,7 @@
 #include "help/HelpWindows.h"
 #include "input/ProgramState.h"
 #include "RecordingPrinter.h"
-#include "platform/ScriptedPrompts.h"
+#include "platform/testing/ScriptedPrompts.h"
 
 #include <QDir>
 #include <QLabel>

@@ -5,8 +5,8 @@
 #include "help/HelpWindows.h"
 #include "input/DataFile.h"
 #include "input/ProgramState.h"
-#include "platform/ScriptedPrompts.h"
-#include "platform/TextFile.h"
+#include "platform/testing/ScriptedPrompts.h"
+#include "platform/core/TextFile.h"
 #include "RecordingPrinter.h"
 
 #include <QDir>

@@ -4,9 +4,9 @@
 #include "input/DataFile.h"
 #include "input/ProgramState.h"
 #include "RecordingPrinter.h"
-#include "platform/ScriptedPrompts.h"
-#include "platform/TextFile.h"
-#include "platform/Twips.h"
+#include "platform/testing/ScriptedPrompts.h"
+#include "platform/core/TextFile.h"
+#include "platform/ui/Twips.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 #include "help/HelpWindows.h"
 #include "input/DataFile.h"
 #include "HelpFixture.h"
-#include "platform/TextFile.h"
+#include "platform/core/TextFile.h"
 
 #include <QAction>
 #include <QDir>

@@ -2,7 +2,7 @@
 #include "help/HelpWindows.h"
 #include "input/DataFile.h"
 #include "input/ProgramState.h"
-#include "platform/TextFile.h"
+#include "platform/core/TextFile.h"
 
 #include <QDir>
 #include <QLabel>

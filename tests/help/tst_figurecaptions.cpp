@@ -1,6 +1,6 @@
 #include "help/HelpWindows.h"
 #include "HelpFixture.h"
-#include "platform/Twips.h"
+#include "platform/ui/Twips.h"
 
 #include <QDir>
 #include <QFile>

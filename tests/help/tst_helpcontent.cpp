@@ -1,7 +1,7 @@
 #include "help/HelpWindows.h"
 #include "help/frmManual.h"
 #include "input/DataFile.h"
-#include "platform/TextFile.h"
+#include "platform/core/TextFile.h"
 
 #include <QDir>
 #include <QFile>

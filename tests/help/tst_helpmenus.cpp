@@ -5,7 +5,7 @@
 #include "app/frmZOVEK.h"
 #include "help/frmManual.h"
 #include "help/HelpWindows.h"
-#include "platform/Chooser.h"
+#include "platform/ui/Chooser.h"
 
 #include <QAction>
 #include <QDir>

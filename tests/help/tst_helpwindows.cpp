@@ -4,8 +4,9 @@
 #include "PdfPages.h"
 #include "input/ProgramState.h"
 #include "RecordingPrinter.h"
-#include "platform/ScriptedPrompts.h"
-#include "platform/Twips.h"
+#include "platform/print/HostPrinter.h"
+#include "platform/testing/ScriptedPrompts.h"
+#include "platform/ui/Twips.h"
 
 #include <QAction>
 #include <QApplication>

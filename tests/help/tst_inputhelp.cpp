@@ -11,7 +11,7 @@
 #include "input/forms/frmPressure.h"
 #include "input/forms/frmSingle.h"
 #include "input/forms/frmWater.h"
-#include "platform/Twips.h"
+#include "platform/ui/Twips.h"
 
 #include <QDir>
 #include <QLabel>

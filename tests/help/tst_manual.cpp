@@ -4,8 +4,8 @@
 #include "input/ProgramState.h"
 #include "Patience.h"
 #include "RecordingPrinter.h"
-#include "platform/ScriptedPrompts.h"
-#include "platform/Twips.h"
+#include "platform/testing/ScriptedPrompts.h"
+#include "platform/ui/Twips.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,5 +1,5 @@
 #include "input/DataFile.h"
-#include "platform/TextFile.h"
+#include "platform/core/TextFile.h"
 
 #include <QDir>
 #include <QtTest>

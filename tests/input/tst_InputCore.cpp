@@ -7,11 +7,11 @@
 #include "input/NumberText.h"
 #include "input/SectionStatus.h"
 #include "input/SoilFields.h"
-#include "platform/Rounding.h"
-#include "platform/RunFault.h"
+#include "platform/core/Rounding.h"
+#include "platform/core/RunFault.h"
 
-#include "platform/SaveFile.h"
-#include "platform/TextFile.h"
+#include "platform/save/SaveFile.h"
+#include "platform/core/TextFile.h"
 
 #include <QDir>
 #include <QFile>

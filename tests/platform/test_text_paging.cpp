@@ -1,5 +1,5 @@
 #include "RecordingPrinter.h"
-#include "platform/TextPaging.h"
+#include "platform/core/TextPaging.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
 #include "Patience.h"
 
-#include "platform/Prompts.h"
+#include "platform/ui/Prompts.h"
 
 #include <QApplication>
 #include <QInputDialog>

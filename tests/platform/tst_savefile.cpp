@@ -1,8 +1,8 @@
-#include "platform/NativeName.h"
-#include "platform/Paths.h"
-#include "platform/RunError.h"
-#include "platform/SaveFile.h"
-#include "platform/TextFile.h"
+#include "platform/save/NativeName.h"
+#include "platform/core/Paths.h"
+#include "platform/core/RunError.h"
+#include "platform/save/SaveFile.h"
+#include "platform/core/TextFile.h"
 #include "SmallFileSystem.h"
 #include "Unprivileged.h"
 

@@ -1,14 +1,14 @@
 #include "Patience.h"
 
-#include "platform/Chooser.h"
-#include "platform/ErrorText.h"
-#include "platform/FillFileList.h"
-#include "platform/FolderHistory.h"
-#include "platform/FormSlot.h"
-#include "platform/Paths.h"
-#include "platform/Prompts.h"
-#include "platform/SplitFolder.h"
-#include "platform/TextFile.h"
+#include "platform/ui/Chooser.h"
+#include "platform/core/ErrorText.h"
+#include "platform/ui/FillFileList.h"
+#include "platform/core/FolderHistory.h"
+#include "platform/ui/FormSlot.h"
+#include "platform/core/Paths.h"
+#include "platform/ui/Prompts.h"
+#include "platform/core/SplitFolder.h"
+#include "platform/core/TextFile.h"
 
 #include <QApplication>
 #include <QComboBox>

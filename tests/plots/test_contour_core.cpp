@@ -1,12 +1,12 @@
 #include "CanvasQuery.h"
-#include "platform/RunError.h"
+#include "platform/core/RunError.h"
 #include "plots/ContourFile.h"
 #include "plots/ContourGrid.h"
 #include "plots/ContourMap.h"
 #include "plots/ContourTrace.h"
 #include "plots/ContourViewer.h"
 #include "plots/NumberFormat.h"
-#include "platform/RunFault.h"
+#include "platform/core/RunFault.h"
 
 #include <QtTest>
 

@@ -1,7 +1,7 @@
 #include "CanvasQuery.h"
 #include "draw/CanvasPainter.h"
 #include "RecordingPrinter.h"
-#include "platform/ScriptedPrompts.h"
+#include "platform/testing/ScriptedPrompts.h"
 #include "plots/frmContour.h"
 
 #include <QDir>

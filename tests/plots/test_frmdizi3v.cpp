@@ -2,7 +2,7 @@
 #include "draw/CanvasPainter.h"
 #include "Patience.h"
 #include "RecordingPrinter.h"
-#include "platform/ScriptedPrompts.h"
+#include "platform/testing/ScriptedPrompts.h"
 #include "plots/frmDizi3v.h"
 #include "plots/frmInput.h"
 

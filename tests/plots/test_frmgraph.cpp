@@ -2,7 +2,7 @@
 #include "CommaDecimalLocale.h"
 #include "draw/CanvasPainter.h"
 #include "RecordingPrinter.h"
-#include "platform/ScriptedPrompts.h"
+#include "platform/testing/ScriptedPrompts.h"
 #include "plots/AxisRangeDialog.h"
 #include "plots/frmGraph.h"
 

@@ -1,8 +1,8 @@
 #include "CanvasQuery.h"
-#include "platform/TextFile.h"
+#include "platform/core/TextFile.h"
 #include "plots/NumberFormat.h"
 #include "plots/PlanView.h"
-#include "platform/RunFault.h"
+#include "platform/core/RunFault.h"
 
 #include <QtTest>
 

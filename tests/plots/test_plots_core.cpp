@@ -1,6 +1,6 @@
 #include "CanvasQuery.h"
 #include "CommaDecimalLocale.h"
-#include "platform/RunFault.h"
+#include "platform/core/RunFault.h"
 #include "plots/AxisRanges.h"
 #include "plots/NumberFormat.h"
 #include "plots/PlotHelpers.h"

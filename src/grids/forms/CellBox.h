@@ -1,7 +1,7 @@
 #pragma once
 
 #include "grids/GridKeys.h"
-#include "platform/GridControl.h"
+#include "platform/grid/GridControl.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

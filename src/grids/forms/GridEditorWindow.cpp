@@ -2,12 +2,12 @@
 
 #include "CellBox.h"
 #include "GridEditorHost.h"
-#include "platform/FormKit.h"
-#include "platform/AppContext.h"
-#include "platform/GridControl.h"
-#include "platform/Prompts.h"
+#include "platform/ui/FormKit.h"
+#include "platform/ui/AppContext.h"
+#include "platform/grid/GridControl.h"
+#include "platform/ui/Prompts.h"
 
-#include "platform/Twips.h"
+#include "platform/ui/Twips.h"
 
 #include <QLabel>
 #include <QPushButton>

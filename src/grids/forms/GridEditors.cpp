@@ -8,7 +8,7 @@
 
 #include "input/forms/InputDialogs.h"
 #include "input/forms/InputProgram.h"
-#include "platform/FormSlot.h"
+#include "platform/ui/FormSlot.h"
 
 namespace zovek {
 

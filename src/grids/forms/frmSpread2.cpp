@@ -2,8 +2,8 @@
 
 #include "CellBox.h"
 #include "GridEditorHost.h"
-#include "platform/FormKit.h"
-#include "platform/GridControl.h"
+#include "platform/ui/FormKit.h"
+#include "platform/grid/GridControl.h"
 
 #include <QLabel>
 

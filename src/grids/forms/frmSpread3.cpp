@@ -5,9 +5,9 @@
 #include "input/ScreenCode.h"
 #include "input/ProgramState.h"
 #include "input/forms/InputWidgets.h"
-#include "platform/FormKit.h"
-#include "platform/GridControl.h"
-#include "platform/Twips.h"
+#include "platform/ui/FormKit.h"
+#include "platform/grid/GridControl.h"
+#include "platform/ui/Twips.h"
 
 #include <QLabel>
 #include <QPushButton>

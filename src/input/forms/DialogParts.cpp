@@ -1,7 +1,7 @@
 #include "DialogParts.h"
 
 #include "InputWidgets.h"
-#include "platform/Twips.h"
+#include "platform/ui/Twips.h"
 
 #include <QAction>
 #include <QLabel>

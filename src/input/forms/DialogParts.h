@@ -2,7 +2,7 @@
 
 #include "input/InputValue.h"
 #include "input/SectionStatus.h"
-#include "platform/FormKit.h"
+#include "platform/ui/FormKit.h"
 
 #include <cstdint>
 #include <optional>

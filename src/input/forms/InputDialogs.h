@@ -1,7 +1,7 @@
 #pragma once
 
 #include "InputProgram.h"
-#include "platform/FormSlot.h"
+#include "platform/ui/FormSlot.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 
 #include "input/DataGroups.h"
 #include "input/GroupMenu.h"
-#include "platform/FormSlot.h"
+#include "platform/ui/FormSlot.h"
 
 #include <functional>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "InputWidgets.h"
 
 #include "input/NumberText.h"
-#include "platform/FormKit.h"
+#include "platform/ui/FormKit.h"
 
 #include <QMouseEvent>
 

@@ -6,10 +6,10 @@
 #include "input/GeneralRules.h"
 #include "input/Problem.h"
 #include "input/ProgramState.h"
-#include "platform/AppContext.h"
-#include "platform/FormKit.h"
-#include "platform/Prompts.h"
-#include "platform/Twips.h"
+#include "platform/ui/AppContext.h"
+#include "platform/ui/FormKit.h"
+#include "platform/ui/Prompts.h"
+#include "platform/ui/Twips.h"
 
 #include <QPushButton>
 

@@ -8,9 +8,9 @@
 #include "input/DefaultGrid.h"
 #include "input/Problem.h"
 #include "input/ProgramState.h"
-#include "platform/AppContext.h"
-#include "platform/Prompts.h"
-#include "platform/Twips.h"
+#include "platform/ui/AppContext.h"
+#include "platform/ui/Prompts.h"
+#include "platform/ui/Twips.h"
 
 #include <QMenuBar>
 #include <QPushButton>

@@ -8,10 +8,10 @@
 #include "input/ScreenCode.h"
 #include "input/Problem.h"
 #include "input/ProgramState.h"
-#include "platform/AppContext.h"
-#include "platform/Prompts.h"
-#include "platform/Rounding.h"
-#include "platform/Twips.h"
+#include "platform/ui/AppContext.h"
+#include "platform/ui/Prompts.h"
+#include "platform/core/Rounding.h"
+#include "platform/ui/Twips.h"
 
 #include <QMenuBar>
 #include <QPushButton>

@@ -13,7 +13,7 @@
 #include "input/ProgramState.h"
 #include "input/forms/InputProgram.h"
 #include "input/forms/frmVuruzavu.h"
-#include "platform/GridControl.h"
+#include "platform/grid/GridControl.h"
 
 #include <QAbstractButton>
 #include <QApplication>

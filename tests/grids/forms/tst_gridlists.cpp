@@ -6,7 +6,7 @@
 #include "grids/forms/frmSpread1.h"
 #include "grids/forms/frmSpread2.h"
 #include "input/Problem.h"
-#include "platform/GridControl.h"
+#include "platform/grid/GridControl.h"
 #include "input/forms/InputProgram.h"
 #include "input/forms/frmVuruzavu.h"
 #include "input/forms/frmWater.h"

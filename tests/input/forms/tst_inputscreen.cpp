@@ -6,11 +6,11 @@
 
 #include "input/forms/InputWidgets.h"
 #include "input/forms/frmGeneral.h"
-#include "platform/Chooser.h"
-#include "platform/ErrorText.h"
-#include "platform/NativeName.h"
-#include "platform/SaveFile.h"
-#include "platform/TextFile.h"
+#include "platform/ui/Chooser.h"
+#include "platform/core/ErrorText.h"
+#include "platform/save/NativeName.h"
+#include "platform/save/SaveFile.h"
+#include "platform/core/TextFile.h"
 
 #include <QApplication>
 #include <QDir>

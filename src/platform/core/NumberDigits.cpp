@@ -1,4 +1,4 @@
-#include "platform/NumberDigits.h"
+#include "platform/core/NumberDigits.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FileFault.h"
+#include "platform/core/FileFault.h"
 
 #include <string>
 #include <vector>

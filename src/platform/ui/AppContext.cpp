@@ -1,7 +1,7 @@
 #include "AppContext.h"
 
-#include "NativeName.h"
-#include "Paths.h"
+#include "platform/save/NativeName.h"
+#include "platform/core/Paths.h"
 
 #include <QDir>
 #include <QStandardPaths>

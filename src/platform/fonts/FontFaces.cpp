@@ -1,4 +1,4 @@
-#include "platform/FontFaces.h"
+#include "platform/fonts/FontFaces.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
-#include "platform/FormKit.h"
+#include "platform/ui/FormKit.h"
 
-#include "platform/Twips.h"
+#include "platform/ui/Twips.h"
 
 #include <QAction>
 #include <QFont>

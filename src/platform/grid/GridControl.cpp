@@ -1,7 +1,7 @@
 #include "GridControl.h"
 
-#include "FormKit.h"
-#include "Twips.h"
+#include "platform/ui/FormKit.h"
+#include "platform/ui/Twips.h"
 
 #include <QAbstractButton>
 #include <QHeaderView>

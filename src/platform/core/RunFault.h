@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/RunError.h"
+#include "platform/core/RunError.h"
 
 #include <stdexcept>
 

@@ -1,6 +1,6 @@
 #include "SaveFile.h"
 
-#include "RunError.h"
+#include "platform/core/RunError.h"
 
 #include <cerrno>
 #include <cstdio>

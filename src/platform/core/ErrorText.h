@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/FileFault.h"
+#include "platform/core/FileFault.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "platform/TextPaging.h"
+#include "platform/core/TextPaging.h"
 
 #include <algorithm>
 #include <cmath>

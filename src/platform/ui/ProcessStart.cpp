@@ -1,6 +1,6 @@
-#include "platform/ProcessStart.h"
+#include "platform/ui/ProcessStart.h"
 
-#include "platform/NativeName.h"
+#include "platform/save/NativeName.h"
 
 #include <QProcess>
 #include <QStandardPaths>

@@ -1,6 +1,6 @@
-#include "Paths.h"
+#include "platform/core/Paths.h"
 
-#include "RunError.h"
+#include "platform/core/RunError.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,8 +1,8 @@
 #include "FillFileList.h"
 
-#include "platform/Chooser.h"
-#include "platform/NativeName.h"
-#include "platform/Paths.h"
+#include "platform/ui/Chooser.h"
+#include "platform/save/NativeName.h"
+#include "platform/core/Paths.h"
 
 #include <algorithm>
 

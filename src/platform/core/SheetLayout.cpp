@@ -1,4 +1,4 @@
-#include "platform/SheetLayout.h"
+#include "platform/core/SheetLayout.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,9 +1,9 @@
-#include "platform/Printer.h"
+#include "platform/print/HostPrinter.h"
 
 #include "draw/CanvasPainter.h"
-#include "platform/FontFaces.h"
-#include "platform/SaveFile.h"
-#include "platform/SheetLayout.h"
+#include "platform/fonts/FontFaces.h"
+#include "platform/save/SaveFile.h"
+#include "platform/core/SheetLayout.h"
 
 #include <QFontInfo>
 #include <QFontMetricsF>

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "draw/Canvas.h"
-
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -10,10 +8,9 @@
 #include <string>
 #include <vector>
 
-class QIODevice;
-class QPdfWriter;
-
 namespace zovek {
+
+class Canvas;
 
 // A printer that cannot do what it is asked (a font it rejects, a job it cannot start or
 // finish) throws this; the callers that must survive it catch it.
@@ -133,75 +130,6 @@ private:
     Printer &m_printer;
     std::string m_failure;
     bool m_ended = false;
-};
-
-// Prints on the system's default printer when there is one, each document as a job of its own.
-// Otherwise each printout becomes one PDF file holding all its pages, in the folder `folder()`
-// names when the printout starts; the file takes the first name ZOVEK-print-N.pdf that nothing
-// there holds once it is whole and on the disk, so a printout never replaces a file or follows
-// a link. The pages reach the file as they are made. A job that does not start, a page that does
-// not go out or a file that is not written whole throws PrinterError (or ends the printout as
-// failed) with the host's reason, and a failed printout leaves no file. The text lines of a page
-// go onto one sheet: where they would run past its foot they are set closer, evenly, as long as
-// each line's ink stays clear of the ink above it, and then in a smaller size; only a page too
-// long even for that goes on onto further sheets. So the lines are drawn when their document
-// ends (or newPage), and a page that does not go out fails there. While a printout lasts the
-// pointer shows that the program is busy.
-class HostPrinter : public Printer
-{
-public:
-    // Makes the PDF device that writes a printout to `out`; a test gives one that records what
-    // is drawn on it.
-    using PaperMaker = std::function<std::unique_ptr<QPdfWriter>(QIODevice &out)>;
-
-    explicit HostPrinter(std::function<std::string()> folder, PaperMaker paper = {});
-    ~HostPrinter() override;
-
-    bool setFontName(const std::string &name) override;
-    bool setFontSize(double points) override;
-    bool setFontBold(bool bold) override;
-    void printLine(const std::string &text, int column = 0) override;
-    double reach(const std::string &text, int column, const std::optional<PrintFace> &face) override;
-    void newPage() override;
-    void endDoc() override;
-    void printImage(const Canvas &image) override;
-    void printWindowImage(const WindowImage &image) override;
-    void beginPrintout() override;
-    PrintoutEnd endPrintout(bool sent) override;
-
-    // Where the last finished job went: a PDF file's path or the printer's name.
-    const std::string &lastJob() const { return m_lastJob; }
-
-    // The least part of its size that a page's text shrinks to so as to stay on one sheet.
-    static constexpr double kLeastTextScale = 0.3;
-
-private:
-    struct Output;
-    struct Face;
-    struct PendingLine;
-    Output &document();
-    Output &measuring();
-    Face &face(Output &out, const PrintFace &face);
-    void pageBreak(Output &out);
-    void layOut(Output &out);
-    [[noreturn]] void fail(const std::string &reason);
-    void drop();
-    void busy(bool on);
-    PrintoutEnd endPrintoutJob(bool sent);
-    PrintoutEnd finishFile();
-
-    std::function<std::string()> m_folder;
-    PaperMaker m_paper;
-    // The open job on the printer, or the printout's PDF file while the printout lasts.
-    std::unique_ptr<Output> m_out;
-    bool m_docOpen = false;
-    int m_printouts = 0;      // printouts begun and not yet ended
-    bool m_busy = false;      // the busy pointer is up
-    std::string m_failure;    // why the printout's file cannot be completed; later pages fail at once
-    PrintFace m_face{"Courier New", 10, false};
-    std::string m_lastJob;
-    // The text lines of the sheet being filled, drawn once its document or sheet ends.
-    std::vector<PendingLine> m_pending;
 };
 
 } // namespace zovek

@@ -1,7 +1,7 @@
 #include "TextFile.h"
 
-#include "FileFault.h"
-#include "RunError.h"
+#include "platform/core/FileFault.h"
+#include "platform/core/RunError.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,6 +1,6 @@
 #include "ErrorText.h"
 
-#include "platform/RunError.h"
+#include "platform/core/RunError.h"
 
 namespace zovek {
 

@@ -1,7 +1,7 @@
-#include "platform/PrintoutNotice.h"
+#include "platform/ui/PrintoutNotice.h"
 
-#include "platform/NativeName.h"
-#include "platform/Prompts.h"
+#include "platform/save/NativeName.h"
+#include "platform/ui/Prompts.h"
 
 namespace zovek {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/FontFaces.h"
+#include "platform/fonts/FontFaces.h"
 
 #include <QPushButton>
 #include <QString>

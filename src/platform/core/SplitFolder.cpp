@@ -1,6 +1,6 @@
 #include "SplitFolder.h"
 
-#include "platform/Paths.h"
+#include "platform/core/Paths.h"
 
 namespace zovek {
 
