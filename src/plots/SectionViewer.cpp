@@ -1,5 +1,6 @@
 #include "plots/SectionViewer.h"
 
+#include "platform/core/Paths.h"
 #include "platform/core/RunFault.h"
 #include "plots/AxisRanges.h"
 #include "plots/SectionFile.h"
@@ -16,7 +17,7 @@ SectionViewer::SectionViewer(Canvas &canvas, SectionViewerHost &host)
 int SectionViewer::run(const std::string &dataFile, const std::string &plotNote)
 {
     SectionReader reader;
-    const int err = reader.open(sectionFileName(dataFile));
+    const int err = reader.open(nameInAnyCase(sectionFileName(dataFile)));
     const int result = runReader(reader, err, plotNote);
     m_faultLine = reader.faultLine(result);
     return result;

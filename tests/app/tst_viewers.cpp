@@ -212,9 +212,13 @@ void TestViewers::badResultFileMessageStaysWithTheMainScreen_data()
     QTest::addColumn<QString>("detail");
     const QString empty = QStringLiteral("%1: The file is empty; the analysis has written no results into it.");
     const QString folder = QStringLiteral("%1: A folder, not a file");
-    const struct { const char *button, *result; } viewers[] = {
-        {"SECTION", "EX1.sec"}, {"CONTOUR", "EX1.CON"}, {"DIZI3V", "EX1.PLN"}};
+    const struct { const char *button, *result, *otherCase; } viewers[] = {
+        {"SECTION", "EX1.sec", "EX1.SEC"}, {"CONTOUR", "EX1.CON", "ex1.con"}, {"DIZI3V", "EX1.PLN", "Ex1.pln"}};
     for (const auto &v : viewers) {
+        // The engine may write the name in another case: the file is found and named as it is.
+        QTest::addRow("%s, letters in %s", v.button, v.otherCase)
+            << v.button << v.otherCase << QByteArray("letters\r\nTWO\r\n") << 13
+            << QStringLiteral("%1, line 2: \"TWO\" is not a number.");
         QTest::addRow("%s, letters", v.button) << v.button << v.result << QByteArray("letters\r\nTWO\r\n") << 13
                                               << QStringLiteral("%1, line 2: \"TWO\" is not a number.");
         QTest::addRow("%s, empty", v.button) << v.button << v.result << QByteArray() << 62 << empty;
