@@ -94,8 +94,6 @@ int SectionViewer::runReader(SectionReader &reader, int openError, const std::st
         for (long long K = 1; K <= cases; ++K) {
             if (m_host.ended())
                 return 0;
-            if (K > SectionData::kCases)
-                throw RunFault{SubscriptOutOfRange};
             m_ctx.K = static_cast<int>(K);
             reader.readSeic(d, m_ctx.K);
             if (K == 1) {

@@ -216,7 +216,9 @@ void TestFrmDizi3v::failures_data()
     QTest::newRow("file ends in the slice list")
         << "truncated.PLN" << "ERROR MESSAGE: text for 62\n%1, line 12: The file ends there, before all of its values were read."
         << true;
-    QTest::newRow("81 slices") << "nslice81.PLN" << "ERROR MESSAGE: text for 9" << true;
+    QTest::newRow("81 slices") << "nslice81.PLN"
+                               << "ERROR MESSAGE: text for 9\n%1, line 11: NSLICE is 81, more than the 80 the viewer can hold."
+                               << true;
 }
 
 void TestFrmDizi3v::failures()

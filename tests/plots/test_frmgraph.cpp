@@ -192,6 +192,8 @@ void TestFrmGraph::failuresShowTheirMessage_data()
     QTest::newRow("a binary file")
         << QStringLiteral("bytes:\x7f" "ELF\x02\x01,\x01\x03>\x01") + QString(40, QChar(0xe9))
         << "ERROR MESSAGE: text for 13\n%1, line 1: \"??" ">?????????????????????...\" is not a number.";
+    QTest::newRow("a number beyond 64-bit floats")
+        << "bytes:TITLE\r\n1e400,0,0\r\n" << "ERROR MESSAGE: text for 6\n%1, line 2: \"1e400\" is too large a number.";
     QTest::newRow("a folder of the file's name") << "folder" << "ERROR MESSAGE: text for 75\n%1: A folder, not a file";
     QTest::newRow("a FIFO, which must not stall the viewer") << "fifo" << "ERROR MESSAGE: text for 75\n%1: Not an ordinary file";
     QTest::newRow("a link to an endless device") << "zero" << "ERROR MESSAGE: text for 75\n%1: Not an ordinary file";
