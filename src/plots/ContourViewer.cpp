@@ -127,7 +127,7 @@ ContourOutcome ContourViewer::runReader(ContourReader &reader, int openError, co
             const auto answer = m_host.askInterval(generalNumberText(m_levels.CI));
             if (m_host.ended())
                 return {ContourOutcome::End::Cancelled};
-            const auto typed = answer ? parseWholeNumber(*answer) : std::nullopt;
+            const auto typed = answer ? typedNumber(*answer, m_host.decimalSeparator()) : std::nullopt;
             if (!typed || !(std::fabs(*typed) <= FLT_MAX))
                 return {ContourOutcome::End::Cancelled};
             m_levels.CI = static_cast<float>(*typed);
