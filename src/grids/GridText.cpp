@@ -123,8 +123,7 @@ std::optional<std::string> nonNumberCell(const CellMatrix &cells, int rows, int 
             std::string column = cellAt(cells, 0, c);
             if (column.empty())
                 column = std::to_string(c);
-            return "The entry \"" + text + "\" in row " + std::to_string(r) + ", column " + column +
-                   ", is not a number.  Please type a number.";
+            return notANumberMessage(text, "in row " + std::to_string(r) + ", column " + column + ",");
         }
     }
     return std::nullopt;

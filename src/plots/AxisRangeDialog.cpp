@@ -1,9 +1,11 @@
 #include "plots/AxisRangeDialog.h"
 
+#include "platform/core/NumberReading.h"
 #include "platform/ui/FormKit.h"
 #include "platform/ui/Twips.h"
 #include "plots/NumberFormat.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QLabel>
@@ -18,13 +20,41 @@ namespace zovek {
 
 namespace {
 
-double boxNumber(const QLineEdit *box)
-{
-    return leadingNumber(box->text().toStdString());
-}
-
 QString text64(double v) { return QString::fromStdString(plainNumberText(v, 15)); }
 QString text32(float v) { return QString::fromStdString(plainNumberText(v, 7)); }
+
+// Raises the dialog whenever one of the windows it belongs to is clicked or comes to the front:
+// the window manager keeps a dialog in front of one window only, and the other stays usable.
+class FrontKeeper : public QObject
+{
+public:
+    FrontKeeper(QWidget &dialog, const std::vector<QPointer<QWidget>> &windows) : m_dialog(dialog), m_windows(windows)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~FrontKeeper() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::WindowActivate && event->type() != QEvent::MouseButtonPress)
+            return false;
+        const auto *widget = qobject_cast<QWidget *>(watched);
+        const QWidget *top = widget ? widget->window() : nullptr;
+        if (!top || top == &m_dialog)
+            return false;
+        for (const QPointer<QWidget> &w : m_windows)
+            if (w == top) {
+                m_dialog.raise();
+                break;
+            }
+        return false;
+    }
+
+private:
+    QWidget &m_dialog;
+    const std::vector<QPointer<QWidget>> &m_windows;
+};
 
 } // namespace
 
@@ -36,6 +66,20 @@ AxisRangeDialog::~AxisRangeDialog()
 {
     if (m_loop)
         m_loop->quit();
+}
+
+void AxisRangeDialog::setOwner(QWidget *owner, std::vector<QWidget *> inFrontOf)
+{
+    m_owner = owner;
+    m_inFrontOf.assign(inFrontOf.begin(), inFrontOf.end());
+}
+
+void AxisRangeDialog::setPrompts(Prompts *shared)
+{
+    if (shared)
+        m_prompts.emplace(*shared, this);
+    else
+        m_prompts.reset();
 }
 
 void AxisRangeDialog::showAndWait(int innerWidthTw, int innerHeightTw, int offsetTw)
@@ -51,6 +95,7 @@ void AxisRangeDialog::showAndWait(int innerWidthTw, int innerHeightTw, int offse
     Drawn = 0;
     QEventLoop loop;
     m_loop = &loop;
+    FrontKeeper keeper(*this, m_inFrontOf);
     if (!Drawn)
         loop.exec();
     m_loop = nullptr;
@@ -65,9 +110,36 @@ void AxisRangeDialog::setDrawn()
 
 void AxisRangeDialog::closeEvent(QCloseEvent *event)
 {
-    // The close box ends the wait as OK would, so the viewer never hangs in it.
+    // The close box ends the wait as OK would, so the viewer never hangs in it, and like OK it
+    // leaves the dialog open on a box the user has still to correct.
+    if (isWaiting() && !answersAccepted()) {
+        event->ignore();
+        return;
+    }
     setDrawn();
     event->accept();
+}
+
+bool AxisRangeDialog::answersAccepted()
+{
+    Prompts *ask = prompts();
+    if (!ask)
+        return true;  // nobody to tell: the boxes are read as they stand
+    for (const auto &[box, caption] : valueBoxes())
+        if (!boxHoldsNumber(box, caption->text(), *ask))
+            return false;
+    return true;
+}
+
+void AxisRangeDialog::acceptAnswers()
+{
+    if (answersAccepted())
+        setDrawn();
+}
+
+double AxisRangeDialog::boxValue(const QLineEdit *box)
+{
+    return typedBoxNumber(box).value_or(leadingNumber(box->text().toStdString()));
 }
 
 bool AxisRangeDialog::eventFilter(QObject *watched, QEvent *event)
@@ -130,7 +202,12 @@ frmGinp1::frmGinp1(QWidget *parent) : AxisRangeDialog(parent)
     setTabChain({txtxmi, txtxma, txtPost1, cmdOK});
 }
 
-void frmGinp1::cmdOK_Click() { setDrawn(); }
+void frmGinp1::cmdOK_Click() { acceptAnswers(); }
+
+std::vector<AxisRangeDialog::NamedBox> frmGinp1::valueBoxes() const
+{
+    return {{txtxmi, lblxmi}, {txtxma, lblxma}};
+}
 
 void frmGinp1::Form_Load()
 {
@@ -139,8 +216,8 @@ void frmGinp1::Form_Load()
     txtPost1->setPlainText(Post);
     txtxmi->setFocus();
     showAndWait(5736, 1788);
-    xmi = boxNumber(txtxmi);
-    xma = boxNumber(txtxma);
+    xmi = boxValue(txtxmi);
+    xma = boxValue(txtxma);
     hide();
 }
 
@@ -170,7 +247,13 @@ frmGinp2::frmGinp2(QWidget *parent) : AxisRangeDialog(parent)
     setTabChain({txtXmin, txtXmax, txtYmin, txtYmax, txtXdiv, txtYdiv, cmdDraw, txtPost2});
 }
 
-void frmGinp2::cmdDraw_Click() { setDrawn(); }
+void frmGinp2::cmdDraw_Click() { acceptAnswers(); }
+
+std::vector<AxisRangeDialog::NamedBox> frmGinp2::valueBoxes() const
+{
+    return {{txtXmin, lblXmin}, {txtXmax, lblXmax}, {txtYmin, Label1},
+            {txtYmax, lblYmax}, {txtXdiv, lblXdiv}, {txtYdiv, lblYdiv}};
+}
 
 void frmGinp2::Form_Load()
 {
@@ -183,12 +266,12 @@ void frmGinp2::Form_Load()
     txtPost2->setPlainText(Post);
     txtXmin->setFocus();
     showAndWait(6852, 2604);
-    Xmin = static_cast<float>(boxNumber(txtXmin));
-    Xmax = static_cast<float>(boxNumber(txtXmax));
-    Ymin = static_cast<float>(boxNumber(txtYmin));
-    Ymax = static_cast<float>(boxNumber(txtYmax));
-    Xdiv = static_cast<float>(boxNumber(txtXdiv));
-    Ydiv = static_cast<float>(boxNumber(txtYdiv));
+    Xmin = static_cast<float>(boxValue(txtXmin));
+    Xmax = static_cast<float>(boxValue(txtXmax));
+    Ymin = static_cast<float>(boxValue(txtYmin));
+    Ymax = static_cast<float>(boxValue(txtYmax));
+    Xdiv = static_cast<float>(boxValue(txtXdiv));
+    Ydiv = static_cast<float>(boxValue(txtYdiv));
     hide();
 }
 

@@ -1,8 +1,14 @@
 #pragma once
 
+#include "platform/ui/Prompts.h"
+
 #include <QLineEdit>
 #include <QPointer>
 #include <QWidget>
+
+#include <optional>
+#include <utility>
+#include <vector>
 
 class QEventLoop;
 class QFont;
@@ -15,7 +21,9 @@ namespace zovek {
 // The protocol of the axis-range dialogs: the caller sets the public values, calls Form_Load
 // (which shows the window and waits in a local event loop, other windows staying usable,
 // until OK or the close box ends the wait, then reads the boxes back and hides), reads the
-// values and deletes the dialog.
+// values and deletes the dialog. OK and the close box end the wait only when every box holds
+// a number (typed in the user's locale; a blank box is 0); otherwise a message says which box
+// is wrong and the dialog stays.
 class AxisRangeDialog : public QWidget
 {
     Q_OBJECT
@@ -24,18 +32,35 @@ public:
     ~AxisRangeDialog() override;
 
     virtual void Form_Load() = 0;
-    // The window the dialog stays in front of while it waits; without one, its parent.
-    void setOwner(QWidget *owner) { m_owner = owner; }
+    // The window the dialog belongs to while it waits (without one, its parent), and the
+    // windows it stays in front of: when one of them is clicked or comes to the front, the
+    // dialog is raised over it.
+    void setOwner(QWidget *owner, std::vector<QWidget *> inFrontOf = {});
+    // Where the dialog's own messages go (about the dialog); none when nobody can be asked.
+    void setPrompts(Prompts *shared);
     bool isWaiting() const { return m_loop != nullptr; }
     // Ends the wait with the boxes as they stand, unchecked: the viewer that asked is gone.
     void endWait() { setDrawn(); }
 
 protected:
+    using NamedBox = std::pair<QLineEdit *, QLabel *>;
+
     // Shows and places the window, then waits until Drawn is set.
     void showAndWait(int innerWidthTw, int innerHeightTw, int offsetTw = -400);
     void setDrawn();
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+
+    // The value boxes with their captions, in tab order.
+    virtual std::vector<NamedBox> valueBoxes() const = 0;
+    // Whether OK may end the wait: every box holds a number. A dialog may ask more.
+    virtual bool answersAccepted();
+    // OK: ends the wait when the answers are accepted.
+    void acceptAnswers();
+    // A box's number as typed; one holding more than its number (after an unchecked end of the
+    // wait) reads as the number at its start.
+    static double boxValue(const QLineEdit *box);
+    Prompts *prompts() { return m_prompts ? &*m_prompts : nullptr; }
 
     // The dialogs' controls, all in the dialogs' bold face: a value box that a mouse click
     // empties (Tab keeps its text), a caption in light red beside a box or above the boxes, and
@@ -51,6 +76,8 @@ protected:
 private:
     QEventLoop *m_loop = nullptr;
     QPointer<QWidget> m_owner;
+    std::vector<QPointer<QWidget>> m_inFrontOf;
+    std::optional<WindowPrompts> m_prompts;
 };
 
 // "SECTION INPUT BOX 1": the x range.
@@ -72,6 +99,9 @@ public:
 
 public slots:
     void cmdOK_Click();
+
+protected:
+    std::vector<NamedBox> valueBoxes() const override;
 };
 
 // "SECTION  INPUT BOX 2": both ranges and the division counts, as 32-bit floats.
@@ -92,6 +122,9 @@ public:
 
 public slots:
     void cmdDraw_Click();
+
+protected:
+    std::vector<NamedBox> valueBoxes() const override;
 };
 
 } // namespace zovek

@@ -65,8 +65,8 @@ public:
     float single();  // a 32-bit float
 
 private:
-    int count(int capacity);
-    void readLine(int &n, ContourHeader::Line &x, ContourHeader::Line &y);
+    int count(int capacity, const char *name);
+    void readLine(int &n, ContourHeader::Line &x, ContourHeader::Line &y, const char *name);
 
     SectionReader m_items;  // the free-format items
 };

@@ -2,6 +2,7 @@
 
 #include "platform/core/NumberReading.h"
 #include "plots/NumberFormat.h"
+#include "platform/core/Paths.h"
 #include "platform/core/RunFault.h"
 
 #include <algorithm>
@@ -20,7 +21,7 @@ ContourViewer::ContourViewer(Canvas &canvas, ContourViewerHost &host)
 ContourOutcome ContourViewer::run(const std::string &dataFile, const std::string &plotNote)
 {
     ContourReader reader;
-    const int err = reader.open(contourFileName(dataFile));
+    const int err = reader.open(nameInAnyCase(contourFileName(dataFile)));
     const ContourOutcome outcome = runReader(reader, err, plotNote);
     m_faultLine = reader.faultLine(outcome.error);
     return outcome;
@@ -126,7 +127,7 @@ ContourOutcome ContourViewer::runReader(ContourReader &reader, int openError, co
             const auto answer = m_host.askInterval(generalNumberText(m_levels.CI));
             if (m_host.ended())
                 return {ContourOutcome::End::Cancelled};
-            const auto typed = answer ? parseWholeNumber(*answer) : std::nullopt;
+            const auto typed = answer ? typedNumber(*answer, m_host.decimalSeparator()) : std::nullopt;
             if (!typed || !(std::fabs(*typed) <= FLT_MAX))
                 return {ContourOutcome::End::Cancelled};
             m_levels.CI = static_cast<float>(*typed);

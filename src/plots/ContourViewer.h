@@ -20,6 +20,8 @@ public:
     virtual ~ContourViewerHost() = default;
     // The contour-interval box with its proposed answer; nullopt on Cancel.
     virtual std::optional<std::string> askInterval(const std::string &preset) = 0;
+    // The decimal separator the user types besides the point (UTF-8).
+    virtual std::string decimalSeparator() const { return "."; }
     // The text of the window's explanatory box.
     virtual void setNote(const std::string &text) = 0;
     // One case is complete on the canvas: ask whether to print it.

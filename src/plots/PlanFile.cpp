@@ -25,38 +25,41 @@ void PlanReader::openBytes(std::string bytes)
 
 namespace {
 
-// Reads `count` values into slots 1.. of the arrays; the first one past the capacity is error 9.
+// Reads `count` values into slots 1.. of the arrays; the first one past the capacity is error 9
+// at the count named.
 template <class Read>
-void readList(double count, int capacity, Read read)
+void readList(SectionReader &items, double count, const char *name, int capacity, Read read)
 {
     const long long n = loopCount(count);
     for (long long j = 1; j <= n; ++j) {
         if (j > capacity)
-            throw RunFault{SubscriptOutOfRange};
+            items.failCount(name, capacity);
         read(static_cast<size_t>(j));
     }
 }
 
-float float32(double v)
-{
-    if (std::fabs(v) > std::numeric_limits<float>::max())
-        throw RunFault{Overflow};
-    return static_cast<float>(v);
-}
-
 } // namespace
 
-int PlanReader::int16()
+int PlanReader::int16(const char *name)
 {
     const double v = std::nearbyint(m_items.number());
+    m_items.nameLastItem(name);
     if (!(v >= -32768 && v <= 32767))
-        throw RunFault{Overflow};
+        m_items.failItem(Overflow, "is too large a number here, where a whole number from -32768 to 32767 is read.");
     return static_cast<int>(v);
+}
+
+float PlanReader::float32()
+{
+    const double v = m_items.number();
+    if (std::fabs(v) > std::numeric_limits<float>::max())
+        m_items.failItem(Overflow, "is too large a number here.");
+    return static_cast<float>(v);
 }
 
 void PlanReader::readCommon(PlanData &d)
 {
-    d.NPT = m_items.number();
+    d.NPT = m_items.countItem("NPT");
     d.PLNOPT = m_items.number();
     d.GAMW = m_items.number();
     const bool feet = d.GAMW == 62.4;
@@ -70,12 +73,12 @@ void PlanReader::readCommon(PlanData &d)
         d.HCL = m_items.number();
         d.HEL = m_items.number();
         d.NCOL = m_items.number();
-        d.NSL = m_items.number();
+        d.NSL = m_items.countItem("NSL");
         m_items.number();  // written by the engine, not used here
     } else {
         d.HTW = m_items.number();
         d.NCOL = m_items.number();
-        d.NSL = m_items.number();
+        d.NSL = m_items.countItem("NSL");
         d.SLEP = m_items.number();
         d.ANEP = m_items.number();
         d.SSEP = m_items.number();
@@ -83,12 +86,12 @@ void PlanReader::readCommon(PlanData &d)
         d.YTW = m_items.number();
     }
     if (d.NSL > 0)
-        readList(d.NSL, PlanData::kLoads, [&](size_t j) {
+        readList(m_items, d.NSL, "NSL", PlanData::kLoads, [&](size_t j) {
             d.XLD1[j] = m_items.number();
             d.XLD2[j] = m_items.number();
             d.HLD[j] = m_items.number();
         });
-    readList(d.NPT, PlanData::kPoints, [&](size_t k) {
+    readList(m_items, d.NPT, "NPT", PlanData::kPoints, [&](size_t k) {
         d.XG[k] = m_items.number();
         d.YG[k] = m_items.number();
     });
@@ -105,10 +108,10 @@ void PlanReader::readRecord(PlanData &d)
     d.FS[static_cast<size_t>(d.I)] = m_items.number();
     d.IDIR = m_items.number();
     d.HLFM = m_items.number();
-    d.NSLICE = m_items.number();
+    d.NSLICE = m_items.countItem("NSLICE");
     d.readXC1 = d.readXCN = 0;
     if (d.SLEP != 0) {
-        readList(d.NSLICE, PlanData::kSlices, [&](size_t j) {
+        readList(m_items, d.NSLICE, "NSLICE", PlanData::kSlices, [&](size_t j) {
             d.XSC[j] = m_items.number();
             d.BSW[j] = m_items.number();
             d.YBASE[j] = m_items.number();
@@ -116,27 +119,27 @@ void PlanReader::readRecord(PlanData &d)
         });
         return;
     }
-    readList(d.NSLICE, PlanData::kSlices, [&](size_t j) {
+    readList(m_items, d.NSLICE, "NSLICE", PlanData::kSlices, [&](size_t j) {
         d.XSC[j] = m_items.number();
         d.BSW[j] = m_items.number();
     });
     if (d.HEL != 0) {
-        d.NC1 = int16();
-        d.NCN = int16();
-        d.ZC1 = float32(m_items.number());
-        d.ZCN = float32(m_items.number());
+        d.NC1 = int16("NC1");
+        d.NCN = int16("NCN");
+        d.ZC1 = float32();
+        d.ZCN = float32();
         d.XC1[1] = m_items.number();
         d.XCN[1] = m_items.number();
         d.readXC1 = d.readXCN = 1;
         for (int k = 2; k <= d.NC1 + 1; ++k) {
             if (k > PlanData::kColumnCentres)
-                throw RunFault{SubscriptOutOfRange};
+                m_items.failCount("NC1", PlanData::kColumnCentres - 1);
             d.XC1[static_cast<size_t>(k)] = m_items.number();
             d.readXC1 = k;
         }
         for (int k = 2; k <= d.NCN + 1; ++k) {
             if (k > PlanData::kColumnCentres)
-                throw RunFault{SubscriptOutOfRange};
+                m_items.failCount("NCN", PlanData::kColumnCentres - 1);
             d.XCN[static_cast<size_t>(k)] = m_items.number();
             d.readXCN = k;
         }
@@ -151,7 +154,7 @@ PlanReader::Event PlanReader::next(PlanData &d)
         switch (m_state) {
         case State::Header:
             d.TITLE = m_items.text();
-            d.NCASE = m_items.number();
+            d.NCASE = m_items.countItem("NCASE");
             d.NNS = m_items.number();
             d.THREED = m_items.number();
             d.headerRead = true;
@@ -170,7 +173,7 @@ PlanReader::Event PlanReader::next(PlanData &d)
             }
             ++m_case;
             if (m_case > PlanData::kCases)
-                throw RunFault{SubscriptOutOfRange};
+                m_items.failCount("NCASE", PlanData::kCases);
             d.I = static_cast<int>(m_case);
             d.SEIC[static_cast<size_t>(m_case)] = m_items.number();
             if (m_case == 1)

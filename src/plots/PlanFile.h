@@ -72,7 +72,8 @@ private:
     enum class State { Header, CaseStart, Record, End };
     void readCommon(PlanData &d);
     void readRecord(PlanData &d);
-    int int16();
+    int int16(const char *name);
+    float float32();
 
     SectionReader m_items;  // the free-format item reading is the same as the section file's
     State m_state = State::Header;

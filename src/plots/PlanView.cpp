@@ -3,6 +3,7 @@
 #include "platform/core/Rounding.h"
 #include "plots/NumberFormat.h"
 #include "platform/core/RunError.h"
+#include "platform/core/Paths.h"
 #include "platform/core/RunFault.h"
 
 #include <algorithm>
@@ -165,7 +166,7 @@ int PlanView::run(const std::string &dataFile, const std::string &plotNote)
 {
     m_plotNote = plotNote;
     PlanReader reader;
-    const int err = reader.open(planFileName(dataFile));
+    const int err = reader.open(nameInAnyCase(planFileName(dataFile)));
     const int result = runReader(reader, err);
     m_faultLine = reader.faultLine(result);
     return result;

@@ -141,8 +141,59 @@ double SectionReader::number()
         throw RunFault{TypeMismatch};  // ErrorText gives it the text for any other error
     const std::optional<double> v = parseWholeNumber(item);
     if (!v)
-        throw RunFault{Overflow};  // the notation is checked above, so only the size can fail
+        failItem(Overflow, "is too large a number.");  // the notation is checked above: only the size can fail
     return *v;
+}
+
+double SectionReader::countItem(const char *name)
+{
+    const double v = number();
+    nameLastItem(name);
+    return v;
+}
+
+void SectionReader::nameLastItem(const char *name)
+{
+    for (auto &[n, at] : m_counts)
+        if (n == name) {
+            at = m_itemStart;
+            return;
+        }
+    m_counts.emplace_back(name, m_itemStart);
+}
+
+int SectionReader::count(double n, int capacity, const char *name)
+{
+    const long long c = loopCount(n);
+    if (c > capacity)
+        failCount(name, capacity);
+    return static_cast<int>(c);
+}
+
+void SectionReader::failCount(const char *name, int capacity)
+{
+    size_t at = m_itemStart;
+    for (const auto &[n, where] : m_counts)
+        if (n == name)
+            at = where;
+    const std::string shown = shownItem(at);
+    const bool negative = !shown.empty() && shown[0] == '-';
+    fail(SubscriptOutOfRange, at,
+         std::string(name) + " is " + shown +
+             (negative ? ", less than 0." : ", more than the " + std::to_string(capacity) + " the viewer can hold."));
+}
+
+void SectionReader::failItem(int number, const std::string &why)
+{
+    fail(number, m_itemStart, "\"" + shownItem(m_itemStart) + "\" " + why);
+}
+
+void SectionReader::fail(int number, size_t at, std::string why)
+{
+    m_failNumber = number;
+    m_failAt = at;
+    m_failWhy = std::move(why);
+    throw RunFault{number};
 }
 
 size_t SectionReader::lineAt(size_t pos) const
@@ -155,30 +206,12 @@ size_t SectionReader::lineAt(size_t pos) const
     return line;
 }
 
-std::string SectionReader::faultLine(int error) const
+std::string SectionReader::shownItem(size_t pos) const
 {
-    if (m_fault)
-        return zovek::faultLine(m_fault);
-    if (m_path.empty())
-        return {};
-    if (error == InputPastEndOfFile) {
-        // The general text speaks of the data file; the file that ran out is this one.
-        size_t last = m_bytes.size();
-        while (last > 0 && (isBlank(m_bytes[last - 1]) || isLineEnd(m_bytes[last - 1])))
-            --last;
-        if (last == 0)
-            return "\n" + m_path + ": The file is empty; the analysis has written no results into it.";
-        return "\n" + m_path + ", line " + std::to_string(lineAt(last - 1)) +
-               ": The file ends there, before all of its values were read.";
-    }
-    if (error != TypeMismatch || m_itemStart >= m_bytes.size())
-        return {};
-    const size_t line = lineAt(m_itemStart);
-    // The item as far as a person can read it: a binary file's bytes show as '?'.
+    // A binary file's bytes show as '?', and a long item is cut short.
     constexpr size_t kShown = 24;
     std::string item;
-    size_t i = m_itemStart;
-    for (; i < m_bytes.size() && !endsNumber(m_bytes[i]); ++i) {
+    for (size_t i = pos; i < m_bytes.size() && !endsNumber(m_bytes[i]); ++i) {
         if (item.size() == kShown) {
             item += "...";
             break;
@@ -186,7 +219,33 @@ std::string SectionReader::faultLine(int error) const
         const auto c = static_cast<unsigned char>(m_bytes[i]);
         item += c >= 0x20 && c < 0x7f ? static_cast<char>(c) : '?';
     }
-    return "\n" + m_path + ", line " + std::to_string(line) + ": \"" + item + "\" is not a number.";
+    return item;
+}
+
+std::string SectionReader::faultLine(int error) const
+{
+    if (m_fault)
+        return zovek::faultLine(m_fault);
+    if (m_path.empty())
+        return {};
+    auto at = [this](size_t pos) { return "\n" + m_path + ", line " + std::to_string(lineAt(pos)) + ": "; };
+    if (error != 0 && error == m_failNumber)
+        return at(m_failAt) + m_failWhy;
+    if (error == InputPastEndOfFile) {
+        // The general text speaks of the data file; the file that ran out is this one.
+        size_t last = m_bytes.size();
+        while (last > 0 && (isBlank(m_bytes[last - 1]) || isLineEnd(m_bytes[last - 1])))
+            --last;
+        if (last == 0)
+            return "\n" + m_path + ": The file is empty; the analysis has written no results into it.";
+        return at(last - 1) + "The file ends there, before all of its values were read.";
+    }
+    if (error == TypeMismatch && m_itemStart < m_bytes.size())
+        return at(m_itemStart) + "\"" + shownItem(m_itemStart) + "\" is not a number.";
+    // Found while the values were used, not while one was read: the file and how far it was read.
+    if ((error == Overflow || error == SubscriptOutOfRange) && m_pos > 0)
+        return at(m_pos - 1) + "A value read up to this line is out of the range the viewer can work with.";
+    return {};
 }
 
 std::string SectionReader::text()
@@ -216,25 +275,25 @@ std::string SectionReader::text()
 void SectionReader::readHeader(SectionData &d)
 {
     d.TITLE = text();
-    d.NCASE = number();
-    d.NNS = number();
+    d.NCASE = countItem("NCASE");
+    d.NNS = countItem("NNS");
     d.THREED = number();
 }
 
 void SectionReader::readSeic(SectionData &d, int k)
 {
     if (k < 0 || k > SectionData::kCases)
-        throw RunFault{SubscriptOutOfRange};
+        failCount("NCASE", SectionData::kCases);
     d.SEIC[static_cast<size_t>(k)] = number();
 }
 
 void SectionReader::readGeometry(SectionData &d)
 {
-    d.NBL = number();
-    const int lines = checkedCount(d.NBL, SectionData::kLines);
+    d.NBL = countItem("NBL");
+    const int lines = count(d.NBL, SectionData::kLines, "NBL");
     for (int i = 1; i <= lines; ++i) {
-        const double n = number();
-        const int points = checkedCount(n, SectionData::kLinePoints);
+        const double n = countItem("NPBL");
+        const int points = count(n, SectionData::kLinePoints, "NPBL");
         d.NPBL[static_cast<size_t>(i)] = n;
         for (int j = 1; j <= points; ++j) {
             d.XB[static_cast<size_t>(j)][static_cast<size_t>(i)] = number();
@@ -244,15 +303,15 @@ void SectionReader::readGeometry(SectionData &d)
     d.NSPG = number();
     d.UNIT = number();
     d.NSRCH = number();
-    d.NFO = number();
+    d.NFO = countItem("NFO");
     d.MTHD = number();
-    d.SSN = number();
+    d.SSN = countItem("SSN");
 }
 
 void SectionReader::readWaterTable(SectionData &d)
 {
-    const double n = number();
-    const int points = checkedCount(n, SectionData::kWaterPoints);
+    const double n = countItem("NPWT");
+    const int points = count(n, SectionData::kWaterPoints, "NPWT");
     d.NPWT = n;
     for (int j = 1; j <= points; ++j) {
         d.XW[static_cast<size_t>(j)] = number();
@@ -266,7 +325,7 @@ void SectionReader::readNcirc(SectionData &d) { d.NCIRC = number(); }
 
 void SectionReader::readForces(SectionData &d)
 {
-    const int n = checkedCount(d.NFO, SectionData::kForces);
+    const int n = count(d.NFO, SectionData::kForces, "NFO");
     for (int j = 1; j <= n; ++j) {
         d.XF1[static_cast<size_t>(j)] = number();
         d.YF1[static_cast<size_t>(j)] = number();
@@ -289,7 +348,7 @@ void SectionReader::readCircle(SectionData &d)
     d.XSS2 = number();
     d.HEL = number();
     if (d.NFO != 0) {
-        const int n = checkedCount(d.NFO, SectionData::kForces);
+        const int n = count(d.NFO, SectionData::kForces, "NFO");
         for (int j = 1; j <= n; ++j)
             d.LEMB[static_cast<size_t>(j)] = number();
     }
@@ -304,23 +363,29 @@ void SectionReader::readNoncircular(SectionData &d)
 {
     d.XMC = number();
     d.YMC = number();
-    const int surfaces = checkedCount(d.NNS, SectionData::kSurfaces);
+    const int surfaces = count(d.NNS, SectionData::kSurfaces, "NNS");
     for (int i = 1; i <= surfaces; ++i) {
-        const double n = number();
-        const int points = checkedCount(n, SectionData::kSurfacePoints);
+        const double n = countItem("NPNS");
+        const int points = count(n, SectionData::kSurfacePoints, "NPNS");
         d.NPNS[static_cast<size_t>(i)] = n;
         for (int j = 1; j <= points; ++j) {
             d.XS[static_cast<size_t>(j)][static_cast<size_t>(i)] = number();
             d.YS[static_cast<size_t>(j)][static_cast<size_t>(i)] = number();
         }
     }
-    d.NSN = number();
+    d.NSN = countItem("NSN");
     d.FS = number();
     d.MTHD = number();
     d.TCK1 = number();
     d.TCK2 = number();
     number();
     number();
+    // The critical surface is marked and clipped: it must be one the viewer holds.
+    try {
+        subscript(d.NSN, SectionData::kSurfaces);
+    } catch (const RunFault &) {
+        failCount("NSN", SectionData::kSurfaces);
+    }
 }
 
 } // namespace zovek

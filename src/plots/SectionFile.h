@@ -5,6 +5,8 @@
 #include "platform/core/FileFault.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace zovek {
 
@@ -27,8 +29,9 @@ public:
     const FileFault &fault() const { return m_fault; }
     void openBytes(std::string bytes);
     // What the user can be told beyond the error's own text: a line break, then the file and
-    // what is wrong there (why it could not be read, that it is empty or ends too soon, or which
-    // line holds an item that is not a number). Empty when there is nothing to add.
+    // what is wrong there (why it could not be read, that it is empty or ends too soon, which
+    // line holds an item that is not a number, a number too large, or a count beyond what the
+    // viewer holds). Empty when there is nothing to add.
     std::string faultLine(int error) const;
 
     void readHeader(SectionData &d);               // TITLE, NCASE, NNS, THREED
@@ -44,18 +47,35 @@ public:
     // The next item as a number or as text (the title's rule).
     double number();
     std::string text();
+    // A number that limits what is read later, kept by name so a failure can point at it.
+    double countItem(const char *name);
+    // The same for the number item read last.
+    void nameLastItem(const char *name);
+    // n used as a count of at most capacity elements: the count named fails with 9 beyond it.
+    int count(double n, int capacity, const char *name);
+    // Fails with 9 at the count named: its value is more than capacity (or below 0).
+    [[noreturn]] void failCount(const char *name, int capacity);
+    // Fails with number at the last number item: the item, then why ("is too large a number.").
+    [[noreturn]] void failItem(int number, const std::string &why);
 
 private:
     bool skipToItem();
     void endItem();
     // The line of the file that holds the byte at pos, counted from 1.
     size_t lineAt(size_t pos) const;
+    // The item at pos as far as a person can read it.
+    std::string shownItem(size_t pos) const;
+    [[noreturn]] void fail(int number, size_t at, std::string why);
 
     std::string m_bytes;
     size_t m_pos = 0;
     size_t m_itemStart = 0;  // where the last number item began
     std::string m_path;
     FileFault m_fault;
+    std::vector<std::pair<std::string, size_t>> m_counts;  // where each named count began
+    int m_failNumber = 0;  // the failure that fail() explained, where and why
+    size_t m_failAt = 0;
+    std::string m_failWhy;
 };
 
 } // namespace zovek

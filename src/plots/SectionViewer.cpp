@@ -1,5 +1,6 @@
 #include "plots/SectionViewer.h"
 
+#include "platform/core/Paths.h"
 #include "platform/core/RunFault.h"
 #include "plots/AxisRanges.h"
 #include "plots/SectionFile.h"
@@ -16,7 +17,7 @@ SectionViewer::SectionViewer(Canvas &canvas, SectionViewerHost &host)
 int SectionViewer::run(const std::string &dataFile, const std::string &plotNote)
 {
     SectionReader reader;
-    const int err = reader.open(sectionFileName(dataFile));
+    const int err = reader.open(nameInAnyCase(sectionFileName(dataFile)));
     const int result = runReader(reader, err, plotNote);
     m_faultLine = reader.faultLine(result);
     return result;
@@ -93,8 +94,6 @@ int SectionViewer::runReader(SectionReader &reader, int openError, const std::st
         for (long long K = 1; K <= cases; ++K) {
             if (m_host.ended())
                 return 0;
-            if (K > SectionData::kCases)
-                throw RunFault{SubscriptOutOfRange};
             m_ctx.K = static_cast<int>(K);
             reader.readSeic(d, m_ctx.K);
             if (K == 1) {

@@ -3,6 +3,7 @@
 #include "draw/CanvasPainter.h"
 #include "platform/core/Printer.h"
 #include "platform/ui/PrintoutNotice.h"
+#include "plots/AxisRangeDialog.h"
 
 #include <QCloseEvent>
 #include <QVBoxLayout>
@@ -28,7 +29,6 @@ bool ViewerWindow::Form_Load(const ViewerContext &context)
         return false;
     m_running = true;
     m_closed = false;
-    m_plotOnScreen = false;
     m_context = context;
     if (context.prompts)
         m_prompts.emplace(*context.prompts, [this] { return dialogOwner(); });
@@ -43,7 +43,13 @@ bool ViewerWindow::Form_Load(const ViewerContext &context)
 
 QWidget *ViewerWindow::dialogOwner()
 {
-    return m_plotOnScreen && isVisible() ? this : m_context.opener;
+    return isVisible() ? this : m_context.opener;
+}
+
+void ViewerWindow::prepareDialog(AxisRangeDialog &dialog)
+{
+    dialog.setOwner(dialogOwner(), {this, m_context.opener});
+    dialog.setPrompts(m_context.prompts);
 }
 
 void ViewerWindow::showDrawing()

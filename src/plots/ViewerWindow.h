@@ -12,6 +12,7 @@
 
 namespace zovek {
 
+class AxisRangeDialog;
 class CanvasWidget;
 class Printer;
 
@@ -29,8 +30,9 @@ struct ViewerContext
 
 // What the section, plan and contour viewers share: a window showing one kept drawing, whose
 // loading does the viewer's whole work and returns when it is done. Its questions are about this
-// window, so they stay in front of the plot. Closing the window while it loads hides it and ends
-// the run at its next question; the window itself stays until the run has returned.
+// window, so they stay in front of the plot, and they block the program while they wait. Closing
+// the window while a range dialog waits hides it and ends the run there; the window itself stays
+// until the run has returned.
 class ViewerWindow : public QWidget
 {
     Q_OBJECT
@@ -45,9 +47,8 @@ public:
 
     const Canvas &canvas() const { return m_canvas; }
 
-    // The window a question or range dialog of this viewer belongs to: the plot once one is on
-    // the screen, before that the window that opened it (nullptr when there is none). A question
-    // that keeps the opener's buttons waiting must stay in front of the opener until then.
+    // The window a question or range dialog of this viewer belongs to: this window once it is on
+    // the screen, before that the window that opened it (nullptr when there is none).
     QWidget *dialogOwner();
 
 protected:
@@ -60,9 +61,9 @@ protected:
 
     // Shows the drawing as it now stands; every question is asked over the current picture.
     void showDrawing();
-    // A finished plot is on the screen: from now on the questions belong to this window. A
-    // drawing of what a failed read got through is no plot the user asked for.
-    void plotOnScreen() { m_plotOnScreen = true; }
+    // A range dialog of this viewer: it belongs to the owner above, stays in front of this window
+    // and of the opener, and tells the user through this viewer's prompts.
+    void prepareDialog(AxisRangeDialog &dialog);
     // The questions of this window; nullptr when nobody can be asked.
     Prompts *prompts() { return m_prompts ? &*m_prompts : nullptr; }
     // "ERROR MESSAGE: " and the text for the number, followed by what the viewer can tell about
@@ -78,7 +79,6 @@ protected:
 private:
     bool m_running = false;
     bool m_closed = false;
-    bool m_plotOnScreen = false;
     std::optional<WindowPrompts> m_prompts;
 };
 

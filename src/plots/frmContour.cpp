@@ -100,6 +100,11 @@ std::optional<std::string> frmContour::askInterval(const std::string &preset)
     return answer->toStdString();
 }
 
+std::string frmContour::decimalSeparator() const
+{
+    return userDecimalSeparator();
+}
+
 void frmContour::setNote(const std::string &text)
 {
     txtCont->setPlainText(QString::fromStdString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
@@ -108,7 +113,6 @@ void frmContour::setNote(const std::string &text)
 void frmContour::caseDone()
 {
     showDrawing();
-    plotOnScreen();
     // The printout carries the note box as it shows beside the drawing.
     askToPrint(prompts(), m_context.printer, contourPrintImage(m_canvas, linesAsShown(*txtCont)));
 }

@@ -28,6 +28,7 @@ public:
 private:
     void load() override;
     std::optional<std::string> askInterval(const std::string &preset) override;
+    std::string decimalSeparator() const override;
     void setNote(const std::string &text) override;
     void caseDone() override;
     bool ended() const override { return closedDuringRun(); }

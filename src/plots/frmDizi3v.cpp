@@ -34,12 +34,8 @@ void frmDizi3v::askRanges(PlanRangeAnswers &v, const std::string &post)
     showDrawing();
     // A window of the plot's own, so clicking the plot never hides the dialog behind it.
     frmInput dialog(this);
-    dialog.setOwner(dialogOwner());
+    prepareDialog(dialog);
     m_input = &dialog;
-    std::optional<WindowPrompts> dialogPrompts;
-    if (m_context.prompts)
-        dialogPrompts.emplace(*m_context.prompts, &dialog);
-    dialog.prompts = dialogPrompts ? &*dialogPrompts : nullptr;
     dialog.Xmin = v.Xmin;
     dialog.Xmax = v.Xmax;
     dialog.Ymin = v.Ymin;
@@ -68,7 +64,6 @@ void frmDizi3v::showViewer()
 bool frmDizi3v::plotDone()
 {
     showDrawing();
-    plotOnScreen();
     return askToPrint(prompts(), m_context.printer, m_canvas);
 }
 

@@ -31,7 +31,7 @@ void frmGraph::askXRange(double &xmi, double &xma, const std::string &post)
 {
     // A window of the plot's own, so clicking the plot never hides the dialog behind it.
     frmGinp1 dialog(this);
-    dialog.setOwner(dialogOwner());
+    prepareDialog(dialog);
     m_ginp1 = &dialog;
     dialog.xmi = xmi;
     dialog.xma = xma;
@@ -47,7 +47,7 @@ void frmGraph::askAxes(float &xmin, float &xmax, float &ymin, float &ymax, float
                        const std::string &post)
 {
     frmGinp2 dialog(this);
-    dialog.setOwner(dialogOwner());
+    prepareDialog(dialog);
     m_ginp2 = &dialog;
     dialog.Xmin = xmin;
     dialog.Xmax = xmax;
@@ -76,7 +76,6 @@ void frmGraph::showViewer()
 void frmGraph::plotDone()
 {
     showDrawing();
-    plotOnScreen();
     askToPrint(prompts(), m_context.printer, m_canvas);
 }
 

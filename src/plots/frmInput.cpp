@@ -21,9 +21,8 @@ namespace {
 
 // A box's number as a 32-bit float; one beyond that range becomes infinite, which the check
 // of the answers refuses.
-float boxValue(const QLineEdit *box)
+float boxFloat(double v)
 {
-    const double v = leadingNumber(box->text().toStdString());
     if (std::fabs(v) > std::numeric_limits<float>::max())
         return v > 0 ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity();
     return static_cast<float>(v);
@@ -65,32 +64,30 @@ frmInput::frmInput(QWidget *parent) : AxisRangeDialog(parent)
     setTabChain({txtXmin, txtXmax, txtYmax, txtXdiv, txtYdiv, txtPost, cmdDraw, txtYmin});
 }
 
+std::vector<AxisRangeDialog::NamedBox> frmInput::valueBoxes() const
+{
+    return {{txtXmin, lblXmin}, {txtXmax, lblXmax}, {txtYmax, lblYmax},
+            {txtXdiv, lblXdiv}, {txtYdiv, lblYdiv}, {txtYmin, lblYmin}};
+}
+
 bool frmInput::answersAccepted()
 {
-    const PlanRangeAnswers a{boxValue(txtXmin), boxValue(txtXmax), boxValue(txtYmin),
-                             boxValue(txtYmax), boxValue(txtXdiv), boxValue(txtYdiv)};
+    if (!AxisRangeDialog::answersAccepted())
+        return false;
+    auto value = [](const QLineEdit *box) { return boxFloat(boxValue(box)); };
+    const PlanRangeAnswers a{value(txtXmin), value(txtXmax), value(txtYmin),
+                             value(txtYmax), value(txtXdiv), value(txtYdiv)};
     const std::string problem = checkPlanAnswers(a);
     if (problem.empty())
         return true;
-    if (prompts)
-        prompts->message(QString::fromStdString(problem));
+    if (Prompts *ask = prompts())
+        ask->message(QString::fromStdString(problem));
     return false;
 }
 
 void frmInput::cmdDraw_Click()
 {
-    if (answersAccepted())
-        setDrawn();
-}
-
-void frmInput::closeEvent(QCloseEvent *event)
-{
-    // The close box ends the wait with the boxes as they stand, when they can be drawn.
-    if (isWaiting() && !answersAccepted()) {
-        event->ignore();
-        return;
-    }
-    AxisRangeDialog::closeEvent(event);
+    acceptAnswers();
 }
 
 void frmInput::Form_Load()
@@ -108,12 +105,12 @@ void frmInput::Form_Load()
     txtPost->setPlainText(Post);
     txtXmin->setFocus();
     showAndWait(5880, 4044, -200);
-    Xmin = boxValue(txtXmin);
-    Xmax = boxValue(txtXmax);
-    Ymax = boxValue(txtYmax);
-    Ymin = boxValue(txtYmin);
-    Xdiv = boxValue(txtXdiv);
-    Ydiv = boxValue(txtYdiv);
+    Xmin = boxFloat(boxValue(txtXmin));
+    Xmax = boxFloat(boxValue(txtXmax));
+    Ymax = boxFloat(boxValue(txtYmax));
+    Ymin = boxFloat(boxValue(txtYmin));
+    Xdiv = boxFloat(boxValue(txtXdiv));
+    Ydiv = boxFloat(boxValue(txtYdiv));
     hide();
 }
 

@@ -4,8 +4,6 @@
 
 namespace zovek {
 
-class Prompts;
-
 // "DIZI3V INPUT BOX": the plan view's ranges and division counts, as 32-bit floats. OK and the
 // close box end the wait only for answers that can be drawn; otherwise a message says what to
 // correct and the dialog stays.
@@ -18,7 +16,6 @@ public:
 
     float Xmin = 0, Xmax = 0, Ymin = 0, Ymax = 0, Xdiv = 0, Ydiv = 0;
     QString Post;
-    Prompts *prompts = nullptr;
 
     QLineEdit *txtXmin, *txtXmax, *txtYmax, *txtXdiv, *txtYdiv, *txtYmin;
     QPlainTextEdit *txtPost;
@@ -29,10 +26,8 @@ public slots:
     void cmdDraw_Click();
 
 protected:
-    void closeEvent(QCloseEvent *event) override;
-
-private:
-    bool answersAccepted();
+    std::vector<NamedBox> valueBoxes() const override;
+    bool answersAccepted() override;
 };
 
 } // namespace zovek

@@ -8,6 +8,7 @@
 #include "RangeAnswerer.h"
 #include "RecordingPrinter.h"
 #include "plots/frmContour.h"
+#include "plots/frmDizi3v.h"
 #include "plots/frmGraph.h"
 
 #include <QApplication>
@@ -53,8 +54,8 @@ private slots:
     void closingEndsARunOfVeryManyPlots_data();
     void closingEndsARunOfVeryManyPlots();
     void lettersAreNamedWithTheirLine();
-    void badResultFileMessageStaysWithTheMainScreen_data();
-    void badResultFileMessageStaysWithTheMainScreen();
+    void badResultFileMessageStaysWithItsViewer_data();
+    void badResultFileMessageStaysWithItsViewer();
 };
 
 void TestViewers::sectionDrawsAndPrints()
@@ -202,7 +203,7 @@ void TestViewers::lettersAreNamedWithTheirLine()
     QVERIFY(fx.promptsDone());
 }
 
-void TestViewers::badResultFileMessageStaysWithTheMainScreen_data()
+void TestViewers::badResultFileMessageStaysWithItsViewer_data()
 {
     // %1 stands for the result file's full name.
     QTest::addColumn<QString>("button");
@@ -212,9 +213,13 @@ void TestViewers::badResultFileMessageStaysWithTheMainScreen_data()
     QTest::addColumn<QString>("detail");
     const QString empty = QStringLiteral("%1: The file is empty; the analysis has written no results into it.");
     const QString folder = QStringLiteral("%1: A folder, not a file");
-    const struct { const char *button, *result; } viewers[] = {
-        {"SECTION", "EX1.sec"}, {"CONTOUR", "EX1.CON"}, {"DIZI3V", "EX1.PLN"}};
+    const struct { const char *button, *result, *otherCase; } viewers[] = {
+        {"SECTION", "EX1.sec", "EX1.SEC"}, {"CONTOUR", "EX1.CON", "ex1.con"}, {"DIZI3V", "EX1.PLN", "Ex1.pln"}};
     for (const auto &v : viewers) {
+        // The engine may write the name in another case: the file is found and named as it is.
+        QTest::addRow("%s, letters in %s", v.button, v.otherCase)
+            << v.button << v.otherCase << QByteArray("letters\r\nTWO\r\n") << 13
+            << QStringLiteral("%1, line 2: \"TWO\" is not a number.");
         QTest::addRow("%s, letters", v.button) << v.button << v.result << QByteArray("letters\r\nTWO\r\n") << 13
                                               << QStringLiteral("%1, line 2: \"TWO\" is not a number.");
         QTest::addRow("%s, empty", v.button) << v.button << v.result << QByteArray() << 62 << empty;
@@ -224,9 +229,8 @@ void TestViewers::badResultFileMessageStaysWithTheMainScreen_data()
 }
 
 // A result file that cannot be drawn: the message names the file and what is wrong with it, and
-// stays in front of the main screen, whose viewer buttons wait for it, although no plot is on
-// the screen to hold it.
-void TestViewers::badResultFileMessageStaysWithTheMainScreen()
+// stays in front of the viewer, which shows what was read.
+void TestViewers::badResultFileMessageStaysWithItsViewer()
 {
     QFETCH(QString, button);
     QFETCH(QString, result);
@@ -243,12 +247,21 @@ void TestViewers::badResultFileMessageStaysWithTheMainScreen()
     fx.start();
     frmZOVEK *m = fx.main();
     m->cmbFileName->setText(QStringLiteral("EX1.DAT"));
-    fx.prompts.expectMessage(QStringLiteral("ERROR MESSAGE: ") + QString::fromStdString(errorText(error)) +
-                             QLatin1Char('\n') + detail.arg(folder + result));
+    bool aboutTheViewer = false;
+    fx.prompts
+        .expectMessage(QStringLiteral("ERROR MESSAGE: ") + QString::fromStdString(errorText(error)) +
+                       QLatin1Char('\n') + detail.arg(folder + result))
+        .then([&] {
+            const ApplicationForms &forms = fx.app().forms();
+            QWidget *viewer = button == "SECTION"   ? static_cast<QWidget *>(forms.graph.form())
+                              : button == "CONTOUR" ? static_cast<QWidget *>(forms.contour.form())
+                                                    : static_cast<QWidget *>(forms.plan.form());
+            aboutTheViewer = viewer && viewer->isVisible() && fx.prompts.asked().back().owner.data() == viewer;
+        });
     QPushButton *press = button == "SECTION" ? m->cmdGraph : button == "CONTOUR" ? m->cmdContour : m->cmdDIZI3V;
     press->click();
     QVERIFY(fx.promptsDone());
-    QCOMPARE(fx.prompts.asked().at(0).owner.data(), static_cast<QWidget *>(m));
+    QVERIFY(aboutTheViewer);
     // The run is over: the viewer buttons act again.
     QTRY_VERIFY_WITH_TIMEOUT(!fx.app().forms().graph.isLoaded() && !fx.app().forms().contour.isLoaded() &&
                                  !fx.app().forms().plan.isLoaded(),

@@ -341,6 +341,45 @@ private slots:
         QCOMPARE(zovek::numberAtStart(text.toStdString()), number);
     }
 
+    // What the user types, in a comma locale and in a point locale: the box (blanks anywhere, a
+    // blank box 0) and the contour interval (the whole text, blanks around it).
+    void typedNumbers_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("separator");
+        QTest::addColumn<bool>("box");
+        QTest::addColumn<bool>("isNumber");
+        QTest::addColumn<double>("number");
+        QTest::newRow("comma where it is the decimal mark") << "2,5" << "," << true << true << 2.5;
+        QTest::newRow("point where the comma is the decimal mark") << "0.75" << "," << true << true << 0.75;
+        QTest::newRow("comma where it is not the decimal mark") << "2,5" << "." << true << false << 0.0;
+        QTest::newRow("both marks") << "1.234,5" << "," << true << false << 0.0;
+        QTest::newRow("two commas") << "1,2,3" << "," << true << false << 0.0;
+        QTest::newRow("sign and exponent with a comma") << "-1,5e2" << "," << true << true << -150.0;
+        QTest::newRow("digits then letters") << "12 m" << "," << true << false << 0.0;
+        QTest::newRow("letters only") << "abc" << "." << true << false << 0.0;
+        QTest::newRow("blank box") << "  " << "," << true << true << 0.0;
+        QTest::newRow("blank inside the number") << "1 2,5" << "," << true << true << 12.5;
+        QTest::newRow("decimal mark of more than one byte") << "2\u066B5" << "\u066B" << true << true << 2.5;
+        QTest::newRow("too large") << "1e400" << "," << true << false << 0.0;
+        QTest::newRow("interval with blanks around") << " 0,1 " << "," << false << true << 0.1;
+        QTest::newRow("interval with a blank inside") << "0, 1" << "," << false << false << 0.0;
+        QTest::newRow("empty interval") << "" << "," << false << false << 0.0;
+    }
+    void typedNumbers()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, separator);
+        QFETCH(bool, box);
+        QFETCH(bool, isNumber);
+        QFETCH(double, number);
+        const auto v = box ? zovek::boxNumber(text.toStdString(), separator.toStdString())
+                           : zovek::typedNumber(text.toStdString(), separator.toStdString());
+        QCOMPARE(v.has_value(), isNumber);
+        if (v)
+            QCOMPARE(*v, number);
+    }
+
     void wholeNumber_data()
     {
         QTest::addColumn<QString>("text");

@@ -1,4 +1,5 @@
 #include "Patience.h"
+#include "WhenShown.h"
 
 #include "platform/ui/Prompts.h"
 
@@ -8,32 +9,12 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <functional>
 
 using namespace zovek;
-
-namespace {
-
-// Runs act on the first visible dialog of type D as soon as one shows.
-template <class D>
-void whenShown(std::function<void(D *)> act)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *d = qobject_cast<D *>(w); d && d->isVisible()) {
-                timer->stop();
-                timer->deleteLater();
-                act(d);
-                return;
-            }
-    });
-    timer->start();
-}
-
-} // namespace
+using namespace zovek::testing;
 
 class TestPrompts : public QObject
 {
@@ -46,8 +27,8 @@ private slots:
     void windowNotOnScreenLendsNoParent();
 };
 
-// Parented to the window it is about, and not blocking it, so that window's close box still
-// works; the question after it, not about the window, is modal again with its usual parent.
+// Parented to the window it is about, so the window manager keeps it in front of that window,
+// and modal for the whole program, as is a question about no window in particular.
 void TestPrompts::questionAboutAWindowStaysWithIt()
 {
     QWidget plot;
@@ -57,19 +38,32 @@ void TestPrompts::questionAboutAWindowStaysWithIt()
     WindowPrompts prompts(shared, &plot);
 
     QWidget *parent = nullptr;
-    bool modal = true;
-    whenShown<QMessageBox>([&](QMessageBox *box) {
+    QWindow *transientParent = nullptr;
+    bool modal = false;
+    auto look = [&](QDialog *box) {
         parent = box->parentWidget();
-        modal = QApplication::activeModalWidget() != nullptr;
+        transientParent = box->windowHandle() ? box->windowHandle()->transientParent() : nullptr;
+        modal = box->windowModality() == Qt::ApplicationModal && QApplication::activeModalWidget() == box;
+    };
+    whenShown<QMessageBox>([&](QMessageBox *box) {
+        look(box);
         box->button(QMessageBox::Yes)->click();
     });
     QCOMPARE(prompts.message(QStringLiteral("Print?"), Prompts::Buttons::YesNo, Prompts::kTitle), Prompts::Answer::Yes);
     QCOMPARE(parent, &plot);
-    QVERIFY(!modal);
+    QCOMPARE(transientParent, plot.windowHandle());
+    QVERIFY(modal);
+
+    whenShown<QInputDialog>([&](QInputDialog *box) {
+        look(box);
+        box->reject();
+    });
+    QCOMPARE(prompts.input(QStringLiteral("Contour Interval"), Prompts::kTitle, QStringLiteral(" .05")), std::nullopt);
+    QCOMPARE(parent, &plot);
+    QVERIFY(modal);
 
     whenShown<QMessageBox>([&](QMessageBox *box) {
-        parent = box->parentWidget();
-        modal = QApplication::activeModalWidget() == box;
+        look(box);
         box->button(QMessageBox::Ok)->click();
     });
     QCOMPARE(shared.message(QStringLiteral("Elsewhere"), Prompts::Buttons::Ok, Prompts::kTitle), Prompts::Answer::Ok);

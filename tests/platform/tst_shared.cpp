@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -52,6 +53,7 @@ private slots:
     void patternIgnoresCase_data();
     void patternIgnoresCase();
     void fillFileList();
+    void resultFileInAnyCase();
     void fileDialog_data();
     void fileDialog();
     void slotFreesItsWindow_data();
@@ -241,6 +243,46 @@ void TestShared::fillFileList()
     QCOMPARE(box.listCount(), 0);
     QCOMPARE(box.text(), QString());
     QCOMPARE(box.listIndex(), -1);
+}
+
+// An engine may write UPPER.SEC for UPPER.DAT where the viewer asks for UPPER.sec: the exact
+// name first, then the one that differs only in case; of several, an ordinary file, then the
+// newest, then the first by name.
+void TestShared::resultFileInAnyCase()
+{
+    QTemporaryDir dir;
+    const std::string folder = dir.path().toStdString() + "/";
+    auto make = [&](const char *name, qint64 secondsAgo) {
+        QFile f(dir.filePath(QString::fromUtf8(name)));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(-secondsAgo), QFileDevice::FileModificationTime));
+    };
+    make("UPPER.SEC", 100);
+    QCOMPARE(nameInAnyCase(folder + "UPPER.sec"), folder + "UPPER.SEC");
+    QCOMPARE(nameInAnyCase(folder + "upper.sec"), folder + "UPPER.SEC");
+    QCOMPARE(nameInAnyCase(folder + "UPPER.sec2"), folder + "UPPER.sec2");  // nothing like it: asked name
+    QCOMPARE(nameInAnyCase(folder + "other.sec"), folder + "other.sec");
+    make("UPPER.Sec", 10);
+    QCOMPARE(nameInAnyCase(folder + "UPPER.sec"), folder + "UPPER.Sec");  // the newer of the two
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("UPPER.seC")));       // newest, but no file
+    QCOMPARE(nameInAnyCase(folder + "UPPER.sec"), folder + "UPPER.Sec");
+    make("UPPER.sEC", 10);
+    {
+        // Two files written at the same moment: the first by its bytes.
+        const QDateTime t = QDateTime::currentDateTime().addSecs(-5);
+        for (const char *n : {"UPPER.Sec", "UPPER.sEC"}) {
+            QFile f(dir.filePath(QLatin1String(n)));
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.setFileTime(t, QFileDevice::FileModificationTime));
+        }
+    }
+    QCOMPARE(nameInAnyCase(folder + "UPPER.sec"), folder + "UPPER.Sec");
+    make("UPPER.sec", 1000);
+    QCOMPARE(nameInAnyCase(folder + "UPPER.sec"), folder + "UPPER.sec");  // the exact name, however old
+    // Only ASCII letters change case, as an old engine's upper-casing does.
+    make("S\u00dcD.CON", 0);
+    QCOMPARE(nameInAnyCase(folder + "s\u00fcd.con"), folder + "s\u00fcd.con");
+    QCOMPARE(nameInAnyCase(folder + "S\u00dcD.con"), folder + "S\u00dcD.CON");
 }
 
 void TestShared::fileDialog_data()

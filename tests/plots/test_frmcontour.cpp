@@ -1,11 +1,18 @@
 #include "CanvasQuery.h"
 #include "draw/CanvasPainter.h"
 #include "RecordingPrinter.h"
+#include "WhenShown.h"
 #include "platform/testing/ScriptedPrompts.h"
 #include "plots/frmContour.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QInputDialog>
+#include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QWindow>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -52,6 +59,7 @@ private slots:
     void printoutComesFromTheKeptDrawing();
     void secondOpeningWhileWaitingIsIgnored();
     void closingTheWindowEndsTheRun();
+    void questionsBlockTheProgramInFrontOfTheView();
 };
 
 void TestFrmContour::fixtures_data()
@@ -124,13 +132,8 @@ void TestFrmContour::fixtures()
     QCOMPARE(view.windowTitle(), QStringLiteral("EX1.dat"));
     QVERIFY(!view.isVisible());
 
-    bool plotShown = false;
     for (int i = 0; i < script.size(); ++i) {
         const auto &asked = prompts.asked()[i];
-        // A question stays over the plot it is about; before the first plot it stays over the
-        // window whose buttons wait for it.
-        plotShown = plotShown || script[i].startsWith("print:");
-        QCOMPARE(asked.owner.data(), plotShown ? static_cast<QWidget *>(&view) : &opener);
         if (script[i].startsWith("interval:")) {
             QCOMPARE(asked.preset, QStringLiteral(" .05"));
             QCOMPARE(asked.title, Prompts::kTitle);
@@ -240,6 +243,66 @@ void TestFrmContour::closingTheWindowEndsTheRun()
     QVERIFY(!view.isVisible());
     QVERIFY(itemsOf(view.canvas(), CanvasItem::Kind::Line).empty());
     QVERIFY(printer.jobs().empty());
+}
+
+// The real boxes, as the user meets them: the interval box and the print question are modal for
+// the whole program and belong to the view, so the window manager keeps them over it when the
+// view is clicked, and the main screen's buttons and keys wait. The interval is typed with the
+// decimal comma of a German user.
+void TestFrmContour::questionsBlockTheProgramInFrontOfTheView()
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+    Folder folder("missing_node.CON");
+    QtPrompts prompts;
+    frmContour view;
+    QWidget opener;  // the main screen
+    auto *button = new QPushButton(QStringLiteral("&MANUAL"), &opener);
+    int pressed = 0;
+    connect(button, &QPushButton::clicked, this, [&] { ++pressed; });
+    opener.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&opener));
+
+    struct Seen
+    {
+        bool modal = false, overTheView = false, stillInFront = false;
+    };
+    Seen interval, print;
+    float intervalUsed = 0;
+    bool contoursDrawn = false;
+    auto check = [&](QDialog *box, Seen &seen) {
+        seen.modal = box->windowModality() == Qt::ApplicationModal && QApplication::activeModalWidget() == box;
+        seen.overTheView = box->windowHandle() && box->windowHandle()->transientParent() == view.windowHandle();
+        // The user clicks the view, then the main screen's button.
+        view.windowHandle()->requestActivate();
+        QTest::mouseClick(opener.windowHandle(), Qt::LeftButton, {}, button->geometry().center());
+        QCoreApplication::processEvents();
+        seen.stillInFront = box->isVisible() && QGuiApplication::modalWindow() == box->windowHandle();
+    };
+    whenShown<QInputDialog>([&](QInputDialog *box) {
+        check(box, interval);
+        box->setTextValue(QStringLiteral("0,1"));
+        box->accept();
+        whenShown<QMessageBox>([&](QMessageBox *question) {
+            check(question, print);
+            intervalUsed = view.viewer().levels().CI;
+            contoursDrawn = !polylines(view.canvas(), 9).empty();
+            question->button(QMessageBox::No)->click();
+        });
+    });
+    QVERIFY(runViewer(view, {&prompts, nullptr, folder.dataFile, "EX1", {}, fakeErrorText, &opener}));
+    for (const Seen &seen : {interval, print}) {
+        QVERIFY(seen.modal);
+        QVERIFY(seen.overTheView);
+        QVERIFY(seen.stillInFront);
+    }
+    QCOMPARE(pressed, 0);
+    QCOMPARE(intervalUsed, 0.1f);
+    QVERIFY(contoursDrawn);
+    // With no box up the same click reaches the button.
+    QTest::mouseClick(opener.windowHandle(), Qt::LeftButton, {}, button->geometry().center());
+    QCOMPARE(pressed, 1);
 }
 
 QTEST_MAIN(TestFrmContour)

@@ -106,6 +106,8 @@ void TestFrmDizi3v::ellipsoidalEndsTwoCases()
         .then([&] { owner(); savePng(view.canvas(), "ellipsoid-case1"); })
         .expectMessage(QStringLiteral("Xmax must be larger than Xmin."))
         .then([&] { owner(); dialog = view.rangeDialog(); })
+        .expectMessage(QStringLiteral("The entry \"150abc\" in the Xmax box is not a number.  Please type a number."))
+        .then([&] { owner(); })
         .expectMessage(kPrintQuestion, Prompts::Answer::No)
         .then([&] { owner(); savePng(view.canvas(), "ellipsoid-case2"); });
 
@@ -138,6 +140,11 @@ void TestFrmDizi3v::ellipsoidalEndsTwoCases()
             QTest::mouseClick(d->txtXmax, Qt::LeftButton);
             QTest::keyClicks(d->txtXmax, "150abc");
             QTest::mouseClick(d->cmdDraw, Qt::LeftButton);
+            QVERIFY(d->isVisible());
+            QCOMPARE(d->txtXmax->selectedText(), QStringLiteral("150abc"));  // the cursor waits in it
+            QTest::mouseClick(d->txtXmax, Qt::LeftButton);
+            QTest::keyClicks(d->txtXmax, "150");
+            QTest::mouseClick(d->cmdDraw, Qt::LeftButton);
         });
     });
 
@@ -148,7 +155,7 @@ void TestFrmDizi3v::ellipsoidalEndsTwoCases()
     QCOMPARE(dialogs, 2);
     QVERIFY(dialogsOfThePlot);
     QVERIFY(dialog);
-    QCOMPARE(owners, (QList<QWidget *>{&view, dialog, &view}));
+    QCOMPARE(owners, (QList<QWidget *>{&view, dialog, dialog, &view}));
     QCOMPARE(offered, (QStringList{"70", "140", "50", "0", "7", "5"}));
     QCOMPARE(post, QStringLiteral("Default values are based on the following size of failure area:\n"
                                   "          Xmin= 70     Xmax= 130     Ymax= 32\n"
@@ -216,7 +223,9 @@ void TestFrmDizi3v::failures_data()
     QTest::newRow("file ends in the slice list")
         << "truncated.PLN" << "ERROR MESSAGE: text for 62\n%1, line 12: The file ends there, before all of its values were read."
         << true;
-    QTest::newRow("81 slices") << "nslice81.PLN" << "ERROR MESSAGE: text for 9" << true;
+    QTest::newRow("81 slices") << "nslice81.PLN"
+                               << "ERROR MESSAGE: text for 9\n%1, line 11: NSLICE is 81, more than the 80 the viewer can hold."
+                               << true;
 }
 
 void TestFrmDizi3v::failures()
@@ -240,9 +249,9 @@ void TestFrmDizi3v::failures()
     QVERIFY2(prompts.failures().isEmpty(), qPrintable(prompts.failures().join("; ")));
     QVERIFY(prompts.allAnswered());
     QCOMPARE(visibleAtMessage, drawn);
-    // No plot was on the screen: the message stays in front of the window it keeps waiting, also
-    // when the error path drew what it read.
-    QCOMPARE(prompts.asked().at(0).owner.data(), &opener);
+    // The message stays in front of the plan view once that shows what was read, and before that
+    // in front of the window whose buttons wait for it.
+    QCOMPARE(prompts.asked().at(0).owner.data(), drawn ? static_cast<QWidget *>(&view) : &opener);
     QCOMPARE(view.canvas().items().empty(), !drawn);
     // Nothing was read whole, so no mass is drawn: no slice or column lines, no centres.
     QVERIFY(polylines(view.canvas(), 2).empty());
@@ -290,15 +299,19 @@ void TestFrmDizi3v::closeBoxChecksTheBoxes()
             d->txtYmax->setText(QStringLiteral("80"));
             d->txtXdiv->setText(QStringLiteral("abc"));
             d->close();
+            QVERIFY(d->isVisible());  // refused: X-Div holds no number
+            d->txtXdiv->clear();
+            d->close();
         });
     });
     prompts.expectMessage(QStringLiteral("Ymax must be larger than Ymin."))
+        .expectMessage(QStringLiteral("The entry \"abc\" in the X-Div box is not a number.  Please type a number."))
         .expectMessage(kPrintQuestion, Prompts::Answer::No);
     QVERIFY(runViewer(view, {&prompts, &printer, folder.dataFile, QStringLiteral("EX1"), {}, fakeErrorText}));
     QVERIFY2(prompts.failures().isEmpty(), qPrintable(prompts.failures().join("; ")));
     QVERIFY(prompts.allAnswered());
     QCOMPARE(view.view().ranges().YMAX, 80.0);
-    QCOMPARE(view.view().ranges().Xdiv, 5.0);   // "abc" reads as 0, drawn with 5 divisions
+    QCOMPARE(view.view().ranges().Xdiv, 5.0);   // a blank box reads as 0, drawn with 5 divisions
     QVERIFY(view.canvas().items().empty());     // No cleared the plot
     QVERIFY(printer.jobs().empty());
 }

@@ -7,6 +7,7 @@
 #include "plots/frmGraph.h"
 
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -140,9 +141,14 @@ void TestFrmGraph::closeBoxEndsTheWait()
 
 void TestFrmGraph::axisBoxesUnderCommaLocale()
 {
-    // The boxes show decimal points and read them back whatever the user's locale.
+    // The boxes show decimal points and read them back whatever the user's locale; what the user
+    // types may carry the locale's decimal comma, and a box holding more than a number is refused
+    // with a word, the dialog waiting for the correction.
     const CommaDecimalLocale comma;
     QVERIFY2(comma.active(), "the de_DE.UTF-8 locale is not generated");
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
     frmGinp1 d1;
     d1.xmi = 0.1;
     d1.xma = 1234.5;
@@ -163,19 +169,36 @@ void TestFrmGraph::axisBoxesUnderCommaLocale()
     d2.Ymax = 100;
     d2.Xdiv = 4;
     d2.Ydiv = 5;
+    ScriptedPrompts prompts;
+    prompts.expectMessage(QStringLiteral("The entry \"2.5.1\" in the Ymax box is not a number.  Please type a number."));
+    d2.setPrompts(&prompts);
     QStringList shown2;
+    bool waitedForCorrection = false;
     QTimer::singleShot(0, &d2, [&] {
         shown2 = {d2.txtXmin->text(), d2.txtXmax->text(), d2.txtYmin->text(), d2.txtYmax->text()};
         QTest::mouseClick(d2.txtXmax, Qt::LeftButton);  // a click empties the box
-        QTest::keyClicks(d2.txtXmax, "3.75");
+        QTest::keyClicks(d2.txtXmax, "3,75");
+        QTest::mouseClick(d2.txtYmin, Qt::LeftButton);
+        QTest::keyClicks(d2.txtYmin, "-0.5");
+        QTest::mouseClick(d2.txtYmax, Qt::LeftButton);
+        QTest::keyClicks(d2.txtYmax, "2.5.1");
+        d2.cmdDraw->click();
+        waitedForCorrection = d2.isVisible() && d2.isWaiting();
+        QTest::mouseClick(d2.txtYmax, Qt::LeftButton);
+        QTest::keyClicks(d2.txtYmax, "1e2");
+        QTest::mouseClick(d2.txtYdiv, Qt::LeftButton);  // left blank: 0
         d2.cmdDraw->click();
     });
     d2.Form_Load();
+    QVERIFY(waitedForCorrection);
+    QVERIFY2(prompts.failures().isEmpty(), qPrintable(prompts.failures().join("; ")));
+    QVERIFY(prompts.allAnswered());
     QCOMPARE(shown2, (QStringList{"1.5", "2.25", "-0.5", "100"}));
     QCOMPARE(d2.Xmin, 1.5f);
     QCOMPARE(d2.Xmax, 3.75f);
     QCOMPARE(d2.Ymin, -0.5f);
     QCOMPARE(d2.Ymax, 100.f);
+    QCOMPARE(d2.Ydiv, 0.f);
 }
 
 void TestFrmGraph::failuresShowTheirMessage_data()
@@ -192,6 +215,8 @@ void TestFrmGraph::failuresShowTheirMessage_data()
     QTest::newRow("a binary file")
         << QStringLiteral("bytes:\x7f" "ELF\x02\x01,\x01\x03>\x01") + QString(40, QChar(0xe9))
         << "ERROR MESSAGE: text for 13\n%1, line 1: \"??" ">?????????????????????...\" is not a number.";
+    QTest::newRow("a number beyond 64-bit floats")
+        << "bytes:TITLE\r\n1e400,0,0\r\n" << "ERROR MESSAGE: text for 6\n%1, line 2: \"1e400\" is too large a number.";
     QTest::newRow("a folder of the file's name") << "folder" << "ERROR MESSAGE: text for 75\n%1: A folder, not a file";
     QTest::newRow("a FIFO, which must not stall the viewer") << "fifo" << "ERROR MESSAGE: text for 75\n%1: Not an ordinary file";
     QTest::newRow("a link to an endless device") << "zero" << "ERROR MESSAGE: text for 75\n%1: Not an ordinary file";
@@ -229,9 +254,8 @@ void TestFrmGraph::failuresShowTheirMessage()
     QVERIFY2(prompts.failures().isEmpty(), qPrintable(prompts.failures().join("; ")));
     QVERIFY(prompts.allAnswered());
     QVERIFY(visibleAtMessage);  // the error path drew what it read first
-    // That drawing is no plot the user asked for: the message stays in front of the window whose
-    // buttons wait for it.
-    QCOMPARE(prompts.asked().at(0).owner.data(), &opener);
+    // The message stays in front of that drawing.
+    QCOMPARE(prompts.asked().at(0).owner.data(), static_cast<QWidget *>(&graph));
     QVERIFY(!graph.canvas().items().empty());
     QVERIFY(printer.jobs().empty());
 }

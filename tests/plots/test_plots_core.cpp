@@ -2,12 +2,15 @@
 #include "CommaDecimalLocale.h"
 #include "platform/core/RunFault.h"
 #include "plots/AxisRanges.h"
+#include "plots/ContourViewer.h"
 #include "plots/NumberFormat.h"
+#include "plots/PlanView.h"
 #include "plots/PlotHelpers.h"
 #include "plots/SectionFile.h"
 #include "plots/SectionPlot.h"
 #include "plots/SectionViewer.h"
 
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace zovek;
@@ -32,6 +35,21 @@ struct AcceptingHost : SectionViewerHost
     void askAxes(float &, float &, float &, float &, float &, float &, const std::string &) override {}
     void showViewer() override { ++shown; }
     void plotDone() override { ++plots; }
+};
+
+// The contour and plan views with every question answered by what it offers.
+struct OfferingContourHost : ContourViewerHost
+{
+    std::optional<std::string> askInterval(const std::string &preset) override { return preset; }
+    void setNote(const std::string &) override {}
+    void caseDone() override {}
+};
+struct OfferingPlanHost : PlanViewHost
+{
+    void askRanges(PlanRangeAnswers &, const std::string &) override {}
+    void refuse(const std::string &) override {}
+    void showViewer() override {}
+    bool plotDone() override { return true; }
 };
 
 PlotFrame frameFor(double xmin, double xmax, double ymin, double ymax)
@@ -74,6 +92,8 @@ private slots:
     void itemSplitting();
     void readerFailures_data();
     void readerFailures();
+    void readErrorsNameFileAndLine_data();
+    void readErrorsNameFileAndLine();
     void polylineClipping();
     void forceClipping();
     void ticksAndDivisions();
@@ -358,6 +378,98 @@ void TestPlotsCore::itemSplitting()
     QCOMPARE(a.FS, b.FS);
     QCOMPARE(b.FS, 4.0);
     QCOMPARE(b.MTHD, 2.0);
+}
+
+void TestPlotsCore::readErrorsNameFileAndLine_data()
+{
+    QTest::addColumn<QString>("viewer");  // section, contour or plan
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QString>("where");  // what the message adds after the file's name
+    // Five complete noncircular cases of a section, for a count that runs past them.
+    QByteArray cases = "0\r\n1\r\n2 0 0 100 0\r\n0 0 0 0 1 0\r\n";
+    for (int k = 1; k <= 5; ++k)
+        cases += (k > 1 ? "0\r\n" : "") + QByteArray("0 0\r\n2 10 0 90 0\r\n1 1.5 1 0 0 0 0\r\n");
+    const QByteArray digits(500, '7');
+    const QByteArray contourHead = "TITLE\r\n1,0,0\r\n2\r\n0,5\r\n100,5\r\n0\r\n2,0\r\n";
+    QTest::newRow("section: a number beyond 64-bit floats")
+        << "section" << QByteArray("T\r\n1e400,0,0\r\n") << 6 << ", line 2: \"1e400\" is too large a number.";
+    QTest::newRow("section: 500 digits")
+        << "section" << "T\r\n1 0 0\r\n" + digits + "\r\n" << 6
+        << ", line 3: \"777777777777777777777777...\" is too large a number.";
+    QTest::newRow("section: NCASE past the cases the viewer holds")
+        << "section" << "T\r\n70000,1,0\r\n" + cases + "0\r\n" << 9
+        << ", line 2: NCASE is 70000, more than the 5 the viewer can hold.";
+    QTest::newRow("section: 51 boundary lines")
+        << "section" << QByteArray("T\r\n1 0 0\r\n0\r\n51\r\n2 0 0 1 1\r\n") << 9
+        << ", line 4: NBL is 51, more than the 50 the viewer can hold.";
+    QTest::newRow("section: a critical surface the viewer does not hold")
+        << "section" << QByteArray(cases).replace("1 1.5 1 0 0 0 0", "21 1.5 1 0 0 0 0").prepend("T\r\n1,1,0\r\n") << 9
+        << ", line 9: NSN is 21, more than the 20 the viewer can hold.";
+    QTest::newRow("section: found while drawing, the line reading had come to")
+        << "section" << QByteArray("T\r\n1 0 0\r\n0\r\n1\r\n2 0 0 100 0\r\n0 0 0 0 1 99\r\n50 50 60 1.2 0 100 10 20 0 1 0 0 0 0\r\n")
+        << 9 << ", line 7: A value read up to this line is out of the range the viewer can work with.";
+    QTest::newRow("contour: NCASE beyond 16 bits")
+        << "contour" << QByteArray("T\r\n70000,0,0\r\n") << 6
+        << ", line 2: \"70000\" is too large a number here, where a whole number from -32768 to 32767 is read.";
+    QTest::newRow("contour: 201 ground points")
+        << "contour" << QByteArray("T\r\n1,0,0\r\n201\r\n") << 9
+        << ", line 3: NPGL is 201, more than the 200 the viewer can hold.";
+    QTest::newRow("contour: a negative column count")
+        << "contour" << contourHead + "3,-1\r\n" << 9
+        << ", line 8: NXGRID is -1, less than 0.";
+    QTest::newRow("contour: columns out of order")
+        << "contour" << contourHead + "3,3\r\n0 20\r\n10\r\n" << 9
+        << ", line 10: \"10\" is not to the right of the grid column before it.";
+    QByteArray slices81 = "\"E\"\r\n1\r\n0 2\r\n0.1\r\n2\r\n2 9.81\r\n30 4 0 2 0 5 100 120\r\n0 100 200 140\r\n"
+                          "12.5\r\n100 200 120 1.35 -1 33\r\n81\r\n";
+    for (int j = 1; j <= 81; ++j)
+        slices81 += "50.5 1 90 0\r\n";
+    QTest::newRow("plan: 81 slices")
+        << "plan" << slices81 << 9 << ", line 11: NSLICE is 81, more than the 80 the viewer can hold.";
+    QByteArray planCases = "\"E\"\r\n6\r\n0 2\r\n0.15\r\n2\r\n2 9.81\r\n30 4 0 2 0 5 100 120\r\n0 100 200 140\r\n";
+    for (int k = 1; k <= 5; ++k)
+        planCases += (k > 1 ? "0.15\r\n" : "") +
+                     QByteArray("12.5\r\n100 200 120 1.350 -1 33\r\n4\r\n60 20 90 0\r\n80 20 80 0\r\n100 20 80 0\r\n"
+                                "120 20 95 0\r\n");
+    QTest::newRow("plan: NCASE past the cases the viewer holds")
+        << "plan" << planCases + "0.15\r\n" << 9 << ", line 2: NCASE is 6, more than the 5 the viewer can hold.";
+}
+
+void TestPlotsCore::readErrorsNameFileAndLine()
+{
+    QFETCH(QString, viewer);
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, error);
+    QFETCH(QString, where);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(viewer == "section" ? "A.sec" : viewer == "contour" ? "A.CON" : "A.PLN");
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    f.close();
+    const std::string dataFile = dir.filePath("A.DAT").toStdString();
+    Canvas canvas;
+    int got = 0;
+    std::string line;
+    if (viewer == "section") {
+        AcceptingHost host;
+        SectionViewer v(canvas, host);
+        got = v.run(dataFile);
+        line = v.faultLine();
+    } else if (viewer == "contour") {
+        OfferingContourHost host;
+        ContourViewer v(canvas, host);
+        got = v.run(dataFile).error;
+        line = v.faultLine();
+    } else {
+        OfferingPlanHost host;
+        PlanView v(canvas, host);
+        got = v.run(dataFile);
+        line = v.faultLine();
+    }
+    QCOMPARE(got, error);
+    QCOMPARE(QString::fromStdString(line), "\n" + file + where);
 }
 
 void TestPlotsCore::readerFailures_data()

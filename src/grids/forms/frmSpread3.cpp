@@ -5,6 +5,7 @@
 #include "input/ScreenCode.h"
 #include "input/ProgramState.h"
 #include "input/forms/InputWidgets.h"
+#include "platform/ui/AppContext.h"
 #include "platform/ui/FormKit.h"
 #include "platform/grid/GridControl.h"
 #include "platform/ui/Twips.h"
@@ -29,10 +30,12 @@ frmSpread3::frmSpread3(AppContext &ctx, Problem &problem, ProgramState &state, G
     Label3 = caption("Label3", 240, 120, 6735, 255);
     setFitted(Label3, q(l.cvspLabel));
     txtCVSP = new NumberBox(this);
+    txtCVSP->setObjectName(QStringLiteral("txtCVSP"));
     placeTw(txtCVSP, 7080, 120, 1215, 285);
     Label5 = caption("Label5", 240, 480, 6735, 255);
     setFitted(Label5, q(l.cvfsLabel));
     txtCVFS = new NumberBox(this);
+    txtCVFS->setObjectName(QStringLiteral("txtCVFS"));
     placeTw(txtCVFS, 7080, 480, 1215, 285);
     addLines({{&Label2, "Label2", kLineBrown, 9.6, 360, 840, 9135, 255},
               {&Label1, "Label1", kLineBlue, 9.6, 120, 3996, 9252, 252}});
@@ -81,8 +84,11 @@ void frmSpread3::BtnRun_Click()
     // A value still open in the box goes into its cell, as Enter would put it there.
     if (TxtCell->isVisible())
         EditKeyCode(GridSpreadsheet, TxtCell, KeyEnter, NoShift);
-    if (const auto m = reliabilityOk(m_shape, cells(), txtCVSP->text().toStdString(), txtCVFS->text().toStdString(),
-                                     m_problem)) {
+    if (!boxesHoldNumbers(this, m_ctx.prompts))
+        return;
+    // The boxes as the user typed them, in the user's locale, handed on with a decimal point.
+    auto typed = [](const NumberBox *box) { return QString::number(box->number(), 'g', 17).toStdString(); };
+    if (const auto m = reliabilityOk(m_shape, cells(), typed(txtCVSP), typed(txtCVFS), m_problem)) {
         message(*m);
         return;
     }

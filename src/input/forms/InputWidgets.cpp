@@ -1,6 +1,7 @@
 #include "InputWidgets.h"
 
 #include "input/NumberText.h"
+#include "platform/core/NumberReading.h"
 #include "platform/ui/FormKit.h"
 
 #include <QMouseEvent>
@@ -52,7 +53,15 @@ void NumberBox::fill(const InputValue &v)
 
 double NumberBox::number() const
 {
-    return numberAtStart(text().toStdString());
+    return typedBoxNumber(this).value_or(numberAtStart(text().toStdString()));
+}
+
+QString NumberBox::parameter() const
+{
+    QString name = objectName();
+    if (name.startsWith(QLatin1String("txt")))
+        name.remove(0, 3);
+    return name.toUpper();
 }
 
 void NumberBox::mousePressEvent(QMouseEvent *event)
@@ -62,6 +71,14 @@ void NumberBox::mousePressEvent(QMouseEvent *event)
         clear();
         emit clicked();
     }
+}
+
+bool boxesHoldNumbers(QWidget *dialog, Prompts &prompts)
+{
+    for (NumberBox *box : dialog->findChildren<NumberBox *>())
+        if (box->isVisibleTo(dialog) && !boxHoldsNumber(box, box->parameter(), prompts))
+            return false;
+    return true;
 }
 
 } // namespace zovek

@@ -8,6 +8,8 @@
 
 namespace zovek {
 
+class Prompts;
+
 // A label that shows a data group's status word and runs its group's menu when clicked.
 class StatusLabel : public QLabel
 {
@@ -32,7 +34,8 @@ void setByCount(QLabel *label, const InputValue &count);
 // A dialog's OK on a group that one of its values governs.
 void setDependent(QLabel *label, bool needed);
 
-// A dialog's number box: a click empties it, and it reads as the number at the start of its text.
+// A dialog's number box: a click empties it, and it reads as the number typed in it, in the
+// user's locale; a blank box is 0.
 class NumberBox : public QLineEdit
 {
     Q_OBJECT
@@ -41,6 +44,8 @@ public:
 
     void fill(const InputValue &v);
     double number() const;
+    // The parameter the box holds, as the user knows it ("txtDmin" holds DMIN).
+    QString parameter() const;
 
 signals:
     void clicked();
@@ -48,5 +53,9 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent *event) override;
 };
+
+// At a dialog's OK, before anything is stored: false, after telling the user, when one of its
+// boxes holds more than its number ("2,5" where the comma is no decimal mark, "12 m").
+bool boxesHoldNumbers(QWidget *dialog, Prompts &prompts);
 
 } // namespace zovek

@@ -249,6 +249,8 @@ void frm3D1::Form_Load()
 
 void frm3D1::cmdOK_Click()
 {
+    if (!boxesHoldNumbers(this, m_ctx.prompts))
+        return;
     if (txtHcl->text().isEmpty() || txtHel->text().isEmpty()) {
         m_ctx.prompts.message(QStringLiteral("Both HCL and HEL should not be left blank"));
         return;
@@ -320,6 +322,8 @@ void frm3D2::Form_Load()
 
 void frm3D2::cmdOK_Click()
 {
+    if (!boxesHoldNumbers(this, m_ctx.prompts))
+        return;
     for (NumberBox *b : {txtHtw, txtPntw, txtSlep, txtAnep, txtSsep}) {
         if (b->text().isEmpty()) {
             m_ctx.prompts.message(QStringLiteral("HTW, PNTW, SLEP or ANEP should not be left blank"));

@@ -128,6 +128,8 @@ void frmGeneral::txtProb_Change()
 
 void frmGeneral::cmdOK_Click()
 {
+    if (!boxesHoldNumbers(this, m_ctx.prompts))
+        return;
     GeneralEntry e;
     e.title = txtTitle->text().toStdString();
     e.nblEmpty = txtNbl->text().isEmpty();

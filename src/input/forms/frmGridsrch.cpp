@@ -105,8 +105,8 @@ void frmGridsrch::cmdOK_Click()
 
 // ---- Divisions and search increments
 
-frmDivision::frmDivision(AppContext &, Problem &problem, ProgramState &, InputProgram &program, QWidget *parent)
-    : QWidget(parent), m_problem(problem), m_program(program)
+frmDivision::frmDivision(AppContext &ctx, Problem &problem, ProgramState &, InputProgram &program, QWidget *parent)
+    : QWidget(parent), m_ctx(ctx), m_problem(problem), m_program(program)
 {
     setObjectName(QStringLiteral("frmDivision"));
     setWindowTitle(QStringLiteral("1.11.3  Divisions of Grid and Increments for Search"));
@@ -149,6 +149,8 @@ void frmDivision::Form_Load()
 
 void frmDivision::cmdOK_Click()
 {
+    if (!boxesHoldNumbers(this, m_ctx.prompts))
+        return;
     // Here an empty box keeps what is stored.
     auto take = [](NumberBox *b, InputValue &v) {
         if (!b->text().isEmpty())

@@ -62,6 +62,7 @@ public slots:
     void cmdOK_Click();
 
 private:
+    AppContext &m_ctx;
     Problem &m_problem;
     InputProgram &m_program;
 };

@@ -123,6 +123,8 @@ void frmMppr::Form_Load()
 
 void frmMppr::cmdOK_Click()
 {
+    if (!boxesHoldNumbers(this, m_ctx.prompts))
+        return;
     Problem &p = m_problem;
     // The ratio is taken before the check, so an empty box leaves 0 stored.
     p.RU(50) = InputValue::float64(txtRu->number());

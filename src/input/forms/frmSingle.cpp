@@ -68,6 +68,8 @@ void frmSingle::Form_Load()
 
 void frmSingle::cmdOK_Click()
 {
+    if (!boxesHoldNumbers(this, m_ctx.prompts))
+        return;
     if (txtXc->text().isEmpty() || txtYc->text().isEmpty()) {
         m_ctx.prompts.message(QStringLiteral("Both XC and YC should not be left blank"));
         return;

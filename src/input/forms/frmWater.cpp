@@ -223,6 +223,8 @@ void frmGiwt::Form_Load()
 
 void frmGiwt::cmdOK_Click()
 {
+    if (!boxesHoldNumbers(this, m_ctx.prompts))
+        return;
     if (txtNpwt->text().isEmpty()) {
         m_ctx.prompts.message(QStringLiteral("NPWT should not be left blank"));
         return;

@@ -105,4 +105,36 @@ double numberAtStart(std::string_view text)
     return v ? *v : 0; // nothing beyond a 64-bit float
 }
 
+std::optional<double> typedNumber(std::string_view text, std::string_view decimalSeparator)
+{
+    if (decimalSeparator.empty() || decimalSeparator == ".")
+        return parseWholeNumber(text);
+    std::string t(text);
+    // One decimal mark at most: "1.234,5" is no number of either form.
+    if (const std::size_t at = t.find(decimalSeparator); at != std::string::npos)
+        t.replace(at, decimalSeparator.size(), ".");
+    return parseWholeNumber(t);
+}
+
+std::optional<double> boxNumber(std::string_view text, std::string_view decimalSeparator)
+{
+    std::string t;
+    for (char ch : text)
+        if (ch != ' ')
+            t += ch;
+    if (t.empty())
+        return 0.0;
+    return typedNumber(t, decimalSeparator);
+}
+
+std::string notANumberMessage(std::string_view entry, std::string_view place)
+{
+    std::string m = "The entry \"";
+    m += entry;
+    m += "\" ";
+    m += place;
+    m += " is not a number.  Please type a number.";
+    return m;
+}
+
 } // namespace zovek

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <tuple>
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -136,6 +137,52 @@ bool matchesPattern(const std::string &name, const std::string &pattern)
     while (p < pattern.size() && pattern[p] == '*')
         ++p;
     return p == pattern.size();
+}
+
+namespace {
+
+bool sameButForCase(const std::string &a, const std::string &b)
+{
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [&](char x, char y) { return lower(x) == lower(y); });
+}
+
+} // namespace
+
+std::string nameInAnyCase(const std::string &path)
+{
+    struct stat st{};
+    if (holdsNul(path) || ::lstat(path.c_str(), &st) == 0 || errno != ENOENT)
+        return path;
+    const std::size_t cut = path.find_last_of(kSep);
+    const std::string folder = cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
+    const std::string name = cut == std::string::npos ? path : path.substr(cut + 1);
+    DIR *dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir)
+        return path;
+    std::string best;
+    bool bestOrdinary = false;
+    timespec bestTime{};
+    while (dirent *e = ::readdir(dir)) {
+        const std::string found = e->d_name;
+        if (!sameButForCase(found, name))
+            continue;
+        struct stat fs{};
+        const bool ordinary = ::stat((folder + found).c_str(), &fs) == 0 && S_ISREG(fs.st_mode);
+        const timespec t = fs.st_mtim;
+        const auto rank = [](bool ord, const timespec &time) {
+            return std::make_tuple(ord, time.tv_sec, time.tv_nsec);
+        };
+        if (best.empty() || rank(ordinary, t) > rank(bestOrdinary, bestTime) ||
+            (rank(ordinary, t) == rank(bestOrdinary, bestTime) && found < best)) {
+            best = found;
+            bestOrdinary = ordinary;
+            bestTime = t;
+        }
+    }
+    ::closedir(dir);
+    return best.empty() ? path : folder + best;
 }
 
 int listFiles(const std::string &folder, const std::string &pattern, std::vector<std::string> &names)

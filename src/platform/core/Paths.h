@@ -35,6 +35,13 @@ std::string currentFolder();
 // Case-insensitive wildcard match of '*' and '?', as Windows matches file patterns.
 bool matchesPattern(const std::string &name, const std::string &pattern);
 
+// A file another program was to leave under path, found whatever the case of its letters (an
+// engine may write UPPER.SEC where UPPER.sec was asked for): path itself when there is anything
+// by that name, else the name in its folder that differs from it only in the case of its ASCII
+// letters (of several: an ordinary file before anything else, then the one written last, then
+// the first by its bytes), else path.
+std::string nameInAnyCase(const std::string &path);
+
 // Names of the ordinary, non-hidden files of folder matching pattern, in a stable order.
 // A folder that does not exist lists nothing; an unreadable one returns its error number.
 int listFiles(const std::string &folder, const std::string &pattern, std::vector<std::string> &names);

@@ -1,5 +1,7 @@
 #include "platform/ui/FormKit.h"
 
+#include "platform/core/NumberReading.h"
+#include "platform/ui/Prompts.h"
 #include "platform/ui/Twips.h"
 
 #include <QAction>
@@ -7,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
@@ -222,6 +225,26 @@ QString breakAtBlankRuns(const QString &text)
     QString out = text;
     out.replace(runs, QStringLiteral("\n"));
     return out;
+}
+
+std::string userDecimalSeparator()
+{
+    return QLocale().decimalPoint().toStdString();
+}
+
+std::optional<double> typedBoxNumber(const QLineEdit *box)
+{
+    return boxNumber(box->text().toStdString(), userDecimalSeparator());
+}
+
+bool boxHoldsNumber(QLineEdit *box, const QString &name, Prompts &prompts)
+{
+    if (typedBoxNumber(box))
+        return true;
+    prompts.message(q(notANumberMessage(box->text().toStdString(), "in the " + name.toStdString() + " box")));
+    box->setFocus();
+    box->selectAll();
+    return false;
 }
 
 } // namespace zovek

@@ -24,6 +24,8 @@ class QWidget;
 
 namespace zovek {
 
+class Prompts;
+
 // What every window is built from: captions, buttons, boxes and menu titles placed in twips,
 // colours and fonts applied one way, and the conversions between the cores' text and Qt's.
 
@@ -89,5 +91,15 @@ void keepUnderMenuTitles(QMenuBar *bar, std::vector<std::pair<QAction *, QWidget
 // A note whose runs of three or more blanks start a new line, as the notes' blank runs do in the
 // windows they were written for.
 QString breakAtBlankRuns(const QString &text);
+
+// Numbers typed into boxes are the user's: the decimal separator of the user's locale (as UTF-8)
+// counts as the point does.
+std::string userDecimalSeparator();
+// A number box read as the user typed it (see boxNumber); nullopt when it holds more than its
+// number.
+std::optional<double> typedBoxNumber(const QLineEdit *box);
+// False, after telling the user what is wrong and putting the cursor into the box, when the box
+// holds more than its number; name is the box's caption.
+bool boxHoldsNumber(QLineEdit *box, const QString &name, Prompts &prompts);
 
 } // namespace zovek

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
-#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
@@ -11,6 +10,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+
+#include <optional>
 
 namespace zovek {
 
@@ -72,22 +73,16 @@ private:
     QDialog &m_dialog;
 };
 
-// Shows the dialog and waits for it. Without an owner it blocks the whole program as before;
-// with one it waits in a local loop that leaves the owner usable, and ends with the owner.
+// Shows the dialog and waits for it, blocking every window of the program. Parented to the
+// window it is about, it stays in front of that window; should the program close that window
+// meanwhile, the question ends with it.
 void waitFor(QDialog &dialog, QWidget *owner)
 {
-    if (!owner) {
-        dialog.exec();
-        return;
-    }
-    OwnerWatch watch(owner, dialog);
-    QEventLoop loop;
-    QObject::connect(&dialog, &QDialog::finished, &loop, &QEventLoop::quit);
-    // A message box makes itself modal; this one must not be.
-    dialog.setModal(false);
-    dialog.show();
-    loop.exec(QEventLoop::DialogExec);
-    dialog.hide();
+    dialog.setWindowModality(Qt::ApplicationModal);
+    std::optional<OwnerWatch> watch;
+    if (owner)
+        watch.emplace(owner, dialog);
+    dialog.exec();
 }
 
 } // namespace

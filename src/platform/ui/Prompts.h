@@ -74,10 +74,9 @@ private:
     std::function<QWidget *()> m_window;
 };
 
-// The real dialogs. A question about a window is parented to it, so the window manager keeps it
-// (and the window it is about) in front. A message or input box leaves that window usable while
-// it waits, as the range dialogs do, so the window's close box still works: closing the window
-// gives the question the answer of its own close box. The file dialog stays modal.
+// The real dialogs, each modal for the whole program. A question about a window is parented to
+// it, so the window manager keeps it in front of that window; a question about a window not on
+// the screen goes to the parent given here or to the active window.
 class QtPrompts : public Prompts
 {
 public:

@@ -569,6 +569,14 @@ void TestGridForms::reliabilityDefaultsAndOk()
     QVERIFY(s.fx.promptsDone());
     QCOMPARE(shown<frmSpread3>(), f);
     QCOMPARE(p.TSS(1), tss1Before);
+    // So does a box that holds more than its number, named before the cells.
+    f->txtCVSP->setText(QStringLiteral("0.3x"));
+    s.fx.prompts.expectMessage(
+        QStringLiteral("The entry \"0.3x\" in the CVSP box is not a number.  Please type a number."));
+    f->BtnRun->click();
+    QVERIFY(s.fx.promptsDone());
+    QCOMPARE(p.TSS(1), tss1Before);
+    f->txtCVSP->setText(QStringLiteral("0.3"));
 
     // TSS 2 forces the friction angle's coefficient; a cleared TSS keeps the old TSS; the box
     // still open goes in.

@@ -159,9 +159,12 @@ void TestDialogs::divisions_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<double>("nd12");
-    QTest::newRow("emptied box keeps 5") << QString() << 5.0;
-    QTest::newRow("12abc reads 12") << QStringLiteral("12abc") << 12.0;
-    QTest::newRow("abc reads 0") << QStringLiteral("abc") << 0.0;
+    QTest::addColumn<QString>("message");  // a refusal keeps the dialog open and stores nothing
+    const QString refused = QStringLiteral("The entry \"%1\" in the ND12 box is not a number.  Please type a number.");
+    QTest::newRow("emptied box keeps 5") << QString() << 5.0 << QString();
+    QTest::newRow("blank between the digits") << QStringLiteral("1 2") << 12.0 << QString();
+    QTest::newRow("12abc is refused") << QStringLiteral("12abc") << 5.0 << refused.arg("12abc");
+    QTest::newRow("abc is refused") << QStringLiteral("abc") << 5.0 << refused.arg("abc");
 }
 
 void TestDialogs::divisions()
@@ -184,8 +187,17 @@ void TestDialogs::divisions()
     QCOMPARE(d->Label5->text(), QStringLiteral("m"));
     QCOMPARE(d->Label6->text(), QStringLiteral("m"));
     type(d->txtNd12, typed);
+    QFETCH(QString, message);
+    if (!message.isEmpty())
+        s.fx.prompts.expectMessage(message);
     d->cmdOK->click();
+    QVERIFY(s.fx.promptsDone());
     QCOMPARE(s.problem().ND12.number().value_or(-1), nd12);
+    if (!message.isEmpty()) {
+        QVERIFY(d->isVisible());
+        QCOMPARE(word(g->lblSearch), QStringLiteral("input red"));
+        return;
+    }
     QCOMPARE(s.problem().XINC(1), V::float64(2.5));
     QCOMPARE(word(g->lblSearch), QStringLiteral("done red"));
     QCOMPARE(word(g->lblGrid), QStringLiteral("input red"));
@@ -239,8 +251,13 @@ void TestDialogs::singleCircle()
     QVERIFY(f->isVisible());
     QCOMPARE(p.R, V::int16(0));
 
-    type(f->txtYc, QStringLiteral("75.5"));
+    type(f->txtYc, QStringLiteral("75.5 m"));
     type(f->txtR, QString());
+    s.fx.prompts.expectMessage(QStringLiteral("The entry \"75.5 m\" in the YC box is not a number.  Please type a number."));
+    f->cmdOK->click();
+    QVERIFY(s.fx.promptsDone());
+    QVERIFY(f->isVisible());
+    type(f->txtYc, QStringLiteral("75.5"));
     f->cmdOK->click();
     QCOMPARE(p.XCS, V::float64(50));
     QCOMPARE(p.YCS, V::float64(75.5));
@@ -340,6 +357,12 @@ void TestDialogs::waterTableDialog()
     type(d->txtNsdw, QStringLiteral("2"));
     type(d->txtNsdp, QStringLiteral("0"));
     type(d->txtNlru, QStringLiteral("1x"));
+    s.fx.prompts.expectMessage(QStringLiteral("The entry \"1x\" in the NLRU box is not a number.  Please type a number."));
+    const V snpwtBefore = p.SNPWT;
+    d->cmdOK->click();
+    QVERIFY(s.fx.promptsDone());
+    QCOMPARE(p.SNPWT, snpwtBefore);  // refused before anything is stored
+    type(d->txtNlru, QStringLiteral("1"));
     d->cmdOK->click();
     QCOMPARE(p.NPWT, V::float64(0));
     QCOMPARE(p.SNPWT, V::float64(2));
@@ -415,6 +438,11 @@ void TestDialogs::porePressure()
     setStatus(w->lblAdditional, {"done", StatusBlue});
     type(d->txtRu, QStringLiteral("0.25abc"));
     type(d->txtNsdp, QStringLiteral("3"));
+    s.fx.prompts.expectMessage(QStringLiteral("The entry \"0.25abc\" in the RU box is not a number.  Please type a number."));
+    d->cmdOK->click();
+    QVERIFY(s.fx.promptsDone());
+    QCOMPARE(p.RU(50), V::float64(0));
+    type(d->txtRu, QStringLiteral("0.25"));
     d->cmdOK->click();
     QCOMPARE(p.RU(50), V::float64(0.25));
     QCOMPARE(p.NSDP, V::float64(3));
@@ -499,6 +527,12 @@ void TestDialogs::threeDimensional()
     type(d->txtHel, QStringLiteral("0"));
     type(d->txtNSL, QStringLiteral("2"));
     type(d->txtNldl, QStringLiteral("0"));
+    type(d->txtLHR, QStringLiteral("0.75.1"));
+    s.fx.prompts.expectMessage(QStringLiteral("The entry \"0.75.1\" in the LHR box is not a number.  Please type a number."));
+    d->cmdOK->click();
+    QVERIFY(s.fx.promptsDone());
+    QCOMPARE(p.HCL, hclBefore);
+    type(d->txtLHR, QStringLiteral("0.75"));
     d->cmdOK->click();
     QCOMPARE(p.HCL, V::float64(40));
     QCOMPARE(p.HEL, V::float64(0));
@@ -553,6 +587,11 @@ void TestDialogs::threeDEndPlanes()
     QCOMPARE(p.HTW, htwBefore);
 
     type(d->txtSsep, QStringLiteral("-1"));
+    type(d->txtNldl, QStringLiteral("one"));
+    s.fx.prompts.expectMessage(QStringLiteral("The entry \"one\" in the NLDL box is not a number.  Please type a number."));
+    d->cmdOK->click();
+    QVERIFY(s.fx.promptsDone());
+    QCOMPARE(p.HTW, htwBefore);
     type(d->txtNldl, QStringLiteral("1"));
     d->cmdOK->click();
     QCOMPARE(p.HTW, V::float64(20));

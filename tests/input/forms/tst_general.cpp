@@ -6,6 +6,8 @@
 
 #include <QDir>
 #include <QLineEdit>
+#include <QLocale>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace zovek;
@@ -36,7 +38,8 @@ QString actual(InputScreenSession &s, const QString &name)
         return v.kind() == InputValue::Kind::Int16 ? QStringLiteral("int16:") + n : n;
     };
     const std::map<QString, const InputValue *> values = {
-        {"NBL", &p.NBL}, {"NSOIL", &p.NSOIL}, {"NCASE", &p.NCASE}, {"GAMW", &p.GAMW}, {"NSRCH", &p.NSRCH}, {"NNS", &p.NNS}};
+        {"NBL", &p.NBL},     {"NSOIL", &p.NSOIL}, {"NCASE", &p.NCASE}, {"GAMW", &p.GAMW},
+        {"NSRCH", &p.NSRCH}, {"NNS", &p.NNS},     {"DMIN", &p.DMIN},   {"NSLI", &p.NSLI}};
     if (auto it = values.find(name); it != values.end())
         return show(*it->second);
     if (name == QLatin1String("UNIT"))
@@ -59,6 +62,8 @@ private slots:
     void opensWithNewDefaults();
     void ok_data();
     void ok();
+    void numbersAsTheUserTypesThem_data();
+    void numbersAsTheUserTypesThem();
     void openAgainWhileOpenKeepsBoxes();
     void okRebuildsClosedInputScreen();
 };
@@ -138,12 +143,12 @@ void TestGeneral::ok_data()
                                                 << "NNS should not be more than 20" << QStringList{"NNS=int16:0"};
 }
 
-void TestGeneral::ok()
+namespace {
+
+// Types into the boxes ("name=text"), presses OK, and compares what the data model and labels
+// then hold ("name=value"); a message, when given, must come and keep the dialog open.
+void typeAndPressOk(const QString &title, const QStringList &typed, const QString &message, const QStringList &expected)
 {
-    QFETCH(QString, title);
-    QFETCH(QStringList, typed);
-    QFETCH(QString, message);
-    QFETCH(QStringList, expected);
     InputScreenSession s;
     s.screen()->mnuNew->trigger();
     frmGeneral *g = openGeneral(s);
@@ -165,6 +170,54 @@ void TestGeneral::ok()
         QVERIFY(g->isVisible());
     for (const QString &e : expected)
         QCOMPARE(e.section('=', 0, 0) + "=" + actual(s, e.section('=', 0, 0)), e);
+}
+
+} // namespace
+
+void TestGeneral::ok()
+{
+    QFETCH(QString, title);
+    QFETCH(QStringList, typed);
+    QFETCH(QString, message);
+    QFETCH(QStringList, expected);
+    typeAndPressOk(title, typed, message, expected);
+}
+
+// A number box takes the user's decimal comma, and the point; a box that holds more than its
+// number is named, and nothing is stored.
+void TestGeneral::numbersAsTheUserTypesThem_data()
+{
+    QTest::addColumn<bool>("german");
+    QTest::addColumn<QStringList>("typed");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QStringList>("expected");
+    const QString notANumber = QStringLiteral("The entry \"%1\" in the %2 box is not a number.  Please type a number.");
+    QTest::newRow("decimal commas of a German user")
+        << true << QStringList{"txtNbl=2", "txtDmin=2,5", "txtNsli=12,7"} << "" << QStringList{"DMIN=2.5", "NSLI=12.7"};
+    QTest::newRow("decimal point of a German user")
+        << true << QStringList{"txtNbl=2", "txtDmin=0.75"} << "" << QStringList{"DMIN=0.75"};
+    QTest::newRow("blank inside the number") << true << QStringList{"txtNbl=2", "txtNsli=1 2"} << ""
+                                             << QStringList{"NSLI=12"};
+    QTest::newRow("comma where it is no decimal mark")
+        << false << QStringList{"txtNbl=2", "txtDmin=2,5"} << notANumber.arg("2,5", "DMIN")
+        << QStringList{"DMIN=int16:0", "NBL=text:"};
+    QTest::newRow("a unit after the number")
+        << true << QStringList{"txtNbl=2", "txtNsli=12 St"} << notANumber.arg("12 St", "NSLI")
+        << QStringList{"NSLI=int16:10", "NBL=text:"};
+    QTest::newRow("letters only") << true << QStringList{"txtNbl=x"} << notANumber.arg("x", "NBL")
+                                  << QStringList{"NBL=text:"};
+}
+
+void TestGeneral::numbersAsTheUserTypesThem()
+{
+    QFETCH(bool, german);
+    QFETCH(QStringList, typed);
+    QFETCH(QString, message);
+    QFETCH(QStringList, expected);
+    const QLocale before;
+    QLocale::setDefault(german ? QLocale(QLocale::German, QLocale::Germany) : QLocale(QLocale::English, QLocale::UnitedStates));
+    const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+    typeAndPressOk(QString(), typed, message, expected);
 }
 
 void TestGeneral::openAgainWhileOpenKeepsBoxes()
