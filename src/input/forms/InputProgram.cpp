@@ -60,6 +60,16 @@ frmVuruzavu &InputProgram::inputScreen()
     return *openInputScreen();
 }
 
+bool InputProgram::mayEndProgram()
+{
+    // A screen built only to ask goes again, so the next opening runs its loading steps.
+    const bool wasLoaded = m_input.isLoaded();
+    const bool mayEnd = m_input.load()->mayEndProgram();
+    if (!wasLoaded)
+        m_input.unload();
+    return mayEnd;
+}
+
 bool InputProgram::openWindow(InputWindow w)
 {
     switch (w) {

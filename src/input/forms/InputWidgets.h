@@ -8,6 +8,8 @@
 
 namespace zovek {
 
+class Prompts;
+
 // A label that shows a data group's status word and runs its group's menu when clicked.
 class StatusLabel : public QLabel
 {
@@ -31,6 +33,17 @@ void setDone(QLabel *label);
 void setByCount(QLabel *label, const InputValue &count);
 // A dialog's OK on a group that one of its values governs.
 void setDependent(QLabel *label, bool needed);
+
+// The data file holds one byte per character. Its text shows one byte to one character
+// (Latin-1), and a box's text goes back to the same bytes.
+QString fileText(const std::string &bytes);
+std::string fileBytes(const QString &text);
+
+// A box whose text goes into the data file: typing or pasting a character that no single byte
+// holds is refused with a message, and the box keeps the text it had.
+void keepSingleBytes(QLineEdit *box, Prompts &prompts);
+// The message that refuses characters which no single byte holds.
+QString singleByteRefusal(const QString &characters);
 
 // A dialog's number box: a click empties it, and it reads as the number at the start of its text.
 class NumberBox : public QLineEdit
