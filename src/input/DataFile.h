@@ -66,8 +66,9 @@ std::optional<WriteStop> readBackRefusal(const std::string &bytes);
 // the result carries DataFileReadError and what was read before the mistake stays in p.
 ReadResult readDataFile(const std::string &bytes, Problem &p);
 
-// Old from DataLoaded on: sets DataLoaded = 1, starts from the problem defaults, reads the file at
-// path (a file that cannot be opened is a mistake too) and sets RelDefaultsDue when PROB was 0.
+// Old from DataLoaded on: sets DataLoaded = 1, reads the file at path into the problem defaults
+// (a file that cannot be opened is a mistake too, and leaves the problem as it was) and sets
+// RelDefaultsDue when PROB was 0.
 ReadResult openDataFile(const std::string &path, Problem &p, ProgramState &state);
 
 } // namespace zovek

@@ -701,9 +701,6 @@ std::optional<WriteStop> readBackRefusal(const std::string &bytes)
 ReadResult openDataFile(const std::string &path, Problem &p, ProgramState &state)
 {
     state.DataLoaded = InputValue::int16(1);
-    // Old sets only what the file holds; nothing of the problem before may fill the rest.
-    ++state.ProblemSerial;
-    problemDefaults(p);
     std::string bytes;
     ReadResult result;
     if (const FileFault fault = readUserFile(path, bytes)) {
@@ -713,6 +710,10 @@ ReadResult openDataFile(const std::string &path, Problem &p, ProgramState &state
         result.message = DataFileReadError + faultLine(fault);
         return result;
     }
+    // Old sets only what the file holds; nothing of the problem before may fill the rest. A
+    // file that cannot be read at all leaves that problem as it was.
+    ++state.ProblemSerial;
+    problemDefaults(p);
     result = readDataFile(bytes, p);
     if (result.relDefaultsDue)
         state.RelDefaultsDue = 1;

@@ -456,6 +456,12 @@ private slots:
         QVERIFY(*afterOld == *oldOnFresh);
         QCOMPARE(afterOld->FORCE(1, 1), 0.0f);
         QCOMPARE(afterOld->SEIC(2), V::int16(0));
+
+        // A file that cannot be read at all replaces nothing.
+        auto unread = std::make_unique<Problem>(*earlier);
+        QVERIFY(!openDataFile(dir.filePath("NONE.DAT").toStdString(), *unread, s).ok());
+        QCOMPARE(unread->FORCE(1, 1), 4500.0f);
+        QCOMPARE(unread->SEIC(2), V::float64(0.15));
     }
 
     // A save never replaces a file with one that Old refuses or reads otherwise than it was

@@ -407,13 +407,6 @@ bool frmVuruzavu::askToSave()
     return true;
 }
 
-bool frmVuruzavu::mayEndProgram()
-{
-    if (!m_state.DataLoaded.equals(1) || m_state.SavedFlag == 2)
-        return true;
-    return askToSave();
-}
-
 void frmVuruzavu::cmdExit_Click()
 {
     if (m_state.SavedFlag != 2 && !askToSave())

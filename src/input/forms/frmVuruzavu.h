@@ -39,9 +39,9 @@ public:
     // The status label of a data group.
     QLabel *statusLabel(InputGroup g) const;
 
-    // The program is to end: a problem that New or Old gave and that is not saved since gets
-    // Exit's question. False when the user cancels or the save failed.
-    bool mayEndProgram();
+    // Exit's question and its Yes, also asked when the program is to end; false for Cancel or
+    // a save that failed.
+    bool askToSave();
 
     QLabel *lblFile;
     StatusLabel *lblGeneral, *lblLines, *lblSeismic, *lblRadius, *lblSoil, *lblWater, *lblSearch, *lblForce,
@@ -76,8 +76,6 @@ public slots:
 
 private:
     void runGroup(InputGroup g);
-    // Exit's question and its Yes; false for Cancel or a save that failed.
-    bool askToSave();
     void open(InputWindow w);
     void showStatusWords(const std::map<InputGroup, SectionStatus> &words);
     // Writes the problem as name (a bare name lands in folder); reports a failure and returns
