@@ -62,6 +62,14 @@ void Application::start()
     wireViewers();
     wireHelpMenus();
     wireEditor();
+    // Work not saved is asked about before EXIT ends the program: the editor's text, then the
+    // input screen's problem.
+    m_main->mayEndProgram = [this] {
+        frmEditor *editor = m_forms->editor.form();
+        if (editor && editor->FileOpenFlag == 1 && !editor->mayClose())
+            return false;
+        return m_forms->inputProgram->mayEndProgram();
+    };
     m_main->Form_Load();
     m_main->show();
 }

@@ -357,6 +357,8 @@ bool frmZOVEK::updateFolderHistory()
 
 void frmZOVEK::cmdExit_Click()
 {
+    if (mayEndProgram && !mayEndProgram())
+        return;
     if (m_keepDataPath) {
         m_ctx.quit();
         return;

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <vector>
 
 class QAction;
@@ -43,6 +44,9 @@ public:
     // DataFile as every button stores it: the data folder and the chosen file, in the file
     // system's own bytes.
     std::string chosenDataFile() const;
+
+    // EXIT asks the windows' questions for work not saved first; false keeps the program running.
+    std::function<bool()> mayEndProgram;
 
     QString AppDir;
     QString MainDataPath;

@@ -35,6 +35,10 @@ public:
     // The text box's text, line ends as "\n", every character kept.
     QString text() const;
 
+    // Asks Exit's question about unsaved edits; true when the window may close. The main
+    // screen's EXIT asks it too.
+    bool mayClose();
+
     QPlainTextEdit *txtEditor;
     QMenu *mnuFile, *mnuEdit;
     QAction *mnuOpen, *mnuSave, *mnuSaveAs, *mnuPrint, *mnuExit, *mnuCut, *mnuCopy, *mnuPast, *mnuHelp;
@@ -72,8 +76,6 @@ private:
     void showCaption();
     // Sets the main screen's file chooser to the caption when it names a data file.
     void followDataFile();
-    // Asks about unsaved edits; true when the window may close.
-    bool mayClose();
 
     AppContext &m_ctx;
     ProgramState &m_state;

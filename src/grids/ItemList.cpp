@@ -342,6 +342,19 @@ ListLineResult listDeleteLine(ListShape &s, CellMatrix &cells, int selectedRow, 
     return res;
 }
 
+void takeBackLineEdits(ScreenCode code, const Problem &before, Problem &p)
+{
+    const DataGroup *g = dataGroup(code);
+    if (!g)
+        return;
+    if (g->copyItems)
+        g->copyItems(before, p);
+    if (g->soilsFollowItems) {
+        p.NSOIL = before.NSOIL;
+        copySoils(before, p);
+    }
+}
+
 ListOkResult listOk(const ListShape &s, const CellMatrix &cells, Problem &p, ProgramState &state)
 {
     ListOkResult res;

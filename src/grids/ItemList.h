@@ -82,6 +82,11 @@ struct ListLineResult {
 ListLineResult listInsertLine(ListShape &shape, CellMatrix &cells, int selectedRow, Problem &p, ProgramState &state);
 ListLineResult listDeleteLine(ListShape &shape, CellMatrix &cells, int selectedRow, Problem &p, ProgramState &state);
 
+// What the line insertions and deletions of a list moved, taken back from a copy of the problem
+// made before the first of them: a list left without OK or an opened item has stored no count,
+// so the data must stay as the counts describe it.
+void takeBackLineEdits(ScreenCode code, const Problem &before, Problem &p);
+
 // OK: the cells as they stand (an edit still open is not read) into ListBuf and the data model.
 struct ListOkResult {
     bool completed = false; // the window closes

@@ -44,10 +44,13 @@ std::optional<std::string> shownField(const CellField &ref)
 }
 
 // A cell's text into its field: an InputValue takes the text as it stands, a field of fixed
-// kind the number it spells.
+// kind the number it spells. A cell cleared or left blank holds no value, which the file could
+// not carry: it fails like a number that cannot be kept.
 void storeCell(const CellField &ref, const std::string &text)
 {
     if (auto v = std::get_if<InputValue *>(&ref)) {
+        if (text.find_first_not_of(' ') == std::string::npos)
+            throw RunFault(TypeMismatch);
         **v = InputValue::text(text);
     } else if (auto i = std::get_if<std::int16_t *>(&ref)) {
         const auto n = cellAsInt16(text);

@@ -5,6 +5,7 @@
 #include "input/SectionStatus.h"
 #include "platform/core/FileFault.h"
 
+#include <optional>
 #include <string>
 
 namespace zovek {
@@ -29,6 +30,10 @@ struct WriteStop {
     int error = 0;
     std::string value; // empty when no single value is to blame
     InputGroup group = InputGroup::General;
+    // The lines were written but would not read back as written: the line of the file (from 1)
+    // where that goes wrong, and its label ("TITLE" for the first line); 0 otherwise.
+    int line = 0;
+    std::string label;
 };
 
 // Writes the data file's lines (1) to (92) into bytes. Returns 0, or the error number of the
@@ -39,9 +44,10 @@ int writeDataFile(const Problem &p, std::string &bytes, WriteStop *stop = nullpt
 // ".DAT" appended unless the name already ends so (compared without regard to case).
 std::string withDatExtension(const std::string &fileName);
 
-// Save: appends ".DAT" to fileName when needed, then replaces the file in one step. A failed
-// save leaves any old file whole. Returns no fault, or the error number with the file's name and
-// the host's reason; when the writer refused a value, stop says which (its error is 0 otherwise).
+// Save: appends ".DAT" to fileName when needed, reads the bytes back, then replaces the file in one
+// step. A failed save leaves any old file whole. Returns no fault, or the error number with the
+// file's name and the host's reason; when the writer refused a value, or the bytes would not read
+// back as written, stop says where (its error is 0 otherwise).
 FileFault saveDataFile(const Problem &p, std::string &fileName, WriteStop *stop = nullptr);
 
 // What a failed save tells the user: the value to enter first and on which menu, or why the file
@@ -51,12 +57,18 @@ std::string saveFailureMessage(const FileFault &fault, const WriteStop &stop);
 // The values that older files lack, set by Old before it reads.
 void applyOldDefaults(Problem &p);
 
+// A data file about to be saved, read back as Old reads it. Nothing when Old takes every line as
+// it was written; otherwise where that goes wrong: the first line that does not read back whole
+// (or, when every line did, the line on which the read stopped), with the menu of its values.
+std::optional<WriteStop> readBackRefusal(const std::string &bytes);
+
 // Old's reading: the defaults above, then the file's items into p. On a mistake in the file,
 // the result carries DataFileReadError and what was read before the mistake stays in p.
 ReadResult readDataFile(const std::string &bytes, Problem &p);
 
-// Old from DataLoaded on: sets DataLoaded = 1, reads the file at path (a file that cannot be
-// opened is a mistake too) and sets RelDefaultsDue when PROB was 0.
+// Old from DataLoaded on: sets DataLoaded = 1, reads the file at path into the problem defaults
+// (a file that cannot be opened is a mistake too, and leaves the problem as it was) and sets
+// RelDefaultsDue when PROB was 0.
 ReadResult openDataFile(const std::string &path, Problem &p, ProgramState &state);
 
 } // namespace zovek

@@ -1,5 +1,6 @@
 #include "input/DataFile.h"
 #include "input/ModelRules.h"
+#include "input/NewProblem.h"
 #include "input/NumberText.h"
 #include "platform/core/RunFault.h"
 
@@ -7,9 +8,12 @@
 #include "platform/core/TextFile.h"
 
 #include <cfloat>
+#include <cstdlib>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <string_view>
+#include <vector>
 
 namespace zovek {
 
@@ -18,14 +22,21 @@ namespace {
 // The items of a data file, one after the other; each kind reads as far as its rule says.
 class Items {
 public:
-    explicit Items(std::string_view bytes) : s(bytes) {}
+    // lineEnds, when given, receives where each read that ends a line (the title, a label)
+    // stopped, so a file can be checked against where its lines really end.
+    explicit Items(std::string_view bytes, std::vector<size_t> *lineEnds = nullptr) : s(bytes), ends(lineEnds) {}
 
     // Up to the next comma or line end, without the blanks before it; a text that begins with
     // a double quote ends at the next one.
     std::string text() { return textFrom(true); }
 
     // Line (1): the title may be empty, so the read stays on the first line.
-    std::string title() { return textFrom(false); }
+    std::string title() { return ended(textFrom(false)); }
+
+    // What is left of a line, its label included.
+    std::string restOfLine() { return ended(text()); }
+
+    size_t position() const { return pos; }
 
 private:
     std::string textFrom(bool skipLineEnds)
@@ -55,8 +66,15 @@ private:
         return out;
     }
 
+    std::string ended(std::string t)
+    {
+        if (ends)
+            ends->push_back(pos);
+        return t;
+    }
+
 public:
-    void label() { text(); }
+    void label() { restOfLine(); }
 
     double number()
     {
@@ -128,6 +146,7 @@ private:
 
     std::string_view s;
     size_t pos = 0;
+    std::vector<size_t> *ends;
 };
 
 // Line (76) of a current file after HCL and HEL: files of this layout hold nothing more,
@@ -220,7 +239,7 @@ private:
     {
         p.TITLE = in.title();
         p.NCASE = in.value();
-        version = in.text().rfind("(2)", 0) == 0 ? FileVersion::Current : FileVersion::Oldest;
+        version = in.restOfLine().rfind("(2)", 0) == 0 ? FileVersion::Current : FileVersion::Oldest;
         for (int k = 1, n = countOf(p.NCASE); k <= n; ++k) {
             p.SEIC(k) = in.value();
             in.label();
@@ -469,7 +488,7 @@ private:
             p.HCL = in.value();
             p.HEL = in.value();
             if (current())
-                takeRestOf76(in.text(), p);
+                takeRestOf76(in.restOfLine(), p);
             else if (version == FileVersion::Numbered)
                 ellipseLengths();
             loadCounts();
@@ -580,11 +599,12 @@ void applyOldDefaults(Problem &p)
     p.CVSP = InputValue::int16(0);
 }
 
-ReadResult readDataFile(const std::string &bytes, Problem &p)
+namespace {
+
+ReadResult readItems(Items &in, Problem &p)
 {
     applyOldDefaults(p);
     ReadResult result;
-    Items in(bytes);
     try {
         GroupReader(in, p).read(result);
     } catch (const RunFault &e) {
@@ -592,6 +612,90 @@ ReadResult readDataFile(const std::string &bytes, Problem &p)
         result.message = DataFileReadError;
     }
     return result;
+}
+
+// The menu that gives the values of a numbered line.
+InputGroup groupOfLine(int n)
+{
+    if (n == 3)
+        return InputGroup::Seismic;
+    if (n == 7 || n == 8)
+        return InputGroup::Lines;
+    if (n >= 13 && n <= 15)
+        return InputGroup::Radius;
+    if (n >= 21 && n <= 25)
+        return InputGroup::Soil;
+    if (n >= 31 && n <= 53)
+        return InputGroup::Water;
+    if (n >= 57 && n <= 66)
+        return InputGroup::Search;
+    if (n == 70)
+        return InputGroup::Force;
+    if (n >= 74 && n <= 82)
+        return InputGroup::ThreeD;
+    if (n == 85 || n == 86)
+        return InputGroup::Noncircular;
+    if (n >= 90)
+        return InputGroup::Reliability;
+    return InputGroup::General;
+}
+
+// Line `index` (from 0) of bytes as the writer laid it out: its label starts in a print zone
+// with "(" and the line's number.
+void describeLine(const std::string &bytes, const std::vector<size_t> &lineEnds, size_t index, WriteStop &stop)
+{
+    stop.line = int(index) + 1;
+    if (index == 0) {
+        stop.label = "TITLE";
+        stop.group = InputGroup::General;
+        return;
+    }
+    const size_t start = index < lineEnds.size() ? lineEnds[index - 1] + 2 : bytes.size();
+    const std::string_view line =
+        std::string_view(bytes).substr(start, (index < lineEnds.size() ? lineEnds[index] : bytes.size()) - start);
+    for (size_t zone = 14; zone + 1 < line.size(); zone += 14) {
+        if (line[zone - 1] == ' ' && line[zone] == '(' && line[zone + 1] >= '0' && line[zone + 1] <= '9') {
+            stop.label = std::string(line.substr(zone));
+            stop.group = groupOfLine(std::atoi(stop.label.c_str() + 1));
+            return;
+        }
+    }
+    stop.label = std::string(line);
+}
+
+} // namespace
+
+ReadResult readDataFile(const std::string &bytes, Problem &p)
+{
+    Items in(bytes);
+    return readItems(in, p);
+}
+
+std::optional<WriteStop> readBackRefusal(const std::string &bytes)
+{
+    std::vector<size_t> read, written;
+    for (size_t at = bytes.find("\r\n"); at != std::string::npos; at = bytes.find("\r\n", at + 2))
+        written.push_back(at);
+    auto scratch = std::make_unique<Problem>();
+    Items in(bytes, &read);
+    const ReadResult r = readItems(in, *scratch);
+    // The first line that the reader did not end where it ends; a read that stopped without
+    // such a line stopped on the line it was reading.
+    size_t bad = 0;
+    while (bad < read.size() && bad < written.size() && read[bad] == written[bad])
+        ++bad;
+    const bool misread = bad < read.size();
+    if (r.ok() && !misread)
+        return std::nullopt;
+    if (!misread) {
+        bad = 0;
+        while (bad < written.size() && written[bad] < in.position())
+            ++bad;
+    }
+    WriteStop stop;
+    stop.error = r.ok() ? int(TypeMismatch) : r.error;
+    describeLine(bytes, written, bad, stop);
+    return stop;
 }
 
 ReadResult openDataFile(const std::string &path, Problem &p, ProgramState &state)
@@ -606,6 +710,10 @@ ReadResult openDataFile(const std::string &path, Problem &p, ProgramState &state
         result.message = DataFileReadError + faultLine(fault);
         return result;
     }
+    // Old sets only what the file holds; nothing of the problem before may fill the rest. A
+    // file that cannot be read at all leaves that problem as it was.
+    ++state.ProblemSerial;
+    problemDefaults(p);
     result = readDataFile(bytes, p);
     if (result.relDefaultsDue)
         state.RelDefaultsDue = 1;

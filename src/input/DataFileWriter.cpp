@@ -65,7 +65,11 @@ using G = InputGroup;
 
 [[noreturn]] void stopAt(const RunFault &e, const char *value, G group)
 {
-    throw Stopped{{e.number, value, group}};
+    Stopped stopped;
+    stopped.stop.error = e.number;
+    stopped.stop.value = value;
+    stopped.stop.group = group;
+    throw stopped;
 }
 
 // Runs body with a failure inside it (not inside an inner loop) charged to value, and returns
@@ -267,12 +271,22 @@ FileFault saveDataFile(const Problem &p, std::string &fileName, WriteStop *stop)
     std::string bytes;
     if (const int err = writeDataFile(p, bytes, stop))
         return {err, {}, {}};
+    // A file that Old would refuse or misread never takes the name.
+    if (const auto refused = readBackRefusal(bytes)) {
+        if (stop)
+            *stop = *refused;
+        return {refused->error, {}, {}};
+    }
     return saveUserFile(fileName, bytes);
 }
 
 std::string saveFailureMessage(const FileFault &fault, const WriteStop &stop)
 {
     const std::string kept = "\nNothing was written; the data on this screen are kept.";
+    if (stop.line > 0)
+        return "The data file was not saved: Old would not read it back.  Line " + std::to_string(stop.line) +
+               " of the file, \"" + stop.label + "\", does not read as it was written.\nPlease check the values on the '" +
+               menuTitle(stop.group) + "' menu." + kept;
     if (stop.error != 0) {
         const bool noNumber = stop.error == TypeMismatch;
         if (stop.value.empty())

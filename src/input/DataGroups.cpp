@@ -253,6 +253,7 @@ struct ListRules {
     InputValue *(*listField)(Problem &, int, int);
     void (*moveItem)(Problem &, int, int);
     void (*clearItem)(Problem &, int) = nullptr;
+    void (*copyItems)(const Problem &, Problem &) = nullptr;
 };
 
 const ListRules kListRules[] = {
@@ -268,6 +269,11 @@ const ListRules kListRules[] = {
              p.XBL(r, j) = zero;
              p.YBL(r, j) = zero;
          }
+     },
+     [](const Problem &from, Problem &to) {
+         to.NPBL = from.NPBL;
+         to.XBL = from.XBL;
+         to.YBL = from.YBL;
      }},
     {ScreenCode::RadiusZones, [](Problem &p) { return &p.NRCZ; },
      [](Problem &p, int k, int c) { return c == 1 ? &p.RDEC(k) : c == 2 ? &p.NCIR(k) : &p.NOL(k); },
@@ -283,6 +289,12 @@ const ListRules kListRules[] = {
              p.NBP(r, j) = 0;
              p.NEP(r, j) = zero;
          }
+     },
+     [](const Problem &from, Problem &to) {
+         to.NOL = from.NOL;
+         to.LINO = from.LINO;
+         to.NBP = from.NBP;
+         to.NEP = from.NEP;
      }},
     {ScreenCode::WaterTables, [](Problem &p) { return &p.NSDW; },
      [](Problem &p, int k, int c) { return c == 1 ? &p.SNDW(k) : &p.NPWTS(countOf(p.SNDW(k))); }, nullptr},
@@ -292,6 +304,12 @@ const ListRules kListRules[] = {
          p.NPNS(to) = p.NPNS(from);
          p.XNS.rows(to) = p.XNS.rows(from);
          p.YNS.rows(to) = p.YNS.rows(from);
+     },
+     nullptr,
+     [](const Problem &from, Problem &to) {
+         to.NPNS = from.NPNS;
+         to.XNS = from.XNS;
+         to.YNS = from.YNS;
      }},
 };
 
@@ -317,6 +335,7 @@ void attachCellRules(std::vector<DataGroup> &groups)
                 g.listField = rules.listField;
                 g.moveItem = rules.moveItem;
                 g.clearItem = rules.clearItem;
+                g.copyItems = rules.copyItems;
             }
 }
 

@@ -91,6 +91,8 @@ struct DataGroup {
     void (*moveItem)(Problem &p, int from, int to) = nullptr;
     // A new item's table starts empty; nullptr where nothing needs clearing.
     void (*clearItem)(Problem &p, int item) = nullptr;
+    // Every per-item field that moveItem moves, of every item, from one problem into another.
+    void (*copyItems)(const Problem &from, Problem &to) = nullptr;
 };
 
 // The two help windows of the input program: one explains a screen or dialog (the input screen,

@@ -2,17 +2,29 @@
 
 #include "input/SoilFields.h"
 
+#include <memory>
+
 namespace zovek {
 
 void newProblem(Problem &p, ProgramState &state)
+{
+    state.DataFileName = InputValue::text("Untitled");
+    state.DataLoaded = InputValue::int16(1);
+    state.SavedFlag = 1;
+    ++state.ProblemSerial;
+    problemDefaults(p);
+}
+
+void problemDefaults(Problem &p)
 {
     using V = InputValue;
     const V zero = V::int16(0);
     const V emptyText = V::text("");
 
-    state.DataFileName = V::text("Untitled");
-    state.DataLoaded = V::int16(1);
-    state.SavedFlag = 1;
+    // A problem never used, from the heap: it is too large for the stack.
+    const V gamw = p.GAMW;
+    p = *std::make_unique<Problem>();
+    p.GAMW = gamw;
 
     for (int i = 1; i <= 20; ++i) {
         p.RDEC(i) = zero;
@@ -37,6 +49,8 @@ void newProblem(Problem &p, ProgramState &state)
         for (int j = 1; j <= 50; ++j) {
             p.XWT(i, j) = 0;
             p.YWT(i, j) = zero;
+        }
+        for (int j = 1; j <= 200; ++j) {
             p.XBL(i, j) = zero;
             p.YBL(i, j) = zero;
         }

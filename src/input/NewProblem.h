@@ -6,9 +6,13 @@
 namespace zovek {
 
 // New: the defaults of a fresh problem named "Untitled"; DataLoaded = 1 and SavedFlag = 1.
-// It leaves NSOIL, GAMW, RelDefaultsDue, CVC, CVPHID, CVG, CC, CVFS, NCENTER, DataFile,
-// DataFolder, element 0 of every array and points 51 to 200 of XBL and YBL as they were.
+// The problem starts from problemDefaults(), so nothing of an earlier one stays in it.
 // The status words it gives the input screen come from statusAfterNew().
 void newProblem(Problem &p, ProgramState &state);
+
+// What New and Old start from: every value as a problem never used holds it, then New's
+// defaults (every point of a boundary line 0). Only GAMW stays, which follows UNIT from the
+// General information dialog and is no value of the file.
+void problemDefaults(Problem &p);
 
 } // namespace zovek

@@ -21,6 +21,9 @@ struct ProgramState {
     HelpTopicCode HelpTopic = HelpTopicCode::None;
     std::int16_t RelDefaultsDue = 0; // 1: refill the reliability table with defaults on its next opening
     std::int16_t SavedFlag = 0;      // input screen: 0 at start, 1 touched, 2 saved
+    // Counts New and Old, so a window that keeps something of a problem can tell that the
+    // problem was replaced meanwhile.
+    unsigned ProblemSerial = 0;
 
     // Hand-over values between a grid editor and its opener.
     InputValue ListRows, ListCols, ListGridRows;

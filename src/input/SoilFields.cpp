@@ -6,18 +6,19 @@ namespace zovek {
 
 namespace {
 
+// Every parameter array of a soil, as a member of the problem.
 template <class F>
-void eachParameter(Problem &p, F &&f)
+void eachParameter(F &&f)
 {
-    f(p.C);
-    f(p.PHID);
-    f(p.G);
-    f(p.PHIDo);
-    f(p.DPHID);
-    f(p.C1);
-    f(p.C2);
-    f(p.ELEV1);
-    f(p.ELEV2);
+    f(&Problem::C);
+    f(&Problem::PHID);
+    f(&Problem::G);
+    f(&Problem::PHIDo);
+    f(&Problem::DPHID);
+    f(&Problem::C1);
+    f(&Problem::C2);
+    f(&Problem::ELEV1);
+    f(&Problem::ELEV2);
 }
 
 } // namespace
@@ -25,18 +26,24 @@ void eachParameter(Problem &p, F &&f)
 void moveSoil(Problem &p, int from, int to)
 {
     p.TSSE(to) = p.TSSE(from);
-    eachParameter(p, [&](auto &field) { field(to) = field(from); });
+    eachParameter([&](auto field) { (p.*field)(to) = (p.*field)(from); });
 }
 
 void clearSoilParameters(Problem &p, int s)
 {
-    eachParameter(p, [&](auto &field) {
-        using T = std::remove_cvref_t<decltype(field(s))>;
+    eachParameter([&](auto field) {
+        using T = std::remove_cvref_t<decltype((p.*field)(s))>;
         if constexpr (std::is_same_v<T, InputValue>)
-            field(s) = InputValue::int16(0);
+            (p.*field)(s) = InputValue::int16(0);
         else
-            field(s) = T{};
+            (p.*field)(s) = T{};
     });
+}
+
+void copySoils(const Problem &from, Problem &to)
+{
+    to.TSSE = from.TSSE;
+    eachParameter([&](auto field) { to.*field = from.*field; });
 }
 
 } // namespace zovek

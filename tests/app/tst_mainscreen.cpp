@@ -6,6 +6,7 @@
 #include "app/ApplicationForms.h"
 #include "app/frmZOVEK.h"
 #include "editor/frmEditor.h"
+#include "input/Problem.h"
 #include "input/forms/frmVuruzavu.h"
 #include "platform/ui/Chooser.h"
 #include "platform/core/FileFault.h"
@@ -15,7 +16,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -52,6 +55,8 @@ private slots:
     void everyButtonStoresOneDataFile();
     void layout();
     void exitFreesEveryWindow();
+    void exitAsksForUnsavedWork_data();
+    void exitAsksForUnsavedWork();
 };
 
 static QStringList items(const Chooser *c)
@@ -553,6 +558,98 @@ void TestMainScreen::exitFreesEveryWindow()
         QVERIFY2(made[i].isNull(), qPrintable(names[i] + QStringLiteral(" outlived the program")));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCOMPARE(QApplication::topLevelWidgets().size(), before.size());
+}
+
+void TestMainScreen::exitAsksForUnsavedWork_data()
+{
+    QTest::addColumn<bool>("editorChanged");
+    QTest::addColumn<bool>("inputUnsaved");
+    QTest::addColumn<bool>("inputClosed"); // the input screen left by its close box
+    QTest::addColumn<int>("editorAnswer");
+    QTest::addColumn<int>("inputAnswer");
+    QTest::addColumn<bool>("ends");
+    using A = Prompts::Answer;
+    QTest::newRow("saved work: no question") << false << false << false << 0 << 0 << true;
+    QTest::newRow("editor text, Cancel") << true << false << false << int(A::Cancel) << 0 << false;
+    QTest::newRow("editor text, No") << true << false << false << int(A::No) << 0 << true;
+    QTest::newRow("editor text, Yes saves it") << true << false << false << int(A::Yes) << 0 << true;
+    QTest::newRow("input data, Cancel") << false << true << false << 0 << int(A::Cancel) << false;
+    QTest::newRow("input data, Yes saves it") << false << true << false << 0 << int(A::Yes) << true;
+    QTest::newRow("input screen closed, No") << false << true << true << 0 << int(A::No) << true;
+    QTest::newRow("both, the editor first") << true << true << false << int(A::No) << int(A::Yes) << true;
+    QTest::newRow("both, Cancel in the editor asks no more") << true << true << false << int(A::Cancel) << 0 << false;
+}
+
+// EXIT asks the questions of the editor's Exit and the input screen's Exit for work not saved;
+// Cancel keeps the program running and DataPath as it was.
+void TestMainScreen::exitAsksForUnsavedWork()
+{
+    QFETCH(bool, editorChanged);
+    QFETCH(bool, inputUnsaved);
+    QFETCH(bool, inputClosed);
+    QFETCH(int, editorAnswer);
+    QFETCH(int, inputAnswer);
+    QFETCH(bool, ends);
+    AppFixture fx;
+    const QString folder = fx.makeFolder(QStringLiteral("A"));
+    const QString text = folder + QStringLiteral("NOTES.TXT");
+    {
+        QFile f(text);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("first line\r\n");
+    }
+    fx.writeDataPath({folder});
+    frmZOVEK *m = fx.start();
+
+    m->cmdEdit->click();
+    frmEditor *e = fx.app().forms().editor.form();
+    QVERIFY(e);
+    fx.prompts.expectOpenFile(text);
+    e->mnuOpen->trigger();
+    if (editorChanged) {
+        e->txtEditor->setFocus();
+        QTest::keyClicks(e->txtEditor, QStringLiteral("more "));
+    }
+
+    m->cmdVuruzavu->click();
+    frmVuruzavu *in = fx.app().forms().input.form();
+    QVERIFY(in);
+    in->mnuNew->trigger();
+    fx.app().problem().NBL = InputValue::int16(2);
+    fx.app().problem().NSOIL = InputValue::int16(1);
+    if (!inputUnsaved) {
+        fx.prompts.expectMessage(QStringLiteral("File with a filename of Untitled.DAT has been saved"));
+        in->cmdSave->click();
+    }
+    if (inputClosed) {
+        QVERIFY(in->close());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!fx.app().forms().input.isLoaded());
+    }
+    QVERIFY(fx.promptsDone());
+    QFile::remove(folder + QStringLiteral("Untitled.DAT"));
+    // What EXIT would write differs from what the file holds now.
+    fx.writeDataPath({folder, fx.root() + QStringLiteral("/B/")});
+    const QByteArray dataPathBefore = fx.readDataPath();
+
+    if (editorAnswer)
+        fx.prompts.expectMessage(QStringLiteral("Do you like to save the file?"), Prompts::Answer(editorAnswer));
+    if (inputAnswer)
+        fx.prompts.expectMessage(QStringLiteral("You have not save the file.  Do you want to save the file?"),
+                                 Prompts::Answer(inputAnswer));
+    if (inputAnswer == int(Prompts::Answer::Yes))
+        fx.prompts.expectMessage(QStringLiteral("File with a filename of Untitled.DAT has been saved"));
+    m->cmdExit->click();
+    QVERIFY(fx.promptsDone());
+    QCOMPARE(fx.quitCalls, ends ? 1 : 0);
+    if (!ends)
+        QCOMPARE(fx.readDataPath(), dataPathBefore);
+    else
+        QCOMPARE(fx.readDataPath(), (folder + QStringLiteral("\r\n")).toUtf8());
+    QFile saved(text);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll().startsWith("more first line"), editorAnswer == int(Prompts::Answer::Yes));
+    QCOMPARE(QFile::exists(folder + QStringLiteral("Untitled.DAT")), inputAnswer == int(Prompts::Answer::Yes));
 }
 
 QTEST_MAIN(TestMainScreen)

@@ -694,8 +694,12 @@ void TestExamples::firstStartInstallsTheSamples()
     QCOMPARE(g->txtTitle->text(), QStringLiteral("SAMPLE PROBLEM WITH THREED = 0 (SP1)"));
     QVERIFY(fx.promptsDone());
 
-    // EXIT right away keeps the sample folder: the second start is there again.
+    // EXIT right away (the problem left unsaved) keeps the sample folder: the second start is
+    // there again.
+    fx.prompts.expectMessage(QStringLiteral("You have not save the file.  Do you want to save the file?"),
+                             Prompts::Answer::No);
     m->cmdExit->click();
+    QVERIFY(fx.promptsDone());
     QCOMPARE(fx.readDataPath(), (data + QStringLiteral("\r\n")).toUtf8());
     m = fx.start();
     QCOMPARE(m->MainDataPath, data);

@@ -269,7 +269,9 @@ void GridsCore::okChecks_data()
     QTest::addColumn<bool>("completed");
 
     const QString needed = StoreMessage;
-    QTest::newRow("seismic: cleared cell stored as text") << 5 << 0 << 2 << " .1||.3" << "" << true;
+    // A cleared or blank cell holds no value, which the file could not carry.
+    QTest::newRow("seismic: cleared cell") << 5 << 0 << 2 << " .1||.3" << needed << false;
+    QTest::newRow("seismic: blank cell of an inserted line") << 5 << 0 << 2 << " .1| |.3" << needed << false;
     QTest::newRow("seismic: letters refused, naming row and column")
         << 5 << 0 << 2 << " .1||x" << "The entry \"x\" in row 3, column 1, is not a number.  Please type a number." << false;
     QTest::newRow("seismic: sixth case") << 5 << 0 << 2 << "1|2|3|4|5|6" << needed << false;
@@ -301,7 +303,8 @@ void GridsCore::okChecks_data()
     QTest::newRow("line loads: LNDL zero") << 31 << 0 << 3 << "0;5" << "LNDL should not be zero" << false;
     QTest::newRow("line loads: load 51") << 31 << 0 << 3 << "51;5" << needed << false;
     QTest::newRow("line loads: load number letters") << 31 << 0 << 3 << "x;5" << "The entry \"x\" in row 1, column 1, is not a number.  Please type a number." << false;
-    QTest::newRow("trial centres: texts stored") << 22 << 0 << 5 << "1;2;3;4| ; ; ; " << "" << true;
+    QTest::newRow("trial centres: texts stored") << 22 << 0 << 5 << "1;2;3;4| 5; 6;7;8" << "" << true;
+    QTest::newRow("trial centres: blank line") << 22 << 0 << 5 << "1;2;3;4| ; ; ; " << needed << false;
 }
 
 void GridsCore::okChecks()
@@ -366,12 +369,15 @@ void GridsCore::okSkipsFailingStepsInPointTables()
     p.SNDW(1) = i16(5);
     p.XWT(5, 1) = 7.0f;
     p.NSDW = i16(1);
-    // The water table of soil 5: an X too large to keep is skipped and the old X stays.
-    auto r = tableOk(f.open(12, 2, 3, 1), grid(3, "1e40;1|3;4"), p, f.s);
+    // The water table of soil 5: an X too large to keep is skipped and the old X stays; so
+    // does a cleared Y, which holds no value.
+    p.YWT(5, 2) = i16(8);
+    auto r = tableOk(f.open(12, 2, 3, 1), grid(3, "1e40;1|3;"), p, f.s);
     QVERIFY(r.completed);
     QVERIFY(r.reopensList);
     QCOMPARE(p.XWT(5, 1), 7.0f);
     QCOMPARE(p.XWT(5, 2), 3.0f);
+    QCOMPARE(p.YWT(5, 2), i16(8));
     QCOMPARE(p.NPWTS(5), i16(2));
     QCOMPARE(f.s.ListBuf(1, 1), 5.0f);
     QCOMPARE(f.s.ListBuf(2, 1), 2.0f);
@@ -477,11 +483,16 @@ void GridsCore::tableInsertDelete()
     QCOMPARE(column(cells, 4), QString("1| |3"));
     QCOMPARE(shape.rows, 3);
 
-    // OK after the line operations stores the new count and the blank line as text.
-    const auto ok = tableOk(shape, cells, *f.p, f.s);
+    // OK after the line operations wants the blank line filled; then it stores the new count.
+    auto ok = tableOk(shape, cells, *f.p, f.s);
+    QVERIFY(!ok.completed);
+    QCOMPARE(ok.message.value_or(""), std::string(StoreMessage));
+    for (int c = 1; c <= 4; ++c)
+        cells[2][size_t(c)] = "9";
+    ok = tableOk(shape, cells, *f.p, f.s);
     QVERIFY(ok.completed);
     QCOMPARE(f.p->NSRCH, i16(3));
-    QCOMPARE(f.p->XC(2), t(" "));
+    QCOMPARE(f.p->XC(2), t("9"));
 }
 
 void GridsCore::tableLineEditRefused_data()

@@ -51,6 +51,11 @@ private slots:
         auto p = std::make_unique<Problem>();
         const ReadResult r = readDataFile(bytes, *p);
         QVERIFY2(r.ok(), qPrintable(QStringLiteral("read error %1").arg(r.error)));
+        // Written again, it reads back line for line, so a save of it is never refused.
+        std::string written;
+        QCOMPARE(writeDataFile(*p, written), 0);
+        const auto refused = readBackRefusal(written);
+        QVERIFY2(!refused, refused ? refused->label.c_str() : "");
     }
 
     void readWriteGivesSameBytes_data()

@@ -423,15 +423,10 @@ private slots:
     }
 
     // --- New ---
-    void newSetsDefaultsAndLeavesTheRest()
+    void newSetsDefaults()
     {
         auto p = std::make_unique<Problem>();
         ProgramState s;
-        p->CVC(3) = V::float64(0.2);
-        p->NSOIL = V::int16(7);
-        p->GAMW = V::float64(9.81);
-        p->XBL(1, 51) = V::int16(5);
-        p->XBL(1, 0) = V::int16(6);
         s.RelDefaultsDue = 1;
         s.DataFile = "/d/A.DAT";
         newProblem(*p, s);
@@ -452,12 +447,9 @@ private slots:
         QCOMPARE(p->NBP(1, 1), std::int16_t(1));
         QCOMPARE(p->NEP(1, 1), V::int16(2));
         QCOMPARE(p->NOL(2), V::int16(0));
-        // left as they were
-        QCOMPARE(p->CVC(3), V::float64(0.2));
-        QCOMPARE(p->NSOIL, V::int16(7));
-        QCOMPARE(p->GAMW, V::float64(9.81));
-        QCOMPARE(p->XBL(1, 51), V::int16(5));
-        QCOMPARE(p->XBL(1, 0), V::int16(6));
+        // Every point a boundary line holds starts at 0, not only the first fifty.
+        QCOMPARE(p->XBL(50, 200), V::int16(0));
+        QCOMPARE(p->YBL(1, 51), V::int16(0));
         QCOMPARE(s.RelDefaultsDue, std::int16_t(1));
         QCOMPARE(s.DataFile, std::string("/d/A.DAT"));
 
@@ -465,6 +457,105 @@ private slots:
         ProgramState s2 = s;
         newProblem(*twice, s2);
         QVERIFY(*twice == *p);
+    }
+
+    // Nothing of an earlier problem survives New or Old, so none of it can reach a file; only
+    // the unit weight of water, which the General information dialog sets from UNIT, stays.
+    void newAndOldStartFromTheDefaults()
+    {
+        auto earlier = std::make_unique<Problem>();
+        QVERIFY(readDataFile(fixture("datafiles/PIEZO3D1.DAT"), *earlier).ok());
+        earlier->NCASE = V::int16(2);
+        earlier->SEIC(2) = V::float64(0.15);
+        earlier->FORCE(1, 1) = 4500;
+        earlier->SNSL(3) = V::int16(4);
+        earlier->ELEV2(5) = V::int16(77);
+        earlier->CVC(3) = V::float64(0.2);
+        earlier->CVFS = V::float64(0.1);
+        earlier->NCENTER = V::int16(3);
+        earlier->XBL(1, 120) = V::int16(5);
+        earlier->GAMW = V::float64(9.81);
+
+        auto afterNew = std::make_unique<Problem>(*earlier);
+        ProgramState s;
+        newProblem(*afterNew, s);
+        auto fresh = freshNew();
+        fresh->GAMW = V::float64(9.81);
+        QVERIFY(*afterNew == *fresh);
+
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const std::string path = dir.filePath("SMALL.DAT").toStdString();
+        QCOMPARE(saveUserFile(path, bytesOf(*smallProblem())).number, 0);
+        auto afterOld = std::make_unique<Problem>(*earlier);
+        QVERIFY(openDataFile(path, *afterOld, s).ok());
+        auto oldOnFresh = std::make_unique<Problem>();
+        QVERIFY(openDataFile(path, *oldOnFresh, s).ok());
+        oldOnFresh->GAMW = V::float64(9.81);
+        QVERIFY(*afterOld == *oldOnFresh);
+        QCOMPARE(afterOld->FORCE(1, 1), 0.0f);
+        QCOMPARE(afterOld->SEIC(2), V::int16(0));
+
+        // A file that cannot be read at all replaces nothing.
+        auto unread = std::make_unique<Problem>(*earlier);
+        QVERIFY(!openDataFile(dir.filePath("NONE.DAT").toStdString(), *unread, s).ok());
+        QCOMPARE(unread->FORCE(1, 1), 4500.0f);
+        QCOMPARE(unread->SEIC(2), V::float64(0.15));
+    }
+
+    // A save never replaces a file with one that Old refuses or reads otherwise than it was
+    // written: the bytes are read back first, and a refusal names the line of the file and the
+    // menu of its values. A blank point is read without a mistake, but as other values.
+    void saveRefusesWhatOldWouldNotRead_data()
+    {
+        QTest::addColumn<int>("change");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<std::string>("label");
+        QTest::addColumn<int>("group");
+        QTest::newRow("cleared seismic coefficient") << 0 << 4 << std::string("(3) SEIC") << int(InputGroup::Seismic);
+        QTest::newRow("blank point of a boundary line")
+            << 1 << 10 << std::string("(8) XBL YBL") << int(InputGroup::Lines);
+        QTest::newRow("cleared coefficient of variation")
+            << 2 << 27 << std::string("(90) CVC CVPHID CVG CC  ( SOIL 1 )") << int(InputGroup::Reliability);
+        QTest::newRow("comma in the title") << 3 << 1 << std::string("TITLE") << int(InputGroup::General);
+    }
+    void saveRefusesWhatOldWouldNotRead()
+    {
+        QFETCH(int, change);
+        auto p = smallProblem();
+        switch (change) {
+        case 0:
+            p->NCASE = V::int16(2);
+            p->SEIC(2) = V::text("");
+            break;
+        case 1: p->XBL(2, 1) = V::text(" "); break;
+        case 2:
+            p->PROB = V::int16(1);
+            for (V *v : {&p->CVPHID(1), &p->CVG(1), &p->CC(1), &p->CVSP, &p->CVFS})
+                *v = V::int16(0);
+            p->CVC(1) = V::text("");
+            break;
+        case 3: p->TITLE = "Dam, left bank"; break;
+        }
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        std::string name = dir.filePath("SLOPE.DAT").toStdString();
+        QCOMPARE(saveUserFile(name, "old bytes\r\n").number, 0);
+        WriteStop stop;
+        const FileFault fault = saveDataFile(*p, name, &stop);
+        QVERIFY(fault);
+        QTEST(stop.line, "line");
+        QTEST(stop.label, "label");
+        QTEST(int(stop.group), "group");
+        std::string after;
+        QCOMPARE(readWholeFile(name, after), 0);
+        QCOMPARE(after, std::string("old bytes\r\n"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+        if (change == 0)
+            QCOMPARE(saveFailureMessage(fault, stop),
+                     std::string("The data file was not saved: Old would not read it back.  Line 4 of the file, "
+                                 "\"(3) SEIC\", does not read as it was written.\nPlease check the values on the "
+                                 "'Seismic' menu.\nNothing was written; the data on this screen are kept."));
     }
 
     // What a failed save says: the value and its menu, or the file, the reason and what to do.
@@ -499,7 +590,10 @@ private slots:
         QFETCH(std::string, value);
         QFETCH(int, group);
         QFETCH(std::string, message);
-        const WriteStop stop{error, value, InputGroup(group)};
+        WriteStop stop;
+        stop.error = error;
+        stop.value = value;
+        stop.group = InputGroup(group);
         const FileFault fault = error ? FileFault{error, {}, {}} : faultFromErrno(ENOSPC, "/d/A.DAT");
         QCOMPARE(saveFailureMessage(fault, stop), message);
     }

@@ -2,6 +2,7 @@
 
 #include "CellBox.h"
 #include "GridEditorHost.h"
+#include "input/forms/InputWidgets.h"
 #include "platform/ui/FormKit.h"
 #include "platform/ui/AppContext.h"
 #include "platform/grid/GridControl.h"
@@ -37,6 +38,8 @@ GridEditorWindow::GridEditorWindow(GridEditor kind, const GridEditorPlaces &plac
     connect(GridSpreadsheet, &GridControl::leaveCell, this, &GridEditorWindow::GridSpreadsheet_LeaveCell);
     connect(GridSpreadsheet, &GridControl::dblClick, this, &GridEditorWindow::GridSpreadsheet_DblClick);
     connect(TxtCell, &CellBox::keyDown, this, &GridEditorWindow::TxtCell_KeyDown);
+    // A cell's text may go into the data file as it stands.
+    keepSingleBytes(TxtCell, m_ctx.prompts);
 }
 
 void GridEditorWindow::TxtCell_KeyDown(int keyCode, int shift)
@@ -49,12 +52,16 @@ void GridEditorWindow::GridEdit(GridControl *FlexGrid, QLineEdit *Edt, int KeyAs
     const int row = FlexGrid->row(), col = FlexGrid->col();
     if (row < 1 || col < 1)
         return; // no data cell to edit (a table without lines)
-    const EditStart start = gridEditStart(KeyAscii, FlexGrid->text(row, col).toStdString());
+    if (KeyAscii > 0xFF) {
+        m_ctx.prompts.message(singleByteRefusal(QString(QChar(char16_t(KeyAscii)))));
+        return;
+    }
+    const EditStart start = gridEditStart(KeyAscii, fileBytes(FlexGrid->text(row, col)));
     if (start.replacesText) {
         Edt->setText(QString(QChar(char16_t(KeyAscii))));
         Edt->setCursorPosition(1);
     } else {
-        Edt->setText(q(start.text));
+        Edt->setText(fileText(start.text));
         Edt->setCursorPosition(std::min<int>(start.caret, int(Edt->text().size())));
     }
     m_editCell = {row, col};
@@ -139,7 +146,7 @@ CellMatrix GridEditorWindow::cells() const
     CellMatrix m = makeCells(rows, cols);
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c)
-            m[size_t(r)][size_t(c)] = GridSpreadsheet->text(r, c).toStdString();
+            m[size_t(r)][size_t(c)] = fileBytes(GridSpreadsheet->text(r, c));
     return m;
 }
 
@@ -150,7 +157,7 @@ void GridEditorWindow::showCells(const CellMatrix &m)
     GridSpreadsheet->setSize(rows, cols);
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < int(m[size_t(r)].size()) && c < cols; ++c)
-            GridSpreadsheet->setText(r, c, q(m[size_t(r)][size_t(c)]));
+            GridSpreadsheet->setText(r, c, fileText(m[size_t(r)][size_t(c)]));
 }
 
 void GridEditorWindow::message(const std::string &text)
@@ -177,10 +184,10 @@ void GridEditorWindow::showCentred(int heightTw)
 void GridEditorWindow::fillGrid(const CellMatrix &cells, int headers)
 {
     for (int c = 0; c < headers; ++c)
-        SetColHeader(q(cellAt(cells, 0, c)), c);
+        SetColHeader(fileText(cellAt(cells, 0, c)), c);
     for (int r = 1; r < GridSpreadsheet->rows(); ++r)
         for (int c = 0; c < GridSpreadsheet->cols(); ++c)
-            GridSpreadsheet->setText(r, c, q(cellAt(cells, r, c)));
+            GridSpreadsheet->setText(r, c, fileText(cellAt(cells, r, c)));
 }
 
 void GridEditorWindow::setFitted(QLabel *label, const QString &text)

@@ -46,7 +46,13 @@ public:
     // An editor open for one group is built again for the group now asked for, so it never
     // writes back into the group it was opened on.
     void openTable() override { m_table.reopen()->Form_Load(); }
-    void openList() override { m_list.reopen()->Form_Load(); }
+    void openList() override
+    {
+        // A list left for another runs no close box of its own.
+        if (frmSpread1 *open = m_list.form())
+            open->abandonLineEdits();
+        m_list.reopen()->Form_Load();
+    }
 
     void openHelp(HelpBook book, ScreenCode screen) override { m_program.openHelp(book, screen); }
 

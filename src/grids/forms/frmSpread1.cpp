@@ -74,6 +74,8 @@ void frmSpread1::openItem(int row)
         message(*res.message);
     if (!res.opened)
         return;
+    // The count is stored with the item: the list's line edits stand.
+    m_beforeLineEdits.reset();
     close();
     m_host.openTable();
 }
@@ -90,8 +92,34 @@ void frmSpread1::enterFrom(CellPos at)
     }
 }
 
+void frmSpread1::keepProblemBeforeLineEdit()
+{
+    if (m_beforeLineEdits)
+        return;
+    m_beforeLineEdits = std::make_unique<Problem>(m_problem);
+    m_problemSerial = m_state.ProblemSerial;
+}
+
+void frmSpread1::abandonLineEdits()
+{
+    const std::unique_ptr<Problem> before = std::move(m_beforeLineEdits);
+    if (!before || m_problemSerial != m_state.ProblemSerial)
+        return;
+    takeBackLineEdits(m_shape.code, *before, m_problem);
+    // A menu opening this list again handed over the moved data; it gets the data as it is now.
+    if (m_state.InputScreenCode == m_shape.code)
+        refreshListHandOver(m_shape.code, m_problem, m_state);
+}
+
+void frmSpread1::closeEvent(QCloseEvent *event)
+{
+    abandonLineEdits();
+    GridEditorWindow::closeEvent(event);
+}
+
 void frmSpread1::InsertLine()
 {
+    keepProblemBeforeLineEdit();
     CellMatrix m = cells();
     const ListLineResult res = listInsertLine(m_shape, m, GridSpreadsheet->rowSel(), m_problem, m_state);
     if (res.done)
@@ -100,6 +128,7 @@ void frmSpread1::InsertLine()
 
 void frmSpread1::DeleteLine()
 {
+    keepProblemBeforeLineEdit();
     CellMatrix m = cells();
     const ListLineResult res = listDeleteLine(m_shape, m, GridSpreadsheet->rowSel(), m_problem, m_state);
     if (res.done)
@@ -117,8 +146,10 @@ void frmSpread1::BtnRun_Click()
     const ListOkResult res = listOk(m_shape, cells(), m_problem, m_state);
     if (res.message)
         message(*res.message);
-    if (res.completed)
+    if (res.completed) {
+        m_beforeLineEdits.reset();
         close();
+    }
 }
 
 } // namespace zovek

@@ -3,6 +3,8 @@
 #include "GridEditorWindow.h"
 #include "grids/ItemList.h"
 
+#include <memory>
+
 class QLabel;
 
 namespace zovek {
@@ -20,6 +22,9 @@ public:
     void SetupGrid();
     void InsertLine();
     void DeleteLine();
+    // The list is left without OK or an opened item: what its line insertions and deletions
+    // moved is taken back, unless New or Old replaced the problem meanwhile.
+    void abandonLineEdits();
 
     QLabel *Label1, *lblDelIns;
 
@@ -29,6 +34,7 @@ public slots:
     void cmdHelp_Click() override;
 
 protected:
+    void closeEvent(QCloseEvent *event) override;
     void gridAction(GridKeyAction a) override;
     void dblClick() override;
     void enterFrom(CellPos at) override;
@@ -36,8 +42,12 @@ protected:
 private:
     void openItem(int row);
     void showLines(const CellMatrix &m, int currentRow);
+    // Before the first line insertion or deletion: the problem as the list found it.
+    void keepProblemBeforeLineEdit();
 
     ListShape m_shape;
+    std::unique_ptr<Problem> m_beforeLineEdits;
+    unsigned m_problemSerial = 0;
 };
 
 } // namespace zovek

@@ -57,8 +57,8 @@ void frmSpread3::SetupGrid()
 {
     const ReliabilityLayout l = reliabilityLayout();
     ReliabilityView v = buildReliability(m_shape, m_problem, m_state);
-    txtCVSP->setText(q(v.cvspText));
-    txtCVFS->setText(q(v.cvfsText));
+    txtCVSP->setText(fileText(v.cvspText));
+    txtCVFS->setText(fileText(v.cvfsText));
     setWindowTitle(q(l.caption));
     setFitted(Label2, q(l.unitLine));
     setFitted(Label1, q(l.hint));

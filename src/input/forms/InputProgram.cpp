@@ -60,6 +60,19 @@ frmVuruzavu &InputProgram::inputScreen()
     return *openInputScreen();
 }
 
+bool InputProgram::mayEndProgram()
+{
+    // Only a problem that New or Old gave and that is not saved since is asked about.
+    if (!m_state.DataLoaded.equals(1) || m_state.SavedFlag == 2)
+        return true;
+    // A screen built only to ask goes again, so the next opening runs its loading steps.
+    const bool wasLoaded = m_input.isLoaded();
+    const bool mayEnd = m_input.load()->askToSave();
+    if (!wasLoaded)
+        m_input.unload();
+    return mayEnd;
+}
+
 bool InputProgram::openWindow(InputWindow w)
 {
     switch (w) {

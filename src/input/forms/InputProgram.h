@@ -52,6 +52,9 @@ public:
     frmVuruzavu *openInputScreen();
     // For a dialog writing a status word: the input screen, built again and shown if it was closed.
     frmVuruzavu &inputScreen();
+    // The program is to end: the input screen's question for a problem not saved, asked also
+    // when the screen was closed by its close box. False keeps the program running.
+    bool mayEndProgram();
     // Opens a menu's window; one already open is left as it is. Returns false for a window not
     // yet part of the program.
     bool openWindow(InputWindow w);

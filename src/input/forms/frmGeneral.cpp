@@ -13,10 +13,15 @@
 
 #include <QPushButton>
 
+#include <algorithm>
+
 
 namespace zovek {
 
 namespace {
+
+// The title box takes at most this many characters, each one byte of the file.
+constexpr int kTitleBytes = 60;
 
 struct BoxSpec {
     const char *name;
@@ -59,7 +64,11 @@ frmGeneral::frmGeneral(AppContext &ctx, Problem &problem, ProgramState &state, I
     lalTitle->adjustSize();
     txtTitle = makeTextBox(this, "txtTitle", 960, 70, 8175, 375);
     txtTitle->setFont(formFont(QStringLiteral("Courier New"), 10));
-    txtTitle->setMaxLength(60);
+    txtTitle->setMaxLength(kTitleBytes);
+    keepSingleBytes(txtTitle, m_ctx.prompts);
+    // A longer title from a file stays whole, though no more can be typed than it has.
+    connect(txtTitle, &QLineEdit::textChanged, this,
+            [this](const QString &text) { txtTitle->setMaxLength(std::max(kTitleBytes, int(text.size()))); });
 
     std::array<NumberBox **, 17> boxes = {&txtNbl, &txtNcase, &txtNprt, &txtNsli, &txtNsub, &txtNac,
                                           &txtUnit, &txtDmin, &txtNrcz, &txtNspg, &txtNsrch, &txtMthd,
@@ -98,7 +107,8 @@ void frmGeneral::Form_Load()
     centreWindowTw(this, 9615, 6450, -200);
 
     const Problem &p = m_problem;
-    txtTitle->setText(QString::fromStdString(p.TITLE));
+    txtTitle->setMaxLength(std::max(kTitleBytes, int(p.TITLE.size())));
+    txtTitle->setText(fileText(p.TITLE));
     txtNbl->fill(p.NBL);
     txtNcase->fill(p.NCASE);
     txtNprt->fill(p.NPRT);
@@ -131,7 +141,7 @@ void frmGeneral::cmdOK_Click()
     if (!boxesHoldNumbers(this, m_ctx.prompts))
         return;
     GeneralEntry e;
-    e.title = txtTitle->text().toStdString();
+    e.title = fileBytes(txtTitle->text());
     e.nblEmpty = txtNbl->text().isEmpty();
     const std::pair<NumberBox *, double GeneralEntry::*> boxes[] = {
         {txtNbl, &GeneralEntry::NBL},     {txtNcase, &GeneralEntry::NCASE}, {txtNprt, &GeneralEntry::NPRT},

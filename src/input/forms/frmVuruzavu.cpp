@@ -289,11 +289,10 @@ bool frmVuruzavu::nothingLoaded()
     return true;
 }
 
-bool frmVuruzavu::writeDataFile(const std::function<void()> &beforeListing)
+bool frmVuruzavu::writeDataFile(const std::string &folder, const std::string &name,
+                                const std::function<void()> &beforeListing)
 {
-    m_memory->FileName = withDatExtension(m_memory->FileName);
-    const std::string name = m_memory->FileName;
-    std::string path = isAbsolutePath(name) ? name : withTrailingSep(saveFolder()) + name;
+    std::string path = isAbsolutePath(name) ? name : withTrailingSep(folder) + name;
     WriteStop stop;
     if (const FileFault fault = saveDataFile(m_problem, path, &stop)) {
         m_ctx.prompts.message(shownName(saveFailureMessage(fault, stop)));
@@ -329,7 +328,8 @@ void frmVuruzavu::cmdSave_Click()
         m_memory->FileFolder = folder;
         name = name.substr(folder.size());
     }
-    if (!writeDataFile())
+    name = withDatExtension(name);
+    if (!writeDataFile(saveFolder(), name))
         return;
     m_state.SavedFlag = 2;
     m_ctx.prompts.message(QStringLiteral("File with a filename of ") + shownName(name) + QStringLiteral(" has been saved"));
@@ -350,17 +350,17 @@ void frmVuruzavu::cmdSaveAs_Click()
     if (!chosen)
         return;
     const std::string full = nativeName(*chosen);
-    SplitFolder(full, m_state.DataFolder);
-    if (!isAbsolutePath(m_state.DataFolder))
+    // The screen takes the chosen folder and name only once the file is written under them:
+    // after No or a failed write, Save writes the file the screen shows.
+    std::string folder;
+    SplitFolder(full, folder);
+    if (!isAbsolutePath(folder))
         return;
-    m_memory->FileName = full.substr(m_state.DataFolder.size());
-    m_memory->FileFolder = m_state.DataFolder;
 
     // The question names the file that will really be written.
-    m_memory->FileName = withDatExtension(m_memory->FileName);
-    const std::string &name = m_memory->FileName;
+    const std::string name = withDatExtension(full.substr(folder.size()));
     // Only something that opens as a file is asked about; a folder of that name is not one.
-    if (fileExists(withTrailingSep(saveFolder()) + name)) {
+    if (fileExists(withTrailingSep(folder) + name)) {
         const auto answer = m_ctx.prompts.message(QStringLiteral("File ") + shownName(name) +
                                                       QStringLiteral(" already exits.  Do you want to override it?"),
                                                   Prompts::Buttons::YesNo);
@@ -368,12 +368,15 @@ void frmVuruzavu::cmdSaveAs_Click()
             return;
     }
     // The main screen follows the new folder only once the file is there.
-    if (!writeDataFile([this] {
-            const QString folder = shownName(m_state.DataFolder);
-            m_main.folderChooser().setText(folder);
+    if (!writeDataFile(folder, name, [this, &folder, &name] {
+            m_state.DataFolder = folder;
+            m_memory->FileFolder = folder;
+            m_memory->FileName = name;
+            const QString shown = shownName(folder);
+            m_main.folderChooser().setText(shown);
             if (!equalsIgnoringCase(nativeName(m_main.folderChooser().text()),
                                     nativeName(m_main.firstRememberedFolder())))
-                m_main.folderChooser().addItem(folder, 0);
+                m_main.folderChooser().addItem(shown, 0);
         }))
         return;
     m_memory->ReadFailed = false;
@@ -383,27 +386,31 @@ void frmVuruzavu::cmdSaveAs_Click()
     m_state.DataFileName = InputValue::text(name);
 }
 
+bool frmVuruzavu::askToSave()
+{
+    const auto answer = m_ctx.prompts.message(
+        QStringLiteral("You have not save the file.  Do you want to save the file?"), Prompts::Buttons::YesNoCancel);
+    if (answer == Prompts::Answer::Cancel)
+        return false;
+    if (answer == Prompts::Answer::Yes && !nothingLoaded()) {
+        if (m_memory->ReadFailed) {
+            // As Save: a name first; a cancelled dialog or a failed write keeps the screen.
+            cmdSaveAs_Click();
+            return m_state.SavedFlag == 2;
+        }
+        m_memory->FileName = withDatExtension(m_memory->FileName);
+        if (!writeDataFile(saveFolder(), m_memory->FileName))
+            return false;
+        m_ctx.prompts.message(QStringLiteral("File with a filename of ") + shownName(m_memory->FileName) +
+                              QStringLiteral(" has been saved"));
+    }
+    return true;
+}
+
 void frmVuruzavu::cmdExit_Click()
 {
-    if (m_state.SavedFlag != 2) {
-        const auto answer = m_ctx.prompts.message(
-            QStringLiteral("You have not save the file.  Do you want to save the file?"), Prompts::Buttons::YesNoCancel);
-        if (answer == Prompts::Answer::Cancel)
-            return;
-        if (answer == Prompts::Answer::Yes && !nothingLoaded()) {
-            if (m_memory->ReadFailed) {
-                // As Save: a name first; a cancelled dialog or a failed write keeps the screen.
-                cmdSaveAs_Click();
-                if (m_state.SavedFlag != 2)
-                    return;
-            } else {
-                if (!writeDataFile())
-                    return;
-                m_ctx.prompts.message(QStringLiteral("File with a filename of ") + shownName(m_memory->FileName) +
-                                      QStringLiteral(" has been saved"));
-            }
-        }
-    }
+    if (m_state.SavedFlag != 2 && !askToSave())
+        return;
     m_state.DataLoaded = InputValue::int16(0);
     close();
 }

@@ -39,6 +39,10 @@ public:
     // The status label of a data group.
     QLabel *statusLabel(InputGroup g) const;
 
+    // Exit's question and its Yes, also asked when the program is to end; false for Cancel or
+    // a save that failed.
+    bool askToSave();
+
     QLabel *lblFile;
     StatusLabel *lblGeneral, *lblLines, *lblSeismic, *lblRadius, *lblSoil, *lblWater, *lblSearch, *lblForce,
         *lblNoncircular, *lbl3D, *lblReliability;
@@ -74,9 +78,10 @@ private:
     void runGroup(InputGroup g);
     void open(InputWindow w);
     void showStatusWords(const std::map<InputGroup, SectionStatus> &words);
-    // Writes the problem under FileName; reports a failure and returns false. On success
-    // beforeListing runs before the main screen lists its folder again.
-    bool writeDataFile(const std::function<void()> &beforeListing = {});
+    // Writes the problem as name (a bare name lands in folder); reports a failure and returns
+    // false. On success beforeListing runs before the main screen lists its folder again.
+    bool writeDataFile(const std::string &folder, const std::string &name,
+                       const std::function<void()> &beforeListing = {});
     bool nothingLoaded();
     std::string saveFolder() const;
 

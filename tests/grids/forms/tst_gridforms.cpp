@@ -224,6 +224,21 @@ void TestGridForms::cellEditing()
     QVERIFY(!f->TxtCell->isVisible());
     QCOMPARE(std::pair(g->row(), g->col()), std::pair(2, 5));
 
+    // A character that no byte of the file holds is refused, on the grid and in the box.
+    const QString refused = QStringLiteral("\"\u2212\" cannot be kept in a data file, whose characters are single "
+                                           "bytes.  Nothing was changed.");
+    s.fx.prompts.expectMessage(refused);
+    QTest::sendKeyEvent(QTest::Click, g, Qt::Key_unknown, QStringLiteral("\u2212"), Qt::NoModifier);
+    QVERIFY(s.fx.promptsDone());
+    QVERIFY(!f->TxtCell->isVisible());
+    QTest::keyClick(g, Qt::Key_Space);
+    s.fx.prompts.expectMessage(refused);
+    QTest::sendKeyEvent(QTest::Click, f->TxtCell, Qt::Key_unknown, QStringLiteral("\u2212"), Qt::NoModifier);
+    QVERIFY(s.fx.promptsDone());
+    QCOMPARE(f->TxtCell->text(), QStringLiteral(" 12"));
+    QTest::keyClick(f->TxtCell, Qt::Key_Escape);
+    QCOMPARE(g->text(2, 5), QStringLiteral(" 12"));
+
     // Delete empties the cell without opening the box; Shift+Delete does nothing.
     QTest::keyClick(g, Qt::Key_Delete, Qt::ShiftModifier);
     QCOMPARE(g->text(2, 5), QStringLiteral(" 12"));
@@ -460,11 +475,29 @@ void TestGridForms::insertAndDelete()
     QTest::keyClick(g, Qt::Key_Insert, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(g->rows(), 4);
 
-    // The blank line is stored as a text of one blank, and the count with it.
+    // The blank line holds no coefficient the file could carry: OK wants it filled, and so it
+    // does for a coefficient cleared with Delete.
+    s.fx.prompts.expectMessage(QStringLiteral("An entry is needed to fill the blank"));
     f->BtnRun->click();
     QVERIFY(s.fx.promptsDone());
+    QCOMPARE(table(), f);
+    typeLine(f, 2, {".2"});
+    g->setCurrent(1, 1);
+    QTest::keyClick(g, Qt::Key_Delete);
+    QCOMPARE(g->text(1, 1), QString());
+    s.fx.prompts.expectMessage(QStringLiteral("An entry is needed to fill the blank"));
+    f->BtnRun->click();
+    QVERIFY(s.fx.promptsDone());
+    QCOMPARE(table(), f);
+    QVERIFY(s.word(InputGroup::Seismic) != QStringLiteral("done"));
+
+    typeLine(f, 1, {"0"});
+    f->BtnRun->click();
+    QVERIFY(s.fx.promptsDone());
+    QVERIFY(!table());
     QVERIFY(s.p().NCASE.equals(3));
-    QCOMPARE(s.p().SEIC(2), V::text(" "));
+    QCOMPARE(s.p().SEIC(1), V::text("0"));
+    QCOMPARE(s.p().SEIC(2), V::text(".2"));
     QCOMPARE(s.p().SEIC(3), V::text(" 3"));
 }
 

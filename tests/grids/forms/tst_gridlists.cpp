@@ -1,5 +1,6 @@
 #include "AppFixture.h"
 #include "GridTyping.h"
+#include "InputUser.h"
 
 #include "app/ApplicationForms.h"
 #include "app/frmZOVEK.h"
@@ -11,6 +12,7 @@
 #include "input/forms/frmVuruzavu.h"
 #include "input/forms/frmWater.h"
 
+#include <QAction>
 #include <QPushButton>
 
 #include <cstdlib>
@@ -75,6 +77,9 @@ private slots:
     void openingWithoutCountLeavesBoxOnCount_data();
     void openingWithoutCountLeavesBoxOnCount();
     void okRefusesCountBeyondCapacity();
+    void abandonedLineEditTakenBack_data();
+    void abandonedLineEditTakenBack();
+    void abandonedLineEditAfterNewLeavesNew();
 };
 
 void TestGridLists::enterRefused_data()
@@ -196,6 +201,82 @@ void TestGridLists::okRefusesCountBeyondCapacity()
     QVERIFY(s.fx.promptsDone());
     QCOMPARE(shown<frmSpread1>(), s.list);
     QVERIFY(s.p().NPBL(2).equals(3));
+}
+
+void TestGridLists::abandonedLineEditTakenBack_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<bool>("insert");
+    QTest::addColumn<bool>("byMenu"); // left by opening the list again, not by its close box
+    for (int code : {3, 6, 25})
+        for (bool insert : {true, false}) {
+            const QString name = QStringLiteral("%1 %2").arg(code).arg(insert ? "insert" : "delete");
+            QTest::newRow(qPrintable(name + " close box")) << code << insert << false;
+            QTest::newRow(qPrintable(name + " menu again")) << code << insert << true;
+        }
+}
+
+// Ctrl+Ins and Ctrl+Del move the items' data at once; a list left without OK or an opened item
+// takes that back, so the counts it never stored still match the data.
+void TestGridLists::abandonedLineEditTakenBack()
+{
+    QFETCH(int, code);
+    QFETCH(bool, insert);
+    QFETCH(bool, byMenu);
+    ListSession s(code);
+    QVERIFY(s.list);
+    Problem &p = s.p();
+    for (int j = 1; j <= 3; ++j) {
+        p.XBL(1, j) = V::int16(std::int16_t(j)), p.XBL(2, j) = V::int16(std::int16_t(10 + j));
+        p.XNS(1, j) = V::int16(std::int16_t(j)), p.XNS(2, j) = V::int16(std::int16_t(10 + j));
+    }
+    p.NOL(1) = V::int16(2), p.LINO(1, 2) = V::int16(2);
+    p.C(1) = V::int16(150);
+    // The list afresh on these values.
+    frmVuruzavu *in = s.fx.app().forms().input.form();
+    QAction *menu = code == 3 ? in->mnuLines : code == 6 ? in->mnuRadius : in->mnuNoncircular;
+    menu->trigger();
+    s.list = shown<frmSpread1>();
+    QVERIFY(s.list);
+    const auto before = std::make_unique<Problem>(p);
+    auto cellsOf = [](frmSpread1 *l) {
+        QStringList cells;
+        for (int c = 1; c < l->GridSpreadsheet->cols(); ++c)
+            cells << column(l, c);
+        return cells;
+    };
+    const QStringList shownBefore = cellsOf(s.list);
+
+    GridControl *g = s.list->GridSpreadsheet;
+    g->setCurrent(1, 1);
+    QTest::keyClick(g, insert ? Qt::Key_Insert : Qt::Key_Delete, Qt::ControlModifier);
+    QCOMPARE(g->rows(), insert ? 4 : 2);
+    QVERIFY(!(*before == p));
+    if (byMenu)
+        menu->trigger();
+    else
+        QVERIFY(s.list->close());
+    settleWindows();
+    QVERIFY(*before == p);
+    QVERIFY(s.fx.promptsDone());
+    if (byMenu) {
+        auto *again = shown<frmSpread1>();
+        QVERIFY(again);
+        QCOMPARE(cellsOf(again), shownBefore);
+    }
+}
+
+// A list left after New took its insertion with the old problem: New's values stay.
+void TestGridLists::abandonedLineEditAfterNewLeavesNew()
+{
+    ListSession s(3);
+    QVERIFY(s.list);
+    QTest::keyClick(s.list->GridSpreadsheet, Qt::Key_Insert, Qt::ControlModifier);
+    s.fx.app().forms().input.form()->mnuNew->trigger();
+    const auto afterNew = std::make_unique<Problem>(s.p());
+    QVERIFY(s.list->close());
+    settleWindows();
+    QVERIFY(*afterNew == s.p());
 }
 
 QTEST_MAIN(TestGridLists)

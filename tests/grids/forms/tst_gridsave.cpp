@@ -5,10 +5,13 @@
 #include "grids/forms/frmSpread1.h"
 #include "grids/forms/frmSpread2.h"
 #include "grids/forms/frmSpread3.h"
+#include "input/forms/InputDialogs.h"
 #include "input/forms/InputProgram.h"
 #include "input/forms/InputWidgets.h"
 #include "input/forms/frmGeneral.h"
+#include "input/forms/frmSingle.h"
 #include "input/forms/frmVuruzavu.h"
+#include "input/Problem.h"
 #include "input/SectionStatus.h"
 
 #include <QFile>
@@ -33,6 +36,7 @@ class TestGridSave : public QObject
     Q_OBJECT
 private slots:
     void everyTableTypedAndSaved();
+    void abandonedEditsGiveFilesOldOpens();
 };
 
 // Every data group that the input screen opens in a grid editor is typed in, and the saved
@@ -141,8 +145,70 @@ void TestGridSave::everyTableTypedAndSaved()
     l->BtnRun->click();
     QCOMPARE(u.word(InputGroup::Noncircular), QStringLiteral("done"));
 
+    // The surfaces force a single circle, whose moment centre was never given: Old would not read
+    // that file back, so Save As refuses it and names the line; the Search menu gives the centre.
+    u.fx.prompts.expectSaveFile(u.folder + QStringLiteral("SURFACES"));
+    u.fx.prompts.expectMessage(QStringLiteral("The data file was not saved: Old would not read it back.  Line 25 of "
+                                              "the file, \"(66) XC YC R\", does not read as it was written.\nPlease "
+                                              "check the values on the 'Search' menu.\nNothing was written; the data on "
+                                              "this screen are kept."));
+    u.screen()->cmdSaveAs->click();
+    QVERIFY(u.fx.promptsDone());
+    QVERIFY(!QFile::exists(u.folder + QStringLiteral("SURFACES.DAT")));
+    u.screen()->mnuSearch->trigger();
+    frmSingle *single = u.fx.app().forms().inputProgram->dialogs().single.form();
+    QVERIFY(single && single->isVisible());
+    single->cmdOK->click();
+    settleWindows();
+
     u.saveAs(QStringLiteral("SURFACES"), QStringLiteral("ZONES.DAT"));
     u.compareSaved(QStringLiteral("grid-save"), QStringLiteral("SURFACES"));
+}
+
+// The two ways an edit was left half done: a seismic coefficient cleared in its table, and a
+// boundary line inserted in the list that its close box then leaves. Neither reaches a file that
+// Old refuses: the table wants the blank filled, the list takes its insertion back.
+void TestGridSave::abandonedEditsGiveFilesOldOpens()
+{
+    User u;
+    u.screen()->mnuNew->trigger();
+    u.general(QStringLiteral("Seismic"), {{"txtNbl", "2"}, {"txtNcase", "2"}});
+    frmSpread2 *t = u.openTable(u.screen()->mnuSeismic, QStringLiteral("1.7  Seismic Coefficient for Each Case"));
+    QVERIFY(t);
+    QTest::keyClick(t->GridSpreadsheet, Qt::Key_Insert, Qt::ControlModifier);
+    t->GridSpreadsheet->setCurrent(2, 1);
+    QTest::keyClick(t->GridSpreadsheet, Qt::Key_Delete);
+    u.fx.prompts.expectMessage(QStringLiteral("An entry is needed to fill the blank"));
+    t->BtnRun->click();
+    QVERIFY(u.fx.promptsDone());
+    QVERIFY(t->close());
+    settleWindows();
+    u.saveAs(QStringLiteral("SEISMIC"), QStringLiteral("Untitled"));
+    u.fx.prompts.expectOpenFile(u.folder + QStringLiteral("SEISMIC.DAT"));
+    u.screen()->mnuOpen->trigger();
+    QVERIFY(u.fx.promptsDone());
+    QCOMPARE(u.screen()->lblFile->text(), QStringLiteral("SEISMIC"));
+
+    // Seven boundary lines; an insertion before line 5 is left by the list's close box.
+    const QString sp1 = u.folder + QStringLiteral("SP1.DAT");
+    QVERIFY(QFile::copy(QStringLiteral(ZOVEK_SAMPLES "/SP1.DAT"), sp1));
+    u.fx.prompts.expectOpenFile(sp1);
+    u.screen()->mnuOpen->trigger();
+    QVERIFY(u.fx.promptsDone());
+    const auto before = std::make_unique<Problem>(u.fx.app().problem());
+    u.screen()->mnuLines->trigger();
+    auto *l = shown<frmSpread1>();
+    QVERIFY(l);
+    l->GridSpreadsheet->setCurrent(5, 1);
+    QTest::keyClick(l->GridSpreadsheet, Qt::Key_Insert, Qt::ControlModifier);
+    QCOMPARE(l->GridSpreadsheet->rows(), 9);
+    QVERIFY(l->close());
+    settleWindows();
+    QVERIFY(*before == u.fx.app().problem());
+    u.fx.prompts.expectMessage(QStringLiteral("File with a filename of SP1.DAT has been saved"));
+    u.screen()->cmdSave->click();
+    QVERIFY(u.fx.promptsDone());
+    QCOMPARE(readFileBytes(sp1), readFileBytes(QStringLiteral(ZOVEK_SAMPLES "/SP1.DAT")));
 }
 
 QTEST_MAIN(TestGridSave)

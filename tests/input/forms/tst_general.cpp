@@ -4,7 +4,10 @@
 #include "input/forms/InputWidgets.h"
 #include "input/forms/frmGeneral.h"
 
+#include <QClipboard>
 #include <QDir>
+#include <QFile>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QLocale>
 #include <QScopeGuard>
@@ -66,6 +69,7 @@ private slots:
     void numbersAsTheUserTypesThem();
     void openAgainWhileOpenKeepsBoxes();
     void okRebuildsClosedInputScreen();
+    void titleKeepsItsBytes();
 };
 
 void TestGeneral::opensWithNewDefaults()
@@ -251,6 +255,98 @@ void TestGeneral::okRebuildsClosedInputScreen()
     QCOMPARE(actual(s, "lblGeneral"), QStringLiteral("input red"));
     QCOMPARE(actual(s, "lblForce"), QStringLiteral("input red"));
     QCOMPARE(s.problem().NBL, InputValue::float64(3));
+}
+
+// The data file holds one byte per character, and the dialog shows and writes back those bytes:
+// a title from the file goes through OK and Save byte for byte, a typed one is written one
+// byte a character, and a character no single byte holds is refused with a message.
+void TestGeneral::titleKeepsItsBytes()
+{
+    InputScreenSession s;
+    QFile sample(QStringLiteral(ZOVEK_SAMPLES "/SP1.DAT"));
+    QVERIFY(sample.open(QIODevice::ReadOnly));
+    QByteArray rest = sample.readAll();
+    rest = rest.mid(rest.indexOf("\r\n"));
+    const QString path = s.folder + QStringLiteral("SP1.DAT");
+    auto writeWithTitle = [&](const QByteArray &title) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(title + rest);
+    };
+    auto saved = [&] {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    };
+    auto oldThenGeneral = [&]() -> frmGeneral * {
+        s.fx.prompts.expectOpenFile(path);
+        s.screen()->mnuOpen->trigger();
+        return openGeneral(s);
+    };
+    auto okAndSave = [&](frmGeneral *g) {
+        g->cmdOK->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!s.program().general.isLoaded());
+        s.fx.prompts.expectMessage(QStringLiteral("File with a filename of SP1.DAT has been saved"));
+        s.screen()->cmdSave->click();
+        QVERIFY(s.fx.promptsDone());
+    };
+
+    const QByteArray boeschung("B\xf6schung");
+    writeWithTitle(boeschung);
+    frmGeneral *g = oldThenGeneral();
+    QVERIFY(g);
+    QCOMPARE(g->txtTitle->text(), QStringLiteral("B\u00f6schung"));
+    okAndSave(g);
+    QCOMPARE(saved(), boeschung + rest);
+
+    // Typed: one byte a character.
+    g = openGeneral(s);
+    g->txtTitle->clear();
+    for (const QChar c : QStringLiteral("S\u00fcd"))
+        QTest::sendKeyEvent(QTest::Click, g->txtTitle, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    QCOMPARE(g->txtTitle->text(), QStringLiteral("S\u00fcd"));
+    okAndSave(g);
+    QCOMPARE(saved(), QByteArray("S\xfc" "d") + rest);
+
+    // No single byte holds it: a message, and the box and the title stay as they were; pasted
+    // text likewise.
+    g = openGeneral(s);
+    const QString refused = QStringLiteral("\"\u0141\" cannot be kept in a data file, whose characters are single "
+                                           "bytes.  Nothing was changed.");
+    g->txtTitle->end(false);
+    s.fx.prompts.expectMessage(refused);
+    QTest::sendKeyEvent(QTest::Click, g->txtTitle, Qt::Key_unknown, QStringLiteral("\u0141"), Qt::NoModifier);
+    QVERIFY(s.fx.promptsDone());
+    QCOMPARE(g->txtTitle->text(), QStringLiteral("S\u00fcd"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("\u0141\u00f3d\u017a"));
+    s.fx.prompts.expectMessage(QStringLiteral("\"\u0141\u017a\" cannot be kept in a data file, whose characters "
+                                              "are single bytes.  Nothing was changed."));
+    g->txtTitle->paste();
+    QVERIFY(s.fx.promptsDone());
+    QCOMPARE(g->txtTitle->text(), QStringLiteral("S\u00fcd"));
+    okAndSave(g);
+    QCOMPARE(saved(), QByteArray("S\xfc" "d") + rest);
+
+    // The limit of 60 counts bytes: sixty accented letters fill it. A longer title from a file
+    // is kept whole.
+    g = openGeneral(s);
+    g->txtTitle->clear();
+    for (int i = 0; i < 61; ++i)
+        QTest::sendKeyEvent(QTest::Click, g->txtTitle, Qt::Key_unknown, QStringLiteral("\u00e9"), Qt::NoModifier);
+    QCOMPARE(g->txtTitle->text(), QString(60, QChar(0xe9)));
+    okAndSave(g);
+    QCOMPARE(saved(), QByteArray(60, '\xe9') + rest);
+    const QByteArray longTitle = QByteArray(70, '\xe9');
+    writeWithTitle(longTitle);
+    g = oldThenGeneral();
+    QCOMPARE(g->txtTitle->text(), QString(70, QChar(0xe9)));
+    okAndSave(g);
+    QCOMPARE(saved(), longTitle + rest);
+
+    // A number box shows a text from the file by its bytes too.
+    s.problem().DMIN = InputValue::text("5\xb0");
+    g = openGeneral(s);
+    QCOMPARE(g->txtDmin->text(), QStringLiteral("5\u00b0"));
 }
 
 QTEST_MAIN(TestGeneral)

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
@@ -98,6 +99,7 @@ private slots:
     void oldWithMistakeKeepsWords();
     void oldAndSaveInFolderNotUtf8();
     void saveAfterFailedOldAsksForName();
+    void oldKeepsNothingOfTheProblemBefore();
     void numberBoxReading_data();
     void numberBoxReading();
 };
@@ -460,6 +462,15 @@ void TestInputScreen::saveAsOntoExistingFileAnsweredNo()
     QCOMPARE(s.state().SavedFlag, std::int16_t(1));
     QCOMPARE(s.screen()->lblFile->text(), QStringLiteral("Untitled"));
 
+    // The refused name is not taken: Save writes the file the screen shows.
+    s.fx.prompts.expectMessage(QStringLiteral("File with a filename of Untitled.DAT has been saved"));
+    s.screen()->cmdSave->click();
+    QVERIFY(s.fx.promptsDone());
+    QCOMPARE(readFile(s.folder + QStringLiteral("T1.DAT")), QByteArray("old file\r\n"));
+    QVERIFY(readFile(s.folder + QStringLiteral("Untitled.DAT")).startsWith("Two lines\r\n"));
+    QCOMPARE(s.screen()->lblFile->text(), QStringLiteral("Untitled"));
+    QCOMPARE(s.state().DataFileName, InputValue::text("Untitled"));
+
     // Yes replaces it.
     s.fx.prompts.expectSaveFile(s.folder + QStringLiteral("T1"));
     s.fx.prompts.expectMessage(QStringLiteral("File T1.DAT already exits.  Do you want to override it?"),
@@ -578,20 +589,21 @@ void TestInputScreen::saveAsFailureKeepsOldFileAndScreen()
     s.fx.prompts.expectMessage(failed);
     in->cmdSaveAs->click();
     QVERIFY(s.fx.promptsDone());
-
-    // Save and Exit's Yes report the same way and keep the screen open.
-    s.fx.prompts.expectMessage(failed);
-    in->cmdSave->click();
-    s.fx.prompts.expectMessage(QStringLiteral("You have not save the file.  Do you want to save the file?"),
-                               Prompts::Answer::Yes);
-    s.fx.prompts.expectMessage(failed);
-    in->cmdExit->click();
-    QVERIFY(s.fx.promptsDone());
     for (const QString &msg : s.fx.prompts.messages())
         QVERIFY(!msg.endsWith(QLatin1String("has been saved")));
     QVERIFY(in->isVisible());
     QCOMPARE(s.state().DataLoaded, InputValue::int16(1));
     QCOMPARE(s.state().SavedFlag, std::int16_t(1));
+    QCOMPARE(in->lblFile->text(), QStringLiteral("Untitled"));
+
+    // The name that failed is not taken: Exit's Yes writes the file the screen shows.
+    s.fx.prompts.expectMessage(QStringLiteral("You have not save the file.  Do you want to save the file?"),
+                               Prompts::Answer::Yes);
+    s.fx.prompts.expectMessage(QStringLiteral("File with a filename of Untitled.DAT has been saved"));
+    in->cmdExit->click();
+    QVERIFY(s.fx.promptsDone());
+    QVERIFY(QFileInfo(s.folder + QStringLiteral("T3.DAT")).isDir());
+    QVERIFY(readFile(s.folder + QStringLiteral("Untitled.DAT")).startsWith("Two lines\r\n"));
 }
 
 void TestInputScreen::saveAsOntoReadOnlyFile_data()
@@ -712,6 +724,7 @@ void TestInputScreen::failedSaveAsLeavesMainScreen()
     const QStringList foldersBefore = s.m->cmbDataPath->items();
     const QStringList filesBefore = s.m->cmbFileName->items();
     const QString fileBefore = s.m->cmbFileName->text();
+    const std::string folderBefore = s.state().DataFolder;
     const QString missing = s.fx.root() + QStringLiteral("/missing/");
     s.fx.prompts.expectSaveFile(missing + QStringLiteral("T1.DAT"));
     s.fx.prompts.expectMessage(QString());
@@ -724,6 +737,7 @@ void TestInputScreen::failedSaveAsLeavesMainScreen()
     QCOMPARE(s.m->cmbDataPath->items(), foldersBefore);
     QCOMPARE(s.m->cmbFileName->items(), filesBefore);
     QCOMPARE(s.m->cmbFileName->text(), fileBefore);
+    QCOMPARE(s.state().DataFolder, folderBefore);
 }
 
 void TestInputScreen::saveAsWithoutFullFolderEndsSilently()
@@ -851,7 +865,13 @@ void TestInputScreen::saveAfterFailedOldAsksForName()
     QCOMPARE(readFile(bad), original);
 
     // Only the user's own choice replaces the file; after a save under any name, Save writes
-    // that name without asking.
+    // that name without asking. The fragment holds no boundary lines yet: General gives them.
+    in->mnuGeneral->trigger();
+    frmGeneral *g = s.program().general.form();
+    QVERIFY(g);
+    QTest::mouseClick(g->txtNbl, Qt::LeftButton);
+    QTest::keyClicks(g->txtNbl, QStringLiteral("2"));
+    g->cmdOK->click();
     s.fx.prompts.expectSaveFile(s.folder + QStringLiteral("FIXED"));
     s.fx.prompts.expectMessage(QStringLiteral("File with a filename of FIXED.DAT has been saved"));
     in->cmdSave->click();
@@ -898,6 +918,32 @@ void TestInputScreen::numberBoxReading()
     QTest::mouseClick(&box, Qt::LeftButton);
     QCOMPARE(box.text(), QString());
     QCOMPARE(clicked.count(), 1);
+}
+
+// Old of EX3A (two forces), then Old of SP1 (none), then two forces asked for in General: the
+// saved file holds zeros the table can fill, not EX3A's forces.
+void TestInputScreen::oldKeepsNothingOfTheProblemBefore()
+{
+    InputScreenSession s;
+    for (const char *name : {"EX3A.DAT", "SP1.DAT"}) {
+        const QString copy = s.folder + QLatin1String(name);
+        QVERIFY(QFile::copy(QStringLiteral(ZOVEK_SAMPLES "/") + QLatin1String(name), copy));
+        s.fx.prompts.expectOpenFile(copy);
+        s.screen()->mnuOpen->trigger();
+        QVERIFY(s.fx.promptsDone());
+    }
+    s.screen()->mnuGeneral->trigger();
+    frmGeneral *g = s.program().general.form();
+    QVERIFY(g);
+    QTest::mouseClick(g->txtNfo, Qt::LeftButton);
+    QTest::keyClicks(g->txtNfo, QStringLiteral("2"));
+    g->cmdOK->click();
+    s.fx.prompts.expectMessage(QStringLiteral("File with a filename of SP1.DAT has been saved"));
+    s.screen()->cmdSave->click();
+    QVERIFY(s.fx.promptsDone());
+    const QByteArray saved = readFile(s.folder + QStringLiteral("SP1.DAT"));
+    QVERIFY(!saved.contains("4500"));
+    QCOMPARE(saved.count(" 0   0   0   0   0   0      (70) MFO XFO YFO AFO ANC SAI\r\n"), 2);
 }
 
 QTEST_MAIN(TestInputScreen)
