@@ -703,7 +703,7 @@ void TestSaveFile::failingStepLeavesWhatItSays_data()
         row("the attributes cannot be read", "listxattr:EIO", DiskNotReady, old);
         row("the file cannot be looked up", "find:EIO", DiskNotReady, old);
         row("the folder cannot be opened", "folder open*2:EACCES", PermissionDenied, old);
-        row("without /proc", "proc check*9:ENOENT, readlink*9:ENOENT", 0, made);
+        row("without /proc", "proc check*9:ENOENT, readlink*9:ENOENT, naming link*9:ENOENT", 0, made);
         if (modern) {
             row("the name of the unnamed file is taken", "naming link:EEXIST", 0, made);
             row("the unnamed file cannot be named", "naming link:ENOSPC", DiskFull, old);
@@ -914,6 +914,9 @@ void TestSaveFile::linksFollowedByTheKernel()
     const auto savedAs = [](const QString &p) { return QString::fromStdString(fileSavedAs(QFile::encodeName(p).toStdString())); };
     QCOMPARE(savedAs(link), real);
     QCOMPARE(savedAs(real), real);
+    // A name reached through a linked folder is still the name the user knows.
+    QVERIFY(QFile::link(QStringLiteral("real"), dir.filePath(QStringLiteral("linked"))));
+    QCOMPARE(savedAs(dir.filePath(QStringLiteral("linked/DATA.DAT"))), dir.filePath(QStringLiteral("linked/DATA.DAT")));
     QCOMPARE(savedAs(dir.filePath(QStringLiteral("NONE.DAT"))), dir.filePath(QStringLiteral("NONE.DAT")));
 
     if (::geteuid() != 0)

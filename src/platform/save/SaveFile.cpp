@@ -651,6 +651,10 @@ private:
 
 std::string fileSavedAs(const std::string &path, const SaveCalls &calls)
 {
+    // Only a name that is itself a link names another file; linked folders on the way keep it.
+    struct stat st{};
+    if (calls.fstatat(AT_FDCWD, path.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(st.st_mode))
+        return path;
     const int fd = calls.openat(AT_FDCWD, path.c_str(), O_PATH | O_CLOEXEC, 0);
     if (fd < 0)
         return path;

@@ -63,8 +63,9 @@ struct SaveCalls
 // path is in the file system's encoding. Returns no fault, or what failed and why.
 FileFault saveUserFile(const std::string &path, std::string_view bytes, const SaveCalls &calls = SaveCalls::host());
 
-// The file a save of path would write: path itself, or the file its links lead to as the kernel
-// follows them; path where nothing is there yet or the kernel will not follow.
+// The file a save of path would write, for questions before it: where path is itself a link, the
+// file its links lead to as the kernel follows them; path itself otherwise, and where nothing is
+// there yet or the kernel will not follow.
 std::string fileSavedAs(const std::string &path, const SaveCalls &calls = SaveCalls::host());
 
 // A new file made of output that comes a piece at a time (a printout). begin() makes a
