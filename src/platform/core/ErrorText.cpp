@@ -67,7 +67,7 @@ std::string saveLeftLines(const FileFault &fault)
     if (fault.leftOver.empty())
         return lines;
     if (!fault.leftOverIsOld)
-        return lines + "\nA copy of the new file could not be removed: " + fault.leftOver;
+        return lines + "\nA copy of the new file could not be removed: " + fault.leftOver + ".";
     return lines + (fault ? "\nThe old file is kept as " : "\nThe old file could not be removed and is kept as ") +
            fault.leftOver + ".";
 }
