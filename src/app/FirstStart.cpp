@@ -54,7 +54,7 @@ QString copyNew(const QString &from, const QString &to)
 QString writableFolder(const QString &folder, QString *notAFolder = nullptr)
 {
     if (const FileFault fault = createFolders(nativeName(folder))) {
-        if (fault.number != 0 && fault.reason == std::strerror(ENOTDIR)) {
+        if (fault.hostError == ENOTDIR) {
             if (notAFolder)
                 *notAFolder = shownName(fault.file);
             return shownName(fault.file) + QStringLiteral(": not a folder");

@@ -369,10 +369,17 @@ void frmZOVEK::cmdExit_Click()
     FileFault fault = cut == std::string::npos ? FileFault{} : createFolders(list.substr(0, std::max<std::size_t>(cut, 1)));
     if (!fault)
         fault = saveUserFile(list, history.toDataPath());
-    if (fault) {
+    const QString left = shownName(saveLeftLines(fault));
+    if (fault && fault.newFileKept) {
+        m_ctx.prompts.message(QStringLiteral("The list of data folders was written to ") + m_ctx.dataPathFile +
+                              QStringLiteral(", but may not be kept.\n") + shownName(fault.file) +
+                              QStringLiteral(": ") + shownName(fault.reason) + left);
+    } else if (fault) {
         m_ctx.prompts.message(QStringLiteral("The list of data folders could not be saved in ") + m_ctx.dataPathFile +
                               QStringLiteral(", so the next start will not know the folders of this run.\n") +
-                              shownName(fault.file) + QStringLiteral(": ") + shownName(fault.reason));
+                              shownName(fault.file) + QStringLiteral(": ") + shownName(fault.reason) + left);
+    } else if (!left.isEmpty()) {
+        m_ctx.prompts.message(left.mid(1));
     }
     m_ctx.quit();
 }

@@ -293,10 +293,22 @@ bool frmEditor::SaveText(const std::string &fileName)
                                              "keep, so it was not saved.  Please replace them and save again."));
         return false;
     }
-    if (const FileFault fault = saveUserFile(fileName, written)) {
-        m_ctx.prompts.message(q(errorMessage(fault)));
+    const FileFault fault = saveUserFile(fileName, written);
+    const std::string left = saveLeftLines(fault);
+    if (fault) {
+        // A failure the shared texts have no words for is told as the input screen tells it,
+        // since running again would lose the text.
+        if (errorHasText(fault.number))
+            m_ctx.prompts.message(shownName(errorMessage(fault) + left));
+        else
+            m_ctx.prompts.message(shownName(saveFailedLine(fault, "The file") + faultLine(fault) + "\n" +
+                                            saveAdvice(fault) +
+                                            (left.empty() ? "\nNothing was written; the text on this screen is kept."
+                                                          : left + "\nThe text on this screen is kept.")));
         return false;
     }
+    if (!left.empty())
+        m_ctx.prompts.message(shownName(left.substr(1)));
     SavedText = *saved;
     return true;
 }
@@ -336,7 +348,7 @@ void frmEditor::mnuSaveAs_Click()
     if (!isAbsolutePath(ChosenFile))
         return;
     if (fileExists(ChosenFile)) {
-        const auto answer = m_ctx.prompts.message(QStringLiteral("File ") + *chosen +
+        const auto answer = m_ctx.prompts.message(QStringLiteral("File ") + shownName(fileSavedAs(ChosenFile)) +
                                                       QStringLiteral(" already exists.  Do you want to replace it?"),
                                                   Prompts::Buttons::YesNo);
         if (answer != Prompts::Answer::Yes)

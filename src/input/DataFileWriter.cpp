@@ -2,6 +2,7 @@
 #include "input/GroupMenu.h"
 #include "input/ModelRules.h"
 #include "input/NumberText.h"
+#include "platform/core/ErrorText.h"
 #include "platform/core/RunFault.h"
 
 #include "platform/save/SaveFile.h"
@@ -299,27 +300,9 @@ std::string saveFailureMessage(const FileFault &fault, const WriteStop &stop)
         return what + "\nThe data file was not saved.  Please " + (noNumber ? "enter " : "correct ") + stop.value +
                " on the '" + menuTitle(stop.group) + "' menu first." + kept;
     }
-    std::string hint;
-    switch (fault.number) {
-    case FileNotFound:
-    case PathNotFound:
-        hint = "Its folder does not exist.  Please choose another folder with 'Save As'.";
-        break;
-    case PermissionDenied:
-        hint = fault.readOnlyFile ? "The file is read-only.  Please choose another name with 'Save As'."
-                                  : "You may not write there.  Please choose another folder with 'Save As'.";
-        break;
-    case DiskFull:
-        hint = "The disk is full.  Please make room on it, or choose another disk with 'Save As'.";
-        break;
-    case DiskNotReady:
-        hint = "The disk cannot be reached.  Please check it, then save again.";
-        break;
-    default:
-        hint = "Please choose another name or folder with 'Save As'.";
-        break;
-    }
-    return "ERROR MESSAGE: The data file was not saved." + faultLine(fault) + "\n" + hint + kept;
+    const std::string left = saveLeftLines(fault);
+    return saveFailedLine(fault, "The data file") + faultLine(fault) + "\n" + saveAdvice(fault) +
+           (left.empty() ? kept : left + "\nThe data on this screen are kept.");
 }
 
 } // namespace zovek

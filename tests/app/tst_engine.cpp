@@ -2,6 +2,7 @@
 #include "Patience.h"
 #include "RangeAnswerer.h"
 #include "RecordingPrinter.h"
+#include "Unprivileged.h"
 
 #include "app/EngineLauncher.h"
 #include "app/frmZOVEK.h"
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cerrno>
@@ -61,6 +63,7 @@ private slots:
     void engineResultsReachEachViewer();
     void engineThatCannotStartIsReported_data();
     void engineThatCannotStartIsReported();
+    void engineInAFolderThatCannotBeSearched();
 };
 
 void TestEngine::request_data()
@@ -270,6 +273,27 @@ void TestEngine::engineThatCannotStartIsReported()
     QCOMPARE(int(raw.outcome), int(EngineStart::Outcome::Failed));
     QCOMPARE(raw.reason, reason);
     QVERIFY(!QFile::exists(fx.appFolder() + QStringLiteral("/engine-args.txt")));
+}
+
+// A VIVERODE.exe that cannot be looked at, since its folder may not be searched, may well be
+// there: the host's reason is given, never that it is missing.
+void TestEngine::engineInAFolderThatCannotBeSearched()
+{
+    QTemporaryDir dir;
+    const QString app = dir.path() + QStringLiteral("/app/");
+    QVERIFY(QDir().mkpath(app));
+    QVERIFY(QFile::copy(QStringLiteral(FAKE_ENGINE), app + QStringLiteral("VIVERODE.exe")));
+    QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    QCOMPARE(::chmod(QFile::encodeName(app).constData(), 0600), 0);
+    EngineStart start;
+    {
+        Unprivileged user;
+        start = startEngine(app, QStringLiteral("X.DAT"));
+    }
+    QCOMPARE(::chmod(QFile::encodeName(app).constData(), 0700), 0);
+    QCOMPARE(int(start.outcome), int(EngineStart::Outcome::Failed));
+    QVERIFY2(start.reason.startsWith(QString::fromLocal8Bit(std::strerror(EACCES))), qPrintable(start.reason));
+    QVERIFY(!QFile::exists(app + QStringLiteral("engine-args.txt")));
 }
 
 QTEST_MAIN(TestEngine)

@@ -124,6 +124,7 @@ private slots:
     void typedLinesTakeTheMostCommonEnd();
     void saveAsIntoAnotherFolder();
     void saveAsOntoExistingFileAsks();
+    void saveAsThroughLinkNamesTheFileWritten();
     void saveAsAcceptedAsOfferedKeepsTheName_data();
     void saveAsAcceptedAsOfferedKeepsTheName();
     void saveAsOntoReadOnlyFile_data();
@@ -570,6 +571,24 @@ void TestEditor::saveAsIntoAnotherFolder()
     QVERIFY(s.fx.promptsDone());
 }
 
+// Save as onto a link: the question names the file the link leads to, which takes the text,
+// and the link stays.
+void TestEditor::saveAsThroughLinkNamesTheFileWritten()
+{
+    EditorSession s;
+    writeFile(s.folder + "A.DAT", "new\r\n");
+    const QString real = s.fx.makeFolder(QStringLiteral("REAL")) + "B.DAT";
+    writeFile(real, "old\r\n");
+    QVERIFY(QFile::link(real, s.folder + "B.DAT"));
+    s.open(s.folder + "A.DAT");
+    s.fx.prompts.expectSaveFile(s.folder + "B.DAT")
+        .expectMessage("File " + real + " already exists.  Do you want to replace it?", Prompts::Answer::Yes);
+    s.editor()->mnuSaveAs->trigger();
+    QVERIFY(s.fx.promptsDone());
+    QVERIFY(QFileInfo(s.folder + "B.DAT").isSymLink());
+    QCOMPARE(readFileBytes(real), QByteArray("new\r\n"));
+}
+
 void TestEditor::saveAsOntoExistingFileAsks()
 {
     EditorSession s;
@@ -636,7 +655,9 @@ void TestEditor::saveAsOntoReadOnlyFile()
     s.fx.prompts.expectSaveFile(target).expectMessage(
         "File " + target + " already exists.  Do you want to replace it?", Prompts::Answer::Yes);
     if (!asRoot)
-        s.fx.prompts.expectMessage(numberedMessage(70) + "\n" + target + ": Read-only file");
+        s.fx.prompts.expectMessage("ERROR MESSAGE: The file was not saved.\n" + target +
+                                   ": Read-only file\nThe file is read-only.  Please choose another name with 'Save "
+                                   "As'.\nNothing was written; the text on this screen is kept.");
     {
         std::optional<Unprivileged> user;
         if (!asRoot) {
@@ -658,7 +679,8 @@ void TestEditor::failedSavesKeepTheOldFile_data()
     QTest::newRow("folder in place of the file") << "folder";
     QTest::newRow("file in place of the folder") << "notdir";
     QTest::newRow("read-only file") << "readonly file";
-    QTest::newRow("read-only folder") << "readonly folder";
+    QTest::newRow("new file in a read-only folder") << "readonly folder";
+    QTest::newRow("writable file in a read-only folder") << "readonly folder, writable file";
 }
 
 void TestEditor::failedSavesKeepTheOldFile()
@@ -683,14 +705,25 @@ void TestEditor::failedSavesKeepTheOldFile()
         QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadOther));
         Unprivileged::own(s.folder);
     } else {
-        target = s.folder + "NEW.DAT";
+        if (kind == "readonly folder")
+            target = s.folder + "NEW.DAT";
         QVERIFY(QFile::setPermissions(s.folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner |
                                                     QFileDevice::ReadOther | QFileDevice::ExeOther));
     }
-    // A read-only file is named as such; a folder the user may not write in gets the host's reason.
-    const QString message = kind == "readonly file"
-                                ? numberedMessage(70) + "\n" + path + ": Read-only file"
-                                : QString::fromStdString(errorMessage(faultFromErrno(err, target.toStdString())));
+    // The cause is named as the input screen names it, and nothing says to run the program
+    // again, which would lose the text: a read-only file, or the folder a save needs to write in.
+    QString why = target + ": " + QString::fromLocal8Bit(std::strerror(err)) +
+                  "\nPlease choose another name or folder with 'Save As'.";
+    if (kind == "notdir")
+        why = target + ": " + QString::fromLocal8Bit(std::strerror(err)) +
+              "\nIts folder does not exist.  Please choose another folder with 'Save As'.";
+    if (kind == "readonly file")
+        why = path + ": Read-only file\nThe file is read-only.  Please choose another name with 'Save As'.";
+    if (kind.startsWith("readonly folder"))
+        why = s.folder.chopped(1) + ": " + QString::fromLocal8Bit(std::strerror(err)) +
+              "\nYou may not write there.  Please choose another folder with 'Save As'.";
+    const QString message = "ERROR MESSAGE: The file was not saved.\n" + why +
+                            "\nNothing was written; the text on this screen is kept.";
     s.main()->cmbFileName->setText(QStringLiteral("typed.DAT"));
     const QString folderBefore = s.main()->cmbDataPath->text();
     if (target == path) {
@@ -836,7 +869,9 @@ void TestEditor::exitWithFailedSaveStays()
     QVERIFY(QFile::remove(path));
     QVERIFY(QDir().mkpath(path));
     s.fx.prompts.expectMessage(kSaveQuestion, Prompts::Answer::Yes)
-        .expectMessage(QString::fromStdString(errorMessage(faultFromErrno(EISDIR, path.toStdString()))));
+        .expectMessage("ERROR MESSAGE: The file was not saved.\n" + path + ": " + QString::fromLocal8Bit(std::strerror(EISDIR)) +
+                       "\nPlease choose another name or folder with 'Save As'.\nNothing was written; the text on this "
+                       "screen is kept.");
     s.editor()->close();
     QVERIFY(!s.editorGone());
     QCOMPARE(s.editor()->text(), QStringLiteral("xa\n"));

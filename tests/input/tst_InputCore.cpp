@@ -565,24 +565,37 @@ private slots:
         QTest::addColumn<std::string>("value");
         QTest::addColumn<int>("group");
         QTest::addColumn<std::string>("message");
+        QTest::addColumn<bool>("newFileKept");  // the save failed once the new file had its name
+        QTest::addColumn<std::string>("leftOver");  // the old file, kept under another name
         const std::string kept = "\nNothing was written; the data on this screen are kept.";
         QTest::newRow("count beyond the arrays")
             << int(SubscriptOutOfRange) << std::string("NCASE") << int(InputGroup::General)
             << "NCASE is more than the program can hold.\nThe data file was not saved.  Please correct NCASE on the "
-               "'General' menu first." + kept;
+               "'General' menu first." + kept << false << std::string();
         QTest::newRow("count with no words of its own")
             << int(TypeMismatch) << std::string("NPNS") << int(InputGroup::Noncircular)
             << "NPNS holds no number yet.\nThe data file was not saved.  Please enter NPNS on the 'Noncircular' menu "
-               "first." + kept;
+               "first." + kept << false << std::string();
         QTest::newRow("count a menu refuses keeps its words")
             << int(TypeMismatch) << std::string("NLDL") << int(InputGroup::ThreeD)
             << "The number of line loads with different lengths (NLDL) in GENERAL INFORMATION was not specified.\n"
-               "The data file was not saved.  Please enter NLDL on the '3D' menu first." + kept;
+               "The data file was not saved.  Please enter NLDL on the '3D' menu first." + kept << false << std::string();
         QTest::newRow("full disk") << 0 << std::string() << 0
                                    << "ERROR MESSAGE: The data file was not saved.\n/d/A.DAT: " +
                                           std::string(std::strerror(ENOSPC)) +
                                           "\nThe disk is full.  Please make room on it, or choose another disk with "
-                                          "'Save As'." + kept;
+                                          "'Save As'." + kept << false << std::string();
+        const std::string unsynced = "ERROR MESSAGE: The data file was written, but may not be kept.\n/d/A.DAT: " +
+                                     std::string(std::strerror(ENOSPC)) +
+                                     "\nThe disk is full.  Please make room on it, or choose another disk with 'Save "
+                                     "As'.\nThe new file is whole under its name, but its folder could not be brought "
+                                     "to the disk, so a power failure may still undo the save.";
+        QTest::newRow("the new file has its name, its folder is not on the disk")
+            << 0 << std::string() << 0 << unsynced + "\nThe data on this screen are kept." << true << std::string();
+        QTest::newRow("the same, and the old file could not be put back")
+            << 0 << std::string() << 0
+            << unsynced + "\nThe old file is kept as /d/.zovek-save-0123456789ab.\nThe data on this screen are kept."
+            << true << std::string("/d/.zovek-save-0123456789ab");
     }
     void saveFailureMessages()
     {
@@ -590,11 +603,16 @@ private slots:
         QFETCH(std::string, value);
         QFETCH(int, group);
         QFETCH(std::string, message);
+        QFETCH(bool, newFileKept);
+        QFETCH(std::string, leftOver);
         WriteStop stop;
         stop.error = error;
         stop.value = value;
         stop.group = InputGroup(group);
-        const FileFault fault = error ? FileFault{error, {}, {}} : faultFromErrno(ENOSPC, "/d/A.DAT");
+        FileFault fault = error ? FileFault{error, {}, {}} : faultFromErrno(ENOSPC, "/d/A.DAT");
+        fault.newFileKept = newFileKept;
+        fault.leftOver = leftOver;
+        fault.leftOverIsOld = true;
         QCOMPARE(saveFailureMessage(fault, stop), message);
     }
 

@@ -11,13 +11,18 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 
+#include <fcntl.h>
 #include <grp.h>
+#include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 using namespace zovek;
@@ -48,26 +53,36 @@ FileFault save(const QString &path, const std::string &bytes)
     return saveUserFile(QFile::encodeName(path).toStdString(), bytes);
 }
 
-// The host's calls with one of them failing, as a failing disk, a full quota or a network share
-// makes them fail: the call (a file's or a folder's sync told apart), its errno, and how many
-// such calls go through before it fails.
-struct Breakdown
+// The host's calls as a failing disk, a full quota, a network share or a file system that lacks
+// a call makes them behave. Every call is named by what it does in a save (a file's and a
+// folder's sync, the three renames, the opens told apart); a rule fails the `after`-th such call
+// (counted from 0) and the `times` - 1 after it with err. For a write, err 0 makes it write
+// nothing and kShort makes it write half.
+constexpr int kShort = -1;
+struct Rule
 {
     QString call;
-    int err = 0;
+    int err = EIO;
     int after = 0;
+    int times = 1;
 };
-Breakdown g_breakdown;
 
-bool breaksDown(const char *call)
+// What the file system under the save can do, and what the save did on it.
+struct Seam
 {
-    if (g_breakdown.call != QLatin1String(call))
-        return false;
-    if (g_breakdown.after-- > 0)
-        return false;
-    errno = g_breakdown.err;
-    return true;
-}
+    bool swapping = true;  // renames that swap two names or keep one
+    bool unnamed = true;  // files without a name
+    bool proc = true;  // /proc, that names an open file
+    bool links = true;  // a second name on a file
+    QList<Rule> rules;
+    QStringList calls;  // every call made, in order
+    QHash<QString, int> counts;
+    mode_t widest = 0;  // the group and other permissions any temporary file ever had
+    mode_t widestWriting = 0;  // the same while bytes went in
+    time_t later = 0;  // how far the clock runs ahead
+    void (*beforeRename)() = nullptr;  // what another program does just before a plain rename
+};
+Seam g_seam;
 
 bool isFolder(int fd)
 {
@@ -75,34 +90,242 @@ bool isFolder(int fd)
     return ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-const SaveCalls &failingCalls(const Breakdown &breakdown)
+bool fails(const char *call)
 {
-    g_breakdown = breakdown;
+    g_seam.calls << QLatin1String(call);
+    const int n = g_seam.counts[QLatin1String(call)]++;
+    for (const Rule &rule : std::as_const(g_seam.rules))
+        if (rule.call == QLatin1String(call) && n >= rule.after && n < rule.after + rule.times) {
+            errno = rule.err;
+            return true;
+        }
+    return false;
+}
+
+int lacking(int err)
+{
+    errno = err;
+    return -1;
+}
+
+// Notes the permissions a file of the save holds for others now.
+template <typename Result> Result watched(int fd, Result result)
+{
+    struct stat st{};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+        g_seam.widest |= st.st_mode & 077;
+    return result;
+}
+
+const char *openKind(const char *name, int flags)
+{
+    if ((flags & O_TMPFILE) == O_TMPFILE)
+        return "unnamed open";
+    if (flags & O_PATH)
+        return flags & O_DIRECTORY ? "folder open" : "find";
+    if (flags & O_DIRECTORY)
+        return std::strcmp(name, ".") == 0 ? "listing open" : "folder open";
+    if (flags & O_CREAT) {
+        if (!(flags & O_EXCL))
+            return "create through link";
+        return std::strncmp(name, ".zovek-save-", 12) == 0 ? "temporary open" : "placeholder open";
+    }
+    return "stale open";
+}
+
+// The calls of seam: the host's, failing as the seam says.
+const SaveCalls &seamCalls(const Seam &seam)
+{
+    g_seam = seam;
     static const SaveCalls calls{
-        [](int fd, const void *bytes, std::size_t n) -> ssize_t {
-            return breaksDown("write") ? -1 : SaveCalls::host().write(fd, bytes, n);
+        .openat = [](int folder, const char *name, int flags, mode_t mode) {
+            const char *kind = openKind(name, flags);
+            if (fails(kind))
+                return -1;
+            if (!g_seam.unnamed && std::strcmp(kind, "unnamed open") == 0)
+                return lacking(EOPNOTSUPP);
+            const int fd = SaveCalls::host().openat(folder, name, flags, mode);
+            const bool temporary = std::strcmp(kind, "unnamed open") == 0 || std::strcmp(kind, "temporary open") == 0;
+            return fd >= 0 && temporary ? watched(fd, fd) : fd;
         },
-        [](int fd) { return breaksDown(isFolder(fd) ? "folder sync" : "sync") ? -1 : SaveCalls::host().fsync(fd); },
-        [](int fd) {
-            if (!breaksDown("close"))
+        .write = [](int fd, const void *bytes, std::size_t n) -> ssize_t {
+            if (fails("write")) {
+                if (errno == 0)
+                    return 0;
+                if (errno != kShort)
+                    return -1;
+                n = (n + 1) / 2;
+            }
+            struct stat st{};
+            if (::fstat(fd, &st) == 0)
+                g_seam.widestWriting |= st.st_mode & 077;
+            return watched(fd, SaveCalls::host().write(fd, bytes, n));
+        },
+        .fsync = [](int fd) { return fails(isFolder(fd) ? "folder sync" : "sync") ? -1 : SaveCalls::host().fsync(fd); },
+        .close = [](int fd) {
+            if (!fails("close"))
                 return SaveCalls::host().close(fd);
+            const int err = errno;
             SaveCalls::host().close(fd);  // as the kernel does: the descriptor goes, the error stays
+            errno = err;
             return -1;
         },
-        [](int from, const char *a, int to, const char *b, unsigned flags) {
+        .renameat2 = [](int from, const char *a, int to, const char *b, unsigned flags) {
             const char *call = flags & RENAME_EXCHANGE ? "exchange" : flags & RENAME_NOREPLACE ? "no-replace rename" : "rename";
-            return breaksDown(call) ? -1 : SaveCalls::host().renameat2(from, a, to, b, flags);
+            if (fails(call))
+                return -1;
+            if (!g_seam.swapping && flags != 0)
+                return lacking(EINVAL);
+            if (flags == 0 && g_seam.beforeRename)
+                g_seam.beforeRename();
+            return SaveCalls::host().renameat2(from, a, to, b, flags);
         },
-        [](int from, const char *a, int to, const char *b, int flags) {
-            return breaksDown("link") ? -1 : SaveCalls::host().linkat(from, a, to, b, flags);
+        .linkat = [](int from, const char *a, int to, const char *b, int flags) {
+            const bool naming = std::strncmp(a, "/proc/self/fd/", 14) == 0;
+            if (fails(naming ? "naming link" : "link"))
+                return -1;
+            if (naming ? !g_seam.proc : !g_seam.links)
+                return lacking(naming ? ENOENT : EPERM);
+            return SaveCalls::host().linkat(from, a, to, b, flags);
         },
+        .unlinkat = [](int folder, const char *name, int flags) {
+            return fails("unlink") ? -1 : SaveCalls::host().unlinkat(folder, name, flags);
+        },
+        .fstat = [](int fd, struct stat *st) { return fails("fstat") ? -1 : SaveCalls::host().fstat(fd, st); },
+        .fstatat = [](int folder, const char *name, struct stat *st, int flags) {
+            return fails("fstatat") ? -1 : SaveCalls::host().fstatat(folder, name, st, flags);
+        },
+        .readlinkat = [](int folder, const char *name, char *to, std::size_t size) -> ssize_t {
+            const bool proc = std::strncmp(name, "/proc/", 6) == 0;
+            if (fails(proc ? "readlink" : "readlink link"))
+                return -1;
+            if (proc && !g_seam.proc)
+                return lacking(ENOENT);
+            return SaveCalls::host().readlinkat(folder, name, to, size);
+        },
+        .faccessat = [](int folder, const char *name, int mode, int flags) {
+            const bool proc = std::strcmp(name, "/proc/self/fd") == 0;
+            if (fails(proc ? "proc check" : "access"))
+                return -1;
+            if (proc && !g_seam.proc)
+                return lacking(ENOENT);
+            return SaveCalls::host().faccessat(folder, name, mode, flags);
+        },
+        .fchown = [](int fd, uid_t owner, gid_t group) {
+            return fails("fchown") ? -1 : watched(fd, SaveCalls::host().fchown(fd, owner, group));
+        },
+        .fchmod = [](int fd, mode_t mode) {
+            return fails("fchmod") ? -1 : watched(fd, SaveCalls::host().fchmod(fd, mode));
+        },
+        .llistxattr = [](const char *path, char *names, std::size_t size) -> ssize_t {
+            return fails("listxattr") ? -1 : SaveCalls::host().llistxattr(path, names, size);
+        },
+        .lgetxattr = [](const char *path, const char *name, void *value, std::size_t size) -> ssize_t {
+            return fails("getxattr") ? -1 : SaveCalls::host().lgetxattr(path, name, value, size);
+        },
+        .fsetxattr = [](int fd, const char *name, const void *value, std::size_t size, int flags) {
+            return fails("fsetxattr") ? -1 : watched(fd, SaveCalls::host().fsetxattr(fd, name, value, size, flags));
+        },
+        .flock = [](int fd, int operation) { return fails("flock") ? -1 : SaveCalls::host().flock(fd, operation); },
+        .getdents64 = [](int fd, void *entries, std::size_t size) -> ssize_t {
+            return fails("getdents") ? -1 : SaveCalls::host().getdents64(fd, entries, size);
+        },
+        .time = [](time_t *) -> time_t { return fails("time") ? time_t(-1) : SaveCalls::host().time(nullptr) + g_seam.later; },
     };
     return calls;
+}
+
+const SaveCalls &failingCalls(const QList<Rule> &rules, bool swapping = true, bool unnamed = true)
+{
+    Seam seam;
+    seam.rules = rules;
+    seam.swapping = swapping;
+    seam.unnamed = unnamed;
+    return seamCalls(seam);
+}
+
+// The two kinds of file system a save meets: a local disk's, and a FUSE or network folder's.
+struct Kind
+{
+    const char *name;
+    bool modern;  // swapping names and unnamed temporary files
+};
+constexpr Kind kKinds[] = {{"local", true}, {"FUSE", false}};
+
+int openDescriptors()
+{
+    return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size());
 }
 
 QStringList everythingIn(const QString &folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// The rules a row gives as "call[#after][*times]:errno, ...".
+QList<Rule> rulesOf(const QString &text)
+{
+    static const QHash<QString, int> numbers{
+        {"EIO", EIO},       {"ENOSPC", ENOSPC}, {"EDQUOT", EDQUOT}, {"EINVAL", EINVAL}, {"EXDEV", EXDEV},
+        {"EPERM", EPERM},   {"EEXIST", EEXIST}, {"EINTR", EINTR},   {"ENOENT", ENOENT}, {"EACCES", EACCES},
+        {"nothing", 0},     {"half", kShort},
+    };
+    QList<Rule> rules;
+    for (const QString &part : text.split(QStringLiteral(", "), Qt::SkipEmptyParts)) {
+        const qsizetype colon = part.lastIndexOf(QLatin1Char(':'));
+        QString call = part.left(colon);
+        Rule rule;
+        rule.err = numbers.value(part.mid(colon + 1), EIO);
+        if (const qsizetype star = call.indexOf(QLatin1Char('*')); star >= 0) {
+            rule.times = call.mid(star + 1).toInt();
+            call.truncate(star);
+        }
+        if (const qsizetype hash = call.indexOf(QLatin1Char('#')); hash >= 0) {
+            rule.after = call.mid(hash + 1).toInt();
+            call.truncate(hash);
+        }
+        rule.call = call;
+        rules << rule;
+    }
+    return rules;
+}
+
+// What a folder holds after a save of `name`: each entry and whether it holds the old bytes,
+// the new ones, something else or (for `name`) nothing, temporary names shown by their pattern.
+QString whatIsLeft(const QString &folder, const QString &name, const std::string &oldBytes, const std::string &newBytes)
+{
+    const auto holds = [&](const QString &path) {
+        if (!QFileInfo::exists(path))
+            return QStringLiteral("nothing");
+        const std::string bytes = bytesOf(path);
+        return bytes == newBytes ? QStringLiteral("new") : !oldBytes.empty() && bytes == oldBytes ? QStringLiteral("old") : QStringLiteral("other");
+    };
+    QStringList said{name + QStringLiteral(": ") + holds(folder + QLatin1Char('/') + name)};
+    for (const QString &entry : everythingIn(folder)) {
+        if (entry == name)
+            continue;
+        const QString shown = entry.startsWith(QLatin1String(".zovek-save-")) ? QStringLiteral(".zovek-save-*") : entry;
+        said << shown + QStringLiteral(": ") + holds(folder + QLatin1Char('/') + entry);
+    }
+    return said.join(QStringLiteral("; "));
+}
+
+// Where the folder differs from what the fault of a save says it holds; empty where it agrees.
+QString faultMismatch(const QString &folder, const QString &name, const std::string &oldBytes, const std::string &newBytes,
+                      const FileFault &fault)
+{
+    const bool atName = !fault || fault.newFileKept;
+    QString expected = name + (atName ? QStringLiteral(": new") : oldBytes.empty() ? QStringLiteral(": nothing") : QStringLiteral(": old"));
+    if (!fault.leftOver.empty()) {
+        if (QFileInfo(QString::fromStdString(fault.leftOver)).dir() != QDir(folder))
+            return QStringLiteral(" the left copy is elsewhere: ") + QString::fromStdString(fault.leftOver);
+        expected += QStringLiteral("; .zovek-save-*: ") + (fault.leftOverIsOld ? QStringLiteral("old") : QStringLiteral("new"));
+    }
+    QString left = whatIsLeft(folder, name, oldBytes, newBytes);
+    // A copy of the new file left by a failed write holds what was written so far.
+    if (!fault.leftOverIsOld)
+        left.replace(QStringLiteral(".zovek-save-*: other"), QStringLiteral(".zovek-save-*: new"));
+    return left == expected ? QString() : QStringLiteral(" the fault says \"%1\", the folder holds \"%2\"").arg(expected, left);
 }
 
 std::string printName(int n)
@@ -116,12 +339,15 @@ class TestSaveFile : public QObject
 {
     Q_OBJECT
 private slots:
+    // The modes the tables expect for new files are those of the usual mask.
+    void initTestCase() { ::umask(022); }
     void replacesAndKeepsOldOnFailure();
     void keepsPermissions();
     void writesThroughSymbolicLink();
     void refusesWhatIsNotAFile();
     void readOnlyIsRefused_data();
     void readOnlyIsRefused();
+    void folderWritableButNotListable();
     void rootKeepsModeAndOwner_data();
     void rootKeepsModeAndOwner();
     void longNamesSave_data();
@@ -130,14 +356,23 @@ private slots:
     void folderNameNotUtf8();
     void namesRoundTrip_data();
     void namesRoundTrip();
-    void failingStepKeepsOldFile_data();
-    void failingStepKeepsOldFile();
+    void failingStepLeavesWhatItSays_data();
+    void failingStepLeavesWhatItSays();
+    void anyFailingCallOrPairOfCalls_data();
+    void anyFailingCallOrPairOfCalls();
+    void temporaryShowsNoMoreThanTheFile_data();
+    void temporaryShowsNoMoreThanTheFile();
+    void attributesAndAclKept_data();
+    void attributesAndAclKept();
+    void linksFollowedByTheKernel();
+    void staleTemporariesRemoved();
     void ordinaryUserKeepsTheGroup();
     void growingFilePastTheLimit();
     void pendingFileFailingStep_data();
     void pendingFileFailingStep();
     void pendingFileClaimsAFreeName_data();
     void pendingFileClaimsAFreeName();
+    void pendingFileLastClaimReplacesNothingThatAppears();
     void pendingFileShowsNothingBeforeItsCommit();
 };
 
@@ -229,17 +464,22 @@ void TestSaveFile::readOnlyIsRefused_data()
     QTest::addColumn<bool>("folderReadOnly");
     QTest::addColumn<int>("fileMode"); // 0: no file yet
     QTest::addColumn<bool>("fileToBlame"); // another name in the same folder would do
-    QTest::newRow("read-only file in a writable folder") << false << 0444 << true;
-    QTest::newRow("writable file in a read-only folder") << true << 0644 << false;
-    QTest::newRow("read-only file in a read-only folder") << true << 0444 << false;
-    QTest::newRow("new file in a read-only folder") << true << 0 << false;
+    QTest::addColumn<bool>("throughLink"); // saved through a link from a folder that may be written
+    QTest::newRow("read-only file in a writable folder") << false << 0444 << true << false;
+    QTest::newRow("writable file in a read-only folder") << true << 0644 << false << false;
+    QTest::newRow("read-only file in a read-only folder") << true << 0444 << false << false;
+    QTest::newRow("new file in a read-only folder") << true << 0 << false << false;
+    QTest::newRow("link to a writable file in a read-only folder") << true << 0644 << false << true;
 }
 
+// A save writes in the file's folder: where that is refused, the folder is named as the cause,
+// also behind a link; only a read-only file in a folder that takes files is the file's fault.
 void TestSaveFile::readOnlyIsRefused()
 {
     QFETCH(bool, folderReadOnly);
     QFETCH(int, fileMode);
     QFETCH(bool, fileToBlame);
+    QFETCH(bool, throughLink);
     QTemporaryDir dir;
     const QString folder = dir.filePath(QStringLiteral("work"));
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("work")));
@@ -249,6 +489,9 @@ void TestSaveFile::readOnlyIsRefused()
         QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(fileMode)), 0);
         Unprivileged::own(path);
     }
+    const QString link = dir.filePath(QStringLiteral("LINK.DAT"));
+    if (throughLink)
+        QVERIFY(QFile::link(QStringLiteral("work/DATA.DAT"), link));
     QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
     QCOMPARE(::chmod(QFile::encodeName(folder).constData(), folderReadOnly ? 0555 : 0755), 0);
     Unprivileged::own(folder);
@@ -257,10 +500,10 @@ void TestSaveFile::readOnlyIsRefused()
     {
         Unprivileged user;
         QVERIFY2(user.active(), Unprivileged::kRefused);
-        fault = save(path, "new\r\n");
+        fault = save(throughLink ? link : path, "new\r\n");
     }
     QCOMPARE(fault.number, int(PermissionDenied));
-    QCOMPARE(fault.file, path.toStdString());
+    QCOMPARE(fault.file, (fileToBlame ? path : folder).toStdString());
     QCOMPARE(fault.reason, std::string(fileToBlame ? "Read-only file" : std::strerror(EACCES)));
     QCOMPARE(fault.readOnlyFile, fileToBlame);
     if (fileMode == 0) {
@@ -272,6 +515,34 @@ void TestSaveFile::readOnlyIsRefused()
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), fileMode == 0 ? 0 : 1);
 }
 
+// A folder that may be entered and written but not listed takes a save; it only cannot be synced.
+void TestSaveFile::folderWritableButNotListable()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("drop"));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("drop")));
+    const QString path = folder + QStringLiteral("/DATA.DAT");
+    put(path, "old\r\n");
+    QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0640), 0);
+    Unprivileged::own(path);
+    QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0300), 0);
+    Unprivileged::own(folder);
+    FileFault replaced, made;
+    {
+        Unprivileged user;
+        replaced = save(path, "new\r\n");
+        made = save(folder + QStringLiteral("/NEW.DAT"), "made\r\n");
+    }
+    QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0700), 0);
+    QCOMPARE(replaced.number, 0);
+    QCOMPARE(made.number, 0);
+    QCOMPARE(bytesOf(path), std::string("new\r\n"));
+    QCOMPARE(modeOf(path), mode_t(0640));
+    QCOMPARE(bytesOf(folder + QStringLiteral("/NEW.DAT")), std::string("made\r\n"));
+    QCOMPARE(everythingIn(folder), (QStringList{"DATA.DAT", "NEW.DAT"}));
+}
+
 // Root may replace a file that nobody may write; the new file stays read-only and stays its
 // owner's, under a short name and under one that needs the stand-in.
 void TestSaveFile::rootKeepsModeAndOwner_data()
@@ -281,6 +552,8 @@ void TestSaveFile::rootKeepsModeAndOwner_data()
     QTest::newRow("read-only for all") << 0444 << 8;
     QTest::newRow("owner may only read") << 0400 << 8;
     QTest::newRow("set-group-id kept after the change of owner") << 02640 << 8;
+    QTest::newRow("set-group-id on a program kept after the change of owner") << 02750 << 8;
+    QTest::newRow("set-user-id on a program kept after the change of owner") << 04755 << 8;
     QTest::newRow("read-only, 255 characters") << 0444 << 255;
 }
 
@@ -402,57 +675,311 @@ void TestSaveFile::namesRoundTrip()
     QCOMPARE(shown.count(QLatin1Char('/')), native.count('/'));
 }
 
-void TestSaveFile::failingStepKeepsOldFile_data()
+void TestSaveFile::failingStepLeavesWhatItSays_data()
 {
-    QTest::addColumn<QString>("call");
-    QTest::addColumn<int>("err");
-    QTest::addColumn<int>("after");
+    QTest::addColumn<bool>("modern");  // the file system swaps names and has unnamed files
+    QTest::addColumn<QString>("failing");  // call[#after][*times]:errno, ...
     QTest::addColumn<int>("number");
-    QTest::addColumn<bool>("saved");  // the file system could do without the call
-    QTest::newRow("a write finds the disk full") << "write" << ENOSPC << 0 << int(DiskFull) << false;
-    QTest::newRow("the sync fails on a failing disk") << "sync" << EIO << 0 << int(DiskNotReady) << false;
-    QTest::newRow("the sync finds the quota full") << "sync" << EDQUOT << 0 << int(DiskFull) << false;
-    QTest::newRow("the close reports a late write error") << "close" << EIO << 0 << int(DiskNotReady) << false;
-    QTest::newRow("the folder cannot be synced after the rename") << "folder sync" << EIO << 0 << int(DiskNotReady) << false;
-    QTest::newRow("the swap of names fails") << "exchange" << EXDEV << 0 << int(FileAccessError) << false;
-    QTest::newRow("the temporary file cannot be named") << "link" << ENOSPC << 0 << int(DiskFull) << false;
-    QTest::newRow("a file system that cannot swap names") << "exchange" << EINVAL << 0 << 0 << true;
-    QTest::newRow("a file system that cannot sync") << "sync" << EINVAL << 0 << 0 << true;
+    QTest::addColumn<QString>("left");  // what the folder holds afterwards
+    QTest::addColumn<int>("mode");  // of the file under its name
+    const QString old = QStringLiteral("SP1.DAT: old"), made = QStringLiteral("SP1.DAT: new");
+    const QString oldAside = made + QStringLiteral("; .zovek-save-*: old");
+    const QString newAside = old + QStringLiteral("; .zovek-save-*: new");
+    for (const Kind &kind : kKinds) {
+        const bool modern = kind.modern;
+        const auto row = [&](const char *what, const char *failing, int number, const QString &left, int mode = 0640) {
+            QTest::addRow("%s: %s", kind.name, what) << modern << failing << number << left << mode;
+        };
+        row("a write finds the disk full", "write:ENOSPC", DiskFull, old);
+        row("a write that writes nothing", "write:nothing", DiskNotReady, old);
+        row("a write interrupted by a signal", "write:EINTR", 0, made);
+        row("every write takes half the bytes", "write*1000:half", 0, made);
+        row("the sync fails on a failing disk", "sync:EIO", DiskNotReady, old);
+        row("the sync finds the quota full", "sync:EDQUOT", DiskFull, old);
+        row("a file system that cannot sync", "sync:EINVAL, folder sync:EINVAL", 0, made);
+        row("the close reports a late write error", "close#1:EIO", DiskNotReady, old);
+        row("the permissions cannot be given", "fchmod:EPERM", PermissionDenied, old);
+        row("neither owner nor group can be given", "fchown*2:EPERM", 0, made, 0600);
+        row("the attributes cannot be read", "listxattr:EIO", DiskNotReady, old);
+        row("the file cannot be looked up", "find:EIO", DiskNotReady, old);
+        row("the folder cannot be opened", "folder open*2:EACCES", PermissionDenied, old);
+        row("without /proc", "proc check*9:ENOENT, readlink*9:ENOENT, naming link*9:ENOENT", 0, made);
+        if (modern) {
+            row("the name of the unnamed file is taken", "naming link:EEXIST", 0, made);
+            row("the unnamed file cannot be named", "naming link:ENOSPC", DiskFull, old);
+            row("the swap of names fails", "exchange:EXDEV", FileAccessError, old);
+            row("the folder sync fails: the old file is put back", "folder sync:EIO", DiskNotReady, old);
+            row("the folder sync and the swap back fail", "folder sync:EIO, exchange#1:EIO", DiskNotReady, oldAside);
+            row("the old file cannot be removed", "unlink:EIO", 0, oldAside);
+            row("the folder sync fails and the new file cannot be removed", "folder sync:EIO, unlink:EIO",
+                DiskNotReady, newAside);
+        } else {
+            row("the temporary name is taken", "temporary open:EEXIST", 0, made);
+            row("the rename fails", "rename:EIO", DiskNotReady, old);
+            row("the folder sync fails: the new file stays", "folder sync:EIO", DiskNotReady, made);
+            row("the sync fails and the temporary cannot be removed", "sync:EIO, unlink:EIO", DiskNotReady, newAside);
+        }
+    }
 }
 
-// Each step that decides whether the bytes reach the disk is checked: a failure at any of them
-// leaves the old file byte for byte, with its mode, and nothing else in the folder, and says why.
-void TestSaveFile::failingStepKeepsOldFile()
+// A step that fails leaves on the disk what the fault says: the old file byte for byte and mode
+// for mode, or, once the new file had its name, the new one; whatever else stays is named. A
+// step the file system can do without, or that is tried again, is no failure.
+void TestSaveFile::failingStepLeavesWhatItSays()
 {
-    QFETCH(QString, call);
-    QFETCH(int, err);
-    QFETCH(int, after);
+    QFETCH(bool, modern);
+    QFETCH(QString, failing);
     QFETCH(int, number);
-    QFETCH(bool, saved);
+    QFETCH(QString, left);
+    QFETCH(int, mode);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("SP1.DAT"));
-    put(path, "old\r\n");
+    const std::string oldBytes = "old\r\n", newBytes(100000, 'n');
+    put(path, oldBytes);
     QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0640), 0);
     const std::string native = QFile::encodeName(path).toStdString();
-    const FileFault fault = saveUserFile(native, std::string(100000, 'n'), failingCalls({call, err, after}));
+    const int descriptors = openDescriptors();
+    const FileFault fault = saveUserFile(native, newBytes, failingCalls(rulesOf(failing), modern, modern));
     QCOMPARE(fault.number, number);
-    if (saved) {
-        QCOMPARE(bytesOf(path), std::string(100000, 'n'));
-    } else {
-        QCOMPARE(fault.file, native);
-        QCOMPARE(fault.reason, std::string(std::strerror(err)));
-        QCOMPARE(bytesOf(path), std::string("old\r\n"));
+    QCOMPARE(openDescriptors(), descriptors);
+    QCOMPARE(whatIsLeft(dir.path(), QStringLiteral("SP1.DAT"), oldBytes, newBytes), left);
+    QCOMPARE(faultMismatch(dir.path(), QStringLiteral("SP1.DAT"), oldBytes, newBytes, fault), QString());
+    QCOMPARE(modeOf(path), mode_t(mode));
+    if (fault) {
+        const bool folderNamed = failing.startsWith(QLatin1String("folder open"));
+        QCOMPARE(fault.file, folderNamed ? QFile::encodeName(dir.path()).toStdString() : native);
+        QCOMPARE(fault.reason, std::string(std::strerror(rulesOf(failing).first().err ? rulesOf(failing).first().err : EIO)));
     }
-    QCOMPARE(modeOf(path), mode_t(0640));
-    QCOMPARE(everythingIn(dir.path()), QStringList{"SP1.DAT"});
+}
 
-    // A new file that fails is not there at all.
-    const QString fresh = dir.filePath(QStringLiteral("NEW.DAT"));
-    const FileFault first = saveUserFile(QFile::encodeName(fresh).toStdString(), "new\r\n", failingCalls({call, err, after}));
-    const bool freshNeedsIt = call != QLatin1String("exchange");
-    QCOMPARE(first.number, freshNeedsIt ? number : 0);
-    QCOMPARE(QFileInfo::exists(fresh), saved || !freshNeedsIt);
-    QCOMPARE(everythingIn(dir.path()).size(), QFileInfo::exists(fresh) ? 2 : 1);
+void TestSaveFile::anyFailingCallOrPairOfCalls_data()
+{
+    QTest::addColumn<bool>("modern");
+    QTest::addColumn<bool>("existing");
+    for (const Kind &kind : kKinds)
+        for (bool existing : {true, false})
+            QTest::addRow("%s, %s", kind.name, existing ? "replacing a file" : "a new file") << kind.modern << existing;
+}
+
+// Every call a save makes, failing, and after it every call that failure leads to, failing as
+// well: whatever the save then says is what the disk holds, and no descriptor is left open.
+void TestSaveFile::anyFailingCallOrPairOfCalls()
+{
+    QFETCH(bool, modern);
+    QFETCH(bool, existing);
+    QTemporaryDir dir;
+    const QString name = QStringLiteral("SP1.DAT"), path = dir.filePath(name);
+    const std::string native = QFile::encodeName(path).toStdString();
+    const std::string oldBytes = existing ? "old\r\n" : "", newBytes(5000, 'n');
+    const auto attempt = [&](const QList<Rule> &rules, QStringList *calls) {
+        for (const QString &entry : everythingIn(dir.path()))
+            QFile::remove(dir.filePath(entry));
+        if (existing) {
+            put(path, oldBytes);
+            ::chmod(native.c_str(), 0640);
+        }
+        const int descriptors = openDescriptors();
+        const FileFault fault = saveUserFile(native, newBytes, failingCalls(rules, modern, modern));
+        if (calls)
+            *calls = g_seam.calls;
+        QString wrong = faultMismatch(dir.path(), name, oldBytes, newBytes, fault);
+        if (openDescriptors() != descriptors)
+            wrong += QStringLiteral(" a descriptor was left open");
+        // Never more than the old file allowed (a group that could not be given gets less).
+        const mode_t allowed = existing ? 0640 : 0644;
+        if (QFileInfo::exists(path) && ((modeOf(path) & ~allowed) != 0 || (modeOf(path) & 0700) != 0600))
+            wrong += QStringLiteral(" mode %1").arg(modeOf(path), 0, 8);
+        if (fault && (fault.file.empty() || fault.reason.empty()))
+            wrong += QStringLiteral(" the fault names no file or reason");
+        return wrong;
+    };
+    QStringList all;
+    QCOMPARE(attempt({}, &all), QString());
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        const Rule first{all[i], EIO, int(all.mid(0, i).count(all[i]))};
+        QStringList after;
+        const QString wrong = attempt({first}, &after);
+        QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("%1 #%2:%3").arg(first.call).arg(first.after).arg(wrong)));
+        for (qsizetype j = i + 1; j < after.size(); ++j) {
+            const Rule second{after[j], EIO, int(after.mid(0, j).count(after[j]))};
+            const QString both = attempt({first, second}, nullptr);
+            QVERIFY2(both.isEmpty(), qPrintable(QStringLiteral("%1 #%2, then %3 #%4:%5")
+                                                    .arg(first.call).arg(first.after)
+                                                    .arg(second.call).arg(second.after).arg(both)));
+        }
+    }
+}
+
+// While the bytes go in, nobody but the owner may open the temporary file, and at no moment may
+// anyone open it who may not open the file it replaces.
+void TestSaveFile::temporaryShowsNoMoreThanTheFile_data()
+{
+    QTest::addColumn<bool>("modern");
+    QTest::addColumn<int>("mode");  // 0: a new file
+    for (const Kind &kind : kKinds)
+        for (int mode : {0600, 0640, 0604, 0644, 0})
+            QTest::addRow("%s, %s", kind.name, mode ? qPrintable(QString::number(mode, 8)) : "new file") << kind.modern << mode;
+}
+
+void TestSaveFile::temporaryShowsNoMoreThanTheFile()
+{
+    QFETCH(bool, modern);
+    QFETCH(int, mode);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("SP1.DAT"));
+    if (mode) {
+        put(path, "old\r\n");
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(mode)), 0);
+    }
+    Seam seam;
+    seam.swapping = seam.unnamed = modern;
+    QCOMPARE(saveUserFile(QFile::encodeName(path).toStdString(), std::string(200000, 'n'), seamCalls(seam)).number, 0);
+    QCOMPARE(g_seam.widestWriting, mode_t(0));
+    QCOMPARE(g_seam.widest & ~mode_t(mode ? mode : 0644), mode_t(0));
+    QCOMPARE(modeOf(path), mode_t(mode ? mode : 0644));
+}
+
+void TestSaveFile::attributesAndAclKept_data()
+{
+    QTest::addColumn<bool>("modern");
+    QTest::addColumn<QString>("failing");
+    QTest::addColumn<bool>("aclKept");
+    QTest::addColumn<bool>("userAttributeKept");
+    QTest::addColumn<int>("mode");
+    for (const Kind &kind : kKinds) {
+        QTest::addRow("%s: all kept", kind.name) << kind.modern << "" << true << true << 0660;
+        // The ACL gave the owning group r, and its mask rw: the group keeps r.
+        QTest::addRow("%s: attributes that cannot be set", kind.name)
+            << kind.modern << "fsetxattr*9:EPERM" << false << false << 0640;
+        // The group could not be given: it gets what others had.
+        QTest::addRow("%s: a group that cannot be given", kind.name)
+            << kind.modern << "fchown*2:EPERM" << false << true << 0600;
+    }
+}
+
+// The old file's access ACL and user attributes reach the new file; where they cannot, the
+// group gets no more than it had.
+void TestSaveFile::attributesAndAclKept()
+{
+    QFETCH(bool, modern);
+    QFETCH(QString, failing);
+    QFETCH(bool, aclKept);
+    QFETCH(bool, userAttributeKept);
+    QFETCH(int, mode);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("SP1.DAT"));
+    const QByteArray native = QFile::encodeName(path);
+    put(path, "old\r\n");
+    QCOMPARE(::chmod(native.constData(), 0640), 0);
+    if (::setxattr(native.constData(), "user.origin", "survey", 6, 0) != 0)
+        QSKIP("the temporary folder's file system keeps no user attributes");
+    // owner rw, user 65534 rw, owning group r, mask rw, others nothing
+    const auto entry = [](std::uint16_t tag, std::uint16_t perm, std::uint32_t id) {
+        QByteArray e(8, '\0');
+        qToLittleEndian(tag, e.data());
+        qToLittleEndian(perm, e.data() + 2);
+        qToLittleEndian(id, e.data() + 4);
+        return e;
+    };
+    QByteArray acl(4, '\0');
+    qToLittleEndian(std::uint32_t(2), acl.data());
+    acl += entry(0x01, 6, ~0u) + entry(0x02, 6, Unprivileged::kUser) + entry(0x04, 4, ~0u) + entry(0x10, 6, ~0u) +
+           entry(0x20, 0, ~0u);
+    QCOMPARE(::setxattr(native.constData(), "system.posix_acl_access", acl.constData(), std::size_t(acl.size()), 0), 0);
+    QCOMPARE(modeOf(path), mode_t(0660));  // the mask shows as the group's
+    const auto attribute = [&](const char *name) {
+        QByteArray value(256, '\0');
+        const ssize_t n = ::getxattr(native.constData(), name, value.data(), std::size_t(value.size()));
+        return n < 0 ? QByteArray() : value.left(n);
+    };
+    const QByteArray aclBefore = attribute("system.posix_acl_access");
+
+    QCOMPARE(saveUserFile(native.toStdString(), "new\r\n", failingCalls(rulesOf(failing), modern, modern)).number, 0);
+    QCOMPARE(bytesOf(path), std::string("new\r\n"));
+    QCOMPARE(modeOf(path), mode_t(mode));
+    QCOMPARE(attribute("system.posix_acl_access"), aclKept ? aclBefore : QByteArray());
+    QCOMPARE(attribute("user.origin"), userAttributeKept ? QByteArray("survey") : QByteArray());
+}
+
+// Links are followed as the kernel follows them, so its protections hold: a mount that follows
+// none refuses the save, and, where the host protects links in shared folders, a stranger's
+// link there is not followed. The name a save writes is the one the kernel reaches.
+void TestSaveFile::linksFollowedByTheKernel()
+{
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("real")));
+    const QString real = dir.filePath(QStringLiteral("real/DATA.DAT")), link = dir.filePath(QStringLiteral("LINK.DAT"));
+    put(real, "precious");
+    QVERIFY(QFile::link(QStringLiteral("real/DATA.DAT"), link));
+    const auto savedAs = [](const QString &p) { return QString::fromStdString(fileSavedAs(QFile::encodeName(p).toStdString())); };
+    QCOMPARE(savedAs(link), real);
+    QCOMPARE(savedAs(real), real);
+    // A name reached through a linked folder is still the name the user knows.
+    QVERIFY(QFile::link(QStringLiteral("real"), dir.filePath(QStringLiteral("linked"))));
+    QCOMPARE(savedAs(dir.filePath(QStringLiteral("linked/DATA.DAT"))), dir.filePath(QStringLiteral("linked/DATA.DAT")));
+    QCOMPARE(savedAs(dir.filePath(QStringLiteral("NONE.DAT"))), dir.filePath(QStringLiteral("NONE.DAT")));
+
+    if (::geteuid() != 0)
+        QSKIP("mounting a file system that follows no links needs root");
+    const QString closed = dir.filePath(QStringLiteral("closed"));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("closed")));
+    QCOMPARE(::mount("tmpfs", QFile::encodeName(closed).constData(), "tmpfs", MS_NOSYMFOLLOW, "size=64k"), 0);
+    const QString trap = closed + QStringLiteral("/SP1.DAT");
+    QVERIFY(QFile::link(real, trap));
+    const FileFault refused = save(trap, "overwritten");
+    QCOMPARE(fileSavedAs(QFile::encodeName(trap).toStdString()), QFile::encodeName(trap).toStdString());
+    ::umount2(QFile::encodeName(closed).constData(), MNT_DETACH);
+    QCOMPARE(refused.hostError, ELOOP);
+    QCOMPARE(bytesOf(real), std::string("precious"));
+
+    std::string protection;
+    readWholeFile("/proc/sys/fs/protected_symlinks", protection);
+    if (protection.rfind('1', 0) != 0)
+        return;  // the host does not protect links in shared folders
+    const QString shared = dir.filePath(QStringLiteral("shared"));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("shared")));
+    QCOMPARE(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+    const QString planted = shared + QStringLiteral("/SP1.DAT");
+    QVERIFY(QFile::link(real, planted));
+    QCOMPARE(::lchown(QFile::encodeName(planted).constData(), Unprivileged::kUser, Unprivileged::kUser), 0);
+    QCOMPARE(save(planted, "overwritten").hostError, EACCES);
+    QCOMPARE(bytesOf(real), std::string("precious"));
+}
+
+// A temporary file a killed program left goes with the next save in its folder once it is a day
+// old, unless a program holds it, it is another user's, or it is no file of this program's.
+void TestSaveFile::staleTemporariesRemoved()
+{
+    QTemporaryDir dir;
+    const auto plant = [&](const char *name) {
+        const QString p = dir.filePath(QLatin1String(name));
+        put(p, "left");
+        return p;
+    };
+    plant(".zovek-save-0123456789ab");
+    const QString held = plant(".zovek-save-aaaaaaaaaaaa");
+    plant(".zovek-save-notours");
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral(".zovek-save-bbbbbbbbbbbb")));
+    if (::geteuid() == 0)
+        QCOMPARE(::chown(QFile::encodeName(plant(".zovek-save-cccccccccccc")).constData(), Unprivileged::kUser, Unprivileged::kUser), 0);
+    const int holder = ::open(QFile::encodeName(held).constData(), O_RDONLY | O_CLOEXEC);
+    QVERIFY(holder >= 0);
+    QCOMPARE(::flock(holder, LOCK_EX), 0);
+    const QStringList before = everythingIn(dir.path());
+    const QString path = dir.filePath(QStringLiteral("SP1.DAT"));
+    for (const Kind &kind : kKinds) {
+        Seam seam;
+        seam.swapping = seam.unnamed = kind.modern;
+        QCOMPARE(saveUserFile(QFile::encodeName(path).toStdString(), "fresh", seamCalls(seam)).number, 0);
+        QCOMPARE(everythingIn(dir.path()), QStringList(before) << QStringLiteral("SP1.DAT"));
+    }
+    Seam later;
+    later.later = 25 * 3600;
+    QCOMPARE(saveUserFile(QFile::encodeName(path).toStdString(), "later", seamCalls(later)).number, 0);
+    ::close(holder);
+    QStringList after = before;
+    after.removeAll(QStringLiteral(".zovek-save-0123456789ab"));
+    QCOMPARE(everythingIn(dir.path()), after << QStringLiteral("SP1.DAT"));
 }
 
 // An ordinary user who may write a file of someone else's keeps its group on the new file where
@@ -509,29 +1036,45 @@ void TestSaveFile::growingFilePastTheLimit()
 
 void TestSaveFile::pendingFileFailingStep_data()
 {
-    QTest::addColumn<QString>("call");
-    QTest::addColumn<int>("err");
+    QTest::addColumn<bool>("modern");
+    QTest::addColumn<QString>("failing");
     QTest::addColumn<bool>("made");  // the file system could do without the call
-    QTest::newRow("a write finds the disk full") << "write" << ENOSPC << false;
-    QTest::newRow("the sync fails") << "sync" << EIO << false;
-    QTest::newRow("the close fails") << "close" << EIO << false;
-    QTest::newRow("the folder cannot be synced") << "folder sync" << EIO << false;
-    QTest::newRow("the rename that keeps a name fails") << "no-replace rename" << EIO << false;
-    QTest::newRow("without a rename that keeps a name") << "no-replace rename" << EINVAL << true;
+    for (const Kind &kind : kKinds) {
+        const auto row = [&](const char *what, const char *failing, bool made) {
+            QTest::addRow("%s: %s", kind.name, what) << kind.modern << failing << made;
+        };
+        row("a write finds the disk full", "write:ENOSPC", false);
+        row("the sync fails", "sync:EIO", false);
+        row("the close fails", "close:EIO", false);
+        row("the permissions cannot be given", "fchmod:EIO", false);
+        row("the folder cannot be synced", "folder sync:EIO", false);
+        // (Where the file got its name as a second one, the first unlink is the temporary name's.)
+        row("the folder sync fails and the file cannot be removed",
+            kind.modern ? "folder sync:EIO, unlink:EIO" : "folder sync:EIO, unlink#1:EIO", false);
+        row("the rename that keeps a name fails", "no-replace rename:EIO", false);
+        row("without a rename that keeps a name", "no-replace rename:EINVAL", true);
+        row("the second name fails", "no-replace rename:EINVAL, link:EIO", false);
+        row("the temporary cannot be removed after its second name", "no-replace rename:EINVAL, unlink:EIO", true);
+        row("with neither rename nor link", "no-replace rename:EINVAL, link:EPERM", true);
+        row("with neither, the rename onto the placeholder fails", "no-replace rename:EINVAL, link:EPERM, rename:EIO", false);
+        row("with neither, the folder sync fails", "no-replace rename:EINVAL, link:EPERM, folder sync:EIO", false);
+    }
 }
 
-// A printout's file fails as a saved one does, and leaves nothing: no file under any name.
+// A printout's file fails as a saved one does, and leaves nothing but what the fault names: no
+// file under any name.
 void TestSaveFile::pendingFileFailingStep()
 {
-    QFETCH(QString, call);
-    QFETCH(int, err);
+    QFETCH(bool, modern);
+    QFETCH(QString, failing);
     QFETCH(bool, made);
     QTemporaryDir dir;
     const std::string folder = QFile::encodeName(dir.path()).toStdString();
     FileFault fault;
     std::string path;
+    const int descriptors = openDescriptors();
     {
-        PendingFile file(folder, printName, failingCalls({call, err, 0}));
+        PendingFile file(folder, printName, failingCalls(rulesOf(failing), modern, modern));
         QCOMPARE(file.begin().number, 0);
         for (int i = 0; i < 40 && !fault; ++i)
             fault = file.append(std::string(4096, char('a' + i % 26)));
@@ -539,17 +1082,22 @@ void TestSaveFile::pendingFileFailingStep()
             fault = file.commit();
         path = file.path();
     }
+    QCOMPARE(openDescriptors(), descriptors);
+    QStringList left = everythingIn(dir.path());
+    if (!fault.leftOver.empty())
+        QVERIFY(left.removeOne(QFileInfo(QString::fromStdString(fault.leftOver)).fileName()));
     if (made) {
         QCOMPARE(fault.number, 0);
         QCOMPARE(path, folder + "/ZOVEK-print-1.pdf");
-        QCOMPARE(everythingIn(dir.path()), QStringList{"ZOVEK-print-1.pdf"});
+        QCOMPARE(left, QStringList{"ZOVEK-print-1.pdf"});
         QCOMPARE(bytesOf(QString::fromStdString(path)).size(), std::size_t(40 * 4096));
+        QCOMPARE(modeOf(QString::fromStdString(path)), mode_t(0644));
         return;
     }
     QVERIFY(fault);
-    QCOMPARE(fault.reason, std::string(std::strerror(err)));
+    QCOMPARE(fault.reason, std::string(std::strerror(rulesOf(failing).last().err)));
     QVERIFY(path.empty());
-    QCOMPARE(everythingIn(dir.path()), QStringList());
+    QCOMPARE(left, QStringList());
 }
 
 void TestSaveFile::pendingFileClaimsAFreeName_data()
@@ -565,6 +1113,8 @@ void TestSaveFile::pendingFileClaimsAFreeName_data()
     QTest::newRow("another printout finished first") << "" << "file" << "";
     QTest::newRow("a link put there meanwhile") << "" << "dangling link" << "";
     QTest::newRow("a link put there, without a rename that keeps a name") << "" << "dangling link" << "no-replace rename";
+    QTest::newRow("a link put there, with neither rename nor link") << "" << "dangling link" << "no-replace rename, link";
+    QTest::newRow("a file put there, with neither rename nor link") << "" << "file" << "no-replace rename, link";
     QTest::newRow("a file there, with neither rename nor link") << "file" << "" << "no-replace rename, link";
 }
 
@@ -592,26 +1142,11 @@ void TestSaveFile::pendingFileClaimsAFreeName()
     };
     occupy(before);
     const std::string folder = QFile::encodeName(dir.path()).toStdString();
-    // A file system without a call answers EINVAL (rename flags) or EPERM (links).
-    static SaveCalls lacking;
-    lacking = SaveCalls::host();
-    if (without.contains(QLatin1String("no-replace rename")))
-        lacking.renameat2 = [](int from, const char *a, int to, const char *b, unsigned flags) {
-            if (flags & (RENAME_NOREPLACE | RENAME_EXCHANGE)) {
-                errno = EINVAL;
-                return -1;
-            }
-            return SaveCalls::host().renameat2(from, a, to, b, flags);
-        };
-    // (The temporary file still gets its name, as the named one it would be on such a file system.)
-    if (without.contains(QLatin1String("link")))
-        lacking.linkat = [](int from, const char *a, int to, const char *b, int flags) {
-            if (std::strncmp(a, "/proc/self/fd/", 14) == 0)
-                return SaveCalls::host().linkat(from, a, to, b, flags);
-            errno = EPERM;
-            return -1;
-        };
-    PendingFile file(folder, printName, lacking);
+    // Such a file system has no unnamed files either.
+    Seam seam;
+    seam.swapping = seam.unnamed = !without.contains(QLatin1String("no-replace rename"));
+    seam.links = !without.contains(QLatin1String("link"));
+    PendingFile file(folder, printName, seamCalls(seam));
     QCOMPARE(file.begin().number, 0);
     QCOMPARE(file.likelyPath(), folder + (before.isEmpty() ? "/ZOVEK-print-1.pdf" : "/ZOVEK-print-2.pdf"));
     QCOMPARE(file.append("%PDF whole").number, 0);
@@ -635,6 +1170,37 @@ void TestSaveFile::pendingFileClaimsAFreeName()
     if (how == "folder")
         QVERIFY(QFileInfo(first).isDir());
     QCOMPARE(everythingIn(dir.path()).size(), taken ? 2 : 1);
+}
+
+QString g_racer;  // the name another printout takes, where it can
+bool g_racerWon = false;
+
+// With neither a rename that keeps a name nor a second name, another program that takes the
+// name just before the printout's rename keeps it: the printout never replaces it.
+void TestSaveFile::pendingFileLastClaimReplacesNothingThatAppears()
+{
+    QTemporaryDir dir;
+    g_racer = dir.filePath(QStringLiteral("ZOVEK-print-1.pdf"));
+    g_racerWon = false;
+    Seam seam;
+    seam.swapping = seam.unnamed = seam.links = false;
+    seam.beforeRename = [] {
+        const int fd = ::open(QFile::encodeName(g_racer).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0644);
+        if (fd < 0)
+            return;
+        g_racerWon = ::write(fd, "someone's printout", 18) == 18;
+        ::close(fd);
+    };
+    PendingFile file(QFile::encodeName(dir.path()).toStdString(), printName, seamCalls(seam));
+    QCOMPARE(file.begin().number, 0);
+    QCOMPARE(file.append("%PDF whole").number, 0);
+    const FileFault fault = file.commit();
+    QVERIFY2(!fault, fault.reason.c_str());
+    // Here the printout held the name first, so the other program found it taken.
+    QVERIFY(!g_racerWon);
+    QCOMPARE(QString::fromStdString(file.path()), g_racer);
+    QCOMPARE(bytesOf(g_racer), std::string("%PDF whole"));
+    QCOMPARE(everythingIn(dir.path()), QStringList{"ZOVEK-print-1.pdf"});
 }
 
 // Until its commit the file has no name in the folder, and without one it leaves nothing.

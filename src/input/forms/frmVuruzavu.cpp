@@ -16,6 +16,7 @@
 #include "platform/ui/FormKit.h"
 #include "platform/ui/MainScreenPort.h"
 #include "platform/save/NativeName.h"
+#include "platform/save/SaveFile.h"
 #include "platform/core/Paths.h"
 #include "platform/ui/Prompts.h"
 #include "platform/core/RunFault.h"
@@ -294,10 +295,13 @@ bool frmVuruzavu::writeDataFile(const std::string &folder, const std::string &na
 {
     std::string path = isAbsolutePath(name) ? name : withTrailingSep(folder) + name;
     WriteStop stop;
-    if (const FileFault fault = saveDataFile(m_problem, path, &stop)) {
+    const FileFault fault = saveDataFile(m_problem, path, &stop);
+    if (fault) {
         m_ctx.prompts.message(shownName(saveFailureMessage(fault, stop)));
         return false;
     }
+    if (const std::string left = saveLeftLines(fault); !left.empty())
+        m_ctx.prompts.message(shownName(left.substr(1)));
     if (beforeListing)
         beforeListing();
     FillFileList(m_main.mainDataPath(), QStringLiteral("*.dat"), m_main.fileChooser());
@@ -360,8 +364,12 @@ void frmVuruzavu::cmdSaveAs_Click()
     // The question names the file that will really be written.
     const std::string name = withDatExtension(full.substr(folder.size()));
     // Only something that opens as a file is asked about; a folder of that name is not one.
-    if (fileExists(withTrailingSep(folder) + name)) {
-        const auto answer = m_ctx.prompts.message(QStringLiteral("File ") + shownName(name) +
+    const std::string chosenPath = withTrailingSep(folder) + name;
+    if (fileExists(chosenPath)) {
+        // Through a link, the file the link leads to.
+        const std::string written = fileSavedAs(chosenPath);
+        const auto answer = m_ctx.prompts.message(QStringLiteral("File ") +
+                                                      shownName(written == chosenPath ? name : written) +
                                                       QStringLiteral(" already exits.  Do you want to override it?"),
                                                   Prompts::Buttons::YesNo);
         if (answer != Prompts::Answer::Yes)

@@ -35,4 +35,46 @@ std::string errorMessage(const FileFault &fault)
     return "ERROR MESSAGE: " + errorText(fault.number) + faultLine(fault);
 }
 
+bool errorHasText(int number)
+{
+    return errorText(number) != errorText(NoError);
+}
+
+std::string saveAdvice(const FileFault &fault)
+{
+    switch (fault.number) {
+    case FileNotFound:
+    case PathNotFound:
+        return "Its folder does not exist.  Please choose another folder with 'Save As'.";
+    case PermissionDenied:
+        return fault.readOnlyFile ? "The file is read-only.  Please choose another name with 'Save As'."
+                                  : "You may not write there.  Please choose another folder with 'Save As'.";
+    case DiskFull:
+        return "The disk is full.  Please make room on it, or choose another disk with 'Save As'.";
+    case DiskNotReady:
+        return "The disk cannot be reached.  Please check it, then save again.";
+    default:
+        return "Please choose another name or folder with 'Save As'.";
+    }
+}
+
+std::string saveFailedLine(const FileFault &fault, const std::string &what)
+{
+    return "ERROR MESSAGE: " + what + (fault.newFileKept ? " was written, but may not be kept." : " was not saved.");
+}
+
+std::string saveLeftLines(const FileFault &fault)
+{
+    std::string lines;
+    if (fault.newFileKept)
+        lines += "\nThe new file is whole under its name, but its folder could not be brought to the disk, so a power "
+                 "failure may still undo the save.";
+    if (fault.leftOver.empty())
+        return lines;
+    if (!fault.leftOverIsOld)
+        return lines + "\nA copy of the new file could not be removed: " + fault.leftOver + ".";
+    return lines + (fault ? "\nThe old file is kept as " : "\nThe old file could not be removed and is kept as ") +
+           fault.leftOver + ".";
+}
+
 } // namespace zovek

@@ -14,6 +14,16 @@ struct FileFault
     // The file itself may not be written while its folder takes new files, so another name in
     // the same folder would do; false for a folder the user may not write in.
     bool readOnlyFile = false;
+    // The host's errno for the failure, so that callers tell causes apart by number; 0 where
+    // no system call failed.
+    int hostError = 0;
+    // What a save left on the disk besides the old file. newFileKept: the new file took the name,
+    // whole and synced, but its folder could not be brought to the disk. leftOver: a hidden copy
+    // the save could not remove (also after a save that succeeded), holding the old file's bytes
+    // when leftOverIsOld and the new ones otherwise.
+    bool newFileKept = false;
+    std::string leftOver = {};
+    bool leftOverIsOld = false;
 
     explicit operator bool() const { return number != 0; }
 };

@@ -122,7 +122,7 @@ FileFault faultFromErrno(int err, const std::string &file)
 {
     if (err == 0)
         return {};
-    return {runErrorFromErrno(err), file, std::strerror(err)};
+    return {runErrorFromErrno(err), file, std::strerror(err), false, err};
 }
 
 std::string faultLine(const FileFault &fault)

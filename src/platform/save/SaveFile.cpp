@@ -1,25 +1,62 @@
 #include "SaveFile.h"
 
 #include "platform/core/RunError.h"
+#include "platform/core/TextFile.h"
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdio>
+#include <cstdint>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <random>
-#include <sys/stat.h>
+#include <sys/file.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
 
 namespace zovek {
 
+namespace {
+int hostOpenat(int folder, const char *name, int flags, mode_t mode)
+{
+    return ::openat(folder, name, flags, mode);
+}
+} // namespace
+
 const SaveCalls &SaveCalls::host()
 {
-    static const SaveCalls calls{::write, ::fsync, ::close, ::renameat2, ::linkat};
+    static const SaveCalls calls{
+        .openat = hostOpenat,
+        .write = ::write,
+        .fsync = ::fsync,
+        .close = ::close,
+        .renameat2 = ::renameat2,
+        .linkat = ::linkat,
+        .unlinkat = ::unlinkat,
+        .fstat = ::fstat,
+        .fstatat = ::fstatat,
+        .readlinkat = ::readlinkat,
+        .faccessat = ::faccessat,
+        .fchown = ::fchown,
+        .fchmod = ::fchmod,
+        .llistxattr = ::llistxattr,
+        .lgetxattr = ::lgetxattr,
+        .fsetxattr = ::fsetxattr,
+        .flock = ::flock,
+        .getdents64 = ::getdents64,
+        .time = ::time,
+    };
     return calls;
 }
 
 namespace {
+
+constexpr char kTemporaryPrefix[] = ".zovek-save-";
+constexpr std::size_t kTemporaryDigits = 12;
+// A temporary file untouched this long, and held by no program, was left by one that was killed.
+constexpr time_t kStaleAfter = 24 * 60 * 60;
 
 std::string folderOf(const std::string &path)
 {
@@ -35,56 +72,41 @@ std::string baseOf(const std::string &path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// The file a chain of symbolic links ends at (which need not exist yet); a loop ends with ELOOP.
-int resolveLinks(std::string path, std::string &target)
+std::string joined(const std::string &folder, const std::string &name)
 {
-    for (int hops = 0;; ++hops) {
-        struct stat st{};
-        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
-            target = std::move(path);
-            return 0;
-        }
-        if (hops == 40)
-            return ELOOP;
-        std::vector<char> to(std::size_t(st.st_size > 0 ? st.st_size : 255) + 1);
-        for (;;) {
-            const ssize_t n = ::readlink(path.c_str(), to.data(), to.size());
-            if (n < 0)
-                return errno;
-            if (std::size_t(n) < to.size()) {
-                to.resize(std::size_t(n));
-                break;
-            }
-            to.resize(to.size() * 2);
-        }
-        std::string next(to.begin(), to.end());
-        if (next.empty())
-            return ENOENT;
-        path = next.front() == '/' ? next : folderOf(path) + "/" + next;
-    }
+    return folder.empty() || folder.back() == '/' ? folder + name : folder + "/" + name;
 }
 
-// Gives the new file the owner, group and permissions of the one it replaces. Root gives it back
-// to the old owner; anyone else keeps at least a group they belong to. The owner goes first, since
-// a change of owner clears the set-id bits.
-int keepOwnerAndMode(int fd, const struct stat &old)
+bool sameFile(const struct stat &a, const struct stat &b)
 {
-    if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
-        [[maybe_unused]] const int groupOnly = ::fchown(fd, uid_t(-1), old.st_gid);
-    }
-    return ::fchmod(fd, old.st_mode & 07777) == 0 ? 0 : errno;
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// A name of fixed length, so it fits a folder whatever the length of the target's name.
+// A name of fixed length, so it fits a folder whatever the length of the target's name, and of
+// a fixed pattern, so that a later save knows a copy a killed program left.
 std::string temporaryName()
 {
     static std::mt19937_64 random(std::random_device{}() ^ std::uint64_t(::getpid()));
     static const char kDigits[] = "0123456789abcdef";
-    std::string name = ".zovek-save-";
+    std::string name = kTemporaryPrefix;
     std::uint64_t bits = random();
-    for (int i = 0; i < 12; ++i, bits >>= 4)
+    for (std::size_t i = 0; i < kTemporaryDigits; ++i, bits >>= 4)
         name += kDigits[bits & 15];
     return name;
+}
+
+bool isTemporaryName(std::string_view name)
+{
+    const std::string_view prefix = kTemporaryPrefix;
+    if (name.size() != prefix.size() + kTemporaryDigits || name.substr(0, prefix.size()) != prefix)
+        return false;
+    return std::all_of(name.begin() + std::ptrdiff_t(prefix.size()), name.end(),
+                       [](char ch) { return (ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'f'); });
+}
+
+std::string descriptorPath(int fd)
+{
+    return "/proc/self/fd/" + std::to_string(fd);
 }
 
 // A file system that cannot sync a file or folder says EINVAL: there is nothing more to do there.
@@ -93,8 +115,305 @@ int synced(int result)
     return result == 0 || errno == EINVAL ? 0 : errno;
 }
 
+// Calls that a file system may lack, each saying so in its own way.
+bool lacksCall(int err)
+{
+    return err == EINVAL || err == ENOSYS || err == ENOTSUP || err == EOPNOTSUPP;
+}
+
+// An attribute the user may not read or set, or one the file system does not keep, cannot be
+// copied; any other failure is the disk's and fails the save.
+bool cannotCopy(int err)
+{
+    return err == ENOTSUP || err == EOPNOTSUPP || err == EPERM || err == EACCES || err == ENODATA;
+}
+
+int readLink(const SaveCalls &calls, const std::string &path, std::string &to)
+{
+    std::vector<char> buffer(256);
+    for (;;) {
+        const ssize_t n = calls.readlinkat(AT_FDCWD, path.c_str(), buffer.data(), buffer.size());
+        if (n < 0)
+            return errno;
+        if (std::size_t(n) < buffer.size()) {
+            to.assign(buffer.data(), std::size_t(n));
+            return 0;
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+// The path of the file fd is open on, as the kernel names it; ENOENT without /proc.
+int openFilePath(const SaveCalls &calls, int fd, std::string &path)
+{
+    if (const int err = readLink(calls, descriptorPath(fd), path))
+        return err;
+    return path.empty() || path.front() != '/' ? ENOENT : 0;
+}
+
+// Without /proc: where a chain of links ends, read link by link. The kernel has already
+// followed the same chain with its protections; the caller checks that both reached one file.
+int followLinks(const SaveCalls &calls, std::string path, std::string &target)
+{
+    for (int hops = 0;; ++hops) {
+        struct stat st{};
+        if (calls.fstatat(AT_FDCWD, path.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(st.st_mode)) {
+            target = std::move(path);
+            return 0;
+        }
+        if (hops == 40)
+            return ELOOP;
+        std::string next;
+        if (const int err = readLink(calls, path, next))
+            return err;
+        if (next.empty())
+            return ENOENT;
+        path = next.front() == '/' ? next : joined(folderOf(path), next);
+    }
+}
+
+mode_t processUmask()
+{
+    // Read where the kernel shows it: setting it to learn it would change it for every thread.
+    std::string status;
+    if (!readUserFile("/proc/self/status", status, std::size_t(1) << 16)) {
+        const std::size_t at = status.find("\nUmask:");
+        if (at != std::string::npos)
+            return mode_t(std::strtoul(status.c_str() + at + 7, nullptr, 8) & 0777);
+    }
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return mask;
+}
+
+// What a new file gets: what any program's new file gets.
+mode_t newFileMode()
+{
+    return 0666 & ~processUmask();
+}
+
+// The file a save writes, found through the kernel, which follows links only where its
+// protections allow.
+struct Target
+{
+    std::string real;  // the file itself, no link
+    std::string folder, base;
+    struct stat old{};
+    bool exists = false;
+    // The kernel made the file, empty, through a link that led nowhere yet: it is replaced as a
+    // new file and removed again if the save fails.
+    bool placeholder = false;
+};
+
+int findOnce(const SaveCalls &calls, const std::string &path, Target &t)
+{
+    int fd = calls.openat(AT_FDCWD, path.c_str(), O_PATH | O_CLOEXEC, 0);
+    if (fd < 0) {
+        if (errno != ENOENT)
+            return errno;
+        struct stat link{};
+        if (calls.fstatat(AT_FDCWD, path.c_str(), &link, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(link.st_mode)) {
+            t.real = path;
+            return 0;
+        }
+        fd = calls.openat(AT_FDCWD, path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
+        if (fd < 0)
+            return errno;
+        t.placeholder = true;
+    }
+    int err = calls.fstat(fd, &t.old) == 0 ? 0 : errno;
+    if (!err) {
+        err = openFilePath(calls, fd, t.real);
+        if (err == ENOENT)
+            err = followLinks(calls, path, t.real);
+    }
+    calls.close(fd);
+    if (err)
+        return err;
+    struct stat there{};
+    if (calls.fstatat(AT_FDCWD, t.real.c_str(), &there, AT_SYMLINK_NOFOLLOW) != 0 || !sameFile(there, t.old))
+        return EAGAIN;
+    t.exists = !t.placeholder;
+    return 0;
+}
+
+int findTarget(const SaveCalls &calls, const std::string &path, Target &t)
+{
+    int err = EAGAIN;
+    // A file renamed or replaced just while it is looked up is looked up again.
+    for (int tries = 0; tries < 3 && err == EAGAIN; ++tries) {
+        t = Target{};
+        err = findOnce(calls, path, t);
+    }
+    t.folder = folderOf(t.real);
+    t.base = baseOf(t.real);
+    return err;
+}
+
+// The permissions an access ACL gives the owning group; all where it names none.
+mode_t aclGroupPermissions(const std::string &acl)
+{
+    // The kernel's format: a 4-byte version, then 8-byte entries of a tag, permissions and an id,
+    // each little-endian.
+    constexpr unsigned kGroupObj = 0x04;
+    for (std::size_t at = 4; at + 8 <= acl.size(); at += 8) {
+        const auto byte = [&](std::size_t i) { return unsigned(static_cast<unsigned char>(acl[at + i])); };
+        if ((byte(0) | byte(1) << 8) == kGroupObj)
+            return mode_t((byte(2) | byte(3) << 8) & 7);
+    }
+    return 7;
+}
+
+int readAttribute(const SaveCalls &calls, const std::string &path, const char *name, std::string &value)
+{
+    for (int tries = 0; tries < 4; ++tries) {
+        const ssize_t size = calls.lgetxattr(path.c_str(), name, nullptr, 0);
+        if (size < 0)
+            return errno;
+        value.resize(std::size_t(size));
+        const ssize_t n = calls.lgetxattr(path.c_str(), name, value.data(), value.size());
+        if (n >= 0) {
+            value.resize(std::size_t(n));
+            return 0;
+        }
+        if (errno != ERANGE)
+            return errno;
+    }
+    return ERANGE;
+}
+
+int listAttributes(const SaveCalls &calls, const std::string &path, std::vector<std::string> &names)
+{
+    std::string list;
+    for (int tries = 0;; ++tries) {
+        const ssize_t size = calls.llistxattr(path.c_str(), nullptr, 0);
+        if (size < 0)
+            return errno;
+        list.resize(std::size_t(size));
+        const ssize_t n = calls.llistxattr(path.c_str(), list.data(), list.size());
+        if (n >= 0) {
+            list.resize(std::size_t(n));
+            break;
+        }
+        if (errno != ERANGE || tries == 3)
+            return errno;
+    }
+    for (std::size_t at = 0; at < list.size();) {
+        const std::size_t end = list.find('\0', at);
+        names.push_back(list.substr(at, end - at));
+        at = end == std::string::npos ? list.size() : end + 1;
+    }
+    return 0;
+}
+
+constexpr char kAccessAcl[] = "system.posix_acl_access";
+
+// Copies the old file's user attributes and access ACL to fd. The ACL's entry for the owning
+// group goes only where the group is the old one. Sets `aclLost` where the old file has an ACL
+// that did not reach fd, with the permissions it gave the owning group.
+int copyAttributes(const SaveCalls &calls, int fd, const std::string &oldPath, bool groupKept, bool &aclLost,
+                   mode_t &aclGroup)
+{
+    std::vector<std::string> names;
+    if (const int err = listAttributes(calls, oldPath, names))
+        return err == ENOTSUP || err == EOPNOTSUPP ? 0 : err;
+    for (const std::string &name : names) {
+        const bool acl = name == kAccessAcl;
+        if (!acl && name.rfind("user.", 0) != 0)
+            continue;
+        std::string value;
+        if (const int err = readAttribute(calls, oldPath, name.c_str(), value)) {
+            if (!cannotCopy(err))
+                return err;
+            if (acl && err != ENODATA) {
+                aclLost = true;
+                aclGroup = 0;  // unknown: the group gets nothing
+            }
+            continue;
+        }
+        if (acl) {
+            aclGroup = aclGroupPermissions(value);
+            if (!groupKept) {
+                aclLost = true;
+                continue;
+            }
+        }
+        if (calls.fsetxattr(fd, name.c_str(), value.data(), value.size(), 0) != 0) {
+            if (!cannotCopy(errno))
+                return errno;
+            aclLost = aclLost || acl;
+        }
+    }
+    return 0;
+}
+
+// Gives the new file the owner, group, attributes and permissions of the one it replaces. Root
+// gives it back to the old owner; anyone else keeps at least a group they belong to. The owner
+// goes first, since a change of owner clears the set-id bits, and the permissions last, so
+// that the group never has more than it had: an ACL that could not be copied leaves the group
+// what the ACL gave it, and a group that could not be kept gets what both had.
+int keepOwnerAndMode(const SaveCalls &calls, int fd, const std::string &oldPath, const struct stat &old)
+{
+    const bool groupKept = calls.fchown(fd, old.st_uid, old.st_gid) == 0 || calls.fchown(fd, uid_t(-1), old.st_gid) == 0;
+    bool aclLost = false;
+    mode_t aclGroup = 7;
+    if (const int err = copyAttributes(calls, fd, oldPath, groupKept, aclLost, aclGroup))
+        return err;
+    mode_t mode = old.st_mode & 07777;
+    const auto groupAtMost = [&mode](mode_t allowed) { mode &= ~mode_t((~allowed & 7) << 3); };
+    if (aclLost)
+        groupAtMost(aclGroup);
+    if (!groupKept)
+        groupAtMost(mode & 7);
+    return calls.fchmod(fd, mode) == 0 ? 0 : errno;
+}
+
+// Removes the temporary files that killed programs left in a folder: this user's, a day old,
+// and held by no program (a save holds its own locked while it works).
+void removeStale(const SaveCalls &calls, int folder)
+{
+    const int list = calls.openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    if (list < 0)
+        return;
+    std::vector<std::string> stale;
+    std::vector<char> buffer(32768);
+    for (;;) {
+        const ssize_t n = calls.getdents64(list, buffer.data(), buffer.size());
+        if (n <= 0)
+            break;
+        for (std::size_t at = 0; at + 19 < std::size_t(n);) {
+            unsigned short length = 0;
+            std::memcpy(&length, buffer.data() + at + 16, sizeof length);
+            if (length == 0)
+                break;
+            const char *name = buffer.data() + at + 19;
+            if (isTemporaryName(std::string_view(name, ::strnlen(name, length - 19))))
+                stale.emplace_back(name);
+            at += length;
+        }
+    }
+    calls.close(list);
+    const time_t now = calls.time(nullptr);
+    for (const std::string &name : stale) {
+        int fd = calls.openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
+        if (fd < 0 && errno == EACCES)
+            fd = calls.openat(folder, name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
+        if (fd < 0)
+            continue;
+        struct stat st{}, there{};
+        bool old = calls.fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+                   now - std::max(st.st_mtime, st.st_ctime) > kStaleAfter;
+        // Where the file system keeps no locks, the age alone tells.
+        if (old && calls.flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
+            old = false;
+        if (old && calls.fstatat(folder, name.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(st, there))
+            calls.unlinkat(folder, name.c_str(), 0);
+        calls.close(fd);
+    }
+}
+
 // The temporary file of a save, open for writing, in the folder that is to hold the file. It is
-// removed unless it took its place.
+// removed unless it took its place; what could not be removed is kept in leftOver().
 class TemporaryFile
 {
 public:
@@ -103,41 +422,32 @@ public:
     {
         discard();
         if (m_folder >= 0)
-            ::close(m_folder);
+            m_calls.close(m_folder);
     }
     TemporaryFile(const TemporaryFile &) = delete;
     TemporaryFile &operator=(const TemporaryFile &) = delete;
 
     int create(const std::string &folder)
     {
-        m_folder = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        m_folderPath = folder;
+        m_folder = m_calls.openat(AT_FDCWD, folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
         // A folder the user may enter and write but not list cannot be opened to be synced.
         if (m_folder < 0 && errno == EACCES) {
-            m_folder = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+            m_folder = m_calls.openat(AT_FDCWD, folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC, 0);
             m_folderSyncs = false;
         }
         if (m_folder < 0)
             return errno;
-        // A file without a name, where the file system has them: nothing shows in the folder
-        // before the file is whole, and nothing is left behind if the program ends meanwhile.
-        m_fd = ::openat(m_folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-        if (m_fd >= 0)
-            return 0;
-        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
-            return errno;
-        for (int tries = 0; tries < 100; ++tries) {
-            m_name = temporaryName();
-            m_fd = ::openat(m_folder, m_name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (m_fd >= 0)
-                return 0;
-            m_name.clear();
-            if (errno != EEXIST)
-                return errno;
-        }
-        return EEXIST;
+        if (const int err = open())
+            return err;
+        // Held while it works, so that another save in the folder leaves it alone.
+        m_calls.flock(m_fd, LOCK_EX | LOCK_NB);
+        return 0;
     }
 
     int fd() const { return m_fd; }
+    int folder() const { return m_folder; }
+    const std::string &folderPath() const { return m_folderPath; }
 
     int write(std::string_view bytes)
     {
@@ -158,6 +468,8 @@ public:
     {
         if (const int err = synced(m_calls.fsync(m_fd)))
             return err;
+        if (m_calls.fstat(m_fd, &m_written) != 0)
+            return errno;
         if (m_name.empty()) {
             if (const int err = nameOpenFile())
                 return err;
@@ -168,30 +480,40 @@ public:
 
     // The file takes the name `base` in place of the file there. Where the file system can swap
     // two names, the old file keeps the temporary name until the folder is on the disk, so that
-    // a failure there can still put it back.
+    // a failure there can still put it back; elsewhere the file replaces it at once.
     int replace(const std::string &base)
     {
         if (m_calls.renameat2(m_folder, m_name.c_str(), m_folder, base.c_str(), RENAME_EXCHANGE) == 0) {
             if (const int err = syncFolder()) {
-                if (m_calls.renameat2(m_folder, m_name.c_str(), m_folder, base.c_str(), RENAME_EXCHANGE) != 0)
-                    m_name.clear();  // the old bytes stay under the temporary name rather than go
+                if (m_calls.renameat2(m_folder, m_name.c_str(), m_folder, base.c_str(), RENAME_EXCHANGE) != 0) {
+                    m_newFileKept = true;
+                    keepLeftOver(true);
+                }
                 return err;
             }
-            discard();  // the old file
+            // The old file goes; where it cannot, the caller says where it stays.
+            if (m_calls.unlinkat(m_folder, m_name.c_str(), 0) != 0)
+                keepLeftOver(true);
+            m_name.clear();
             return 0;
         }
-        if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP && errno != ENOENT)
+        if (!lacksCall(errno) && errno != ENOENT)
             return errno;
         return rename(base);
     }
 
-    // The file takes the name `base`, where nothing was.
+    // The file takes the name `base`, where nothing was. Once it has the name it stays: a folder
+    // that cannot be brought to the disk is said, not undone.
     int rename(const std::string &base)
     {
         if (m_calls.renameat2(m_folder, m_name.c_str(), m_folder, base.c_str(), 0) != 0)
             return errno;
         m_name.clear();
-        return placed(base);
+        if (const int err = syncFolder()) {
+            m_newFileKept = true;
+            return err;
+        }
+        return 0;
     }
 
     // The file takes the name `base` unless something holds it: EEXIST then.
@@ -199,42 +521,92 @@ public:
     {
         if (m_calls.renameat2(m_folder, m_name.c_str(), m_folder, base.c_str(), RENAME_NOREPLACE) == 0) {
             m_name.clear();
-            return placed(base);
+            return claimed(base);
         }
-        if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+        if (!lacksCall(errno))
             return errno;
         // Without a rename that refuses to replace, a second name on the file does the same.
         if (m_calls.linkat(m_folder, m_name.c_str(), m_folder, base.c_str(), 0) == 0) {
             discard();
-            return placed(base);
+            return claimed(base);
         }
-        if (errno != EPERM && errno != ENOTSUP)
+        if (errno != EPERM && !lacksCall(errno))
             return errno;
-        // A file system with neither: the name is taken where nothing holds it just now.
-        struct stat st{};
-        if (::fstatat(m_folder, base.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
-            return EEXIST;
-        return rename(base);
+        // A file system with neither: the name is taken first with an empty file that nothing
+        // else can take meanwhile, and the file renamed onto it.
+        const int held = m_calls.openat(m_folder, base.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (held < 0)
+            return errno;
+        struct stat placeholder{};
+        const bool known = m_calls.fstat(held, &placeholder) == 0;
+        m_calls.close(held);
+        if (m_calls.renameat2(m_folder, m_name.c_str(), m_folder, base.c_str(), 0) != 0) {
+            const int err = errno;
+            if (known)
+                removeIfSame(base, placeholder);
+            return err;
+        }
+        m_name.clear();
+        return claimed(base);
+    }
+
+    // Removes the name `base` where it is still the file given as `mine`.
+    bool removeIfSame(const std::string &base, const struct stat &mine)
+    {
+        struct stat there{};
+        return m_calls.fstatat(m_folder, base.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(there, mine) &&
+               m_calls.unlinkat(m_folder, base.c_str(), 0) == 0;
     }
 
     void discard()
     {
         if (m_fd >= 0)
-            ::close(std::exchange(m_fd, -1));
-        if (!m_name.empty())
-            ::unlinkat(m_folder, m_name.c_str(), 0);
+            m_calls.close(std::exchange(m_fd, -1));
+        if (!m_name.empty() && m_calls.unlinkat(m_folder, m_name.c_str(), 0) != 0)
+            keepLeftOver(false);
         m_name.clear();
     }
 
+    void removeStaleCopies() { removeStale(m_calls, m_folder); }
+
+    bool newFileKept() const { return m_newFileKept; }
+    const std::string &leftOver() const { return m_leftOver; }
+    bool leftOverIsOld() const { return m_leftOverIsOld; }
+
 private:
+    int open()
+    {
+        // A file without a name, where the file system has them and /proc can name it later:
+        // nothing shows in the folder before the file is whole, and nothing is left behind if the
+        // program ends meanwhile.
+        if (m_calls.faccessat(AT_FDCWD, "/proc/self/fd", X_OK, 0) == 0) {
+            m_fd = m_calls.openat(m_folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+            if (m_fd >= 0)
+                return 0;
+            if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+                return errno;
+        }
+        // Elsewhere a named one, that nobody but its owner may open.
+        for (int tries = 0; tries < 100; ++tries) {
+            m_name = temporaryName();
+            m_fd = m_calls.openat(m_folder, m_name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+            if (m_fd >= 0)
+                return 0;
+            m_name.clear();
+            if (errno != EEXIST)
+                return errno;
+        }
+        return EEXIST;
+    }
+
     int syncFolder() { return m_folderSyncs ? synced(m_calls.fsync(m_folder)) : 0; }
 
     int nameOpenFile()
     {
-        const std::string open = "/proc/self/fd/" + std::to_string(m_fd);
+        const std::string self = descriptorPath(m_fd);
         for (int tries = 0; tries < 100; ++tries) {
             const std::string name = temporaryName();
-            if (m_calls.linkat(AT_FDCWD, open.c_str(), m_folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            if (m_calls.linkat(AT_FDCWD, self.c_str(), m_folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
                 m_name = name;
                 return 0;
             }
@@ -244,71 +616,120 @@ private:
         return EEXIST;
     }
 
-    // After a rename the name is there only once the folder is on the disk; a file that cannot
-    // be kept goes again, as if never saved.
-    int placed(const std::string &base)
+    // After a claim the name is there only once the folder is on the disk; a file that cannot
+    // be kept goes again, as if never made, unless something else holds the name by then.
+    int claimed(const std::string &base)
     {
         if (const int err = syncFolder()) {
-            ::unlinkat(m_folder, base.c_str(), 0);
+            if (!removeIfSame(base, m_written))
+                m_leftOver = joined(m_folderPath, base);
             return err;
         }
         return 0;
     }
 
+    void keepLeftOver(bool old)
+    {
+        m_leftOver = joined(m_folderPath, m_name);
+        m_leftOverIsOld = old;
+        m_name.clear();
+    }
+
     const SaveCalls &m_calls;
+    std::string m_folderPath;
     int m_folder = -1;
     bool m_folderSyncs = true;
     std::string m_name;  // the temporary name, while the file holds it
     int m_fd = -1;
+    struct stat m_written{};
+    bool m_newFileKept = false;
+    std::string m_leftOver;
+    bool m_leftOverIsOld = false;
 };
 
 } // namespace
 
+std::string fileSavedAs(const std::string &path, const SaveCalls &calls)
+{
+    // Only a name that is itself a link names another file; linked folders on the way keep it.
+    struct stat st{};
+    if (calls.fstatat(AT_FDCWD, path.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(st.st_mode))
+        return path;
+    const int fd = calls.openat(AT_FDCWD, path.c_str(), O_PATH | O_CLOEXEC, 0);
+    if (fd < 0)
+        return path;
+    std::string real;
+    int err = openFilePath(calls, fd, real);
+    if (err == ENOENT)
+        err = followLinks(calls, path, real);
+    calls.close(fd);
+    return err ? path : real;
+}
+
 FileFault saveUserFile(const std::string &path, std::string_view bytes, const SaveCalls &calls)
 {
-    std::string target;
-    if (const int err = resolveLinks(path, target))
+    Target t;
+    if (const int err = findTarget(calls, path, t))
         return faultFromErrno(err, path);
-    const std::string folder = folderOf(target), base = baseOf(target);
-    if (base.empty() || base == "." || base == "..")
-        return faultFromErrno(EISDIR, path);
-
-    struct stat st{};
-    const bool exists = ::stat(target.c_str(), &st) == 0;
-    if (!exists && errno != ENOENT)
-        return faultFromErrno(errno, path);
-    if (exists) {
-        if (S_ISDIR(st.st_mode))
-            return faultFromErrno(EISDIR, path);
-        if (!S_ISREG(st.st_mode))
+    TemporaryFile file(calls);
+    // A file the kernel made through a link goes again when the save fails.
+    const auto failed = [&](int err, const std::string &name) {
+        file.discard();
+        if (t.placeholder && !file.newFileKept() && t.old.st_size == 0) {
+            struct stat there{};
+            if (calls.fstatat(AT_FDCWD, t.real.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(there, t.old) &&
+                there.st_size == 0)
+                calls.unlinkat(AT_FDCWD, t.real.c_str(), 0);
+        }
+        FileFault fault = faultFromErrno(err, name);
+        fault.newFileKept = file.newFileKept();
+        fault.leftOver = file.leftOver();
+        fault.leftOverIsOld = file.leftOverIsOld();
+        return fault;
+    };
+    if (t.base.empty() || t.base == "." || t.base == "..")
+        return failed(EISDIR, path);
+    if (t.exists) {
+        if (S_ISDIR(t.old.st_mode))
+            return failed(EISDIR, path);
+        if (!S_ISREG(t.old.st_mode))
             return {FileAccessError, path, kNotOrdinaryFile};
         // Renaming over the file would succeed where writing it may not: ask as a write would.
-        if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
+        if (calls.faccessat(AT_FDCWD, t.real.c_str(), W_OK, AT_EACCESS) != 0) {
             const int err = errno;
             // Another name helps with a read-only file in a folder that takes new files; with a
             // folder the user may not write in, only another folder does.
-            if (err == EACCES && ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0)
-                return {PermissionDenied, path, kReadOnlyFile, true};
-            return faultFromErrno(err, path);
+            if (err != EACCES)
+                return failed(err, path);
+            if (calls.faccessat(AT_FDCWD, t.folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+                return failed(EACCES, t.folder);
+            return {PermissionDenied, path, kReadOnlyFile, true, EACCES};
         }
     }
 
-    TemporaryFile file(calls);
-    if (const int err = file.create(folder))
-        return faultFromErrno(err, path);
-    // Set on the open temporary file, so the name never shows other permissions, even for a
-    // moment; the open handle writes on whatever they say.
-    if (exists) {
-        if (const int err = keepOwnerAndMode(file.fd(), st))
-            return faultFromErrno(err, path);
+    if (const int err = file.create(t.folder)) {
+        // A save writes in the folder: where it may not, the folder is the cause.
+        const bool folderRefused = err == EACCES || err == EPERM || err == EROFS;
+        return failed(err, folderRefused ? t.folder : path);
     }
     if (const int err = file.write(bytes))
-        return faultFromErrno(err, path);
+        return failed(err, path);
+    // Only now, with the bytes whole, the file gets the permissions it will have; until then
+    // only its owner may open it.
+    const int kept = t.exists ? keepOwnerAndMode(calls, file.fd(), t.real, t.old)
+                     : calls.fchmod(file.fd(), newFileMode()) == 0 ? 0
+                                                                   : errno;
+    if (kept)
+        return failed(kept, path);
     if (const int err = file.finish())
-        return faultFromErrno(err, path);
-    if (const int err = exists ? file.replace(base) : file.rename(base))
-        return faultFromErrno(err, path);
-    return {};
+        return failed(err, path);
+    if (const int err = t.exists ? file.replace(t.base) : file.rename(t.base))
+        return failed(err, path);
+    file.removeStaleCopies();
+    FileFault saved;
+    saved.leftOver = file.leftOver();
+    saved.leftOverIsOld = file.leftOverIsOld();
+    return saved;
 }
 
 namespace {
@@ -319,15 +740,12 @@ constexpr int kMostNames = 100000;
 struct PendingFile::Impl
 {
     Impl(std::string folder, std::function<std::string(int)> nameFor, const SaveCalls &calls)
-        : folder(std::move(folder)), nameFor(std::move(nameFor)), file(calls)
+        : folder(std::move(folder)), nameFor(std::move(nameFor)), calls(calls), file(calls)
     {
     }
 
     FileFault failed(int err) { return fault = faultFromErrno(err, likelyPath()); }
-    std::string within(const std::string &name) const
-    {
-        return folder.empty() || folder.back() == '/' ? folder + name : folder + "/" + name;
-    }
+    std::string pathInFolder(const std::string &name) const { return joined(folder, name); }
     std::string likelyPath() const;
 
     int flush()
@@ -339,6 +757,7 @@ struct PendingFile::Impl
 
     std::string folder;
     std::function<std::string(int)> nameFor;
+    const SaveCalls &calls;
     TemporaryFile file;
     bool begun = false;
     std::string buffer;  // what is written in pieces goes to the file in large ones
@@ -379,6 +798,8 @@ FileFault PendingFile::commit()
         return m->fault ? m->fault : m->failed(EBADF);
     if (const int err = m->flush())
         return m->failed(err);
+    if (m->calls.fchmod(m->file.fd(), newFileMode()) != 0)
+        return m->failed(errno);
     if (const int err = m->file.finish())
         return m->failed(err);
     for (int n = 1; n <= kMostNames; ++n) {
@@ -386,11 +807,18 @@ FileFault PendingFile::commit()
         const int err = m->file.claim(name);
         if (err == EEXIST)
             continue;
-        if (err)
-            return m->fault = faultFromErrno(err, m->within(name));
-        m_path = m->within(name);
+        if (err) {
+            m->file.discard();
+            m->fault = faultFromErrno(err, m->pathInFolder(name));
+            m->fault.leftOver = m->file.leftOver();
+            return m->fault;
+        }
+        m_path = m->pathInFolder(name);
         m->begun = false;
-        return {};
+        m->file.removeStaleCopies();
+        FileFault made;
+        made.leftOver = m->file.leftOver();
+        return made;
     }
     return m->failed(EEXIST);
 }
@@ -398,12 +826,12 @@ FileFault PendingFile::commit()
 std::string PendingFile::Impl::likelyPath() const
 {
     for (int n = 1; n <= kMostNames; ++n) {
-        const std::string path = within(nameFor(n));
+        const std::string path = pathInFolder(nameFor(n));
         struct stat st{};
-        if (::lstat(path.c_str(), &st) != 0)
+        if (calls.fstatat(AT_FDCWD, path.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
             return path;
     }
-    return within(nameFor(1));
+    return pathInFolder(nameFor(1));
 }
 
 const FileFault &PendingFile::failure() const

@@ -85,6 +85,7 @@ private slots:
     void exitQuestion_data();
     void exitQuestion();
     void saveAsOntoExistingFileAnsweredNo();
+    void saveAsThroughLinkNamesTheFileWritten();
     void saveAsAcceptedAsOfferedKeepsTheName_data();
     void saveAsAcceptedAsOfferedKeepsTheName();
     void saveAsIntoAnotherFolder();
@@ -482,6 +483,25 @@ void TestInputScreen::saveAsOntoExistingFileAnsweredNo()
     QCOMPARE(s.state().SavedFlag, std::int16_t(2));
 }
 
+// Save As onto a link: the question names the file the link leads to, which takes the data,
+// and the link stays.
+void TestInputScreen::saveAsThroughLinkNamesTheFileWritten()
+{
+    InputScreenSession s;
+    newWithTwoLines(s);
+    const QString real = s.fx.makeFolder(QStringLiteral("REAL")) + QStringLiteral("T1.DAT");
+    writeFile(real, "old file\r\n");
+    QVERIFY(QFile::link(real, s.folder + QStringLiteral("T1.DAT")));
+    s.fx.prompts.expectSaveFile(s.folder + QStringLiteral("T1"));
+    s.fx.prompts.expectMessage(QStringLiteral("File ") + real + QStringLiteral(" already exits.  Do you want to override it?"),
+                               Prompts::Answer::Yes);
+    s.fx.prompts.expectMessage(QStringLiteral("File with a filename of T1.DAT has been saved"));
+    s.screen()->cmdSaveAs->click();
+    QVERIFY(s.fx.promptsDone());
+    QVERIFY(QFileInfo(s.folder + QStringLiteral("T1.DAT")).isSymLink());
+    QVERIFY(readFile(real).startsWith("Two lines\r\n"));
+}
+
 void TestInputScreen::saveAsAcceptedAsOfferedKeepsTheName_data()
 {
     QTest::addColumn<QString>("name");
@@ -654,7 +674,7 @@ void TestInputScreen::saveAsOntoReadOnlyFile()
 void TestInputScreen::saveFailuresSayWhatToDo_data()
 {
     QTest::addColumn<QString>("how");
-    QTest::addColumn<QString>("message"); // %1: the file's full name
+    QTest::addColumn<QString>("message"); // %1: the folder the file was to go into
     QTest::newRow("Save right after New") << "Save" << kEnterNbl;
     QTest::newRow("Save As right after New") << "Save As" << kEnterNbl;
     QTest::newRow("Exit's Yes right after New") << "Exit" << kEnterNbl;
@@ -704,8 +724,9 @@ void TestInputScreen::saveFailuresSayWhatToDo()
         s.fx.prompts.expectMessage(message);
         in->cmdSave->click();
     } else {
-        s.fx.prompts.expectSaveFile(target).expectMessage(message.contains(QLatin1String("%1")) ? message.arg(target)
-                                                                                                 : message);
+        // A save writes in the folder: where it may not, the folder is named as the cause.
+        s.fx.prompts.expectSaveFile(target).expectMessage(
+            message.contains(QLatin1String("%1")) ? message.arg(QFileInfo(target).path()) : message);
         in->cmdSaveAs->click();
     }
     user.reset();
