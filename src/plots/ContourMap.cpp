@@ -50,6 +50,8 @@ void ContourMap::reset()
 
 bool TextBox::clearOf(const TextBox &o, double gap) const
 {
+    if (right <= left || o.right <= o.left)
+        return true;  // a text of blanks shows nothing
     const double shared = std::min(bottom, o.bottom) - std::max(top, o.top);
     const double across = std::max(o.left - right, left - o.right);
     const bool oneLine = shared > std::min(bottom - top, o.bottom - o.top) / 2;

@@ -546,9 +546,11 @@ void TestContourCore::labelPlacement()
 
     // A label that would run into a text placed before it is left out, and its line keeps its
     // other labels: 10.7 runs beside 10.5 and loses both of its labels to it, 30.5 keeps both,
-    // and 20.5 loses its first to an axis label laid out there before the tracing.
+    // and 20.5 loses its first to an axis label laid out there before the tracing. A title of
+    // blanks hides nothing.
     Plot q(g);
     q.map.taken.push_back(letterBox(2000, 4375, " 20 ", 10));
+    q.map.taken.push_back(letterBox(900, 2175, "   ", 12));
     ContourLevels lv2;
     lv2.NCL = 4;
     lv2.CL = {0, 10.5f, 10.7f, 20.5f, 30.5f};
