@@ -72,9 +72,12 @@ public:
 
     const std::vector<CanvasItem> &items() const { return m_items; }
 
-    // Fixed-pitch advance the record assumes for the cursor (the plots use Courier New).
-    double charWidth() const { return m_fontSize * 20.0 * 0.6; }
-    double lineHeight() const { return m_fontSize * 20.0 * 1.15; }
+    // Fixed-pitch advance and line height the record assumes for the cursor (the plots use
+    // Courier New), at the current size or at a size in points.
+    static double charWidthAt(double pt) { return pt * 20.0 * 0.6; }
+    static double lineHeightAt(double pt) { return pt * 20.0 * 1.15; }
+    double charWidth() const { return charWidthAt(m_fontSize); }
+    double lineHeight() const { return lineHeightAt(m_fontSize); }
 
 private:
     CanvasItem styled(CanvasItem::Kind kind, int colour) const;

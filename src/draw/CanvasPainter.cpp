@@ -1,5 +1,7 @@
 #include "draw/CanvasPainter.h"
 
+#include "platform/fonts/FontFaces.h"
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -36,6 +38,25 @@ QPen penFor(const CanvasItem &it, double scale)
 }
 
 } // namespace
+
+QFont canvasFont(const CanvasItem &text, double pixelsPerTwip)
+{
+    QFont font = formFont(QString::fromStdString(text.fontName), text.fontSize, text.bold);
+    font.setStyleHint(QFont::TypeWriter);
+    // Points are 20 twips each.
+    font.setPixelSize(std::max(1, static_cast<int>(text.fontSize * 20.0 * pixelsPerTwip + 0.5)));
+    return font;
+}
+
+QRectF paintedTextBox(const CanvasItem &text, double pixelsPerTwip)
+{
+    const QFontMetricsF fm(canvasFont(text, pixelsPerTwip));
+    const QString all = QString::fromStdString(text.text);
+    const QString letters = all.trimmed();
+    const double lead = letters.isEmpty() ? 0 : fm.horizontalAdvance(all.left(all.indexOf(letters)));
+    return {text.x1 + lead / pixelsPerTwip, text.y1, fm.horizontalAdvance(letters) / pixelsPerTwip,
+            fm.height() / pixelsPerTwip};
+}
 
 void paintCanvas(QPainter &p, const Canvas &canvas, double pixelsPerTwip)
 {
@@ -74,11 +95,7 @@ void paintCanvas(QPainter &p, const Canvas &canvas, double pixelsPerTwip)
                 fontName = it.fontName;
                 fontSize = it.fontSize;
                 bold = it.bold;
-                font.emplace(QString::fromStdString(it.fontName));
-                font->setStyleHint(QFont::TypeWriter);
-                font->setBold(it.bold);
-                // Points are 20 twips each.
-                font->setPixelSize(std::max(1, static_cast<int>(it.fontSize * 20.0 * s + 0.5)));
+                font = canvasFont(it, s);
                 p.setFont(*font);
                 ascent = QFontMetricsF(*font, p.device()).ascent();
             }

@@ -3,7 +3,9 @@
 #include "draw/Canvas.h"
 
 #include <QColor>
+#include <QFont>
 #include <QImage>
+#include <QRectF>
 #include <QWidget>
 
 class QPainter;
@@ -12,6 +14,13 @@ namespace zovek {
 
 // The 16 console colours by index; other indexes give black.
 QColor consoleColour(int index);
+
+// The face a text item is painted in, sized for the given scale.
+QFont canvasFont(const CanvasItem &text, double pixelsPerTwip);
+
+// The box, in twips, that a text item's letters take when painted at the given scale: the
+// advance of its text without the blanks around it, and the font's ascent and descent.
+QRectF paintedTextBox(const CanvasItem &text, double pixelsPerTwip = 1.0 / 15.0);
 
 // Paints the record with the painter's origin at the canvas's top-left corner, at the given
 // scale. Pen widths are in screen pixels at 96 dpi and scale with the drawing.

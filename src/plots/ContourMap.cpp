@@ -5,6 +5,7 @@
 #include "plots/NumberFormat.h"
 #include "platform/core/RunFault.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
@@ -42,6 +43,28 @@ void ContourMap::reset()
     Jc1 = Jc2 = Jr1 = Jr2 = xxMin = xxMax = yyMin = yyMax = 0;
     xMinPix = xMaxPix = yMinPix = ymaxPix = 0;
     DIX = DIY = DXGRID = DYGRID = 0;
+    taken.clear();
+    xLabels.clear();
+    yLabels.clear();
+}
+
+bool TextBox::clearOf(const TextBox &o, double gap) const
+{
+    if (right <= left || o.right <= o.left)
+        return true;  // a text of blanks shows nothing
+    const double shared = std::min(bottom, o.bottom) - std::max(top, o.top);
+    const double across = std::max(o.left - right, left - o.right);
+    const bool oneLine = shared > std::min(bottom - top, o.bottom - o.top) / 2;
+    return -shared >= kPixel || across >= (oneLine ? std::max(gap, kPixel) : kPixel);
+}
+
+TextBox letterBox(double x, double y, const std::string &text, double points)
+{
+    const size_t first = text.find_first_not_of(' ');
+    const size_t lead = first == std::string::npos ? text.size() : first;
+    const size_t letters = first == std::string::npos ? 0 : text.find_last_not_of(' ') + 1 - first;
+    const double left = x + Canvas::charWidthAt(points) * double(lead);
+    return {left, y, left + Canvas::charWidthAt(points) * double(letters), y + Canvas::lineHeightAt(points)};
 }
 
 void ContourMap::QScreen(double outerWidth, double outerHeight)
@@ -107,30 +130,77 @@ void ContourMap::PaintRCT(float left, float right, float bottom, float top, int 
     c.setForeColour(colour);
 }
 
+bool ContourMap::isFree(const TextBox &b, double gap) const
+{
+    return std::all_of(taken.begin(), taken.end(), [&](const TextBox &t) { return b.clearOf(t, gap); });
+}
+
+void ContourMap::layOutAxisLabels(int NXGRID, int NYGRID, double points)
+{
+    const double blank = Canvas::charWidthAt(points);
+    const auto n = static_cast<size_t>(std::max(NXGRID, 0));
+    std::vector<AxisLabel> columns(n);
+    std::vector<TextBox> boxes(n);
+    for (size_t i = 0; i < n; ++i) {
+        const float value = toSingle(double(xxMin) + double(i) * double(DXGRID));
+        columns[i] = {generalNumberText(value) + " ", xMinPix + double(i) * double(DIX) - 250, double(Y0) + 6390};
+        boxes[i] = letterBox(columns[i].x, columns[i].y, columns[i].text, points);
+    }
+    // The smallest step at which every labelled column's neighbour stays a blank away.
+    auto apart = [&](size_t k) {
+        for (size_t i = 0; i + k < n; i += k)
+            if (!boxes[i].clearOf(boxes[i + k], blank))
+                return false;
+        return true;
+    };
+    size_t step = 1;
+    while (step < n && !apart(step))
+        ++step;
+    xLabels.clear();
+    const size_t before = taken.size();
+    for (size_t i = 0; i < n; i += step)
+        if (std::all_of(taken.begin(), taken.begin() + std::ptrdiff_t(before),
+                        [&](const TextBox &t) { return boxes[i].clearOf(t, blank); })) {
+            xLabels.push_back(columns[i]);
+            taken.push_back(boxes[i]);
+        }
+
+    yLabels.clear();
+    for (int i = 0; i <= NYGRID - 1; ++i) {
+        const float value = toSingle(double(yyMax) - i * double(DYGRID));
+        const AxisLabel row{generalNumberText(value) + " ", double(X0) + 900, yMinPix + i * double(DIY) - 120};
+        const TextBox box = letterBox(row.x, row.y, row.text, points);
+        if (isFree(box, blank)) {
+            yLabels.push_back(row);
+            taken.push_back(box);
+        }
+    }
+}
+
 void ContourMap::QXaxis(int NXGRID)
 {
     for (int i = 0; i <= NXGRID - 1; ++i) {
         const double x = xMinPix + toInteger16(i * double(DIX));
         c.line(x, yMinPix + 100, x, yMinPix, c.foreColour());
         c.line(x, ymaxPix, x, ymaxPix - 100, c.foreColour());
-        const float value = toSingle(double(xxMin) + i * double(DXGRID));
-        c.setCurrent(xMinPix + i * double(DIX) - 250, double(Y0) + 6390);
-        c.print(generalNumberText(value) + " ", true);
+    }
+    for (const AxisLabel &l : xLabels) {
+        c.setCurrent(l.x, l.y);
+        c.print(l.text, true);
     }
 }
 
 void ContourMap::QYaxis(int NYGRID)
 {
     const int n = NYGRID - 1;
-    for (int i = 0; i <= n; ++i) {
+    for (int i = 1; i < n; ++i) {
         const double y = yMinPix + i * double(DIY);
-        if (i != 0 && i != n) {
-            c.line(xMinPix, y, xMinPix + 100, y, c.foreColour());
-            c.line(xMaxPix - 100, y, xMaxPix, y, c.foreColour());
-        }
-        const float value = toSingle(double(yyMax) - i * double(DYGRID));
-        c.setCurrent(double(X0) + 900, y - 120);
-        c.print(generalNumberText(value) + " ", true);
+        c.line(xMinPix, y, xMinPix + 100, y, c.foreColour());
+        c.line(xMaxPix - 100, y, xMaxPix, y, c.foreColour());
+    }
+    for (const AxisLabel &l : yLabels) {
+        c.setCurrent(l.x, l.y);
+        c.print(l.text, true);
     }
 }
 
@@ -264,14 +334,25 @@ void drawSketchWords(ContourMap &m, const ContourCase &g)
 {
     static const char *const kWords[5] = {"Grid", "size", "and", "contour", "region"};
     const int x = g.side() > 0 ? 7400 : 8700;
-    for (int i = 1; i <= 5; ++i) {
-        const int l = g.NYGRID - i + 1;
-        if (l < 1)
-            break;
+    // The sketch's drawing y of grid row l, less the offset that QGTxt adds.
+    auto rowY = [&](int l) {
         const double q = checkedDivide(double(g.YGRID[static_cast<size_t>(l)]) - m.yyMin, double(m.yyMax) - m.yyMin)
                              * (double(m.Jr2) - m.Jr1)
                          + m.Jr1;
-        const int y = toInteger16(q / 100.0 * (m.YS2 - m.YS1) + m.YS1);
+        return toInteger16(q / 100.0 * (m.YS2 - m.YS1) + m.YS1);
+    };
+    const double line = m.c.lineHeight();
+    int row = g.NYGRID;
+    int y = 0;
+    for (int i = 1; i <= 5 && g.NYGRID - i + 1 >= 1; ++i) {
+        if (i == 1) {
+            y = rowY(row--);
+        } else {
+            const double below = y + line;
+            while (row >= 1 && rowY(row) < below)
+                --row;
+            y = row >= 1 ? rowY(row--) : toInteger16(std::ceil(below));
+        }
         m.QGTxt(kWords[i - 1], 0, x, y);
     }
 }

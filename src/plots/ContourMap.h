@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 namespace zovek {
 
@@ -16,6 +17,27 @@ double checkedDivide(double a, double b);
 float toSingle(double v);
 // A whole number stored as a 16-bit integer, halves to even; RunFault 6 when it does not fit.
 int toInteger16(double v);
+
+// Where a text puts its letters, as the record measures them (fixed pitch, one line high): the
+// blanks around a text take room but show nothing.
+struct TextBox
+{
+    // A screen pixel: the faces' sizes are rounded to whole pixels, a little above the record's.
+    static constexpr double kPixel = 15;
+    double left = 0, top = 0, right = 0, bottom = 0;
+    // Whether two texts keep clear: a pixel apart, and when on one line (sharing more than half
+    // the smaller one's height) at least gap apart across, so that they do not read as one.
+    bool clearOf(const TextBox &o, double gap) const;
+};
+// The box of a text printed with its top left corner at (x, y) at a size in points.
+TextBox letterBox(double x, double y, const std::string &text, double points);
+
+// An axis label laid out before it is printed: its text and its top left corner.
+struct AxisLabel
+{
+    std::string text;
+    double x = 0, y = 0;
+};
 
 // The contour view's drawing machinery: world points mapped through a window given in percent
 // of the drawing surface, and lines, rectangles, polylines, texts and axes drawn through it.
@@ -32,6 +54,10 @@ struct ContourMap
     float xxMin = 0, xxMax = 0, yyMin = 0, yyMax = 0;
     int xMinPix = 0, xMaxPix = 0, yMinPix = 0, ymaxPix = 0;
     float DIX = 0, DIY = 0, DXGRID = 0, DYGRID = 0;
+    // The texts on the plot that labels placed after them keep clear of, and the axis labels laid
+    // out clear of them.
+    std::vector<TextBox> taken;
+    std::vector<AxisLabel> xLabels, yLabels;
 
     void QScreen(double outerWidth, double outerHeight);
     void QPlotSetup(float jc1, float jc2, float jr1, float jr2, float xmin, float xmax, float ymin, float ymax);
@@ -40,7 +66,14 @@ struct ContourMap
     void QGTxt(const std::string &ch, int icolor, int jcol, int Jrow);
     void PaintPLG(const float *x, const float *y, int n, int colour);
     void PaintRCT(float left, float right, float bottom, float top, int colour);
-    // Ticks and labels at the grid's columns and rows, from the frame values.
+    // Whether a box keeps clear of every taken text, with at least gap between them across.
+    bool isFree(const TextBox &b, double gap) const;
+    // Lays out the labels of QXaxis and QYaxis at the places their rules give, at the size in
+    // points they will be printed in, and takes their boxes. The columns are labelled every so
+    // many, as many as the widest labels need to stay a blank apart; a label that would run into
+    // a taken text is left out (the rows' labels come after the columns').
+    void layOutAxisLabels(int NXGRID, int NYGRID, double points);
+    // Ticks at every grid column and row, from the frame values, and the labels laid out for them.
     void QXaxis(int NXGRID);
     void QYaxis(int NYGRID);
 };
@@ -61,7 +94,9 @@ int FindNear(const ContourMap &m, const float *x, const float *y, int n, float *
 
 // The location sketch: ground and rock lines, its frame, the grid region and its rows and columns.
 void drawSketch(ContourMap &m, const ContourHeader &h, const ContourCase &g);
-// The five words beside the sketch's top grid rows; words without a row are left out.
+// The five words on the sketch's grid rows from the top down, each on the first row at least a
+// line below the word above (a line below it once no such row is left), so close rows do not
+// stack them on each other; words beyond the grid's number of rows are left out.
 void drawSketchWords(ContourMap &m, const ContourCase &g);
 
 } // namespace zovek

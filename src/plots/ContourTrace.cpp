@@ -35,6 +35,12 @@ void setLevels(ContourLevels &lv)
     }
 }
 
+TextBox criticalMark(const ContourMap &m, float XCRIT, float YCRIT, float &IXC, float &IYC)
+{
+    m.QRtoI(XCRIT, YCRIT, IXC, IYC);
+    return letterBox(double(IXC) - 100, double(IYC) - 180, "*", kMarkPoints);
+}
+
 namespace {
 
 struct Pt
@@ -47,10 +53,10 @@ struct Pt
 void QCntou(ContourMap &m, const FineGrid &f, ContourLevels &lv, float XCRIT, float YCRIT, float &IXC, float &IYC)
 {
     Canvas &c = m.c;
-    m.QRtoI(XCRIT, YCRIT, IXC, IYC);
-    c.setCurrent(double(IXC) - 100, double(IYC) - 180);
+    const TextBox mark = criticalMark(m, XCRIT, YCRIT, IXC, IYC);
+    c.setCurrent(mark.left, mark.top);
     c.setForeColour(12);
-    c.setFontSize(20);
+    c.setFontSize(kMarkPoints);
     c.print("*", true);
     c.setFontSize(10);
     const int step = static_cast<int>(roundHalfEven((f.NXR + f.NYR) / 3.0));
@@ -70,9 +76,15 @@ void QCntou(ContourMap &m, const FineGrid &f, ContourLevels &lv, float XCRIT, fl
             const std::string label = formatDigits(level, "0.0");
             c.setFontName("MS Serif");
             c.setFontSize(7);
-            c.setCurrent(roundHalfEven((double(a.x) + b.x) / 2) - 25.0 * double(label.size()),
-                         roundHalfEven((double(a.y) + b.y) / 2) - 75);
-            c.print(label, true);
+            const double x = roundHalfEven((double(a.x) + b.x) / 2) - 25.0 * double(label.size());
+            const double y = roundHalfEven((double(a.y) + b.y) / 2) - 75;
+            // A label that would run into a text already placed is left out; its line keeps the others.
+            const TextBox box = letterBox(x, y, label, c.fontSize());
+            if (m.isFree(box, c.charWidth())) {
+                c.setCurrent(x, y);
+                c.print(label, true);
+                m.taken.push_back(box);
+            }
             c.setFontName("Courier New");
             c.setFontSize(10);
         }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <utility>
 
 namespace zovek {
 
@@ -47,6 +48,16 @@ const char *methodName(int mthd)
     }
 }
 
+constexpr double kTitlePoints = 12;
+
+// QGTxt's x and y for the problem title: centred over the plot when it is short.
+std::pair<int, int> titlePlace(const std::string &title, const ContourMap &m)
+{
+    const auto L = static_cast<long long>(title.size());
+    const int y = toInteger16(double(m.Y0) - 50);
+    return {L < 51 ? toInteger16((45 - L) * 120 / 2.0 + 500 + m.X0) : 500, y};
+}
+
 } // namespace
 
 // Axis titles, plot note and title (before the sketch).
@@ -72,13 +83,9 @@ void ContourViewer::drawCaseTexts(const std::string &plotNote)
         c.print(std::string(1, ch), true);
     }
 
-    c.setFontSize(12);
-    const auto L = static_cast<long long>(m_header.TITLE.size());
-    const int ty = toInteger16(double(m.Y0) - 50);
-    if (L < 51)
-        m.QGTxt(m_header.TITLE, 0, toInteger16((45 - L) * 120 / 2.0 + 500 + m.X0), ty);
-    else
-        m.QGTxt(m_header.TITLE, 0, 500, ty);
+    c.setFontSize(kTitlePoints);
+    const auto [tx, ty] = titlePlace(m_header.TITLE, m);
+    m.QGTxt(m_header.TITLE, 0, tx, ty);
     c.setFontSize(10);
 }
 
@@ -135,6 +142,15 @@ ContourOutcome ContourViewer::runReader(ContourReader &reader, int openError, co
             c.setDrawWidth(2);
             m.PaintRCT(m.xxMin, m.xxMax, m.yyMin, m.yyMax, 0);
             c.setDrawWidth(1);
+            // Labels keep clear of the texts placed before them: the title and the asterisk,
+            // whose places are known though they are drawn later, the axis labels, then the
+            // contours' own.
+            m.taken.clear();
+            const auto [tx, ty] = titlePlace(m_header.TITLE, m);
+            m.taken.push_back(letterBox(tx + double(m.X0), ty + double(m.Y0), m_header.TITLE, kTitlePoints));
+            float markX, markY;
+            m.taken.push_back(criticalMark(m, g.XCRIT, g.YCRIT, markX, markY));
+            m.layOutAxisLabels(g.NXGRID, g.NYGRID, c.fontSize());
             setLevels(m_levels);
             QCntou(m, m_fine, m_levels, g.XCRIT, g.YCRIT, m_IXC, m_IYC);
             c.setDrawStyle(PenStyle::Solid);

@@ -123,6 +123,8 @@ private slots:
     void labelPlacement();
     void handWorkedPlaneWithDip();
     void axes();
+    void axisLabelsKeepApart_data();
+    void axisLabelsKeepApart();
     void findNear_data();
     void findNear();
     void sketch();
@@ -541,6 +543,26 @@ void TestContourCore::labelPlacement()
     QCOMPARE(labels[0]->colour, 0);
     QCOMPARE(labels[1]->y1, 5000 - 27.5 * 100 - 75);
     QCOMPARE(p.canvas.fontSize(), 10.0);
+
+    // A label that would run into a text placed before it is left out, and its line keeps its
+    // other labels: 10.7 runs beside 10.5 and loses both of its labels to it, 30.5 keeps both,
+    // and 20.5 loses its first to an axis label laid out there before the tracing. A title of
+    // blanks hides nothing.
+    Plot q(g);
+    q.map.taken.push_back(letterBox(2000, 4375, " 20 ", 10));
+    q.map.taken.push_back(letterBox(900, 2175, "   ", 12));
+    ContourLevels lv2;
+    lv2.NCL = 4;
+    lv2.CL = {0, 10.5f, 10.7f, 20.5f, 30.5f};
+    lv2.LABFLAG = {0, 1, 1, 1, 1};
+    lv2.FSMAX = 100;
+    QCntou(q.map, f, lv2, 0, 0, IXC, IYC);
+    QStringList written;
+    for (const CanvasItem *t : itemsOf(q.canvas, CanvasItem::Kind::Text))
+        if (t->text != "*")
+            written << QString("%1 at %2").arg(QString::fromStdString(t->text)).arg(t->y1);
+    QCOMPARE(written, QStringList({"10.5 at 4375", "10.5 at 2175", "20.5 at 2175", "30.5 at 4375", "30.5 at 2175"}));
+    QCOMPARE(lv2.SEGCNT[2], 39);  // the line is drawn whole
 }
 
 void TestContourCore::handWorkedPlaneWithDip()
@@ -644,6 +666,7 @@ void TestContourCore::axes()
     QCOMPARE(m.xMinPix, 2422);
     QCOMPARE(m.xMaxPix, 7830);
     QCOMPARE(m.DIX, 1802.6666f);
+    m.layOutAxisLabels(4, 2, 10);
     m.QXaxis(4);
     m.QYaxis(2);
     const auto lines = itemsOf(p.canvas, CanvasItem::Kind::Line);
@@ -656,6 +679,74 @@ void TestContourCore::axes()
     QCOMPARE(textIn(p.canvas, 2422 + 3 * double(m.DIX) - 250, 450 + 6390), std::string(" 130 "));
     QCOMPARE(textIn(p.canvas, 800 + 900, m.yMinPix - 120), std::string(" 10 "));
     QCOMPARE(textIn(p.canvas, 800 + 900, m.yMinPix + double(m.DIY) - 120), std::string(" 0 "));
+}
+
+void TestContourCore::axisLabelsKeepApart_data()
+{
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<float>("x0");
+    QTest::addColumn<float>("dx");
+    QTest::addColumn<float>("y0");
+    QTest::addColumn<QStringList>("columnLabels");
+    QTest::addColumn<int>("rowLabels");  // of 12 rows, 10 apart
+    QTest::newRow("ten columns of two digits: every one")
+        << 10 << 10.f << 1.f << 100.f << QStringList{"10", "11", "12", "13", "14", "15", "16", "17", "18", "19"} << 12;
+    QTest::newRow("twenty columns of three digits: every other")
+        << 20 << 50.f << 5.f << 100.f
+        << QStringList{"50", "60", "70", "80", "90", "100", "110", "120", "130", "140"} << 12;
+    QTest::newRow("twenty columns of six characters: every third")
+        << 20 << 1250.5f << 12.5f << 100.f
+        << QStringList{"1250.5", "1288", "1325.5", "1363", "1400.5", "1438", "1475.5"} << 12;
+    QTest::newRow("twenty columns of eight characters: every fourth")
+        << 20 << 10000.25f << .25f << 100.f
+        << QStringList{"10000.25", "10001.25", "10002.25", "10003.25", "10004.25"} << 12;
+    QTest::newRow("four-digit rows: the lowest runs into the first column's label")
+        << 20 << 50.f << 5.f << 1400.f
+        << QStringList{"50", "60", "70", "80", "90", "100", "110", "120", "130", "140"} << 11;
+}
+
+// The column labels stand at their columns' places, every so many columns so that each stays a
+// blank clear of the next; every column keeps its ticks. A row label that would run into a
+// column label is left out.
+void TestContourCore::axisLabelsKeepApart()
+{
+    QFETCH(int, columns);
+    QFETCH(float, x0);
+    QFETCH(float, dx);
+    QFETCH(float, y0);
+    QFETCH(QStringList, columnLabels);
+    QFETCH(int, rowLabels);
+    ContourCase g = flatGrid(columns, 12, 1);
+    for (int k = 1; k <= columns; ++k)
+        g.XGRID[size_t(k)] = x0 + dx * float(k - 1);
+    for (int l = 1; l <= 12; ++l)
+        g.YGRID[size_t(l)] = y0 + 10.f * float(l - 1);
+    Plot p(g);
+    ContourMap &m = p.map;
+    p.canvas.setFontSize(10);
+    m.layOutAxisLabels(columns, 12, 10);
+    m.QXaxis(columns);
+    m.QYaxis(12);
+
+    QStringList got;
+    std::vector<TextBox> boxes;
+    int rows = 0;
+    for (const CanvasItem *t : itemsOf(p.canvas, CanvasItem::Kind::Text)) {
+        if (t->y1 != 450 + 6390) {
+            rows += t->x1 == 800 + 900;
+            continue;
+        }
+        got << QString::fromStdString(t->text).trimmed();
+        // Each at its own column's place, 250 twips left of the column.
+        const double column = (t->x1 + 250 - m.xMinPix) / double(m.DIX);
+        QVERIFY2(std::fabs(column - std::round(column)) < 1e-6, t->text.c_str());
+        boxes.push_back(letterBox(t->x1, t->y1, t->text, 10));
+    }
+    QCOMPARE(got, columnLabels);
+    for (size_t i = 1; i < boxes.size(); ++i)
+        QVERIFY(boxes[i].left - boxes[i - 1].right >= Canvas::charWidthAt(10));
+    QCOMPARE(rows, rowLabels);
+    QCOMPARE(int(itemsOf(p.canvas, CanvasItem::Kind::Line).size()), 2 * columns + 2 * 10);
 }
 
 void TestContourCore::findNear_data()
@@ -755,37 +846,52 @@ void TestContourCore::sketchWords_data()
 {
     QTest::addColumn<int>("rows");
     QTest::addColumn<int>("idir");
+    QTest::addColumn<float>("rock");  // the rock line's lowest point, below the grid's 10 apart
     QTest::addColumn<QString>("words");
     QTest::addColumn<int>("x");
-    QTest::newRow("five rows") << 5 << 1 << "Grid size and contour region" << 7400;
-    QTest::newRow("IDIR -1") << 6 << -1 << "Grid size and contour region" << 8700;
-    QTest::newRow("IDIR 0 counts as +1") << 6 << 0 << "Grid size and contour region" << 7400;
-    QTest::newRow("four rows") << 4 << 1 << "Grid size and contour" << 7400;
-    QTest::newRow("two rows") << 2 << -3 << "Grid size" << 8700;
+    QTest::addColumn<int>("rowStep");  // grid rows from one word to the next; 0: a line apart
+    QTest::newRow("five rows") << 5 << 1 << 0.f << "Grid size and contour region" << 7400 << 1;
+    QTest::newRow("IDIR -1") << 6 << -1 << 0.f << "Grid size and contour region" << 8700 << 1;
+    QTest::newRow("IDIR 0 counts as +1") << 6 << 0 << 0.f << "Grid size and contour region" << 7400 << 1;
+    QTest::newRow("four rows") << 4 << 1 << 0.f << "Grid size and contour" << 7400 << 1;
+    QTest::newRow("two rows") << 2 << -3 << 0.f << "Grid size" << 8700 << 1;
+    QTest::newRow("twenty rows closer than a line") << 20 << 1 << 0.f << "Grid size and contour region" << 7400 << 2;
+    QTest::newRow("twenty rows within a line") << 20 << -1 << -5000.f << "Grid size and contour region" << 8700 << 0;
 }
 
+// "Grid" stands with its top on the sketch's top grid row, and every word after it on the first
+// row at least a line below the word above, or a line below it when the rows are used up.
 void TestContourCore::sketchWords()
 {
     QFETCH(int, rows);
     QFETCH(int, idir);
+    QFETCH(float, rock);
     QFETCH(QString, words);
     QFETCH(int, x);
+    QFETCH(int, rowStep);
     ContourCase g = flatGrid(3, rows, 1);
     g.IDIR = float(idir);
     ContourHeader h;
+    h.NPRL = 1;
+    h.YRL[1] = rock;
     Plot p(g);
+    p.canvas.setFontSize(10);
     drawSketch(p.map, h, g);
     drawSketchWords(p.map, g);
     QStringList got;
-    for (const CanvasItem *t : itemsOf(p.canvas, CanvasItem::Kind::Text)) {
-        QCOMPARE(t->x1, double(x) + 800);
-        got << QString::fromStdString(t->text);
+    const auto texts = itemsOf(p.canvas, CanvasItem::Kind::Text);
+    for (size_t i = 0; i < texts.size(); ++i) {
+        QCOMPARE(texts[i]->x1, double(x) + 800);
+        got << QString::fromStdString(texts[i]->text);
+        double expected = texts[0]->y1 + 230.0 * double(i);
+        if (i == 0 || rowStep > 0) {
+            float gx, gy;
+            p.map.QRtoI(0, g.YGRID[size_t(rows - int(i) * rowStep)], gx, gy);
+            expected = std::nearbyint(double(gy) - 450) + 450;
+        }
+        QCOMPARE(texts[i]->y1, expected);
     }
     QCOMPARE(got.join(' '), words);
-    // "Grid" stands with its top on the sketch's top grid row.
-    float gx, gy;
-    p.map.QRtoI(0, g.YGRID[size_t(rows)], gx, gy);
-    QCOMPARE(itemsOf(p.canvas, CanvasItem::Kind::Text)[0]->y1, std::nearbyint(double(gy) - 450) + 450);
 }
 
 void TestContourCore::captions()

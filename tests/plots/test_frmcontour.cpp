@@ -48,6 +48,12 @@ void savePng(QWidget &w, const QString &name)
     w.grab().save(QStringLiteral(ZOVEK_TEST_OUT "/contour-") + name + QStringLiteral(".png"));
 }
 
+// A widget's place in its parent, in twips.
+QRectF inTwips(const QRect &r)
+{
+    return {r.x() * 15.0, r.y() * 15.0, r.width() * 15.0, r.height() * 15.0};
+}
+
 } // namespace
 
 class TestFrmContour : public QObject
@@ -56,6 +62,8 @@ class TestFrmContour : public QObject
 private slots:
     void fixtures_data();
     void fixtures();
+    void textsKeepApart_data();
+    void textsKeepApart();
     void printoutComesFromTheKeptDrawing();
     void secondOpeningWhileWaitingIsIgnored();
     void closingTheWindowEndsTheRun();
@@ -158,6 +166,70 @@ void TestFrmContour::fixtures()
     }
 }
 
+void TestFrmContour::textsKeepApart_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<int>("columnLabels");
+    QTest::newRow("three columns, SI units") << "few_columns.CON" << 3;
+    QTest::newRow("twenty columns") << "grid20.CON" << 10;
+    QTest::newRow("twenty columns of long values, sketch on the right") << "long_values.CON" << 7;
+}
+
+// Every text of a finished plot, measured in the face the screen paints it in, stays clear of
+// the others and of the note box; texts on one line stay a blank apart, so that numbers do not
+// read as one. The column labels that stay are every so many of them.
+void TestFrmContour::textsKeepApart()
+{
+    QFETCH(QString, fixture);
+    QFETCH(int, columnLabels);
+    Folder folder(fixture);
+    ScriptedPrompts prompts;
+    frmContour view;
+    Canvas drawing;
+    QRectF noteBox;
+    prompts.expectInput(kInterval, QStringLiteral(".05"));
+    prompts.expectMessage(kPrintQuestion, Prompts::Answer::No).then([&] {
+        drawing = view.canvas();
+        noteBox = inTwips(view.txtCont->geometry());
+        savePng(view, QFileInfo(fixture).baseName());
+    });
+    QVERIFY(runViewer(view, {&prompts, nullptr, folder.dataFile, "EX1", {}, fakeErrorText}));
+    QVERIFY2(prompts.failures().isEmpty(), qPrintable(prompts.failures().join('\n')));
+    QVERIFY(prompts.allAnswered());
+
+    struct Placed
+    {
+        QString text;
+        QRectF box;
+        double blank = 0;
+    };
+    std::vector<Placed> placed{{QStringLiteral("<note box>"), noteBox, 0}};
+    int columns = 0;
+    for (const CanvasItem *t : itemsOf(drawing, CanvasItem::Kind::Text)) {
+        if (t->text.find_first_not_of(' ') == std::string::npos)
+            continue;  // the blanks of the vertical axis title
+        const double blank = QFontMetricsF(canvasFont(*t, 1.0 / 15.0)).horizontalAdvance(QLatin1Char(' ')) * 15.0;
+        placed.push_back({QString::fromStdString(t->text), paintedTextBox(*t), blank});
+        QVERIFY(placed.back().box.width() > 0);
+        columns += t->y1 == 450 + 6390;
+    }
+
+    for (size_t i = 0; i < placed.size(); ++i)
+        for (size_t j = i + 1; j < placed.size(); ++j) {
+            const QRectF &a = placed[i].box, &b = placed[j].box;
+            const double shared = std::min(a.bottom(), b.bottom()) - std::max(a.top(), b.top());
+            const double across = std::max(b.left() - a.right(), a.left() - b.right());
+            const bool oneLine = shared > std::min(a.height(), b.height()) / 2;
+            const double need = oneLine ? std::min(placed[i].blank, placed[j].blank) : 0;
+            QVERIFY2(shared <= 0 || across >= need - 1e-6,
+                     qPrintable(QStringLiteral("\"%1\" and \"%2\" are %3 twips apart across where %4 are needed")
+                                    .arg(placed[i].text, placed[j].text).arg(across).arg(need)));
+        }
+    QCOMPARE(columns, columnLabels);
+    for (const char *word : {"Grid", "size", "and", "contour", "region"})
+        QVERIFY2(hasText(drawing, word), word);
+}
+
 void TestFrmContour::printoutComesFromTheKeptDrawing()
 {
     // The missing node is repaired and the fine grid passes through FSMIN at the critical
@@ -184,10 +256,8 @@ void TestFrmContour::printoutComesFromTheKeptDrawing()
 
     // The note box as it shows: its border around the box's place, and its lines broken where the
     // box breaks them (each fits its width, and the next word would not have).
-    const QRect box = view.txtCont->geometry();
-    auto at = [](int px) { return double(px * 15); };
-    const double l = at(box.left()), t = at(box.top()), r = at(box.left() + box.width()),
-                 b = at(box.top() + box.height());
+    const QRectF box = inTwips(view.txtCont->geometry());
+    const double l = box.left(), t = box.top(), r = box.right(), b = box.bottom();
     int borderSides = 0;
     for (const CanvasItem *line : itemsOf(printed, CanvasItem::Kind::Line))
         borderSides += line->colour == 0 && ((line->x1 == l && line->x2 == l) || (line->x1 == r && line->x2 == r) ||

@@ -4,7 +4,6 @@
 #include "plots/SectionViewer.h"
 
 #include <QDir>
-#include <QFont>
 #include <QFontMetricsF>
 #include <QtTest>
 
@@ -145,11 +144,7 @@ void TestSectionPlot::labelLinesFitInsideFrame()
     const double frameRight = sectionFrame(AxisState{}).PX2;
     const CanvasItem *label = textAt(c, 2274, 1812);
     QVERIFY(label);
-    QFont font(QString::fromStdString(label->fontName));
-    font.setStyleHint(QFont::TypeWriter);
-    font.setBold(label->bold);
-    font.setPixelSize(int(label->fontSize * 20.0 + 0.5));
-    const QFontMetricsF fm(font);
+    const QFontMetricsF fm(canvasFont(*label, 1.0));  // a pixel to the twip
     for (const std::string &line : {label->text, std::string("CENTER AT(12345.0,12345.0) RADIUS= 1234.000 S.C.= 0.10 P.R.= 0.25"),
                                     std::string("FACTOR OF SAFETY (3D) = 99.000 BY SIMPLIFIED BISHOP METHOD")})
         QVERIFY2(label->x1 + fm.horizontalAdvance(QString::fromStdString(line)) <= frameRight, line.c_str());
