@@ -13,6 +13,7 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLayout>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -217,10 +218,8 @@ void HelpWindow::fitTitle()
     // A wrapping title (the chart's) takes more lines instead.
     if (Label1->wordWrap())
         return;
-    const int room = Label1->width() - 2 * Label1->margin();
-    Label1->setFont(shrunkToFit(fontOf(m_record.titleFont), 8, 0.5, [&](const QFont &f) {
-        return QFontMetrics(f).horizontalAdvance(Label1->text()) <= room;
-    }));
+    Label1->setFont(fontOf(m_record.titleFont));
+    fitToLabel(Label1, 8);
 }
 
 // Likewise the text: where a line would wrap in the box at the window's opening size, the whole
@@ -256,8 +255,27 @@ void HelpWindow::Form_Load(bool show)
             txtHelp->setFocus();
     }
     Form_Resize();
-    if (txtHelp)
-        fitText();
+    if (!txtHelp)
+        return;
+    fitText();
+    // The window may be made smaller, but never so low or narrow that the text box lies under the
+    // lower edge or loses its scroll bar.
+    m_client->setMinimumSize(leastClientSize());
+}
+
+QSize HelpWindow::leastClientSize() const
+{
+    const int frame = 2 * txtHelp->frameWidth();
+    const QScrollBar *bar = txtHelp->verticalScrollBar();
+    const QFontMetrics metrics(txtHelp->font());
+    // A few lines of text beside a scroll bar with both its arrows and a slider.
+    const int boxHeight = frame + std::max(bar->minimumSizeHint().height(),
+                                           3 * metrics.lineSpacing() + int(2 * txtHelp->document()->documentMargin()));
+    const int boxWidth = frame + bar->sizeHint().width() + 12 * metrics.averageCharWidth();
+    // Where the box's height follows every size, the allowance under it must fit as well.
+    const int below = m_record.threshold ? 0 : twips(m_record.allowance) - txtHelp->y();
+    return QSize(txtHelp->x() + boxWidth + twips(m_record.widthAllowance),
+                 txtHelp->y() + boxHeight + std::max(0, below));
 }
 
 void HelpWindow::Form_Resize()
@@ -366,14 +384,21 @@ void HelpWindow::mnuPrintFigure_Click()
     // itself at whatever size the user left it: both are printed as they stand.
     const bool resizable = m_record.variant != HelpRecord::Variant::Chart &&
                            !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
-    if (resizable && m_record.printHeight)
+    // The figure band leaves little or nothing of the text box: below the least size for the print.
+    if (resizable && m_record.printHeight) {
+        m_client->setMinimumSize(0, 0);
+        layout()->activate();
         resize(width(), twips(*m_record.printHeight));
+    }
     const WindowImage image = grabWindowImage(m_client);
     Printout printout(*printer);
     printout.send([&] { printer->printWindowImage(image); });
     // Back at the standard height whatever happened, before the printout's notice; the width stays.
-    if (resizable)
+    if (resizable) {
+        m_client->setMinimumSize(leastClientSize());
+        layout()->activate();
         resize(width(), twips(6450));
+    }
     const PrintoutEnd end = printout.end();
     if (m_services.prompts)
         tellPrintout(*m_services.prompts, end, QStringLiteral("The figure"), commandName(mnuPrintFigure));

@@ -86,6 +86,8 @@ private:
     void buildMenus();
     void fitTitle();
     void fitText();
+    // The least client size at which the text box shows with its scroll bar.
+    QSize leastClientSize() const;
 
     HelpRecord m_record;
     HelpServices m_services;

@@ -27,6 +27,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyleHints>
+#include <QLayout>
 #include <QtTest>
 
 #include <algorithm>
@@ -407,13 +408,14 @@ void TestExamples::minimizedOrNarrowKeepsTheTextBox()
     QCOMPARE(w->txtHelp->geometry(), box);
     w->showNormal();
 
-    // Under 200 twips of client width the width step would be negative: the box keeps its size
-    // and shows as much of it as the client area holds.
+    // Dragged narrower than 200 twips of client width, where the width step would be negative,
+    // the window stops at its least width: the box is still fitted across and keeps its top.
     w->resize(twips(180), w->height());
-    QVERIFY(widthTw(w->client()) < 200);
-    QCOMPARE(w->txtHelp->geometry(), QRect(box.topLeft(), QSize(shownTextWidth(w, box.width()), box.height())));
+    QVERIFY(widthTw(w->client()) > 200);
+    QCOMPARE(w->txtHelp->geometry(), QRect(box.topLeft(), QSize(twips(widthTw(w->client()) - 200), box.height())));
     w->mnuPrintFigure->trigger();
     QVERIFY(w->isVisible());
+    QCOMPARE(w->height(), twips(6450));
     QVERIFY(p.fx.promptsDone());
 }
 
@@ -605,6 +607,9 @@ void TestExamples::printFigureLeavesTheCaretOut()
     QVERIFY(QTest::qWaitForWindowActive(w, kPatienceMs));
     w->txtHelp->setFocus();
     QVERIFY(w->txtHelp->hasFocus());
+    // The window on the screen at the figure band, below the least size a user can drag it to.
+    w->client()->setMinimumSize(0, 0);
+    w->layout()->activate();
     w->resize(w->width(), twips(4295));
     const QRect caret = QRect(w->txtHelp->viewport()->mapTo(w->client(), w->txtHelp->cursorRect().topLeft()),
                               w->txtHelp->cursorRect().size())

@@ -18,12 +18,14 @@ using namespace zovek;
 
 // Every help, manual and example figure in each unit system it shows: no overlay caption is cut
 // by its label or by the window's edge; no two captions crowd each other or read on into each
-// other; no caption's wrapping parts a value from its unit; no caption stands among the values of
-// an axis; no drawing runs through a caption (lines, dashes, arrows and faint hatch strokes alike)
-// and none of another colour touches it; a soil's number or name touches no line of its own
-// colour either, and its number does not rest on a line; and no point number stands across a
-// line from its point. Captions are measured as they are drawn, with their own fonts. Each window
-// is also saved as a PNG for a person to look at.
+// other; no caption's wrapping parts a value from its name or its unit; no caption stands among
+// the values of an axis; no drawing runs through a caption (lines, dashes, arrows and faint hatch
+// strokes alike) and none of another colour touches it; a soil's number or name touches no line
+// of its own colour either, and its number does not rest on a line; a dimension's value keeps
+// clear of its own dimension line; no point number stands across a line from its point; and no
+// SI caption grows under the tail of an arrow that its design caption kept clear of. Captions are
+// measured as they are drawn, with their own fonts. Each window is also saved as a PNG for a
+// person to look at.
 namespace {
 
 // Captions that are meant to stand against each other, by folder and pairs of labels, with the
@@ -170,6 +172,9 @@ constexpr int kInk = 60;
 // Drawing of another colour does not touch a caption's letters: it keeps this many pixels clear.
 // The caption's own line may come closer, as a point number stands by its line.
 constexpr int kClear = 1;
+// A dimension's value keeps three pixels clear of every stroke, its own dimension line's too, so
+// that no tick reads as part of it.
+constexpr int kMeasureClear = 3;
 
 // One caption as it is drawn: its letters' rectangles, its colour and its font.
 struct Ink
@@ -217,23 +222,23 @@ struct Strokes
     int under = 0, near = 0, own = 0;
 };
 
-Strokes strokesAround(const Ink &caption, const QImage &window)
+Strokes strokesAround(const Ink &caption, const QImage &window, int clear = kClear)
 {
     Strokes s;
     QRect all;
     for (const QRect &r : caption.rects)
         all |= r;
     const std::vector<QRgb> grounds = groundsAround(all, window);
-    const QRect area = all.adjusted(-kClear, -kClear, kClear, kClear) & window.rect();
+    const QRect area = all.adjusted(-clear, -clear, clear, clear) & window.rect();
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x) {
-            int margin = kClear + 1;
+            int margin = clear + 1;
             for (const QRect &r : caption.rects) {
                 const int dx = std::max({0, r.left() - x, x - r.right()});
                 const int dy = std::max({0, r.top() - y, y - r.bottom()});
                 margin = std::min(margin, std::max(dx, dy));
             }
-            if (margin > kClear)
+            if (margin > clear)
                 continue;
             const QRgb p = window.pixel(x, y);
             auto mixOf = [&](QRgb a) {
@@ -439,24 +444,117 @@ QStringList wrappedLines(const QLabel *label)
     return lines;
 }
 
-// A value and its unit that a caption's wrapping parts, the line breaking between the number and
-// its unit or within the unit; empty where every value stays on one line.
-QString unitBrokenOff(const QLabel *label)
+// The units the captions give their values in, as a group, ending where the unit does.
+const QString kUnits = QStringLiteral(R"((?:psf|pcf|psi|ft|m|kPa|kN/m\^3|kN/m|lb/ft|deg)(?![\w/^]))");
+
+// A value that a caption's wrapping parts from its name or its unit, the line breaking after the
+// name's "=", between the number and its unit or within the unit; empty where every value stays
+// whole on one line.
+QString valueBrokenOff(const QLabel *label)
 {
-    static const QRegularExpression value(
-        QStringLiteral(R"(\d+(\.\d+)?\s*(psf|pcf|psi|ft|m|kPa|kN/m\^3|kN/m|lb/ft|deg)(?![\w/^]))"));
+    static const QRegularExpression value(QStringLiteral(R"re((\b[A-Za-z][A-Za-z0-9]*\s*=\s*)?-?\d+(?:\.\d+)?(?:\s*()re") +
+                                          kUnits + QStringLiteral("))?"));
     const Wrapped w = wrapped(label);
     for (auto it = value.globalMatch(w.text); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
-        if (w.layout->lineForTextPosition(int(m.capturedStart())).lineNumber() !=
-            w.layout->lineForTextPosition(int(m.capturedEnd()) - 1).lineNumber())
+        const bool named = m.capturedLength(1) > 0, withUnit = m.capturedLength(2) > 0;
+        if ((named || withUnit) && w.layout->lineForTextPosition(int(m.capturedStart())).lineNumber() !=
+                                       w.layout->lineForTextPosition(int(m.capturedEnd()) - 1).lineNumber())
             return m.captured();
     }
     return {};
 }
 
-// What is wrong with the captions of an open window, one line each.
-QStringList captionFaults(HelpWindow &w, const QString &folder)
+// A caption that is a measure alone, a number with its unit, as a dimension's value.
+bool measure(const QLabel *label)
+{
+    static const QRegularExpression value(QStringLiteral(R"(^\s*-?\d+(\.\d+)?\s*)") + kUnits +
+                                          QStringLiteral(R"(\s*$)"));
+    return value.match(label->text()).hasMatch();
+}
+
+// The free ends of the strokes of an SVG file with their colours, in the file's own units.
+struct LineEnd
+{
+    QPointF at;
+    QColor colour;
+};
+
+std::vector<LineEnd> lineEnds(const QString &file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QString svg = QString::fromUtf8(f.readAll());
+    static const QRegularExpression element(QStringLiteral(R"(<(polyline|line)\b[^>]*>)"));
+    static const QRegularExpression points(QStringLiteral(R"re(\bpoints="([^"]*)")re"));
+    static const QRegularExpression stroke(QStringLiteral(R"re(\bstroke="([^"]*)")re"));
+    static const QRegularExpression coordinate(QStringLiteral(R"re(\b(x1|y1|x2|y2)="([-\d.]+)")re"));
+    std::vector<LineEnd> ends;
+    for (auto it = element.globalMatch(svg); it.hasNext();) {
+        const QString e = it.next().captured();
+        const QColor colour(stroke.match(e).captured(1));
+        std::vector<QPointF> line;
+        if (const auto m = points.match(e); m.hasMatch()) {
+            for (const QString &pair : m.captured(1).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                line.push_back({pair.section(QLatin1Char(','), 0, 0).toDouble(), pair.section(QLatin1Char(','), 1, 1).toDouble()});
+        } else {
+            std::map<QString, double> c;
+            for (auto ct = coordinate.globalMatch(e); ct.hasNext();) {
+                const auto m2 = ct.next();
+                c[m2.captured(1)] = m2.captured(2).toDouble();
+            }
+            line = {{c["x1"], c["y1"]}, {c["x2"], c["y2"]}};
+        }
+        if (line.size() >= 2 && colour.isValid()) {
+            ends.push_back({line.front(), colour});
+            ends.push_back({line.back(), colour});
+        }
+    }
+    return ends;
+}
+
+// The strokes of another colour that end just over or under the middle of a caption's words, where
+// they read as an arrow drawn from that caption: indexes into ends.
+std::vector<size_t> endsOnWords(const Ink &caption, const std::vector<LineEnd> &ends)
+{
+    std::vector<size_t> on;
+    for (size_t i = 0; i < ends.size(); ++i) {
+        const LineEnd &end = ends[i];
+        if (end.colour.rgb() == caption.colour)
+            continue;
+        for (const QRect &r : caption.rects) {
+            const bool over = end.at.x() >= r.left() + 2 && end.at.x() <= r.right() - 2;
+            const double gap = std::max(r.top() - end.at.y(), end.at.y() - r.bottom());
+            if (over && gap > 0 && gap <= 6) {
+                on.push_back(i);
+                break;
+            }
+        }
+    }
+    return on;
+}
+
+// The free ends of a window's strokes in client pixels.
+std::vector<LineEnd> lineEndsOf(const HelpWindow &w, const QString &folder)
+{
+    std::vector<LineEnd> ends;
+    const HelpRecord &record = w.record();
+    for (size_t i = 0; i < record.figures.size() && i < w.images.size(); ++i) {
+        const QRect place = w.images[i]->geometry();
+        const QSize natural = w.images[i]->naturalTwips();
+        for (const LineEnd &e : lineEnds(folder + QLatin1Char('/') + QString::fromStdString(record.figures[i].file)))
+            ends.push_back({QPointF(place.left() + e.at.x() * place.width() / natural.width(),
+                                    place.top() + e.at.y() * place.height() / natural.height()),
+                            e.colour});
+    }
+    return ends;
+}
+
+// What is wrong with the captions of an open window, one line each. Given the window with its
+// design captions, an SI window is also held to the arrows its design drew: a caption grown longer
+// in SI must not reach under the tail of an arrow that the design caption kept clear of.
+QStringList captionFaults(HelpWindow &w, const QString &folder, const HelpWindow *design = nullptr)
 {
     QWidget *client = w.client();
     const QString id = folder.section(QLatin1Char('/'), -1);
@@ -474,9 +572,9 @@ QStringList captionFaults(HelpWindow &w, const QString &folder)
                           .arg(room.x()).arg(room.y()).arg(room.width()).arg(room.height());
     }
     for (const QLabel *l : labels)
-        if (const QString unit = unitBrokenOff(l); !unit.isEmpty())
-            faults << QStringLiteral("%1 \"%2\" breaks its unit across lines at \"%3\"")
-                          .arg(l->objectName(), l->text(), unit);
+        if (const QString value = valueBrokenOff(l); !value.isEmpty())
+            faults << QStringLiteral("%1 \"%2\" breaks a value across lines at \"%3\"")
+                          .arg(l->objectName(), l->text(), value);
     for (size_t i = 0; i < inks.size(); ++i)
         for (size_t j = i + 1; j < inks.size(); ++j) {
             const QString how = crowding(inks[i], inks[j]);
@@ -529,6 +627,7 @@ QStringList captionFaults(HelpWindow &w, const QString &folder)
     for (QLabel *l : labels)
         l->show();
     const std::vector<Mark> marks = pointMarks(w, folder);
+    const std::vector<LineEnd> ends = lineEndsOf(w, folder);
     // Point numbers: where a figure numbers its lines in larger digits, its smaller bare numbers.
     // The larger ones are the numbers of the lines and of the soils above them.
     double lineNumbers = 0, smallestNumbers = 1000;
@@ -558,6 +657,22 @@ QStringList captionFaults(HelpWindow &w, const QString &folder)
         else if (s.own && soilCaption(ink))
             faults << QStringLiteral("%1 \"%2\", a soil's caption, touches a line of its own colour (%3 px)")
                           .arg(ink.label->objectName(), ink.label->text()).arg(s.own);
+        else if (const int own = measure(ink.label) ? strokesAround(ink, drawn, kMeasureClear).own : 0)
+            faults << QStringLiteral("%1 \"%2\", a measure, touches a line of its own colour (%3 px)")
+                          .arg(ink.label->objectName(), ink.label->text()).arg(own);
+        if (design && !bareNumber(ink.label)) {
+            const QLabel *designed = nullptr;
+            for (const QLabel *l : design->figureLabels)
+                if (l->objectName() == ink.label->objectName())
+                    designed = l;
+            const std::vector<size_t> before = designed ? endsOnWords(inkOf(designed), ends) : std::vector<size_t>{};
+            for (size_t e : endsOnWords(ink, ends))
+                if (std::find(before.begin(), before.end(), e) == before.end()) {
+                    faults << QStringLiteral("%1 \"%2\" reaches under an arrow's tail, as if the arrow were drawn from it")
+                                  .arg(ink.label->objectName(), ink.label->text());
+                    break;
+                }
+        }
         if (soilNumber(ink) && restsOnALine(ink, drawn))
             faults << QStringLiteral("%1 \"%2\", a soil's number, rests on a line")
                           .arg(ink.label->objectName(), ink.label->text());
@@ -653,7 +768,8 @@ void TestFigureCaptions::captionsStandClear()
     QFETCH(bool, si);
     HelpFixture fx;
     const std::unique_ptr<HelpWindow> w = openFolder(folder, si, fx);
-    const QStringList faults = captionFaults(*w, folder);
+    const std::unique_ptr<HelpWindow> design = si ? openFolder(folder, false, fx) : nullptr;
+    const QStringList faults = captionFaults(*w, folder, design.get());
 
     const QString dir = QStringLiteral(ZOVEK_TEST_OUT "/figures");
     QDir().mkpath(dir);
@@ -700,7 +816,7 @@ void TestFigureCaptions::faultsAreFound()
                                   "fill=\"none\"/>\n").arg(x).arg(x + 160);
         return writeFile(folder + QStringLiteral("/fig.svg"), (svg + extra + QStringLiteral("</svg>\n")).toUtf8());
     };
-    auto writeCaptions = [&](int sevenLeft, int twoLeft, int unitWidth, int wrappedWidth) {
+    auto writeCaptions = [&](int sevenLeft, int twoLeft, int unitWidth, int wrappedWidth, int partedWidth) {
         return writeFile(
             folder + QStringLiteral("/captions.tsv"),
             QStringLiteral(
@@ -729,17 +845,24 @@ void TestFigureCaptions::faultsAreFound()
                 "Zero\t0\t\t#000000\tMS Sans Serif\t8\t0\t470\t2570\t500\t240\tcenter\r\n"
                 "FourHundred\t400\t\t#000000\tMS Sans Serif\t8\t0\t2270\t2570\t500\t240\tcenter\r\n"
                 "Among\tX  AXIS\t\t#000000\tCourier New\t8\t1\t1200\t2570\t800\t240\tcenter\r\n"
-                "Beneath\tY  AXIS\t\t#000000\tCourier New\t8\t1\t1200\t2900\t800\t240\tcenter\r\n")
-                .arg(sevenLeft).arg(twoLeft).arg(unitWidth).arg(wrappedWidth).toUtf8());
+                "Beneath\tY  AXIS\t\t#000000\tCourier New\t8\t1\t1200\t2900\t800\t240\tcenter\r\n"
+                "Parted\tPHID = 34  G = 20.5 kN/m^3\t\t#FF0000\tMS Sans Serif\t8\t1\t3000\t3550\t%5\t500\tleft\r\n"
+                "Measure\t2 ft\t\t#000000\tMS Sans Serif\t8\t0\t600\t3300\t400\t240\tleft\r\n"
+                "Measured\t6 ft\t\t#000000\tMS Sans Serif\t8\t0\t600\t3700\t400\t240\tleft\r\n"
+                "HalfUnder\t4\t\t#804000\tMS Sans Serif\t12\t1\t4700\t2900\t240\t380\tleft\r\n"
+                "Glance\t5\t\t#804000\tMS Sans Serif\t12\t1\t5500\t3300\t240\t380\tleft\r\n"
+                "Grown\tSoil\tSoil 1  C = 9.6 kPa\t#0000FF\tMS Sans Serif\t8\t1\t6300\t3400\t2000\t240\tleft\r\n")
+                .arg(sevenLeft).arg(twoLeft).arg(unitWidth).arg(wrappedWidth).arg(partedWidth).toUtf8());
     };
 
     // First the letters where they fall on their own.
     QVERIFY(writeFigure({}));
-    QVERIFY(writeCaptions(6300, 6300, 2000, 2000));
+    QVERIFY(writeCaptions(6300, 6300, 2000, 2000, 4000));
     HelpFixture fx;
     std::map<QString, QRect> ink;
-    // Widths that wrap "kN/m^3" alone onto the second line, and "G = 125 pcf" whole.
-    int unitWidth = 0, wrappedWidth = 0;
+    // Widths that wrap "kN/m^3" alone onto the second line, "G = 125 pcf" whole, and "20.5 kN/m^3"
+    // away from its "G =".
+    int unitWidth = 0, wrappedWidth = 0, partedWidth = 0;
     {
         const std::unique_ptr<HelpWindow> w = openFolder(folder, false, fx);
         for (const QLabel *l : w->figureLabels)
@@ -747,6 +870,8 @@ void TestFigureCaptions::faultsAreFound()
         const QFontMetrics fm(figureLabel(w.get(), QStringLiteral("Unit"))->font());
         unitWidth = (fm.horizontalAdvance(QStringLiteral("G = 19.7")) + 3) * kTwipsPerPixel;
         wrappedWidth = (fm.horizontalAdvance(QStringLiteral("G = 125 pcf")) + 3) * kTwipsPerPixel;
+        const QFontMetrics bold(figureLabel(w.get(), QStringLiteral("Parted"))->font());
+        partedWidth = (bold.horizontalAdvance(QStringLiteral("PHID = 34  G =")) + 3) * kTwipsPerPixel;
     }
     // A caption's left edge, in twips, that sets its letters this many pixels after another's.
     auto after = [&](const QString &first, const QString &next, int gap) {
@@ -765,27 +890,45 @@ void TestFigureCaptions::faultsAreFound()
             .arg(kTwipsPerPixel)
             .arg(QLatin1String(colour));
     };
-    // A one-pixel line across a caption, this many rows under its letters' foot.
-    auto lineUnder = [&](const QString &name, int offset) {
+    // A one-pixel line across a caption, this many rows under its letters' foot; or under a part
+    // of them only, from their left end across a share of their width.
+    auto lineUnder = [&](const QString &name, int offset, double share = 0) {
         const QRect r = ink[name];
         const int y = (r.bottom() + offset) * kTwipsPerPixel - 480 + kTwipsPerPixel / 2;
+        const int from = share > 0 ? r.left() : r.left() - 10;
+        const int to = share > 0 ? r.left() + int(std::lround(share * r.width())) : r.right() + 10;
         return QStringLiteral("  <polyline points=\"%1,%3 %2,%3\" stroke=\"#000000\" stroke-width=\"%4\" "
                               "fill=\"none\"/>\n")
-            .arg((r.left() - 10) * kTwipsPerPixel - 120)
-            .arg((r.right() + 10) * kTwipsPerPixel - 120)
+            .arg(from * kTwipsPerPixel - 120)
+            .arg(to * kTwipsPerPixel - 120)
             .arg(y)
             .arg(kTwipsPerPixel);
+    };
+    // A black arrow's tail from below right ending three rows under a caption's letters, this many
+    // pixels from their left end.
+    auto tailUnder = [&](const QString &name, int across) {
+        const QRect r = ink[name];
+        const int x = (r.left() + across) * kTwipsPerPixel - 120, y = (r.bottom() + 3) * kTwipsPerPixel - 480;
+        return QStringLiteral("  <polyline points=\"%1,%2 %3,%4\" stroke=\"#000000\" stroke-width=\"15\" "
+                              "fill=\"none\"/>\n")
+            .arg(x + 300).arg(y + 200).arg(x).arg(y);
     };
     // A green line just right of "Soil 3" (a soil's caption on its own colour's line); a black line
     // two rows under the large 2 (a soil's number resting on it) and one four rows under the large
     // 3 (standing clear of it). The red 7 three pixels after Soil (a word and a number in other
     // fonts read as one), the red 2 three pixels after the blue 1 (numbers in one font, told apart
     // by colour).
+    // "2 ft" with its own colour's tick two blank columns after it, "6 ft" four; a line two rows
+    // under three fifths of the large 4 (resting on it) and under a fifth of the large 5 (not); an
+    // arrow's tail under the SI words of a caption, past the end of its design words.
     QVERIFY(writeFigure(column(QStringLiteral("Touched"), 1) + column(QStringLiteral("Spaced"), 3) +
                         column(QStringLiteral("SoilTouched"), 1, "#008000") + lineUnder(QStringLiteral("Rests"), 2) +
-                        lineUnder(QStringLiteral("LineNumber"), 4)));
+                        lineUnder(QStringLiteral("LineNumber"), 4) + column(QStringLiteral("Measure"), 3, "#000000") +
+                        column(QStringLiteral("Measured"), 5, "#000000") + lineUnder(QStringLiteral("HalfUnder"), 2, 0.6) +
+                        lineUnder(QStringLiteral("Glance"), 2, 0.2) +
+                        tailUnder(QStringLiteral("Grown"), ink[QStringLiteral("Grown")].width() + 40)));
     QVERIFY(writeCaptions(after(QStringLiteral("Soil"), QStringLiteral("Seven"), 3),
-                          after(QStringLiteral("One"), QStringLiteral("Two"), 3), unitWidth, wrappedWidth));
+                          after(QStringLiteral("One"), QStringLiteral("Two"), 3), unitWidth, wrappedWidth, partedWidth));
 
     const std::unique_ptr<HelpWindow> w = openFolder(folder, false, fx);
     // The wrapping as measured is the wrapping as drawn: two lines of letters, the second as wide
@@ -806,20 +949,36 @@ void TestFigureCaptions::faultsAreFound()
                      (f.contains(QStringLiteral("is cut"))               ? QStringLiteral("cut")
                       : f.contains(QStringLiteral("runs into"))          ? QStringLiteral("crowds")
                       : f.contains(QStringLiteral("reads on"))           ? QStringLiteral("reads on")
+                      : f.contains(QStringLiteral("a measure"))          ? QStringLiteral("measure")
                       : f.contains(QStringLiteral("its own colour"))     ? QStringLiteral("own colour")
                       : f.contains(QStringLiteral("touches"))            ? QStringLiteral("touches")
                       : f.contains(QStringLiteral("from its point"))     ? QStringLiteral("across")
                       : f.contains(QStringLiteral("rests on"))           ? QStringLiteral("rests")
-                      : f.contains(QStringLiteral("breaks its unit"))    ? QStringLiteral("unit")
+                      : f.contains(QStringLiteral("breaks a value"))     ? QStringLiteral("value")
+                      : f.contains(QStringLiteral("an arrow's tail"))    ? QStringLiteral("arrow")
                       : f.contains(QStringLiteral("among the axis"))     ? QStringLiteral("among")
                                                                          : QStringLiteral("crossed"));
     named.sort();
     QCOMPARE(named, QStringList({QStringLiteral("Across:across"), QStringLiteral("Among:among"),
                                  QStringLiteral("Crossed:crossed"), QStringLiteral("Cut:cut"),
-                                 QStringLiteral("Dashed:crossed"), QStringLiteral("Hatched:crossed"),
-                                 QStringLiteral("Left:crowds"), QStringLiteral("Rests:rests"),
-                                 QStringLiteral("Soil:reads on"), QStringLiteral("SoilTouched:own colour"),
-                                 QStringLiteral("Touched:touches"), QStringLiteral("Unit:unit")}));
+                                 QStringLiteral("Dashed:crossed"), QStringLiteral("HalfUnder:rests"),
+                                 QStringLiteral("Hatched:crossed"), QStringLiteral("Left:crowds"),
+                                 QStringLiteral("Measure:measure"), QStringLiteral("Parted:value"),
+                                 QStringLiteral("Rests:rests"), QStringLiteral("Soil:reads on"),
+                                 QStringLiteral("SoilTouched:own colour"), QStringLiteral("Touched:touches"),
+                                 QStringLiteral("Unit:value")}));
+    QCOMPARE(wrappedLines(figureLabel(w.get(), QStringLiteral("Parted"))),
+             QStringList({QStringLiteral("PHID = 34  G ="), QStringLiteral("20.5 kN/m^3")}));
+
+    // In SI the grown caption reaches under the arrow's tail that its design words kept clear of;
+    // that is the one fault the SI window adds.
+    const std::unique_ptr<HelpWindow> si = openFolder(folder, true, fx);
+    QStringList added = captionFaults(*si, folder, w.get());
+    for (const QString &f : faults)
+        added.removeAll(f);
+    QCOMPARE(added.size(), 1);
+    QVERIFY2(added.first().startsWith(QStringLiteral("Grown ")) && added.first().contains(QStringLiteral("an arrow's tail")),
+             qPrintable(added.first()));
 }
 
 void TestFigureCaptions::tickValuesStandUnderTheirTicks_data()

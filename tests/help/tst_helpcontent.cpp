@@ -236,6 +236,14 @@ void TestHelpContent::inputParameters()
     for (auto it = values.begin(); it != values.end(); ++it)
         for (const QString &v : it.value())
             QVERIFY2(hasWord(list.value(it.key()), v), qPrintable(it.key() + QStringLiteral(" lacks ") + v));
+    // The increments are the search's, from the grid's best centre or a trial centre; the grid's
+    // own spacing comes from its points and divisions.
+    for (const char *increment : {"XINC", "YINC"}) {
+        const QString entry = list.value(increment).simplified();
+        QVERIFY2(entry.contains("of the search") && entry.contains("trial centre") && !entry.contains("of the grid or"),
+                 increment);
+    }
+    QVERIFY(list.value("XINC").contains("ND12"));
     QVERIFY(list.value("TITLE").contains("comma"));
     QVERIFY(list.value("MTHD").contains("1: the normal method"));
     // SAI serves the proportional forces too, as the nails' shear force per unit width.
@@ -640,10 +648,15 @@ void TestHelpContent::emptyEllipsoidExplained()
         const QString text = linesOf(QLatin1String(id)).join(QLatin1Char(' ')).simplified();
         const qsizetype zero = text.indexOf(QLatin1String("ellipsoid length of 0"));
         QVERIFY2(zero >= 0, id);
-        const QString after = text.mid(zero, 600);
-        for (const char *word : {"HEL = 0", "LHR", "HTC", "HLFM", "3D analysis"})
+        const QString after = text.mid(zero, 800);
+        // With HLFM the search takes, of the pairs that give that half length, the safest least.
+        for (const char *word : {"HEL = 0", "LHR", "HTC", "HLFM", "3D analysis", "give that half length",
+                                 "the lowest factor of safety"})
             QVERIFY2(after.contains(QLatin1String(word)), qPrintable(QLatin1String(id) + QStringLiteral(": ") + word));
     }
+    QStringList order;
+    const QString hlfm = entries(linesOf(QStringLiteral("frmHelp-45")), &order).value(QStringLiteral("HLFM")).simplified();
+    QVERIFY(hlfm.contains("give that half length") && hlfm.contains("the lowest factor of safety"));
 }
 
 void TestHelpContent::additionalParameters()

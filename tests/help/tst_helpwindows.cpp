@@ -422,12 +422,13 @@ void TestHelpWindows::resizeThreshold()
     w->resize(w->width(), twips(9000));
     QCOMPARE(w->txtHelp->height(), twips(9000 - menuTw - 3000));
 
-    // Too narrow for the width: the rule changes nothing and nothing is said; the box shows as
-    // much of its width as the client area holds.
-    const QSize before = w->txtHelp->size();
-    w->resize(twips(150), w->height());
-    QCOMPARE(w->txtHelp->width(), shownTextWidth(w, before.width()));
-    QCOMPARE(w->txtHelp->height(), before.height());
+    // Dragged far too narrow or too low, the window stops at its least size, where the box still
+    // has its room beside the margin and shows with its scroll bar; nothing is said.
+    w->resize(twips(150), twips(150));
+    QVERIFY(w->width() > twips(150) && w->height() > twips(150));
+    QCOMPARE(w->txtHelp->width(), twips(widthTw(w->client()) - 200));
+    QCOMPARE(w->txtHelp->geometry().bottom(), w->client()->rect().bottom());
+    QVERIFY(w->txtHelp->verticalScrollBar()->height() >= w->txtHelp->verticalScrollBar()->minimumSizeHint().height());
     QVERIFY(help.prompts.allAnswered());
 }
 
@@ -451,18 +452,13 @@ void TestHelpWindows::resizeWithoutThreshold()
     // No threshold: small heights are fitted too.
     w->resize(w->width(), twips(3000));
     QCOMPARE(w->txtHelp->height(), twips(3000 - menuTw - allowance));
-    const QSize low = w->txtHelp->size();
-    // A client area lower than the allowance changes the width only; the kept height shows as far
-    // as the client area reaches.
-    w->resize(w->width() - 40, twips(menuTw + allowance - 15));
-    QCOMPARE(w->txtHelp->height(), shownTextHeight(w, low.height()));
+    // Dragged lower than the allowance and narrower than the margin, the window stops at its
+    // least size, where both are still fitted.
+    w->resize(twips(150), twips(150));
+    QVERIFY(heightTw(w->client()) > allowance);
+    QCOMPARE(w->txtHelp->height(), twips(heightTw(w->client()) - allowance));
     QCOMPARE(w->txtHelp->width(), twips(widthTw(w->client()) - 200));
-    // The width goes first: a client narrower than 200 leaves both as they were, so the height
-    // fitted at 3000 stays when the window grows taller that narrow.
-    const int keptWidth = w->txtHelp->width();
-    w->resize(twips(150), twips(5000));
-    QCOMPARE(w->txtHelp->height(), low.height());
-    QCOMPARE(w->txtHelp->width(), shownTextWidth(w, keptWidth));
+    QVERIFY(w->txtHelp->viewport()->height() >= 3 * QFontMetrics(w->txtHelp->font()).lineSpacing());
     QVERIFY(w->isVisible());
 }
 
@@ -786,8 +782,10 @@ void TestHelpWindows::textBoxStaysInTheWindow_data()
     everyContentWindowOpens_data();
 }
 
-// At its opening size every window shows its whole text box, the scroll bar's lower arrow too,
-// even where the designed allowance is less than the box's top.
+// At its opening size, and dragged as low as 250 px, to 700 x 300 px or as small as it goes,
+// every window shows its whole text box with a few lines of text and the scroll bar's two arrows
+// and slider, even where the designed allowance is less than the box's top: a window is never made
+// smaller than that.
 void TestHelpWindows::textBoxStaysInTheWindow()
 {
     QFETCH(QString, root);
@@ -797,16 +795,27 @@ void TestHelpWindows::textBoxStaysInTheWindow()
     QVERIFY(w && w->isVisible());
     if (!w->txtHelp)
         return;
-    const QRect client = w->client()->rect();
-    const QRect box = w->txtHelp->geometry();
-    QVERIFY2(client.contains(box), qPrintable(QStringLiteral("the box takes %1,%2 %3x%4 px of a client area %5x%6 px")
-                                                  .arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height())
-                                                  .arg(client.width()).arg(client.height())));
-    const QScrollBar *bar = w->txtHelp->verticalScrollBar();
-    QVERIFY(bar->isVisible());
-    const QRect barRect(bar->mapTo(w->client(), QPoint(0, 0)), bar->size());
-    QVERIFY(client.contains(barRect));
-    QVERIFY(box.contains(barRect));
+    const QSize sizes[] = {w->size(), QSize(w->width(), 250), QSize(700, 300), QSize(250, 250), QSize(1, 1)};
+    for (const QSize &size : sizes) {
+        w->resize(size);
+        const QString at = QStringLiteral("asked for %1 x %2 px, at %3 x %4 px:")
+                               .arg(size.width()).arg(size.height()).arg(w->width()).arg(w->height());
+        const QRect client = w->client()->rect();
+        const QRect box = w->txtHelp->geometry();
+        QVERIFY2(client.contains(box), qPrintable(QStringLiteral("%1 the box takes %2,%3 %4x%5 px of a client area %6x%7 px")
+                                                      .arg(at).arg(box.x()).arg(box.y()).arg(box.width())
+                                                      .arg(box.height()).arg(client.width()).arg(client.height())));
+        const int lines = 3 * QFontMetrics(w->txtHelp->font()).lineSpacing();
+        QVERIFY2(w->txtHelp->viewport()->height() >= lines,
+                 qPrintable(QStringLiteral("%1 the box shows %2 px of text, less than three lines")
+                                .arg(at).arg(w->txtHelp->viewport()->height())));
+        const QScrollBar *bar = w->txtHelp->verticalScrollBar();
+        QVERIFY2(bar->isVisible() && bar->height() >= bar->minimumSizeHint().height(),
+                 qPrintable(QStringLiteral("%1 the scroll bar is %2 px high").arg(at).arg(bar->height())));
+        const QRect barRect(bar->mapTo(w->client(), QPoint(0, 0)), bar->size());
+        QVERIFY2(client.contains(barRect) && box.contains(barRect), qPrintable(at));
+        QVERIFY(w->txtHelp->viewport()->width() >= 12 * QFontMetrics(w->txtHelp->font()).averageCharWidth());
+    }
 }
 
 void TestHelpWindows::textBoxStaysInTheWindowAtEverySize_data()
@@ -820,7 +829,8 @@ void TestHelpWindows::textBoxStaysInTheWindowAtEverySize_data()
 }
 
 // Low, narrow and tiny windows alike keep the whole text box, its scroll bar with both arrows
-// too, inside the client area; wherever the resize rule's size fits, the box has that size.
+// too, inside the client area, the tiny ones at their least size; wherever the resize rule's
+// size fits, the box has that size.
 void TestHelpWindows::textBoxStaysInTheWindowAtEverySize()
 {
     QFETCH(QString, id);
@@ -854,8 +864,7 @@ void TestHelpWindows::textBoxStaysInTheWindowAtEverySize()
             r.widthFirst ? fitHeight() : fitWidth();
 
         const QRect box = w->txtHelp->geometry();
-        // Lower than the box's top, the window shows no box at all.
-        QVERIFY2(box.isEmpty() || client->rect().contains(box),
+        QVERIFY2(!box.isEmpty() && client->rect().contains(box),
                  qPrintable(QStringLiteral("%1 the box takes %2,%3 %4x%5 px of a client area %6x%7 px")
                                 .arg(at).arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height())
                                 .arg(client->width()).arg(client->height())));
@@ -864,10 +873,9 @@ void TestHelpWindows::textBoxStaysInTheWindowAtEverySize()
                  qPrintable(QStringLiteral("%1 the box is %2x%3 px where the rule gives %4x%5 px")
                                 .arg(at).arg(box.width()).arg(box.height()).arg(rule.width()).arg(rule.height())));
         const QScrollBar *bar = w->txtHelp->verticalScrollBar();
-        if (!box.isEmpty() && bar->isVisible() && !bar->size().isEmpty()) {
-            const QRect barRect(bar->mapTo(client, QPoint(0, 0)), bar->size());
-            QVERIFY2(box.contains(barRect), qPrintable(at));
-        }
+        QVERIFY2(bar->isVisible() && !bar->size().isEmpty(), qPrintable(at));
+        const QRect barRect(bar->mapTo(client, QPoint(0, 0)), bar->size());
+        QVERIFY2(box.contains(barRect), qPrintable(at));
     }
     // Back at the opening size, after the tiny ones, the box is as it opened.
     w->resize(openingWindow);

@@ -71,6 +71,8 @@ private slots:
     void newProblemDefaults();
     void openers_data();
     void openers();
+    void redCaptionsAsTheHelpSays_data();
+    void redCaptionsAsTheHelpSays();
     void staleCodes_data();
     void staleCodes();
     void helpTwiceBuildsAfresh();
@@ -442,6 +444,56 @@ void TestInputHelp::openers()
     QVERIFY(!w->txtHelp->toPlainText().isEmpty());
     // Only the asked window opens.
     QVERIFY(!u.fx.app().help().window(form == "frmHelpa" ? "frmHelpb" : "frmHelpa"));
+    QVERIFY(u.fx.promptsDone());
+}
+
+void TestInputHelp::redCaptionsAsTheHelpSays_data()
+{
+    QTest::addColumn<QString>("opener");
+    QTest::addColumn<QString>("dialog");
+    QTest::newRow("general") << "general" << "1.5  General Information";
+    QTest::newRow("water table dialog") << "water table dialog" << "1.10.2  General Information for Water Table";
+    QTest::newRow("pore pressure dialog") << "pore pressure dialog"
+                                          << "1.10.9  General Information for Pore Pressure Ratios";
+    QTest::newRow("3D ellipsoid dialog") << "3D ellipsoid dialog"
+                                         << "1.14.2  General Information for 3D Analysis with THREED = 1";
+    QTest::newRow("3D end plane dialog") << "3D end plane dialog"
+                                         << "1.14.3  General Information for 3D Analysis with THREED =  2";
+}
+
+// A dialog's help names as "shown in red" exactly the parameters whose captions the dialog shows
+// in red.
+void TestInputHelp::redCaptionsAsTheHelpSays()
+{
+    QFETCH(QString, opener);
+    QFETCH(QString, dialog);
+    InputUser u;
+    newTwoLineProblem(u);
+    pressHelp(u, opener);
+    if (QTest::currentTestFailed())
+        return;
+    QWidget *form = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowTitle() == dialog)
+            form = w;
+    QVERIFY2(form, qPrintable(dialog));
+    static const QRegularExpression named(QStringLiteral("\\(([A-Z][A-Za-z0-9]+)\\)\\s*$"));
+    QStringList red;
+    for (const QLabel *l : form->findChildren<QLabel *>())
+        if (const auto m = named.match(l->text()); m.hasMatch() && l->palette().color(QPalette::WindowText) == QColor(Qt::red))
+            red << m.captured(1);
+    red.sort();
+
+    const HelpWindow *help = u.fx.app().help().window(QStringLiteral("frmHelpa"));
+    QVERIFY(help);
+    const QString first = help->txtHelp->toPlainText().split(QStringLiteral("\n\n")).first().simplified();
+    QStringList said;
+    for (const QString &clause : first.split(QRegularExpression(QStringLiteral("[.;] "))))
+        if (clause.contains(QStringLiteral("shown in red")))
+            for (auto it = QRegularExpression(QStringLiteral("\\b[A-Z][A-Z0-9]+\\b")).globalMatch(clause); it.hasNext();)
+                said << it.next().captured();
+    said.sort();
+    QCOMPARE(said, red);
     QVERIFY(u.fx.promptsDone());
 }
 

@@ -6,8 +6,12 @@
 #include "plots/AxisRangeDialog.h"
 #include "plots/frmGraph.h"
 
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QScopeGuard>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -49,6 +53,7 @@ class TestFrmGraph : public QObject
 private slots:
     void sectionRunAnswersAndPrints();
     void closeBoxEndsTheWait();
+    void dialogCaptionsShowWhole();
     void axisBoxesUnderCommaLocale();
     void failuresShowTheirMessage_data();
     void failuresShowTheirMessage();
@@ -122,6 +127,58 @@ void TestFrmGraph::sectionRunAnswersAndPrints()
         xLabels += it.kind == CanvasItem::Kind::Text && it.y1 == 6000;
     QCOMPARE(xLabels, 5);  // the 4 divisions typed into the dialog
     QVERIFY(graph.grab().save(QStringLiteral(ZOVEK_TEST_OUT "/sections/frmGraph-window.png")));
+}
+
+// Every caption of the two range boxes, the advice over several lines included, shows its whole
+// text inside its label in the faces found here, and the advice boxes show no line cut in half.
+void TestFrmGraph::dialogCaptionsShowWhole()
+{
+    frmGinp1 first;
+    frmGinp2 second;
+    const QString advice = QStringLiteral("The minimum and maximum x coordinates are:    Xmin= 200     Xmax= 700\r\n"
+                                          "If you want a plot of another part of the section, give other values.")
+                               .repeated(3);
+    for (QPlainTextEdit *note : {first.txtPost1, second.txtPost2}) {
+        note->window()->show();
+        note->setPlainText(advice);
+        QCoreApplication::processEvents();
+        // At the top, a line further down, and at the end.
+        QScrollBar *bar = note->verticalScrollBar();
+        for (const int scrolled : {0, 1, bar->maximum()}) {
+            bar->setValue(scrolled);
+            const int bottom = note->viewport()->height();
+            int shown = 0;
+            for (QTextBlock b = note->document()->begin(); b.isValid(); b = b.next()) {
+                QTextCursor at(b);
+                for (int i = 0; i < b.layout()->lineCount(); ++i) {
+                    at.setPosition(b.position() + b.layout()->lineAt(i).textStart());
+                    const QRect r = note->cursorRect(at);
+                    if (r.bottom() <= 0 || r.top() >= bottom)
+                        continue;
+                    ++shown;
+                    QVERIFY2(r.top() >= 0 && r.bottom() <= bottom,
+                             qPrintable(QStringLiteral("%1 scrolled by %2: a line from %3 to %4 px in a box %5 px high")
+                                            .arg(note->objectName()).arg(scrolled).arg(r.top()).arg(r.bottom())
+                                            .arg(bottom)));
+                }
+            }
+            QVERIFY(shown >= 2);
+        }
+        note->window()->hide();
+    }
+    for (const QWidget *dialog : {static_cast<QWidget *>(&first), static_cast<QWidget *>(&second)})
+        for (const QLabel *label : dialog->findChildren<QLabel *>()) {
+            const QFontMetrics metrics(label->font());
+            const QRect room = label->contentsRect();
+            const QRect needed = label->wordWrap()
+                                     ? metrics.boundingRect(QRect(0, 0, room.width(), 100000),
+                                                            int(label->alignment()) | Qt::TextWordWrap, label->text())
+                                     : QRect(0, 0, metrics.horizontalAdvance(label->text()), metrics.height());
+            QVERIFY2(needed.width() <= room.width() && needed.height() <= room.height(),
+                     qPrintable(QStringLiteral("%1 %2: \"%3\" takes %4 x %5 px of %6 x %7")
+                                    .arg(dialog->windowTitle(), label->objectName(), label->text())
+                                    .arg(needed.width()).arg(needed.height()).arg(room.width()).arg(room.height())));
+        }
 }
 
 void TestFrmGraph::closeBoxEndsTheWait()

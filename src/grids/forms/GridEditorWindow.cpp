@@ -65,6 +65,7 @@ void GridEditorWindow::GridEdit(GridControl *FlexGrid, QLineEdit *Edt, int KeyAs
         Edt->setCursorPosition(std::min<int>(start.caret, int(Edt->text().size())));
     }
     m_editCell = {row, col};
+    FlexGrid->showCurrent();
     Edt->setGeometry(FlexGrid->cellRectIn(this));
     Edt->show();
     Edt->raise();
@@ -193,9 +194,7 @@ void GridEditorWindow::fillGrid(const CellMatrix &cells, int headers)
 void GridEditorWindow::setFitted(QLabel *label, const QString &text)
 {
     label->setText(text);
-    label->setFont(shrunkToFit(label->font(), 5, 0.5, [&](const QFont &f) {
-        return QFontMetrics(f).horizontalAdvance(text) <= label->width();
-    }));
+    fitToLabel(label, 5);
 }
 
 } // namespace zovek

@@ -4,6 +4,7 @@
 #include "GridEditorHost.h"
 #include "platform/ui/FormKit.h"
 #include "platform/grid/GridControl.h"
+#include "platform/ui/Twips.h"
 
 #include <QLabel>
 
@@ -16,6 +17,8 @@ frmSpread1::frmSpread1(AppContext &ctx, Problem &problem, ProgramState &state, G
     addLines({{&Label1, "Label1", kLineRed, 9.6, 0, 360, 8775, 255},
               {&lblDelIns, "lblDelIns", kLineBlue, 9.6, 240, 5160, 9015, 255}});
     setFitted(lblDelIns, QLatin1String(ListDelInsHint));
+    // The hint's label starts at the window's edge; its text keeps the margin the other lines have.
+    Label1->setContentsMargins(twips(120), 0, 0, 0);
 }
 
 void frmSpread1::Form_Load()

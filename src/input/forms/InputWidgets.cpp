@@ -5,7 +5,12 @@
 #include "platform/ui/FormKit.h"
 #include "platform/ui/Prompts.h"
 
+#include <QFontMetrics>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QTextLayout>
+
+#include <algorithm>
 
 #include <algorithm>
 #include <memory>
@@ -14,13 +19,76 @@ namespace zovek {
 
 namespace {
 const char *kColourProperty = "statusColour";
+
+// The text in lines no wider than width, broken at blanks where a word fits and anywhere else
+// where it does not; the blanks at a break are left out.
+QStringList wrapped(const QString &text, const QFont &font, int width)
+{
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        QString part = text.mid(line.textStart(), line.textLength());
+        while (part.endsWith(QLatin1Char(' ')))
+            part.chop(1);
+        lines << part;
+    }
+    layout.endLayout();
+    if (lines.isEmpty())
+        lines << QString();
+    return lines;
 }
+
+} // namespace
 
 void StatusLabel::mouseReleaseEvent(QMouseEvent *event)
 {
     QLabel::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         emit clicked();
+}
+
+FileNameLabel::Shown FileNameLabel::shown() const
+{
+    const QRect room = contentsRect();
+    if (m_shownFor == text() && m_shownAt == room.size() && m_shownIn == font() && !m_shown.lines.isEmpty())
+        return m_shown;
+    m_shownFor = text();
+    m_shownAt = room.size();
+    m_shownIn = font();
+    const QString name = text();
+    const QFont smallest = shrunkToFit(font(), 6, 0.5, [&](const QFont &f) {
+        return QFontMetrics(f).horizontalAdvance(name) <= room.width();
+    });
+    QStringList lines = wrapped(name, smallest, room.width());
+    const int rows = std::max(1, room.height() / std::max(1, QFontMetrics(smallest).lineSpacing()));
+    // Left out from the middle, a letter at a time, until the rest fits the rows.
+    for (int cut = 1; int(lines.size()) > rows && cut < name.size(); ++cut) {
+        const int kept = int(name.size()) - cut;
+        lines = wrapped(name.left((kept + 1) / 2) + QChar(0x2026) + name.right(kept / 2), smallest,
+                        room.width());
+    }
+    m_shown = {smallest, lines};
+    return m_shown;
+}
+
+void FileNameLabel::paintEvent(QPaintEvent *)
+{
+    const Shown s = shown();
+    QPainter p(this);
+    p.setFont(s.font);
+    p.setPen(palette().color(foregroundRole()));
+    const QFontMetrics metrics(s.font);
+    QRect line = contentsRect();
+    line.setHeight(metrics.lineSpacing());
+    for (const QString &text : s.lines) {
+        p.drawText(line, int(alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignTop, text);
+        line.translate(0, metrics.lineSpacing());
+    }
 }
 
 void setStatus(QLabel *label, const SectionStatus &status)

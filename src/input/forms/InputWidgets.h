@@ -24,6 +24,34 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 };
 
+// The input screen's file label. A name too wide for it is set smaller until it fits on one line;
+// one too long even then runs on onto the next lines, at a blank or, in a word too long for a
+// line, anywhere, its middle left out as an ellipsis where it would run past the label. So no
+// name is cut off at its ends, and a short one is not parted at its blanks.
+class FileNameLabel : public QLabel
+{
+    Q_OBJECT
+public:
+    explicit FileNameLabel(QWidget *parent = nullptr) : QLabel(parent) {}
+
+    struct Shown
+    {
+        QFont font;
+        QStringList lines;
+    };
+    // The lines and the font the text is shown in, at the label's present size.
+    Shown shown() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    mutable QString m_shownFor;
+    mutable QSize m_shownAt;
+    mutable QFont m_shownIn;
+    mutable Shown m_shown;
+};
+
 // The label holds the status; there is no other copy. Colours are &H00BBGGRR values.
 void setStatus(QLabel *label, const SectionStatus &status);
 SectionStatus statusOf(const QLabel *label);

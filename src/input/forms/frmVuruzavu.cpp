@@ -64,7 +64,7 @@ frmVuruzavu::frmVuruzavu(AppContext &ctx, Problem &problem, ProgramState &state,
     auto *body = new QWidget(this);
     setCentralWidget(body);
 
-    lblFile = new QLabel(body);
+    lblFile = new FileNameLabel(body);
     lblFile->setObjectName(QStringLiteral("lblFile"));
     lblFile->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     lblFile->setWordWrap(true);

@@ -7,6 +7,11 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <limits>
+#include <QScrollBar>
 
 namespace zovek {
 
@@ -26,6 +31,8 @@ GridControl::GridControl(QWidget *parent) : QTableWidget(parent)
     auto *corner = findChild<QAbstractButton *>();
     m_corner = new QLabel(corner ? static_cast<QWidget *>(corner) : this);
     m_corner->setAlignment(Qt::AlignCenter);
+    m_corner->setWordWrap(true);
+    horizontalHeader()->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
     m_corner->setAttribute(Qt::WA_TransparentForMouseEvents);
     verticalHeader()->viewport()->installEventFilter(this);
 }
@@ -121,7 +128,25 @@ void GridControl::setCurrent(int row, int col)
         return;
     }
     m_fixedRow = m_fixedCol = -1;
-    setCurrentCell(row - 1, col - 1);
+    keepingShownColumn(col, [&] { setCurrentCell(row - 1, col - 1); });
+}
+
+void GridControl::showCurrent()
+{
+    keepingShownColumn(col(), [this] { scrollTo(currentIndex()); });
+}
+
+// The program's moves scroll across only to a column whose start is out of sight: one that starts
+// in sight and runs past the right edge (the last of a table wider than the grid) would otherwise
+// push the first columns out.
+void GridControl::keepingShownColumn(int col, const std::function<void()> &move)
+{
+    const int x = columnViewportPosition(col - 1);
+    const bool shown = col >= 1 && x >= 0 && x < viewport()->width();
+    const int across = horizontalScrollBar()->value();
+    move();
+    if (shown)
+        horizontalScrollBar()->setValue(across);
 }
 
 void GridControl::setColWidthTw(int col, int widthTw)
@@ -149,7 +174,7 @@ int GridControl::topRow() const
 
 QRect GridControl::cellRectIn(const QWidget *ancestor) const
 {
-    const QRect r = visualRect(currentIndex());
+    const QRect r = visualRect(currentIndex()) & viewport()->rect();
     return QRect(viewport()->mapTo(ancestor, r.topLeft()), r.size());
 }
 
@@ -258,26 +283,57 @@ void GridControl::focusInEvent(QFocusEvent *e)
     emit gotFocus();
 }
 
+namespace {
+
+// How many lines a title takes wrapped at its blanks within width; a word wider than that
+// cannot wrap, and counts as too many.
+int titleLines(const QString &title, const QFont &font, int width)
+{
+    QTextLayout layout(title, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    int lines = 0;
+    bool tooWide = false;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        tooWide = tooWide || line.naturalTextWidth() > width;
+        ++lines;
+    }
+    layout.endLayout();
+    return tooWide ? std::numeric_limits<int>::max() : std::max(lines, 1);
+}
+
+} // namespace
+
 void GridControl::fitHeaderFont()
 {
-    // Headers keep the grid's type unless a title is wider than its column; then the row of
-    // titles steps down together until each fits, so none is cut off at its ends.
-    // The corner holds the line-number column's title and steps down with the others.
-    auto fits = [this](const QFont &font) {
-        const QFontMetrics fm(font);
-        for (int c = 0; c < columnCount(); ++c) {
-            const QTableWidgetItem *it = horizontalHeaderItem(c);
-            if (it && fm.horizontalAdvance(it->text()) + 6 > columnWidth(c))
-                return false;
-        }
-        return !m_corner || m_corner->text().isEmpty()
-               || fm.horizontalAdvance(m_corner->text()) + 6 <= verticalHeader()->width();
+    // Titles keep the grid's type and wrap at their blanks onto a second line where they are
+    // wider than their column, the row of titles growing to hold them; only a title that two
+    // lines cannot hold sets the whole row smaller, so none is cut off at its ends. The corner
+    // holds the line-number column's title and goes with the others.
+    constexpr int padding = 6, mostLines = 2;
+    int lines = 1;
+    auto fits = [&](const QFont &font) {
+        lines = 1;
+        for (int c = 0; c < columnCount(); ++c)
+            if (const QTableWidgetItem *it = horizontalHeaderItem(c); it && !it->text().isEmpty())
+                lines = std::max(lines, titleLines(it->text(), font, columnWidth(c) - padding));
+        if (m_corner && !m_corner->text().isEmpty())
+            lines = std::max(lines, titleLines(m_corner->text(), font, verticalHeader()->width() - padding));
+        return lines <= mostLines;
     };
     const QFont f = shrunkToFit(font(), 5, 0.5, fits);
+    fits(f);
     if (horizontalHeader()->font() != f)
         horizontalHeader()->setFont(f);
     if (m_corner && m_corner->font() != f)
         m_corner->setFont(f);
+    const int extra = (std::min(lines, mostLines) - 1) * QFontMetrics(f).lineSpacing();
+    const int height = extra > 0 ? QFontMetrics(f).height() + extra + padding : 0;
+    if (horizontalHeader()->minimumHeight() != height)
+        horizontalHeader()->setMinimumHeight(height);
 }
 
 void GridControl::updateGeometries()

@@ -2,6 +2,8 @@
 
 #include <QTableWidget>
 
+#include <functional>
+
 class QLabel;
 
 namespace zovek {
@@ -26,6 +28,8 @@ public:
     int row() const;
     int col() const;
     void setCurrent(int row, int col);
+    // Scrolls the current cell into sight, as typing into it needs.
+    void showCurrent();
     // The end row of the selection, the line a line operation works on.
     int rowSel() const;
 
@@ -34,7 +38,7 @@ public:
     void setTopRow(int row);
     int topRow() const;
 
-    // The current cell's rectangle in the coordinates of the given ancestor widget.
+    // The shown part of the current cell's rectangle in the coordinates of the given ancestor.
     QRect cellRectIn(const QWidget *ancestor) const;
 
     // Key codes as the editors know them: Enter 13, Esc 27, Up 38, Down 40, Insert 45, Delete 46 ...
@@ -59,6 +63,7 @@ protected:
 
 private:
     void fitHeaderFont();
+    void keepingShownColumn(int col, const std::function<void()> &move);
 
     QLabel *m_corner = nullptr;
     int m_fixedRow = -1, m_fixedCol = -1; // a fixed cell made current by setCurrent

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QFont>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -64,6 +65,21 @@ QFont shrunkToFit(QFont font, double smallest, double step, const std::function<
     return font;
 }
 
+void fitToLabel(QLabel *label, double smallest)
+{
+    const QRect room = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(),
+                                                      -label->margin());
+    const QString text = label->text();
+    const bool wraps = label->wordWrap();
+    label->setFont(shrunkToFit(label->font(), smallest, 0.5, [&](const QFont &f) {
+        const QFontMetrics metrics(f);
+        if (!wraps)
+            return metrics.horizontalAdvance(text) <= room.width();
+        const int flags = int(label->alignment()) | Qt::TextWordWrap;
+        return metrics.boundingRect(QRect(0, 0, room.width(), 100000), flags, text).height() <= room.height();
+    }));
+}
+
 void FormButton::keyPressEvent(QKeyEvent *e)
 {
     if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && e->modifiers() == Qt::NoModifier) {
@@ -103,9 +119,47 @@ QLineEdit *makeTextBox(QWidget *parent, const char *name, int left, int top, int
     return b;
 }
 
+namespace {
+
+class NoteBox : public QPlainTextEdit
+{
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+
+protected:
+    void resizeEvent(QResizeEvent *e) override
+    {
+        QPlainTextEdit::resizeEvent(e);
+        showWholeLines();
+    }
+    void changeEvent(QEvent *e) override
+    {
+        QPlainTextEdit::changeEvent(e);
+        if (e->type() == QEvent::FontChange)
+            showWholeLines();
+    }
+
+private:
+    void showWholeLines()
+    {
+        // The margins stand outside the text, so a line scrolled to the top starts at the top
+        // edge as the first one does, and the rows end where a whole line ends.
+        constexpr int side = 3, top = 2;
+        document()->setDocumentMargin(0);
+        const qreal room = contentsRect().height() - top;
+        const qreal line = std::max<qreal>(1, QFontMetricsF(font()).lineSpacing());
+        const qreal rows = std::floor(room / line);
+        const int spare = rows >= 1 ? std::max(0, int(std::floor(room - rows * line))) : 0;
+        if (viewportMargins() != QMargins(side, top, 0, spare))
+            setViewportMargins(side, top, 0, spare);
+    }
+};
+
+} // namespace
+
 QPlainTextEdit *makeNoteBox(QWidget *parent, const char *name, int left, int top, int width, int height)
 {
-    auto *b = new QPlainTextEdit(parent);
+    auto *b = new NoteBox(parent);
     b->setObjectName(QLatin1String(name));
     b->setReadOnly(true);
     placeTw(b, left, top, width, height);

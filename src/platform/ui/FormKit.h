@@ -54,6 +54,10 @@ void setAreaColour(QWidget *w, const QColor &colour);
 // the substituted faces are wider than the designed ones, and a text must still show whole.
 QFont shrunkToFit(QFont font, double smallest, double step, const std::function<bool(const QFont &)> &fits);
 
+// The label's font set half a point smaller at a time, down to `smallest` points, until its whole
+// text shows inside it: on one line, or within its height where the label wraps its words.
+void fitToLabel(QLabel *label, double smallest);
+
 // A button that acts on Enter while it has the focus, in every window and dialog.
 class FormButton : public QPushButton
 {
@@ -72,7 +76,9 @@ QPushButton *makeButton(QWidget *parent, const char *name, const QString &captio
                         int height);
 // A plain text box placed in twips.
 QLineEdit *makeTextBox(QWidget *parent, const char *name, int left, int top, int width, int height);
-// A read-only note of several lines placed in twips, as the dialogs show their advice.
+// A read-only note of several lines placed in twips, as the dialogs show their advice. It shows
+// whole lines only: the strip under the last whole line stays blank rather than show the top half
+// of the next, which the scroll bar brings up.
 QPlainTextEdit *makeNoteBox(QWidget *parent, const char *name, int left, int top, int width, int height);
 // Tab visits the controls in the order given.
 void setTabChain(std::initializer_list<QWidget *> controls);

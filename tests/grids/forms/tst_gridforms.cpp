@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QHeaderView>
 #include <QTest>
 
@@ -48,6 +49,12 @@ struct Session
     QString word(InputGroup g) { return screen()->statusLabel(g)->text(); }
 };
 
+// Whether a column title shows whole in room, wrapped at its blanks as the grid sets it.
+bool titleShowsWhole(const QFont &font, const QString &title, const QRect &room)
+{
+    return room.contains(QFontMetrics(font).boundingRect(room, Qt::AlignCenter | Qt::TextWordWrap, title));
+}
+
 // The table editor on screen, if any.
 frmSpread2 *table()
 {
@@ -75,6 +82,9 @@ private slots:
     void firstHeaderFitsOnFirstOpening();
     void soilOk_data();
     void soilOk();
+    void soilEnterPastTheLastTitleKeepsTsseInSight();
+    void titlesAtTheGridsSize_data();
+    void titlesAtTheGridsSize();
     void forceStopKeepsCountAndEarlierLines();
     void insertAndDelete();
     void insertAndDeleteRefused_data();
@@ -321,8 +331,7 @@ void TestGridForms::firstHeaderFitsOnFirstOpening()
     auto *title = corner->findChild<QLabel *>();
     QVERIFY(title);
     QVERIFY(!title->text().isEmpty());
-    QVERIFY2(QFontMetrics(title->font()).horizontalAdvance(title->text()) <= title->contentsRect().width(),
-             qPrintable(title->text()));
+    QVERIFY2(titleShowsWhole(title->font(), title->text(), title->contentsRect()), qPrintable(title->text()));
     QCOMPARE(title->geometry(), corner->rect());
     savePicture(f, (QByteArray("first-opening-") + QTest::currentDataTag() + ".png").constData());
 }
@@ -406,6 +415,98 @@ void TestGridForms::soilOk()
         QCOMPARE(s.p().G(2), V::text("110"));
         QCOMPARE(s.p().ELEV2(2), V::text("4"));
     }
+}
+
+// The soil grid is wider than its window: Enter after ELEV2 goes on into the eighth column, which
+// shows only in part, and the first columns stay in sight while the box edits it and Enter
+// wraps to the next soil.
+void TestGridForms::soilEnterPastTheLastTitleKeepsTsseInSight()
+{
+    Session s;
+    s.p().NBL = V::int16(3);
+    s.p().NSOIL = V::int16(2);
+    s.screen()->mnuSoil->trigger();
+    frmSpread2 *f = table();
+    QVERIFY(f);
+    GridControl *g = f->GridSpreadsheet;
+    QApplication::processEvents();
+    auto tsseShown = [g] { return g->columnViewportPosition(0) == 0; };
+    g->setCurrent(1, 6);
+    typeCell(f, QStringLiteral("4"));
+    QCOMPARE(g->col(), 7);
+    QCOMPARE(g->row(), 1);
+    QVERIFY(tsseShown());
+    QVERIFY(g->columnViewportPosition(6) < g->viewport()->width());
+    // Typing there opens the box over the part of the cell that shows, inside the grid.
+    QTest::keyClicks(g, QStringLiteral("9"));
+    QVERIFY(f->TxtCell->isVisible());
+    QVERIFY(tsseShown());
+    const QRect inGrid(g->viewport()->mapTo(f, QPoint(0, 0)), g->viewport()->size());
+    QVERIFY(inGrid.contains(f->TxtCell->geometry()));
+    QTest::keyClick(f->TxtCell, Qt::Key_Return);
+    QCOMPARE(g->row(), 2);
+    QCOMPARE(g->col(), 1);
+    QVERIFY(tsseShown());
+    QCOMPARE(g->text(1, 6), QStringLiteral("4"));
+    QCOMPARE(g->text(1, 7), QStringLiteral("9"));
+    // A column out of sight is still scrolled to.
+    g->horizontalScrollBar()->setValue(g->horizontalScrollBar()->maximum());
+    QVERIFY(!tsseShown());
+    g->setCurrent(1, 1);
+    QVERIFY(tsseShown());
+}
+
+void TestGridForms::titlesAtTheGridsSize_data()
+{
+    QTest::addColumn<int>("group");
+    QTest::newRow("boundary line list") << int(InputGroup::Lines);
+    QTest::newRow("radius zone list") << int(InputGroup::Radius);
+    QTest::newRow("soil table") << int(InputGroup::Soil);
+    QTest::newRow("forces table") << int(InputGroup::Force);
+    QTest::newRow("reliability editor") << int(InputGroup::Reliability);
+}
+
+// Column titles keep the grid's own type in every editor, the lists' as the tables': one wider
+// than its column takes a second line in a taller row of titles, whole within its column; and a
+// list's red hint stands clear of the window's left edge, as the tables' lines do.
+void TestGridForms::titlesAtTheGridsSize()
+{
+    QFETCH(int, group);
+    Session s;
+    Problem &p = s.p();
+    p.NBL = V::int16(3);
+    p.NSOIL = V::int16(2);
+    p.NRCZ = V::int16(1);
+    p.NFO = V::int16(1);
+    p.PROB = V::int16(1);
+    for (int i = 1; i <= 3; ++i)
+        p.NPBL(i) = V::int16(2);
+    switch (InputGroup(group)) {
+    case InputGroup::Lines: s.screen()->mnuLines->trigger(); break;
+    case InputGroup::Radius: s.screen()->mnuRadius->trigger(); break;
+    case InputGroup::Soil: s.screen()->mnuSoil->trigger(); break;
+    case InputGroup::Force: s.screen()->mnuForce->trigger(); break;
+    default: s.screen()->mnuReliability->trigger(); break;
+    }
+    GridEditorWindow *f = shown<frmSpread1>();
+    if (!f)
+        f = table();
+    if (!f)
+        f = shown<frmSpread3>();
+    QVERIFY(f);
+    QApplication::processEvents();
+    GridControl *g = f->GridSpreadsheet;
+    QHeaderView *titles = g->horizontalHeader();
+    QCOMPARE(titles->font().pointSizeF(), g->font().pointSizeF());
+    for (int c = 1; c < g->cols(); ++c)
+        QVERIFY2(titleShowsWhole(titles->font(), g->text(0, c), QRect(0, 0, g->columnWidth(c - 1) - 4, titles->height())),
+                 qPrintable(g->text(0, c)));
+    if (auto *list = qobject_cast<frmSpread1 *>(f)) {
+        QVERIFY(list->Label1->x() + list->Label1->contentsRect().x() >= 4);
+        QVERIFY(QFontMetrics(list->Label1->font()).horizontalAdvance(list->Label1->text()) <=
+                list->Label1->contentsRect().width());
+    }
+    savePicture(f, QByteArray("titles-" + QByteArray(QTest::currentDataTag()).replace(' ', '-') + ".png").constData());
 }
 
 void TestGridForms::forceStopKeepsCountAndEarlierLines()
@@ -580,10 +681,11 @@ void TestGridForms::reliabilityDefaultsAndOk()
     QCOMPARE(line2, QStringList({" 2", " .4", " 0", " .1", " 0"}));
     QCOMPARE(f->txtCVFS->text(), QStringLiteral("0.1"));
     QCOMPARE(s.state().RelDefaultsDue, std::int16_t(0));
-    // Wide titles in narrow columns are set smaller rather than cut off.
-    const QFontMetrics header(f->GridSpreadsheet->horizontalHeader()->font());
+    // Wide titles in narrow columns take a second line rather than be cut off.
     for (int c = 1; c <= 5; ++c)
-        QVERIFY2(header.horizontalAdvance(f->GridSpreadsheet->text(0, c)) <= f->GridSpreadsheet->columnWidth(c - 1),
+        QVERIFY2(titleShowsWhole(f->GridSpreadsheet->horizontalHeader()->font(), f->GridSpreadsheet->text(0, c),
+                                 QRect(0, 0, f->GridSpreadsheet->columnWidth(c - 1),
+                                       f->GridSpreadsheet->horizontalHeader()->height())),
                  qPrintable(f->GridSpreadsheet->text(0, c)));
     savePicture(f, "reliability-editor.png");
 

@@ -75,6 +75,8 @@ private slots:
     void initTestCase();
     void newUserWritesFirstFileAndRunsEngine();
     void screenAsBuilt();
+    void fileLabelShowsWholeNames_data();
+    void fileLabelShowsWholeNames();
     void fileChooserNameGetsExtension_data();
     void fileChooserNameGetsExtension();
     void menusRefuseBeforeAnyFile();
@@ -170,6 +172,53 @@ void TestInputScreen::newUserWritesFirstFileAndRunsEngine()
     QCOMPARE(fx.quitCalls, 1);
     QVERIFY(fx.readDataPath().startsWith((folder + QStringLiteral("\r\n")).toUtf8()));
     QVERIFY(fx.promptsDone());
+}
+
+void TestInputScreen::fileLabelShowsWholeNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("lines"); // 1: one line; 2: two or more, whole; 0: two or more, its middle left out
+    QTest::newRow("short name at its size") << QStringLiteral("SP1") << 1;
+    QTest::newRow("one word wider than the label") << QStringLiteral("ROOTOWNED") << 1;
+    QTest::newRow("blanks and an accent") << QStringLiteral("Hang S\u00fcd B7") << 1;
+    QTest::newRow("too long for one line") << QStringLiteral("Embankment over soft clay, stage 2 with berm") << 2;
+    QTest::newRow("longer than the label holds") << QStringLiteral("x").repeated(120) + QStringLiteral("END") << 0;
+}
+
+// The file label shows a name whole on one line, set smaller where it must be; a longer one runs
+// on at any letter, and one past the label's last line loses its middle, never its two ends.
+void TestInputScreen::fileLabelShowsWholeNames()
+{
+    QFETCH(QString, name);
+    QFETCH(int, lines);
+    InputScreenSession s;
+    auto *label = qobject_cast<FileNameLabel *>(s.screen()->lblFile);
+    QVERIFY(label);
+    label->setText(name);
+    QCOMPARE(label->text(), name);
+    const FileNameLabel::Shown shown = label->shown();
+    const QFontMetrics metrics(shown.font);
+    const QRect room = label->contentsRect();
+    for (const QString &line : shown.lines)
+        QVERIFY2(metrics.horizontalAdvance(line) <= room.width(), qPrintable(line));
+    QVERIFY(int(shown.lines.size()) * metrics.lineSpacing() <= room.height());
+    QVERIFY(shown.font.pointSizeF() >= 6);
+    QVERIFY(shown.font.pointSizeF() <= label->font().pointSizeF());
+    if (name.size() <= 3)
+        QCOMPARE(shown.font, label->font());
+    if (lines > 0) {
+        QVERIFY(lines == 1 ? shown.lines.size() == 1 : shown.lines.size() >= 2);
+        // Nothing left out but the blanks where the lines break.
+        QCOMPARE(shown.lines.join(QLatin1Char(' ')).simplified(), name.simplified());
+        if (lines == 1)
+            QCOMPARE(shown.lines.first(), name);
+    } else {
+        const QString joined = shown.lines.join(QString());
+        QVERIFY(joined.contains(QChar(0x2026)));
+        QVERIFY(joined.startsWith(QStringLiteral("xxx")));
+        QVERIFY(joined.endsWith(QStringLiteral("xEND")));
+        QVERIFY(int(shown.lines.size()) > 1);
+    }
 }
 
 void TestInputScreen::screenAsBuilt()
