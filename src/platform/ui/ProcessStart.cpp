@@ -28,11 +28,6 @@ struct RawStart
     QString lost;
 };
 
-RawStart fromReport(const StartReport &r)
-{
-    return {r.err, QString::fromStdString(r.lost)};
-}
-
 // Starts the program detached from raw names, for folders whose names Qt's process class
 // cannot pass (it hands arguments on as UTF-8). The grandchild is adopted by init, so nothing
 // waits for it; a pipe closed by a successful exec tells whether it started.
@@ -57,17 +52,17 @@ RawStart startDetachedRaw(const std::string &folder, const std::vector<std::stri
         // Only async-signal-safe calls from here on.
         ::setsid();
         const pid_t grandchild = ::fork();
-        if (grandchild == 0 || grandchild < 0) {
-            int err = errno;
-            if (grandchild == 0) {
-                if (::chdir(folder.c_str()) == 0)
-                    ::execv(argv[0], argv.data());
-                err = errno;
-            }
-            [[maybe_unused]] const ssize_t n = ::write(report[1], &err, sizeof err);
-            ::_exit(127);
+        if (grandchild > 0)
+            ::_exit(0);
+        // A fork that failed is reported as an exec that failed would be.
+        int err = errno;
+        if (grandchild == 0) {
+            if (::chdir(folder.c_str()) == 0)
+                ::execv(argv[0], argv.data());
+            err = errno;
         }
-        ::_exit(0);
+        [[maybe_unused]] const ssize_t n = ::write(report[1], &err, sizeof err);
+        ::_exit(127);
     }
     ::close(report[1]);
     int status = 0;
@@ -75,7 +70,7 @@ RawStart startDetachedRaw(const std::string &folder, const std::vector<std::stri
     }
     const StartReport r = readStartReport(report[0]);
     ::close(report[0]);
-    return fromReport(r);
+    return {r.err, QString::fromStdString(r.lost)};
 }
 
 QString errnoWords(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
