@@ -1,28 +1,39 @@
 // Feeds arbitrary bytes to the contour view's reading, grid preparation, tracing and drawing,
-// with every interval box answered as proposed: no input may crash, hang or read past the grid,
-// fail without an error number (or give one without failing), or draw at a coordinate that is
-// not finite.
+// with the interval boxes typed by the fuzzer as well (see typed_answers.h; a typed CAN, 0x18,
+// is Cancel): no input may crash, hang or read past the grid, fail without an error number (or
+// give one without failing), or draw at a coordinate that is not finite.
 #include "finite_canvas.h"
 #include "plots/ContourViewer.h"
+#include "typed_answers.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 namespace {
 
 struct Host : zovek::ContourViewerHost
 {
     zovek::Canvas *canvas = nullptr;
-    bool printed = false;
-    std::optional<std::string> askInterval(const std::string &preset) override { return preset; }
+    TypedAnswers *typed = nullptr;
+    std::optional<std::string> askInterval(const std::string &preset) override
+    {
+        const std::optional<std::string_view> text = typed->next();
+        if (!text)
+            return preset;
+        if (*text == "\x18")
+            return std::nullopt;
+        return std::string(*text);
+    }
     void setNote(const std::string &) override {}
-    // The print image adds the same note to whatever is drawn, so one per input covers it; a copy
-    // of every case's drawing would only slow the run.
+    // The print image adds the same note to whatever is drawn, so the first case of a run covers
+    // it; a copy of every case's drawing would only slow the run.
     void caseDone() override
     {
         requireFinite(*canvas);
+        static bool printed = false;
         if (!printed)
             zovek::contourPrintImage(*canvas, {{zovek::ContourViewer::kNote, 30, 30}});
         printed = true;
@@ -33,13 +44,16 @@ struct Host : zovek::ContourViewerHost
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    // One canvas for the whole run keeps its record's storage, as one window does between cases.
+    // One viewer and canvas for the whole run keep their storage, as one window does between
+    // openings; each run starts afresh.
     static zovek::Canvas canvas;
+    static Host host;
+    static zovek::ContourViewer viewer(canvas, host);
     canvas.clear();
-    Host host;
+    TypedAnswers typed(std::string_view(reinterpret_cast<const char *>(data), size));
     host.canvas = &canvas;
-    zovek::ContourViewer viewer(canvas, host);
-    const zovek::ContourOutcome out = viewer.runBytes(std::string(reinterpret_cast<const char *>(data), size));
+    host.typed = &typed;
+    const zovek::ContourOutcome out = viewer.runBytes(std::string(typed.file()));
     if ((out.end == zovek::ContourOutcome::End::Failed) != (out.error != 0))
         std::abort();
     requireFinite(canvas);  // what the last case drew before it ended

@@ -8,6 +8,7 @@
 #include "input/DefaultGrid.h"
 #include "platform/core/RunFault.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -54,7 +55,8 @@ void showLists(Problem &p, ProgramState &s)
             openList(code, p, s);
             const ListShape shape = openListEditor(s);
             const ListView view = buildList(shape, s);
-            for (int row = 1; row <= shape.rows; ++row) {
+            // Every item past the 50th is refused alike, so one of them stands for the rest.
+            for (int row = 1; row <= std::min(shape.rows, 51); ++row) {
                 bool opened = false;
                 guarded([&] { opened = openListItem(shape, view.cells, row, view.topRow, p, s).opened; });
                 if (opened)
@@ -92,13 +94,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const ReadResult r = readDataFile(bytes, *problem);
     if (r.ok() != r.message.empty())
         std::abort();
-    std::string out;
+    // Kept between inputs, as its storage is.
+    static std::string out;
+    out.clear();
     writeDataFile(*problem, out);
     if (!r.ok())
         return 0;
     showLists(*problem, *state);
     showTables(*problem, *state);
     guarded([&] { defaultGrid(*problem); });
+    out.clear();
     writeDataFile(*problem, out);
     return 0;
 }

@@ -1,31 +1,30 @@
-// The section viewer's reading and drawing, with its axis boxes typed by the fuzzer as well:
-// the input is the section file, optionally followed by a record separator (0x1E) and the typed
-// box texts separated by unit separators (0x1F). A box without a text keeps the offered value,
-// read back from its shown text as the dialog does. No input may crash, hang or read past the
-// section data.
+// The section viewer's reading and drawing, with its axis boxes typed by the fuzzer as well
+// (see typed_answers.h). A box without a text keeps the offered value, read back from its shown
+// text as the dialog does. No input may crash, hang or read past the section data.
 #include "plots/NumberFormat.h"
 #include "plots/SectionViewer.h"
+#include "typed_answers.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace {
 
 struct TypingHost : zovek::SectionViewerHost
 {
-    std::vector<std::string_view> typed;
-    std::size_t next = 0;
+    TypedAnswers *typed = nullptr;
 
     template <class T>
-    void box(T &value, int digits)
+    void box(T &value, int digits, double most = HUGE_VAL)
     {
-        const std::string shown =
-            next < typed.size() ? std::string(typed[next]) : zovek::plainNumberText(double(value), digits);
-        ++next;
-        value = T(zovek::leadingNumber(shown));
+        const std::optional<std::string_view> text = typed->next();
+        const std::string shown = text ? std::string(*text) : zovek::plainNumberText(double(value), digits);
+        const double typedValue = zovek::leadingNumber(shown);
+        value = T(typedValue > most ? most : typedValue);
     }
     void askXRange(double &xmi, double &xma, const std::string &) override
     {
@@ -35,16 +34,20 @@ struct TypingHost : zovek::SectionViewerHost
     void askAxes(float &xmin, float &xmax, float &ymin, float &ymax, float &xdiv, float &ydiv,
                  const std::string &) override
     {
-        for (float *v : {&xmin, &xmax, &ymin, &ymax, &xdiv, &ydiv})
+        for (float *v : {&xmin, &xmax, &ymin, &ymax})
             box(*v, 7);
+        box(xdiv, 7, kMostDivisions);
+        box(ydiv, 7, kMostDivisions);
     }
     void showViewer() override {}
-    // A person answers the print question after every plot; the fuzzer runs all of a file's plots
-    // at once. A 64 KB file holds over a thousand circles, each drawn with up to 32767 typed
-    // divisions a side (about 0.2 million items), which would pass the hang limit by minutes. So
-    // once the plots drawn hold about a second's worth of items, the host closes the viewer, as a
-    // person would; a file of ordinary plots never comes near it.
-    static constexpr std::size_t kDrawnLimit = 1'000'000;
+
+    // The fuzzer's budget of work for one input, so that it runs about a thousand inputs a
+    // second under the sanitizers (an item costs about a microsecond there): the division boxes
+    // answer at most 200 (each division is a tick and a label, and up to the 16-bit limit they
+    // only repeat the same drawing), and the viewer is closed, as a person may close it, once the
+    // plots drawn hold 5,000 items. A file of ordinary plots shows several of them within that.
+    static constexpr double kMostDivisions = 200;
+    static constexpr std::size_t kDrawnLimit = 5'000;
     const zovek::Canvas *canvas = nullptr;
     std::size_t drawn = 0;
     void plotDone() override { drawn += canvas->items().size(); }
@@ -55,26 +58,14 @@ struct TypingHost : zovek::SectionViewerHost
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    const std::string_view input(reinterpret_cast<const char *>(data), size);
-    const std::size_t split = input.rfind('\x1e');
+    TypedAnswers typed(std::string_view(reinterpret_cast<const char *>(data), size));
     // One viewer for the whole run: each run starts it afresh, as each opening of the window does.
     static TypingHost host;
     static zovek::Canvas canvas;
     static zovek::SectionViewer viewer(canvas, host);
+    host.typed = &typed;
     host.canvas = &canvas;
-    host.typed.clear();
-    host.next = 0;
     host.drawn = 0;
-    if (split != std::string_view::npos) {
-        std::string_view rest = input.substr(split + 1);
-        for (;;) {
-            const std::size_t end = rest.find('\x1f');
-            host.typed.push_back(rest.substr(0, end));
-            if (end == std::string_view::npos)
-                break;
-            rest.remove_prefix(end + 1);
-        }
-    }
-    viewer.runBytes(std::string(input.substr(0, split)));
+    viewer.runBytes(std::string(typed.file()));
     return 0;
 }

@@ -18,6 +18,9 @@ QString engineStartMessage(const QString &appDir, const EngineStart &start)
     case EngineStart::Outcome::Missing:
         return QStringLiteral("The analysis program ") + exe +
                QStringLiteral(" was not found.  Please put VIVERODE.exe in the folder of ZOVEK.");
+    case EngineStart::Outcome::Unknown:
+        return QStringLiteral("The analysis program ") + exe + QStringLiteral(" may not have started: ") + start.reason +
+               QLatin1Char('.');
     case EngineStart::Outcome::Failed:
         break;
     }

@@ -233,15 +233,19 @@ void frmZOVEK::Form_Load()
         return;
     }
     history = FolderHistory::fromDataPath(bytes);
+    // A list may be a single line of many megabytes: each copy of it counts.
+    std::string().swap(bytes);
 
     const QString first = shownName(history.DataPathList[1]);
     MainDataPath = first.isEmpty() ? m_ctx.appFolder + kSepText : first;
     cmbDataPath->setText(MainDataPath);
     for (int i = 1; i <= history.PathCount; ++i)
-        cmbDataPath->addItem(shownName(history.DataPathList[size_t(i)]));
+        cmbDataPath->addItem(i == 1 ? first : shownName(history.DataPathList[size_t(i)]));
 
     // From here on any failure, the listing's included, means the default folder is not usable.
-    if (changeFolder(nativeName(MainDataPath)) != 0 || listDataFiles() != 0)
+    // The remembered bytes are the folder's own name, with no copy made back from the text.
+    const int changed = first.isEmpty() ? changeFolder(nativeName(MainDataPath)) : changeFolder(history.DataPathList[1]);
+    if (changed != 0 || listDataFiles() != 0)
         m_ctx.prompts.message(QStringLiteral("The default data path does not exist, please type in the correct data "
                                              "path in the Data Path box"));
 }
@@ -265,6 +269,10 @@ QString frmZOVEK::firstStartFolder()
                     QStringLiteral("\n\nThe program starts in %1, where they can be read; save your own files in "
                                    "another folder.")
                         .arg(samples.folder);
+    else if (!samples.folderReady)
+        said << QStringLiteral("No folder could take the sample problems:\n") + samples.failure +
+                    QStringLiteral("\n\nNone of them was copied, and the program starts in its own folder %1.")
+                        .arg(m_ctx.appFolder);
     else if (!samples.failure.isEmpty())
         said << QStringLiteral("The sample problems could not all be put into the data folder:\n") + samples.failure +
                     QStringLiteral("\n\nThe program goes on; files already there are kept as they are.");

@@ -143,7 +143,8 @@ void refreshListHandOver(ScreenCode code, const Problem &p, ProgramState &state)
     Problem &model = const_cast<Problem &>(p);
     const InputValue &items = *g->itemCount(model);
     state.ListRows = items;
-    const int n = countOrZero(items);
+    // Rows past the hand-over's capacity could only be refused one field at a time.
+    const int n = std::min(countOrZero(items), int(decltype(state.ListBuf)::capacity2));
     for (int k = 1; k <= n; ++k)
         for (int c = 1; c < l.cols(); ++c) {
             try {

@@ -64,6 +64,9 @@ private slots:
     void engineThatCannotStartIsReported_data();
     void engineThatCannotStartIsReported();
     void engineInAFolderThatCannotBeSearched();
+    void startReport_data();
+    void startReport();
+    void unreadableStartReport();
 };
 
 void TestEngine::request_data()
@@ -217,46 +220,82 @@ void TestEngine::engineResultsReachEachViewer()
     QVERIFY(fx.promptsDone());
 }
 
+namespace {
+
+// The first bytes of a Windows program: a DOS header whose last field points at the PE header.
+QByteArray windowsProgram()
+{
+    QByteArray bytes(0x80, '\0');
+    bytes[0] = 'M';
+    bytes[1] = 'Z';
+    bytes[0x3C] = 0x40;
+    bytes.replace(0x40, 4, QByteArray("PE\0\0", 4));
+    return bytes;
+}
+
+const QString kNoWine = QStringLiteral("  Windows programs run here through wine, which was not found.");
+
+} // namespace
+
 void TestEngine::engineThatCannotStartIsReported_data()
 {
     // contents: the stand-in engine when empty, "folder" for a folder of that name
     QTest::addColumn<QByteArray>("contents");
     QTest::addColumn<bool>("executable");
+    // a wine on the path that cannot start either
+    QTest::addColumn<bool>("wine");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("no permission to run it")
-        << QByteArray() << false
-        << QString::fromLocal8Bit(std::strerror(EACCES)) + ".  The file may not be run as a program here.  Windows "
-                                                           "programs run here through wine, which was not found.";
-    QTest::newRow("not a program")
-        << QByteArray("not a program\n") << true
-        << QString::fromLocal8Bit(std::strerror(ENOEXEC)) + ".  The file is no program that this system runs by itself.  "
-                                                            "Windows programs run here through wine, which was not found.";
-    QTest::newRow("a folder of that name") << QByteArray("folder") << true << "It is a folder, not a program.";
+    const QString denied = QString::fromLocal8Bit(std::strerror(EACCES)) + ".  The file may not be run as a program here.";
+    const QString noProgram =
+        QString::fromLocal8Bit(std::strerror(ENOEXEC)) + ".  The file is no program that this system runs by itself.";
+    QTest::newRow("no permission to run it") << QByteArray() << false << false << denied;
+    QTest::newRow("no permission, wine there but not tried") << QByteArray() << false << true << denied;
+    QTest::newRow("not a program") << QByteArray("not a program\n") << true << false << noProgram;
+    QTest::newRow("a DOS header without a Windows program")
+        << QByteArray("MZ").leftJustified(0x80, '\0') << true << false << noProgram;
+    QTest::newRow("a Windows program without wine") << windowsProgram() << true << false << noProgram + kNoWine;
+    QTest::newRow("a Windows program, and wine fails")
+        << windowsProgram() << true << true
+        << noProgram + "  Through wine it did not start either: " + QString::fromLocal8Bit(std::strerror(ENOENT)) + ".";
+    QTest::newRow("script whose interpreter is missing")
+        << QByteArray("#!/no/such/interpreter -x\nexit 0\n") << true << true
+        << "It is a script for the interpreter /no/such/interpreter, which was not found.";
+    QTest::newRow("script whose interpreter may not run")
+        << QByteArray("#! helper\n") << true << false
+        << "It is a script for the interpreter helper, which cannot be run: " +
+               QString::fromLocal8Bit(std::strerror(EACCES)) + ".";
+    QTest::newRow("a folder of that name") << QByteArray("folder") << true << false << "It is a folder, not a program.";
 }
 
 // A VIVERODE.exe that is there but does not run is reported with the host's reason, never
-// taken as started, and the user is not told to put it in place. Without wine on the path,
-// nothing else tries it.
+// taken as started, and the user is not told to put it in place. Only a Windows program is
+// tried through wine.
 void TestEngine::engineThatCannotStartIsReported()
 {
     QFETCH(QByteArray, contents);
     QFETCH(bool, executable);
+    QFETCH(bool, wine);
     QFETCH(QString, reason);
     AppFixture fx;
+    const auto write = [](const QString &name, const QByteArray &bytes, bool runnable) {
+        QFile f(name);
+        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() &&
+               f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                (runnable ? QFileDevice::ExeOwner : QFileDevice::Permissions()));
+    };
     const QString engine = fx.appFolder() + QStringLiteral("/VIVERODE.exe");
     if (contents == "folder") {
         QVERIFY(QDir().mkpath(engine));
+    } else if (contents.isEmpty()) {
+        QVERIFY(QFile::copy(QStringLiteral(FAKE_ENGINE), engine));
+        QVERIFY(QFile(engine).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     } else {
-        if (contents.isEmpty()) {
-            QVERIFY(QFile::copy(QStringLiteral(FAKE_ENGINE), engine));
-        } else {
-            QFile f(engine);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(contents);
-        }
-        QVERIFY(QFile(engine).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                             (executable ? QFileDevice::ExeOwner : QFileDevice::Permissions())));
+        QVERIFY(write(engine, contents, executable));
     }
+    // A script's interpreter named without a folder is looked for in the folder it starts in.
+    QVERIFY(write(fx.appFolder() + QStringLiteral("/helper"), "#!/bin/sh\n", false));
+    if (wine)
+        QVERIFY(write(fx.root() + QStringLiteral("/wine"), "#!/no/such/shell\n", true));
     const QString folder = fx.makeFolder(QStringLiteral("S"));
     AppFixture::touch(folder, {"EX1.DAT"});
     fx.writeDataPath({folder});
@@ -294,6 +333,49 @@ void TestEngine::engineInAFolderThatCannotBeSearched()
     QCOMPARE(int(start.outcome), int(EngineStart::Outcome::Failed));
     QVERIFY2(start.reason.startsWith(QString::fromLocal8Bit(std::strerror(EACCES))), qPrintable(start.reason));
     QVERIFY(!QFile::exists(app + QStringLiteral("engine-args.txt")));
+}
+
+void TestEngine::startReport_data()
+{
+    QTest::addColumn<QByteArray>("written");
+    QTest::addColumn<int>("err");
+    QTest::addColumn<QString>("lost");
+    const auto bytesOf = [](int v) { return QByteArray(reinterpret_cast<const char *>(&v), sizeof v); };
+    QTest::newRow("nothing: started") << QByteArray() << 0 << QString();
+    QTest::newRow("an errno") << bytesOf(ENOENT) << ENOENT << QString();
+    QTest::newRow("cut short") << bytesOf(ENOENT).left(2) << 0
+                               << "its start was reported in part only (2 of 4 bytes)";
+    QTest::newRow("a failure without a cause") << bytesOf(0) << 0 << "its start reported a failure without a cause";
+}
+
+// The report of a raw start: what it does not say whole is never taken for an errno.
+void TestEngine::startReport()
+{
+    QFETCH(QByteArray, written);
+    QFETCH(int, err);
+    QFETCH(QString, lost);
+    int fds[2];
+    QCOMPARE(::pipe(fds), 0);
+    QCOMPARE(::write(fds[1], written.constData(), size_t(written.size())), ssize_t(written.size()));
+    ::close(fds[1]);
+    const StartReport r = readStartReport(fds[0]);
+    ::close(fds[0]);
+    QCOMPARE(r.err, err);
+    QCOMPARE(QString::fromStdString(r.lost), lost);
+}
+
+void TestEngine::unreadableStartReport()
+{
+    // A folder opens for reading but cannot be read.
+    const int fd = ::open("/", O_RDONLY | O_DIRECTORY);
+    QVERIFY(fd >= 0);
+    const StartReport r = readStartReport(fd);
+    ::close(fd);
+    QCOMPARE(r.err, 0);
+    QCOMPARE(QString::fromStdString(r.lost),
+             "its start could not be followed: " + QString::fromLocal8Bit(std::strerror(EISDIR)));
+    QCOMPARE(engineStartMessage(QStringLiteral("/app/"), {EngineStart::Outcome::Unknown, QString::fromStdString(r.lost)}),
+             "The analysis program /app/VIVERODE.exe may not have started: " + QString::fromStdString(r.lost) + ".");
 }
 
 QTEST_MAIN(TestEngine)

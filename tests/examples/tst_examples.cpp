@@ -746,6 +746,7 @@ void TestExamples::firstStartWithoutAWritableFolder_data()
     QTest::newRow("read-only application folder") << "read-only";
     QTest::newRow("installed copy: read-only folders holding the samples") << "installed";
     QTest::newRow("nothing the user may write") << "nothing";
+    QTest::newRow("a file where the data folder belongs, and no home to write") << "file in the way, no home";
 }
 
 // An ordinary user's first start where the samples cannot go beside the executable: they go
@@ -762,9 +763,11 @@ void TestExamples::firstStartWithoutAWritableFolder()
     const auto readOnly = QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther | QFileDevice::ExeOther;
     QFile::setPermissions(fx.root(), QFile::permissions(fx.root()) | QFileDevice::ExeOther);
     Unprivileged::own(home);
-    if (kind == QLatin1String("file in the way")) {
+    if (kind.startsWith(QLatin1String("file in the way"))) {
         AppFixture::touch(fx.appFolder(), {QStringLiteral("data")});
         Unprivileged::own(fx.appFolder());
+        if (kind.endsWith(QLatin1String("no home")))
+            QVERIFY(QFile::setPermissions(home, readOnly));
     } else {
         if (kind == QLatin1String("installed")) {
             const QString installed = fx.makeFolder(QStringLiteral("app/data"));
@@ -795,11 +798,17 @@ void TestExamples::firstStartWithoutAWritableFolder()
     QCOMPARE(fx.prompts.messages().size(), 1);
     const QString said = fx.prompts.messages().value(0);
     QVERIFY(m && m->isVisible());
-    if (kind == QLatin1String("nothing")) {
-        QVERIFY2(said.startsWith(QStringLiteral("The sample problems could not all be put into the data folder")),
-                 qPrintable(said));
-        QVERIFY(said.contains(fx.appFolder() + QStringLiteral("/data")));
+    if (kind == QLatin1String("nothing") || kind.endsWith(QLatin1String("no home"))) {
+        // Nothing was copied anywhere, and the message says so rather than that some were.
+        const QString dataWhy = kind == QLatin1String("nothing")
+                                    ? fx.appFolder() + QStringLiteral("/data: ") + QString::fromUtf8(std::strerror(EACCES))
+                                    : fx.appFolder() + QStringLiteral("/data: not a folder");
+        QCOMPARE(said, QStringLiteral("No folder could take the sample problems:\n") + dataWhy + QLatin1Char('\n') +
+                           home + QStringLiteral("share: ") + QString::fromUtf8(std::strerror(EACCES)) +
+                           QStringLiteral("\n\nNone of them was copied, and the program starts in its own folder ") +
+                           fx.appFolder() + QLatin1Char('.'));
         QCOMPARE(m->MainDataPath, fx.appFolder() + QLatin1Char('/'));
+        QVERIFY(!QFileInfo::exists(home + QStringLiteral("share/zovek")));
         return;
     }
     // A file where the folder belongs is named as what it is.

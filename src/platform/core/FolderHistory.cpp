@@ -1,6 +1,7 @@
 #include "FolderHistory.h"
 
 #include <cctype>
+#include <utility>
 
 namespace zovek {
 
@@ -26,8 +27,8 @@ FolderHistory FolderHistory::fromDataPath(const std::string &bytes)
         if (pos < bytes.size() && end != std::string::npos && bytes[end] == '\r' && bytes[pos] == '\n')
             ++pos;
         ++h.PathCount;
-        h.DataPathList[size_t(h.PathCount)] = line;
-        if (h.PathCount != 1 && equalsIgnoringCase(line, h.DataPathList[1]))
+        h.DataPathList[size_t(h.PathCount)] = std::move(line);
+        if (h.PathCount != 1 && equalsIgnoringCase(h.DataPathList[size_t(h.PathCount)], h.DataPathList[1]))
             --h.PathCount;
         if (h.PathCount == kReadLimit)
             break;

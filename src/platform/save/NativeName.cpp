@@ -84,18 +84,31 @@ std::string nativeName(const QString &name)
 
 QString shownName(const std::string &name)
 {
-    QString out;
-    out.reserve(qsizetype(name.size()));
+    // One UTF-16 unit per byte at most (a four-byte sequence gives two), so the text is written
+    // in place in one pass: a name may be a line of many megabytes.
+    QString out(qsizetype(name.size()), Qt::Uninitialized);
+    char16_t *const first = reinterpret_cast<char16_t *>(out.data());
+    char16_t *to = first;
     for (std::size_t i = 0; i < name.size();) {
+        if (std::uint8_t(name[i]) < 0x80) {
+            *to++ = char16_t(name[i++]);
+            continue;
+        }
         char32_t cp = 0;
         if (const std::size_t n = validSequence(name, i, cp)) {
-            out += QString::fromUcs4(&cp, 1);
+            if (QChar::requiresSurrogates(cp)) {
+                *to++ = QChar::highSurrogate(cp);
+                *to++ = QChar::lowSurrogate(cp);
+            } else {
+                *to++ = char16_t(cp);
+            }
             i += n;
         } else {
-            out += QChar(char16_t(0xDC00 + std::uint8_t(name[i])));
+            *to++ = char16_t(0xDC00 + std::uint8_t(name[i]));
             ++i;
         }
     }
+    out.truncate(qsizetype(to - first));
     return out;
 }
 

@@ -6,9 +6,12 @@
 #include <QStandardPaths>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <endian.h>
 #include <fcntl.h>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,11 +21,17 @@ namespace zovek {
 
 namespace {
 
+// The errno of a start that failed, or a report that could not be read whole.
+struct RawStart
+{
+    int err = 0;
+    QString lost;
+};
+
 // Starts the program detached from raw names, for folders whose names Qt's process class
 // cannot pass (it hands arguments on as UTF-8). The grandchild is adopted by init, so nothing
-// waits for it; a pipe closed by a successful exec tells whether it started. Returns 0 or the
-// errno of the failure.
-int startDetachedRaw(const std::string &folder, const std::vector<std::string> &command)
+// waits for it; a pipe closed by a successful exec tells whether it started.
+RawStart startDetachedRaw(const std::string &folder, const std::vector<std::string> &command)
 {
     std::vector<char *> argv;
     for (const std::string &a : command)
@@ -31,41 +40,93 @@ int startDetachedRaw(const std::string &folder, const std::vector<std::string> &
 
     int report[2];
     if (::pipe2(report, O_CLOEXEC) != 0)
-        return errno;
+        return {errno, {}};
     const pid_t child = ::fork();
     if (child < 0) {
         const int err = errno;
         ::close(report[0]);
         ::close(report[1]);
-        return err;
+        return {err, {}};
     }
     if (child == 0) {
         // Only async-signal-safe calls from here on.
         ::setsid();
-        if (::fork() == 0) {
-            int err = 0;
-            if (::chdir(folder.c_str()) != 0)
-                err = errno;
-            else {
+        const pid_t grandchild = ::fork();
+        if (grandchild > 0)
+            ::_exit(0);
+        // A fork that failed is reported as an exec that failed would be.
+        int err = errno;
+        if (grandchild == 0) {
+            if (::chdir(folder.c_str()) == 0)
                 ::execv(argv[0], argv.data());
-                err = errno;
-            }
-            [[maybe_unused]] const ssize_t n = ::write(report[1], &err, sizeof err);
-            ::_exit(127);
+            err = errno;
         }
-        ::_exit(0);
+        [[maybe_unused]] const ssize_t n = ::write(report[1], &err, sizeof err);
+        ::_exit(127);
     }
     ::close(report[1]);
     int status = 0;
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
-    int err = 0;
-    ssize_t n = 0;
-    do
-        n = ::read(report[0], &err, sizeof err);
-    while (n < 0 && errno == EINTR);
+    const StartReport r = readStartReport(report[0]);
     ::close(report[0]);
-    return n == 0 ? 0 : n == sizeof err && err != 0 ? err : ECHILD;
+    return {r.err, QString::fromStdString(r.lost)};
+}
+
+QString errnoWords(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
+
+// What the engine file is, by its first bytes: that decides what a failed start means.
+struct ProgramFile
+{
+    enum class Kind { Other, Elf, Script, Windows };
+    Kind kind = Kind::Other;
+    std::string interpreter; // a script's, as its first line names it
+};
+
+ProgramFile programFile(const std::string &exe)
+{
+    ProgramFile file;
+    const int fd = ::open(exe.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return file;
+    // The system reads no more of a script's first line than this.
+    char head[256] = {};
+    const ssize_t n = ::read(fd, head, sizeof head);
+    if (n >= 4 && std::memcmp(head, "\x7f" "ELF", 4) == 0) {
+        file.kind = ProgramFile::Kind::Elf;
+    } else if (n >= 2 && head[0] == '#' && head[1] == '!') {
+        file.kind = ProgramFile::Kind::Script;
+        const std::string_view line(head + 2, std::size_t(n - 2));
+        const std::size_t from = line.find_first_not_of(" \t");
+        if (from != std::string_view::npos) {
+            const std::size_t to = line.find_first_of(std::string_view(" \t\n\0", 4), from);
+            file.interpreter = std::string(line.substr(from, to == std::string_view::npos ? to : to - from));
+        }
+    } else if (n >= 0x40 && head[0] == 'M' && head[1] == 'Z') {
+        // A Windows program: the DOS header's last field gives where its PE header starts.
+        std::uint32_t at = 0;
+        std::memcpy(&at, head + 0x3C, sizeof at);
+        char pe[4] = {};
+        if (::pread(fd, pe, sizeof pe, off_t(le32toh(at))) == 4 && std::memcmp(pe, "PE\0\0", 4) == 0)
+            file.kind = ProgramFile::Kind::Windows;
+    }
+    ::close(fd);
+    return file;
+}
+
+// Why a script cannot start for want of its interpreter; empty when that is not why.
+QString interpreterTrouble(const ProgramFile &file, const std::string &folder)
+{
+    if (file.kind != ProgramFile::Kind::Script || file.interpreter.empty())
+        return {};
+    const std::string path = file.interpreter[0] == '/' ? file.interpreter : folder + "/" + file.interpreter;
+    if (::access(path.c_str(), X_OK) == 0)
+        return {};
+    const int err = errno;
+    const QString which = QStringLiteral("It is a script for the interpreter ") + shownName(file.interpreter);
+    if (err == ENOENT || err == ENOTDIR)
+        return which + QStringLiteral(", which was not found.");
+    return which + QStringLiteral(", which cannot be run: ") + errnoWords(err) + QLatin1Char('.');
 }
 
 // A start that failed: the host's words, then what they mean for this file.
@@ -79,8 +140,6 @@ QString failureReason(const QString &hostWords, int err)
     return reason;
 }
 
-QString errnoWords(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
-
 // Qt says why a start failed as "<call>: <reason>"; the reason is the host's own words.
 QString hostWords(const QProcess &process)
 {
@@ -92,22 +151,38 @@ QString hostWords(const QProcess &process)
 // What Qt's failed start was, as an errno, so that both ways of starting give the host's words
 // in the user's language: permission is asked of the file itself, and a file that may be run
 // but is neither a program nor a script is one the system cannot run by itself. 0: unknown.
-int failedStartErrno(const std::string &exe)
+int failedStartErrno(const std::string &exe, const ProgramFile &file)
 {
     if (::access(exe.c_str(), X_OK) != 0)
         return errno;
-    char head[4] = {};
-    const int fd = ::open(exe.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return 0;
-    const ssize_t n = ::read(fd, head, sizeof head);
-    ::close(fd);
-    const bool program = n == 4 && std::memcmp(head, "\x7f" "ELF", 4) == 0;
-    const bool script = n >= 2 && head[0] == '#' && head[1] == '!';
-    return program || script ? 0 : ENOEXEC;
+    return file.kind == ProgramFile::Kind::Elf || file.kind == ProgramFile::Kind::Script ? 0 : ENOEXEC;
 }
 
 } // namespace
+
+StartReport readStartReport(int fd)
+{
+    int err = 0;
+    std::size_t have = 0;
+    while (have < sizeof err) {
+        const ssize_t n = ::read(fd, reinterpret_cast<char *>(&err) + have, sizeof err - have);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return {0, std::string("its start could not be followed: ") + std::strerror(errno)};
+        if (n == 0)
+            break;
+        have += std::size_t(n);
+    }
+    if (have == 0)
+        return {};
+    if (have < sizeof err)
+        return {0, "its start was reported in part only (" + std::to_string(have) + " of " +
+                       std::to_string(sizeof err) + " bytes)"};
+    if (err == 0)
+        return {0, "its start reported a failure without a cause"};
+    return {err, {}};
+}
 
 EngineStart startEngine(const QString &appDir, const QString &argument)
 {
@@ -125,19 +200,28 @@ EngineStart startEngine(const QString &appDir, const QString &argument)
     if (!S_ISREG(st.st_mode))
         return {EngineStart::Outcome::Failed, QStringLiteral("It is not an ordinary file.")};
 
-    const QString wine = QStandardPaths::findExecutable(QStringLiteral("wine"));
+    const ProgramFile file = programFile(nativeExe);
+    // Only a Windows program is one that wine may run; for any other file wine would start and
+    // fail out of sight.
+    const bool windows = file.kind == ProgramFile::Kind::Windows;
+    const QString wine = windows ? QStandardPaths::findExecutable(QStringLiteral("wine")) : QString();
     QString words, wineWords;
     int err = 0;
     if (!qtCanReach(nativeDir) || !qtCanReach(nativeArg)) {
-        err = startDetachedRaw(nativeDir, {nativeExe, nativeArg});
-        if (err == 0)
+        const RawStart direct = startDetachedRaw(nativeDir, {nativeExe, nativeArg});
+        if (!direct.lost.isEmpty())
+            return {EngineStart::Outcome::Unknown, direct.lost};
+        if (direct.err == 0)
             return {};
+        err = direct.err;
         words = errnoWords(err);
         if (!wine.isEmpty()) {
-            const int wineErr = startDetachedRaw(nativeDir, {nativeName(wine), nativeExe, nativeArg});
-            if (wineErr == 0)
+            const RawStart throughWine = startDetachedRaw(nativeDir, {nativeName(wine), nativeExe, nativeArg});
+            if (!throughWine.lost.isEmpty())
+                return {EngineStart::Outcome::Unknown, throughWine.lost};
+            if (throughWine.err == 0)
                 return {};
-            wineWords = errnoWords(wineErr);
+            wineWords = errnoWords(throughWine.err);
         }
     } else {
         // One argument, never through a shell, so blanks and shell characters in names reach it whole.
@@ -147,7 +231,7 @@ EngineStart startEngine(const QString &appDir, const QString &argument)
         direct.setWorkingDirectory(appDir);
         if (direct.startDetached())
             return {};
-        err = failedStartErrno(nativeExe);
+        err = failedStartErrno(nativeExe, file);
         words = err ? errnoWords(err) : hostWords(direct);
         if (!wine.isEmpty()) {
             QProcess throughWine;
@@ -159,10 +243,15 @@ EngineStart startEngine(const QString &appDir, const QString &argument)
             wineWords = hostWords(throughWine);
         }
     }
+    // The file's own permission comes first; the system reports a missing interpreter as if the
+    // script itself were missing.
+    if (::access(nativeExe.c_str(), X_OK) == 0)
+        if (const QString trouble = interpreterTrouble(file, nativeDir); !trouble.isEmpty())
+            return {EngineStart::Outcome::Failed, trouble};
     QString reason = failureReason(words, err);
-    if (wine.isEmpty())
+    if (windows && wine.isEmpty())
         reason += QStringLiteral("  Windows programs run here through wine, which was not found.");
-    else
+    else if (windows)
         reason += QStringLiteral("  Through wine it did not start either: ") + wineWords + QLatin1Char('.');
     return {EngineStart::Outcome::Failed, reason};
 }

@@ -2,17 +2,31 @@
 
 #include <QString>
 
+#include <string>
+
 namespace zovek {
 
 // How a start of the application folder's VIVERODE.exe went.
 struct EngineStart
 {
-    enum class Outcome { Started, Missing, Failed };
+    // Unknown: the report of the start could not be read whole, so whether it runs is not known.
+    enum class Outcome { Started, Missing, Failed, Unknown };
     Outcome outcome = Outcome::Started;
     // When it failed although the file is there: why, in the host's words, then what that means
-    // here (it may not be run, it is no program this system runs, there is no wine).
+    // here (it may not be run, it is no program this system runs, a script's interpreter is
+    // missing, there is no wine for a Windows program); when Unknown, what became of the report.
     QString reason;
 };
+
+// What the child of a detached start wrote on fd before fd closed: nothing when the program
+// replaced it, else the errno of the step that failed. A report cut short or unreadable is no
+// errno: lost then says what became of it.
+struct StartReport
+{
+    int err = 0;
+    std::string lost;
+};
+StartReport readStartReport(int fd);
 
 // Starts appDir's VIVERODE.exe on one argument without waiting for it, directly or through wine.
 EngineStart startEngine(const QString &appDir, const QString &argument);
