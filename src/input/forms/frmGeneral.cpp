@@ -6,6 +6,7 @@
 #include "input/GeneralRules.h"
 #include "input/Problem.h"
 #include "input/ProgramState.h"
+#include "input/SectionStatus.h"
 #include "platform/ui/AppContext.h"
 #include "platform/ui/FormKit.h"
 #include "platform/ui/Prompts.h"
@@ -77,6 +78,9 @@ frmGeneral::frmGeneral(AppContext &ctx, Problem &problem, ProgramState &state, I
         const int top = 480 + 240 * int(i);
         auto *caption = new QLabel(QLatin1String(kBoxes[i].caption), this);
         placeTw(caption, 120, top, 7455, 285);
+        // NBL alone has no default, so its caption is red, as the help says.
+        if (i == 0)
+            setTextColour(caption, bgrColour(StatusRed));
         if (i == 6)
             lblGw = caption;
         auto *box = new NumberBox(this);
