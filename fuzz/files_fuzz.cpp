@@ -6,6 +6,7 @@
 // an error that names the file, and nothing may wait on a FIFO or read past the limit.
 #include "draw/Canvas.h"
 #include "input/DataFile.h"
+#include "input/NewProblem.h"
 #include "input/Problem.h"
 #include "platform/core/FolderHistory.h"
 #include "platform/core/TextFile.h"
@@ -137,6 +138,9 @@ Seen run(Reader r, const std::string &dataFile, std::string *fromMemory)
         std::destroy_at(problem);
         std::construct_at(problem);
         ProgramState state;
+        // Old starts a file it can read from the problem defaults; so does the reading in memory.
+        if (fromMemory)
+            problemDefaults(*problem);
         const ReadResult result = fromMemory ? readDataFile(*fromMemory, *problem)
                                              : openDataFile(dataFile, *problem, state);
         seen.error = result.error;
