@@ -771,6 +771,8 @@ void TestPrinter::charactersAddUpAsDrawn_data()
         QTest::addRow("%s: 0xA0 to 0xBF, the soft hyphen among them", face) << face << charactersFrom(0xA0, 0xBF);
         QTest::addRow("%s: 0xC0 to 0xFF", face) << face << charactersFrom(0xC0, 0xFF);
         QTest::addRow("%s: a tab among letters", face) << face << QStringLiteral("ab\tcd");
+        // Some characters ink a little past their advance.
+        QTest::addRow("%s: ending in W", face) << face << QStringLiteral("0123 W");
     }
 }
 

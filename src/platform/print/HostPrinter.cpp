@@ -530,27 +530,10 @@ void HostPrinter::layOut(Output &out)
             scale = std::max(kLeastTextScale, scale * 0.98);
         }
     }
-    // No larger than the size the page's lines were cut for, however little ink they have. A
-    // smaller size is measured again across too: a font's widths need not shrink with it.
+    // No larger than the size the page's lines were cut for, however little ink they have.
     if (scale > cutAt) {
         scale = cutAt;
         place = placeOnSheet(heights(), height, 1);
-    } else if (scale < cutAt) {
-        const auto widest = [&] {
-            double right = 0;
-            for (const PendingLine &line : lines) {
-                Face &f = face(out, sized(line));
-                right = std::max(right, f.rightEdge(line.text, line.column * f.digit));
-            }
-            return right;
-        };
-        bool smaller = false;
-        while (scale > kLeastTextScale && widest() > out.area.width()) {
-            scale = std::max(kLeastTextScale, scale * 0.98);
-            smaller = true;
-        }
-        if (smaller)
-            place = placeOnSheet(heights(), height, 1);
     }
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (i > 0 && place.sheets[i] != place.sheets[i - 1])
