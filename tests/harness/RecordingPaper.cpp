@@ -72,15 +72,15 @@ public:
         }
         PaperRecord::Line &line = m_record.lines.back();
         line.text += item.text().toStdString();
-        // Blanks at the end show nothing and take no room.
+        // Blanks at the end take no room, and show nothing unless they are drawn as boxes.
         QString shown = item.text();
         while (shown.endsWith(QLatin1Char(' ')))
             shown.chop(1);
-        if (shown.isEmpty())
-            return;
-        const double blanks = fm.horizontalAdvance(QString(item.text().size() - shown.size(), QLatin1Char(' ')));
-        line.right = std::max(line.right, at.x() + item.width() - blanks);
-        const QRectF ink = fm.tightBoundingRect(shown);
+        if (!shown.isEmpty()) {
+            const double blanks = fm.horizontalAdvance(QString(item.text().size() - shown.size(), QLatin1Char(' ')));
+            line.right = std::max(line.right, at.x() + item.width() - blanks);
+        }
+        const QRectF ink = fm.tightBoundingRect(item.text());
         // A run that prints nothing has a box that starts far beyond its end.
         if (ink.isEmpty() || ink.left() > item.width())
             return;

@@ -704,7 +704,7 @@ QString charactersFrom(char16_t first, char16_t last)
 void TestPrinter::linesMeasuredAsDrawn_data()
 {
     QTest::addColumn<QString>("line");
-    QTest::addColumn<int>("rows");  // 0: as many as it takes, each but the last filled across
+    QTest::addColumn<int>("rows");  // 0: as many as it takes, each but the last filled across; -1: cut at blanks
     const QChar open(0x93), close(0x94), dash(0x96);  // curly quotes and a dash of a one-byte Windows file
     QTest::newRow("tabs between fields") << QStringLiteral("L01 1\t2\t3\t4\t5\t6\t7\t8") << 1;
     QTest::newRow("a tab at the end") << QStringLiteral("L02 the line ends in a tab\t") << 1;
@@ -721,6 +721,12 @@ void TestPrinter::linesMeasuredAsDrawn_data()
     // Characters no installed face draws, in boxes of their own widths.
     QTest::newRow("Devanagari, 200 characters") << (QStringLiteral("ab") + charactersFrom(0x915, 0x91C)).repeated(20) << 0;
     QTest::newRow("Thai, 200 characters") << (QStringLiteral("ab") + charactersFrom(0xE01, 0xE08)).repeated(20) << 0;
+    // A blank after such characters is drawn as a box too.
+    QTest::newRow("words of Devanagari and Thai")
+        << (QStringLiteral("word ") + charactersFrom(0x915, 0x91C) + QStringLiteral(" ") + charactersFrom(0xE01, 0xE08) +
+            QStringLiteral(" "))
+               .repeated(12)
+        << -1;
 }
 
 // Every line is measured as it is drawn: the host's reach of each printed line is where the paper

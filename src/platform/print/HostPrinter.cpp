@@ -202,13 +202,19 @@ struct HostPrinter::Face
         return std::all_of(text.begin(), text.end(), [&](QChar c) { return c.unicode() < 256 && glyph(c).added; });
     }
 
-    MeasuringSurface::Drawn drawn(QStringView text)
+    // The line as QPainter draws it: where the advance of what it shows ends, and its ink. Blanks
+    // at its end show nothing in this face, but one that stands in for characters it lacks may
+    // draw them as boxes.
+    MeasuringSurface::Drawn drawn(const QString &text, QStringView shownPart)
     {
         if (!painter.isActive()) {
             painter.begin(&surface);
             painter.setFont(font);
         }
-        return surface.measure(painter, text.toString());
+        MeasuringSurface::Drawn d = surface.measure(painter, shownPart.toString());
+        if (shownPart.size() < text.size())
+            d.ink |= surface.measure(painter, text).ink;
+        return d;
     }
 
     // The line's height: the font's, and its characters' ink (none for a line of blanks).
@@ -225,7 +231,7 @@ struct HostPrinter::Face
                 h.inkBelow = h.inked ? std::max(h.inkBelow, g.below) : g.below;
                 h.inked = true;
             }
-        } else if (const QRectF box = drawn(ink).ink; !box.isEmpty()) {
+        } else if (const QRectF box = drawn(text, ink).ink; !box.isEmpty()) {
             h.inked = true;
             h.inkAbove = -box.top();
             h.inkBelow = box.bottom();
@@ -246,7 +252,7 @@ struct HostPrinter::Face
             const Glyph &last = glyph(ink.back());
             return x + std::max(across, across - last.advance + last.right);
         }
-        const MeasuringSurface::Drawn d = drawn(ink);
+        const MeasuringSurface::Drawn d = drawn(text, ink);
         return x + std::max(d.end, d.ink.isEmpty() ? 0.0 : d.ink.right());
     }
 
