@@ -24,8 +24,10 @@ namespace zovek {
 // user's paper setting names. The text lines of a page go onto one sheet: where they would run
 // past its foot they are set closer, evenly, as long as each line's ink stays clear of the ink
 // above it, and then in a smaller size; only a page too long even for that goes on onto further
-// sheets. So the lines are drawn when their document ends (or newPage), and a page that does not
-// go out fails there. While a printout lasts the pointer shows that the program is busy.
+// sheets. A page announced with its lines is drawn no larger than the size that many lines need,
+// which is the size its lines are measured in. So the lines are drawn when their document ends
+// (or newPage), and a page that does not go out fails there. While a printout lasts the pointer
+// shows that the program is busy.
 class HostPrinter : public Printer
 {
 public:
