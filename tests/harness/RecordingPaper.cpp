@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QPageLayout>
 #include <QPaintEngine>
+#include <QPainterPath>
 #include <QPdfWriter>
 
 #include <algorithm>
@@ -80,9 +81,11 @@ public:
             const double blanks = fm.horizontalAdvance(QString(item.text().size() - shown.size(), QLatin1Char(' ')));
             line.right = std::max(line.right, at.x() + item.width() - blanks);
         }
-        const QRectF ink = fm.tightBoundingRect(item.text());
-        // A run that prints nothing has a box that starts far beyond its end.
-        if (ink.isEmpty() || ink.left() > item.width())
+        // The ink is the outline of the glyphs the item is drawn with.
+        QPainterPath outline;
+        outline.addText(QPointF(0, 0), QFont(item.font(), this), item.text());
+        const QRectF ink = outline.boundingRect();
+        if (ink.isEmpty())
             return;
         const bool first = line.top == line.bottom;
         line.left = std::min(line.left, at.x() + ink.left());

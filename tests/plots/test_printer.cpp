@@ -755,7 +755,8 @@ void TestPrinter::linesMeasuredAsDrawn()
     QCOMPARE(p.reaches().size(), int(paper.lines.size()));
     for (int i = 0; i < p.reaches().size(); ++i) {
         const PaperRecord::Line &drawn = paper.lines[size_t(i)];
-        QVERIFY2(qAbs(p.reaches()[i] * paper.width - drawn.right) < 1,
+        // Within a few device pixels (a box a stand-in face draws may ink a little less than its glyph's box).
+        QVERIFY2(qAbs(p.reaches()[i] * paper.width - drawn.right) < 4,
                  qPrintable(QStringLiteral("row %1 reaches %2, drawn to %3").arg(i + 1).arg(p.reaches()[i] * paper.width).arg(drawn.right)));
         // A row goes on to the next only where another character would pass the edge.
         if (rows == 0 && i + 1 < p.reaches().size())

@@ -8,6 +8,7 @@
 
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QGuiApplication>
 #include <QIODevice>
 #include <QImage>
@@ -17,6 +18,8 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QRawFont>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <array>
@@ -124,11 +127,36 @@ private:
     void take(const QPointF &at, const QTextItem &item)
     {
         m_drawn.end = std::max(m_drawn.end, at.x() + item.width());
-        const QRectF box = QFontMetricsF(item.font(), this).tightBoundingRect(item.text());
-        // A run that prints nothing has a box that starts far beyond its end.
-        if (box.isEmpty() || box.left() > item.width())
-            return;
-        m_drawn.ink |= box.translated(at);
+        m_drawn.ink |= glyphInk(item.text(), item.font()).translated(at);
+    }
+
+    // The ink of a run of text in one font, from the boxes of the glyphs it is drawn with: a blank
+    // has none, unless a face that stands in for another draws it as a box. (The font's boxes for
+    // a whole string take blanks in, and mark a string that shows nothing far beyond its end.)
+    QRectF glyphInk(QString text, const QFont &font)
+    {
+        // A laid-out line shows a hyphen for a soft hyphen at its end; a drawn string does not.
+        while (text.endsWith(QChar(0xAD)))
+            text.chop(1);
+        QTextLayout layout(text, font, this);
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        const QTextLine line = layout.createLine();
+        layout.endLayout();
+        QRectF ink;
+        if (!line.isValid())
+            return ink;
+        for (const QGlyphRun &run : layout.glyphRuns()) {
+            const QRawFont face = run.rawFont();
+            const QList<quint32> glyphs = run.glyphIndexes();
+            const QList<QPointF> places = run.positions();
+            for (qsizetype i = 0; i < glyphs.size() && i < places.size(); ++i)
+                if (const QRectF box = face.boundingRect(glyphs[i]); !box.isEmpty())
+                    ink |= box.translated(places[i].x(), places[i].y() - line.y() - line.ascent());
+        }
+        return ink;
     }
 
     const QPaintDevice &m_like;
