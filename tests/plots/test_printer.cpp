@@ -714,6 +714,8 @@ void TestPrinter::linesMeasuredAsDrawn_data()
     QTest::newRow("quotes and dashes, 60 characters")
         << (QString(open) + QStringLiteral("Cut A") + close + QStringLiteral(" ") + dash + QStringLiteral(" ")).repeated(6)
         << 1;
+    QTest::newRow("a control code, and blanks past the edge at the end")
+        << QString(open) + QString(69, QLatin1Char('x')) + QString(10, QLatin1Char(' ')) << 1;
     QTest::newRow("the codes 0x80 to 0x9F, 324 characters")
         << charactersFrom(0x80, 0x9F).repeated(10) + charactersFrom(0x80, 0x83) << 0;
     QTest::newRow("tabs and control codes, 400 characters")
