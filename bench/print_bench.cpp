@@ -1,10 +1,15 @@
 // The editor's Print of a text file without a printer (a PDF in the data folder), beside a plain
 // QPdfWriter program that prints the same lines on as many pages: 57 lines a page at column 12
 // in bold 10-point "Courier New", five blank lines opening the first page and "page  N" under
-// three blank lines heading each later one. Each side runs as a process of its own, so that its
-// memory is its own; both open the file first, and only the print is measured.
+// three blank lines heading each later one; a line too long for the page goes on at the same
+// column on the next printed line, cut after its last blank that fits. Each side runs as a
+// process of its own, so that its memory is its own, with the same allocator settings; both
+// open the file first, and only the print is measured.
 //   bench_print [RUNS] [MIB]       time and memory of both sides, RUNS runs each (3), a MIB MiB text (20)
 //   bench_print instructions [MIB] instructions of each side's print, counted by callgrind (1 MiB)
+//   bench_print long [RUNS] [CHARACTERS]   the same characters of the table (400,000) in lines of
+//                                  100, each continued once, and as one line: time and memory
+//   bench_print long instructions [CHARACTERS]   their instructions
 //   bench_print side plain|editor IN FOLDER   one run of one side
 #include "EditorBenchParts.h"
 #include "editor/frmEditor.h"
@@ -35,6 +40,8 @@
 #include <functional>
 #include <vector>
 
+#include <malloc.h>
+
 using namespace zovek;
 using namespace zovek::bench;
 
@@ -44,7 +51,7 @@ constexpr int kLinesPerPage = 57;
 
 // Lines of a printout's table, 40 to 73 characters, so that every one fits across the page and
 // both sides print the same lines; the same on every run.
-QByteArray sampleText(qint64 bytes)
+QByteArray sampleText(qint64 bytes, bool lineEnds = true)
 {
     QByteArray text;
     text.reserve(bytes + 128);
@@ -57,9 +64,41 @@ QByteArray sampleText(qint64 bytes)
         for (int f = 0; f < fields; ++f)
             len += std::snprintf(line + len, sizeof line - std::size_t(len), "  %9.3f",
                                  double((state >> (f + 3)) % 100000) / 7.0);
-        text.append(line, len).append("\r\n");
+        text.append(line, len);
+        if (lineEnds)
+            text.append("\r\n");
     }
     return text;
+}
+
+// The table's first `characters` characters without its line ends, in lines of `length`.
+QByteArray linesOf(qint64 characters, qint64 length)
+{
+    const QByteArray all = sampleText(characters, false).left(characters);
+    QByteArray text;
+    for (qint64 at = 0; at < all.size(); at += length)
+        text.append(all.mid(at, length)).append("\r\n");
+    return text;
+}
+
+// How many characters of a line go on one printed row whose room is `room` characters: as the
+// editor cuts it, after the last blank that fits past something to show, the blanks that follow
+// it taking no room.
+qsizetype rowLength(QStringView text, qsizetype room)
+{
+    qsizetype shown = text.size();
+    while (shown > 0 && text[shown - 1] == QLatin1Char(' '))
+        --shown;
+    if (shown <= room)
+        return text.size();
+    qsizetype fit = std::max<qsizetype>(1, room);
+    while (fit < text.size() && text[fit] == QLatin1Char(' '))
+        ++fit;
+    const qsizetype blank = text.lastIndexOf(QLatin1Char(' '), fit - 1);
+    for (qsizetype i = 0; i < blank; ++i)
+        if (text[i] != QLatin1Char(' '))
+            return blank + 1;
+    return fit;
 }
 
 // The peak from here on is the print's own.
@@ -78,6 +117,9 @@ struct Measure
 
 Measure before()
 {
+    // What the opening freed goes back to the system, so that the print's peak is its own; from
+    // here on the allocator keeps what it frees (see main).
+    malloc_trim(0);
     Measure m;
     m.resident = mebibytes("VmRSS:");
     resetPeak();
@@ -121,18 +163,27 @@ int runPlain(const QString &in, const QString &folder)
         painter.setFont(font);
         const QFontMetricsF fm(font, &writer);
         const double step = fm.ascent() + fm.descent(), x = 11 * fm.horizontalAdvance(QLatin1Char('0'));
+        const double width = writer.pageLayout().paintRectPixels(writer.resolution()).width();
+        const auto room = qsizetype((width - x) / fm.horizontalAdvance(QLatin1Char('0')));
         int row = 5, count = 0, page = 1;
         const QTextDocument &doc = *box.document();
         for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
             if (b == doc.lastBlock() && b.length() == 1)
                 break;
-            painter.drawText(QPointF(x, fm.ascent() + row++ * step), b.text());
-            if (++count == kLinesPerPage) {
-                writer.newPage();
-                count = 0;
-                painter.drawText(QPointF(x, fm.ascent() + 3 * step), QStringLiteral("page  %1").arg(++page));
-                row = 5;
-            }
+            const QString text = b.text();
+            qsizetype at = 0;
+            do {
+                // The blanks after the room are looked at, not the whole rest of the line.
+                const qsizetype cut = rowLength(QStringView(text).mid(at, room + 256), room);
+                painter.drawText(QPointF(x, fm.ascent() + row++ * step), text.mid(at, cut));
+                at += cut;
+                if (++count == kLinesPerPage) {
+                    writer.newPage();
+                    count = 0;
+                    painter.drawText(QPointF(x, fm.ascent() + 3 * step), QStringLiteral("page  %1").arg(++page));
+                    row = 5;
+                }
+            } while (at < text.size());
         }
         return painter.end() && pdf.error() == QFileDevice::NoError ? 0 : 1;
     });
@@ -248,12 +299,12 @@ struct Setup
     QString in, folder;
     Side plain, editor;
     qint64 bytes = 0;
+    int pages = 0;
 
-    explicit Setup(double mebibytes)
+    explicit Setup(const QByteArray &text)
     {
         folder = dir.path();
         in = dir.filePath(QStringLiteral("PRINTOUT.TXT"));
-        const QByteArray text = sampleText(qint64(mebibytes * 1024 * 1024));
         bytes = text.size();
         QFile f(in);
         if (f.open(QIODevice::WriteOnly))
@@ -263,28 +314,35 @@ struct Setup
     }
 };
 
-bool samePages(int plain, int editor)
+bool samePages(Setup &s, int plain, int editor)
 {
-    if (plain > 0 && plain == editor)
+    if (plain > 0 && plain == editor) {
+        s.pages = plain;
         return true;
+    }
     std::fprintf(stderr, "the sides printed %d and %d pages\n", plain, editor);
     return false;
 }
 
-int timeBoth(int runs, double mib)
+// Each side `runs` times, by turns.
+bool timeSides(Setup &s, int runs)
 {
-    Setup s(mib);
-    int pages = 0;
     for (int i = 0; i < runs; ++i) {
         const int plain = runSide(s.plain, s.in, s.folder, {}, nullptr);
         const int editor = runSide(s.editor, s.in, s.folder, {}, nullptr);
-        if (!samePages(plain, editor))
-            return 1;
-        pages = plain;
+        if (!samePages(s, plain, editor))
+            return false;
     }
-    std::printf("Print of a %lld-byte text, %d pages of %d lines, to a PDF; median of %d runs each\n",
-                static_cast<long long>(s.bytes), pages, kLinesPerPage, runs);
+    return true;
+}
+
+void timeHeading()
+{
     std::printf("%-18s %9s %16s %18s %18s\n", "", "time (s)", "open text (MiB)", "print peak (MiB)", "after print (MiB)");
+}
+
+void timeRows(const Setup &s)
+{
     for (const Side *side : {&s.plain, &s.editor})
         std::printf("%-18s %9.2f %16.1f %18.1f %18.1f\n", side == &s.plain ? "plain QPdfWriter" : "editor",
                     median(side->seconds), median(side->resident), median(side->peak), median(side->after));
@@ -293,6 +351,42 @@ int timeBoth(int runs, double mib)
                 "editor %.1f MiB\n",
                 median(s.plain.peak) - median(s.plain.resident), median(s.editor.peak) - median(s.editor.resident),
                 median(s.plain.after) - median(s.plain.resident), median(s.editor.after) - median(s.editor.resident));
+}
+
+int timeBoth(int runs, double mib)
+{
+    Setup s(sampleText(qint64(mib * 1024 * 1024)));
+    if (!timeSides(s, runs))
+        return 1;
+    std::printf("Print of a %lld-byte text, %d pages of %d lines, to a PDF; median of %d runs each\n",
+                static_cast<long long>(s.bytes), s.pages, kLinesPerPage, runs);
+    timeHeading();
+    timeRows(s);
+    return 0;
+}
+
+// The same characters in lines of 100, each going on onto a second printed line, and in one line.
+struct LongLines
+{
+    Setup continued, one;
+    explicit LongLines(qint64 characters) : continued(linesOf(characters, 100)), one(linesOf(characters, characters)) {}
+};
+
+int timeLong(int runs, qint64 characters)
+{
+    LongLines l(characters);
+    if (!timeSides(l.continued, runs) || !timeSides(l.one, runs))
+        return 1;
+    std::printf("Print of %lld characters of a table to a PDF, %d printed lines a page; median of %d runs each\n",
+                static_cast<long long>(characters), kLinesPerPage, runs);
+    timeHeading();
+    std::printf("in lines of 100 characters, continued: %d pages\n", l.continued.pages);
+    timeRows(l.continued);
+    std::printf("in one line: %d pages\n", l.one.pages);
+    timeRows(l.one);
+    std::printf("one line / lines of 100: editor %.2f, plain QPdfWriter %.2f\n",
+                median(l.one.editor.seconds) / median(l.continued.editor.seconds),
+                median(l.one.plain.seconds) / median(l.continued.plain.seconds));
     return 0;
 }
 
@@ -304,24 +398,58 @@ double collected(const QByteArray &err)
     return m.hasMatch() ? m.captured(1).toDouble() : -1;
 }
 
-int countBoth(double mib)
+// Instructions of each side's print, plain then editor; empty when one gave none.
+std::vector<double> countSides(Setup &s)
 {
-    Setup s(mib);
     const QStringList callgrind{QStringLiteral("valgrind"), QStringLiteral("--tool=callgrind"),
                                 QStringLiteral("--callgrind-out-file=/dev/null"),
                                 QStringLiteral("--toggle-collect=benchPrintPhase")};
     QByteArray plainErr, editorErr;
     const int plain = runSide(s.plain, s.in, s.folder, callgrind, &plainErr);
     const int editor = runSide(s.editor, s.in, s.folder, callgrind, &editorErr);
-    if (!samePages(plain, editor))
-        return 1;
+    if (!samePages(s, plain, editor))
+        return {};
     const double a = collected(plainErr), b = collected(editorErr);
-    if (a <= 0 || b <= 0)
-        return std::fprintf(stderr, "callgrind gave no count (is valgrind installed?)\n"), 1;
+    if (a <= 0 || b <= 0) {
+        std::fprintf(stderr, "callgrind gave no count (is valgrind installed?)\n");
+        return {};
+    }
+    return {a, b};
+}
+
+void countRows(const std::vector<double> &counts)
+{
+    std::printf("%-18s %16.0f\n%-18s %16.0f\n%-18s %16.2f\n", "plain QPdfWriter", counts[0], "editor", counts[1],
+                "editor / plain", counts[1] / counts[0]);
+}
+
+int countBoth(double mib)
+{
+    Setup s(sampleText(qint64(mib * 1024 * 1024)));
+    const std::vector<double> counts = countSides(s);
+    if (counts.empty())
+        return 1;
     std::printf("Print of a %lld-byte text, %d pages of %d lines, to a PDF; instructions of the print, by callgrind\n",
-                static_cast<long long>(s.bytes), plain, kLinesPerPage);
-    std::printf("%-18s %16.0f\n%-18s %16.0f\n%-18s %16.2f\n", "plain QPdfWriter", a, "editor", b, "editor / plain",
-                b / a);
+                static_cast<long long>(s.bytes), s.pages, kLinesPerPage);
+    countRows(counts);
+    return 0;
+}
+
+int countLong(qint64 characters)
+{
+    LongLines l(characters);
+    const std::vector<double> continued = countSides(l.continued), one = countSides(l.one);
+    if (continued.empty() || one.empty())
+        return 1;
+    std::printf("Print of %lld characters of a table to a PDF, %d printed lines a page; instructions of the print, "
+                "by callgrind\n",
+                static_cast<long long>(characters), kLinesPerPage);
+    std::printf("in lines of 100 characters, continued: %d pages\n", l.continued.pages);
+    countRows(continued);
+    std::printf("in one line: %d pages\n", l.one.pages);
+    countRows(one);
+    std::printf("one line / lines of 100: editor %.2f, plain QPdfWriter %.2f\n", one[1] / continued[1],
+                one[0] / continued[0]);
     return 0;
 }
 
@@ -330,14 +458,25 @@ int countBoth(double mib)
 int main(int argc, char **argv)
 {
     if (argc == 5 && std::strcmp(argv[1], "side") == 0) {
+        // Both sides' allocators keep what they free up to the same fixed bounds: left to itself,
+        // glibc moves them with each process's history, and one side would hand memory back to
+        // the system at every page while the other kept it.
+        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
         qputenv("QT_QPA_PLATFORM", "offscreen");
         QApplication app(argc, argv);
         const QString in = QString::fromLocal8Bit(argv[3]), folder = QString::fromLocal8Bit(argv[4]);
         return std::strcmp(argv[2], "plain") == 0 ? runPlain(in, folder) : runEditor(in, folder);
     }
     QCoreApplication app(argc, argv);
-    if (argc > 1 && std::strcmp(argv[1], "instructions") == 0)
-        return countBoth(argc > 2 ? std::atof(argv[2]) : 1);
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
-    return timeBoth(runs, argc > 2 ? std::atof(argv[2]) : 20);
+    int arg = 1;
+    const bool longLines = argc > arg && std::strcmp(argv[arg], "long") == 0;
+    arg += longLines;
+    if (argc > arg && std::strcmp(argv[arg], "instructions") == 0) {
+        const char *size = argc > arg + 1 ? argv[arg + 1] : nullptr;
+        return longLines ? countLong(size ? std::atoll(size) : 400000) : countBoth(size ? std::atof(size) : 1);
+    }
+    const int runs = argc > arg ? std::max(1, std::atoi(argv[arg])) : 3;
+    const char *size = argc > arg + 1 ? argv[arg + 1] : nullptr;
+    return longLines ? timeLong(runs, size ? std::atoll(size) : 400000) : timeBoth(runs, size ? std::atof(size) : 20);
 }

@@ -22,6 +22,7 @@ struct PaperRecord
         int sheet = 0;
         double points = 0;
         double x = 0, baseline = 0, ascent = 0, descent = 0;  // the font's ascent and descent
+        double digit = 0;  // the advance of a 0 in the line's font
         double left = 0, top = 0, right = 0, bottom = 0;
     };
     std::vector<Line> lines;
@@ -29,6 +30,9 @@ struct PaperRecord
     double width = 0, height = 0;  // the printable area
     // Whether the busy pointer was up at every line and page drawn.
     bool busyThroughout = true;
+    // The dots per inch the paper has, as a coarser printer's (0: the writer's own); kept from one
+    // printout to the next.
+    int resolution = 0;
 
     // A paper for HostPrinter that draws nothing and records into this.
     HostPrinter::PaperMaker paperMaker();

@@ -54,11 +54,12 @@ void RecordingPrinter::printLine(const std::string &text, int column)
             --failures;
         throw PrinterError("the printer stopped");
     }
-    page().lines.push_back(Line{text, column, m_fontName, m_fontSize, m_bold});
+    page().lines.push_back(Line{text, column, m_fontName, m_fontSize, m_bold, m_pageScale});
 }
 
 double RecordingPrinter::reach(const std::string &text, int column, const std::optional<PrintFace> &face)
 {
+    measuredBytes += text.size();
     if (printableWidth <= 0)
         return 0;
     std::size_t end = text.size();
@@ -67,20 +68,29 @@ double RecordingPrinter::reach(const std::string &text, int column, const std::o
     std::size_t characters = 0;
     for (std::size_t i = 0; i < end; ++i)
         characters += (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
-    double points = face ? face->points : m_fontSize;
+    double points = face ? face->points : m_fontSize * m_pageScale;
     if (hintedWidths)
         points = std::ceil(points);
     return double(std::size_t(std::max(column, 0)) + characters) * 0.6 * points / printableWidth;
+}
+
+double RecordingPrinter::pageLines(std::int64_t lines)
+{
+    pagesPlanned.push_back(lines);
+    m_pageScale = sheetLines > 0 && double(lines) > sheetLines ? sheetLines / double(lines) : 1;
+    return m_pageScale;
 }
 
 void RecordingPrinter::newPage()
 {
     page();
     m_current.pages.emplace_back();
+    m_pageScale = 1;
 }
 
 void RecordingPrinter::endDoc()
 {
+    m_pageScale = 1;
     if (!m_open)
         return;
     m_jobs.push_back(std::move(m_current));

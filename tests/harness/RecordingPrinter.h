@@ -22,6 +22,7 @@ public:
         std::string fontName;
         double fontSize = 0;
         bool bold = false;
+        double scale = 1;  // the part of its size the line's page is drawn in
     };
     struct Page
     {
@@ -39,6 +40,7 @@ public:
     bool setFontBold(bool bold) override;
     void printLine(const std::string &text, int column = 0) override;
     double reach(const std::string &text, int column, const std::optional<PrintFace> &face) override;
+    double pageLines(std::int64_t lines) override;
     void newPage() override;
     void endDoc() override;
     void printImage(const Canvas &image) override;
@@ -61,6 +63,13 @@ public:
     // Widths as a hinted face has them: a character as wide as at the next whole point size up,
     // so that widths do not shrink in step with the size.
     bool hintedWidths = false;
+    // The lines a sheet holds at the font's size (0: any number); a page of more is drawn smaller
+    // in proportion, and reach() in the font in use answers at that size until the page ends.
+    double sheetLines = 0;
+    // The line counts the pages were announced with, in order.
+    std::vector<std::int64_t> pagesPlanned;
+    // The bytes of text measured by reach() so far.
+    std::size_t measuredBytes = 0;
     // Every font setting asked for, in order ("name X", "size 10.000000", "bold 1"), refused ones too.
     std::vector<std::string> fontRequests;
 
@@ -87,6 +96,7 @@ private:
     std::string m_fontName = "Courier New";
     double m_fontSize = 10;
     bool m_bold = false;
+    double m_pageScale = 1;
     int m_linesPrinted = 0;
     std::set<std::string> m_refusedNames;
     std::set<double> m_refusedSizes;

@@ -91,6 +91,10 @@ private slots:
     void longLinesGoOnTheNextPrintedLine_data();
     void longLinesGoOnTheNextPrintedLine();
     void continuedLinesCountTowardsThePage();
+    void longLinesCostWhatTheirCharactersCost_data();
+    void longLinesCostWhatTheirCharactersCost();
+    void linesAreCutAtTheSizeThePageIsDrawnIn_data();
+    void linesAreCutAtTheSizeThePageIsDrawnIn();
 };
 
 void TestTextPaging::numberedPages_data()
@@ -252,13 +256,14 @@ namespace {
 // A4 less 15 mm each side, in points.
 constexpr double kA4Across = 510.24;
 
-// Every printed line's reach on the recording printer's model page.
+// Every printed line's reach on the recording printer's model page, at the size it is drawn in.
 double widestReach(RecordingPrinter &p)
 {
     double widest = 0;
     for (const auto &job : p.jobs())
         for (const auto &line : job.pages.at(0).lines)
-            widest = std::max(widest, p.reach(line.text, line.column, PrintFace{line.fontName, line.fontSize, line.bold}));
+            widest = std::max(widest, p.reach(line.text, line.column,
+                                              PrintFace{line.fontName, line.fontSize * line.scale, line.bold}));
     return widest;
 }
 
@@ -381,6 +386,102 @@ void TestTextPaging::continuedLinesCountTowardsThePage()
     const QString a = at(11, QString(74, 'a')), b = at(11, QString(10, 'b'));
     QCOMPARE(documents(p), (QStringList{first + at(11, "1") + a + b, later2 + at(11, "2") + at(11, "3") + a,
                                         later3 + b}));
+}
+
+void TestTextPaging::longLinesCostWhatTheirCharactersCost_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("blanks");
+    QByteArray words;
+    while (words.size() < 100000)
+        words += "wordword ";
+    QByteArray hundreds;
+    for (int i = 0; i < 1000; ++i)
+        hundreds += QByteArray(100, char('a' + i % 26)) + "\r\n";
+    QTest::newRow("one line of 100,000 characters") << QByteArray(100000, 'x') << false;
+    QTest::newRow("one line of 100,000 characters in words") << words << true;
+    QTest::newRow("lines of 100, each continued") << hundreds << false;
+    QTest::newRow("one line of 50,000 two-byte characters") << QString(50000, QChar(0xE9)).toUtf8() << false;
+}
+
+// Each printed line is measured near where the last one was cut, so the text measured stays in
+// step with the text printed however long its lines are; and every part is as long as fits.
+void TestTextPaging::longLinesCostWhatTheirCharactersCost()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(bool, blanks);
+    RecordingPrinter p;
+    p.printableWidth = kA4Across;
+    printPagedText(p, numberedLayout(57), text.toStdString());
+    QVERIFY2(p.measuredBytes < 4 * std::size_t(text.size()),
+             qPrintable(QStringLiteral("%1 bytes measured for %2").arg(p.measuredBytes).arg(text.size())));
+    // Every page opens with five lines of its own (blanks and the header).
+    QStringList rows;
+    for (const auto &job : p.jobs())
+        rows << pageTexts(job.pages.at(0)).mid(5);
+    QCOMPARE(rows.join(QString()).toUtf8(), QByteArray(text).replace("\r\n", ""));
+    // At column 12 a printed line holds 74 characters.
+    QList<qsizetype> lengths, expected;
+    for (const QString &row : rows)
+        lengths << row.size();
+    for (const QByteArray &line : text.split('\n')) {
+        const qsizetype characters = QString::fromUtf8(line).remove(QLatin1Char('\r')).size();
+        for (qsizetype left = characters; left > 0; left -= 74)
+            expected << std::min<qsizetype>(left, 74);
+    }
+    if (!blanks) {
+        QCOMPARE(lengths, expected);
+        return;
+    }
+    // Cut after the last blank that fits: short of the room by less than a word.
+    for (int i = 0; i + 1 < rows.size(); ++i)
+        QVERIFY2(rows[i].endsWith(QLatin1Char(' ')) && rows[i].size() <= 74 && rows[i].size() > 74 - 9,
+                 qPrintable(rows[i]));
+}
+
+void TestTextPaging::linesAreCutAtTheSizeThePageIsDrawnIn_data()
+{
+    QTest::addColumn<double>("limit");
+    QTest::addColumn<int>("textLines");
+    QTest::addColumn<QList<qint64>>("planned");  // the line counts each page was announced with
+    QTest::addColumn<int>("rows");               // printed lines of text
+    QTest::addColumn<int>("wholeRows");          // of them, lines of 96 printed whole
+    // The sheet holds 100 lines at the font's size; at that size 74 characters fit across.
+    QTest::newRow("57 lines a page stand at their size: lines of 96 go on")
+        << 57.0 << 120 << QList<qint64>{62, 62, 62, 62} << 180 << 0;
+    QTest::newRow("200 lines a page, drawn at half the size: lines of 96 stay whole")
+        << 200.0 << 450 << QList<qint64>{205, 205, 205} << 450 << 225;
+    QTest::newRow("200 lines a page, a text of 150: the page as asked") << 200.0 << 150 << QList<qint64>{205} << 150 << 75;
+    QTest::newRow("no limit: one page of the whole text") << 0.0 << 300 << QList<qint64>{305} << 300 << 150;
+}
+
+// A page that the printer draws smaller, to keep it on its sheet, has its lines cut at the width
+// of that size, so that the lines asked for a page still go on it. Each page announces the lines
+// its limit asks for, or the whole text where there is no limit.
+void TestTextPaging::linesAreCutAtTheSizeThePageIsDrawnIn()
+{
+    QFETCH(double, limit);
+    QFETCH(int, textLines);
+    QFETCH(QList<qint64>, planned);
+    QFETCH(int, rows);
+    QFETCH(int, wholeRows);
+    QByteArray text;
+    for (int i = 0; i < textLines; ++i)
+        text += QByteArray(i % 2 ? 96 : 50, char('a' + i % 26)) + "\r\n";
+    RecordingPrinter p;
+    p.printableWidth = kA4Across;
+    p.sheetLines = 100;
+    printPagedText(p, numberedLayout(limit), text.toStdString());
+    QCOMPARE(QList<qint64>(p.pagesPlanned.begin(), p.pagesPlanned.end()), planned);
+    int printed = 0, whole = 0;
+    for (const auto &job : p.jobs())
+        for (const auto &line : job.pages.at(0).lines) {
+            printed += !line.text.empty() && line.text.rfind("page  ", 0) != 0;
+            whole += line.text.size() == 96;
+        }
+    QCOMPARE(printed, rows);
+    QCOMPARE(whole, wholeRows);
+    QVERIFY(widestReach(p) <= 1);
 }
 
 QTEST_MAIN(TestTextPaging)

@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QPageSize>
+#include <QPdfWriter>
 #include <QPrinterInfo>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -43,6 +45,50 @@ HostPrinter recordingPrinter(const QString &folder, PaperRecord &paper)
     return HostPrinter([folder] { return folder.toStdString(); }, paper.paperMaker());
 }
 
+// Passes everything on to the host printer and notes, as each document ends, how many lines the
+// host has drawn by then, and for each line of text, how far the host says it reaches as it is
+// printed.
+class DocumentEnds : public Printer
+{
+public:
+    DocumentEnds(HostPrinter &host, const PaperRecord &paper) : m_host(host), m_paper(paper) {}
+    bool setFontName(const std::string &name) override { return m_host.setFontName(name); }
+    bool setFontSize(double points) override { return m_host.setFontSize(points); }
+    bool setFontBold(bool bold) override { return m_host.setFontBold(bold); }
+    void printLine(const std::string &text, int column) override
+    {
+        if (!text.empty())
+            m_reaches << m_host.reach(text, column, {});
+        m_host.printLine(text, column);
+    }
+    double reach(const std::string &text, int column, const std::optional<PrintFace> &face) override
+    {
+        return m_host.reach(text, column, face);
+    }
+    double pageLines(std::int64_t lines) override { return m_host.pageLines(lines); }
+    void newPage() override { m_host.newPage(); }
+    void endDoc() override
+    {
+        m_host.endDoc();
+        m_ends.push_back(int(m_paper.lines.size()));
+    }
+    void printImage(const Canvas &image) override { m_host.printImage(image); }
+    void printWindowImage(const WindowImage &image) override { m_host.printWindowImage(image); }
+    void beginPrintout() override { m_host.beginPrintout(); }
+    PrintoutEnd endPrintout(bool sent) override { return m_host.endPrintout(sent); }
+
+    // The drawn lines' counts at each document's end.
+    const QList<int> &ends() const { return m_ends; }
+    // The reach of each line of text, as it was printed.
+    const QList<double> &reaches() const { return m_reaches; }
+
+private:
+    HostPrinter &m_host;
+    const PaperRecord &m_paper;
+    QList<int> m_ends;
+    QList<double> m_reaches;
+};
+
 TextPageLayout fourLinesAPage()
 {
     TextPageLayout l;
@@ -71,10 +117,16 @@ private slots:
     void linesThatFitKeepTheirSizes();
     void nearlyFullDiskLeavesNoFile_data();
     void nearlyFullDiskLeavesNoFile();
-    void paperFollowsTheLocale();
+    void paperFollowsTheUsersSetting_data();
+    void paperFollowsTheUsersSetting();
     void printoutTakesAFreeName();
     void eachPageOnASheetOfItsOwn_data();
     void eachPageOnASheetOfItsOwn();
+    void linesMeasuredAsDrawn_data();
+    void linesMeasuredAsDrawn();
+    void charactersAddUpAsDrawn_data();
+    void charactersAddUpAsDrawn();
+    void fullDiskStopsAtTheNextPage();
 };
 
 void TestPrinter::init()
@@ -203,6 +255,7 @@ void TestPrinter::failedPrintoutLeavesNoFile()
             p.endDoc();
             p.printLine("page two");
         });
+        QVERIFY(QGuiApplication::overrideCursor() && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor);
         if (how == "caller")
             printout.fail(reason.toStdString());
         if (how == "folder gone")
@@ -214,6 +267,7 @@ void TestPrinter::failedPrintoutLeavesNoFile()
     QVERIFY(end.file.empty());
     QVERIFY(filesIn(folder).isEmpty());
     QVERIFY(p.lastJob().empty());
+    QVERIFY2(!QGuiApplication::overrideCursor(), "the busy pointer outlasted the printout");
 
     // The printer is free again: the next printout goes out.
     QVERIFY(QDir().mkpath(folder));
@@ -258,6 +312,7 @@ void TestPrinter::unwritableFolderFailsOnceWithTheReason()
     QCOMPARE(ended.failure, failures[0]);
     QVERIFY(ended.file.empty());
     QVERIFY(ended.toFile);  // kept through the printout's own failure
+    QVERIFY2(!QGuiApplication::overrideCursor(), "the busy pointer outlasted the printout");
     QVERIFY(filesIn(folder).isEmpty());
 }
 
@@ -381,19 +436,60 @@ void TestPrinter::nearlyFullDiskLeavesNoFile()
     QCOMPARE(filesIn(folder), QStringList{QStringLiteral("filler")});
 }
 
-// A US user's printouts go on Letter paper, everyone else's on A4; the margins are the same.
-void TestPrinter::paperFollowsTheLocale()
+namespace {
+
+// Sets an environment variable (unsets it for an empty value) and puts it back when it goes.
+class EnvironmentSetting
 {
+public:
+    EnvironmentSetting(const char *name, const QByteArray &value) : m_name(name), m_old(qgetenv(name)), m_was(qEnvironmentVariableIsSet(name))
+    {
+        value.isEmpty() ? qunsetenv(name) : qputenv(name, value);
+    }
+    ~EnvironmentSetting() { m_was ? qputenv(m_name, m_old) : qunsetenv(m_name); }
+    EnvironmentSetting(const EnvironmentSetting &) = delete;
+    EnvironmentSetting &operator=(const EnvironmentSetting &) = delete;
+
+private:
+    const char *m_name;
+    QByteArray m_old;
+    bool m_was;
+};
+
+} // namespace
+
+void TestPrinter::paperFollowsTheUsersSetting_data()
+{
+    QTest::addColumn<QByteArray>("all");
+    QTest::addColumn<QByteArray>("paper");
+    QTest::addColumn<bool>("letter");
+    QTest::newRow("a German paper setting under a US language: A4") << QByteArray() << QByteArray("de_DE.UTF-8") << false;
+    QTest::newRow("a US paper setting: Letter") << QByteArray() << QByteArray("en_US.UTF-8") << true;
+    QTest::newRow("LC_ALL before LC_PAPER") << QByteArray("de_DE.UTF-8") << QByteArray("en_US.UTF-8") << false;
+    QTest::newRow("a US setting the system has no locale for: Letter")
+        << QByteArray() << QByteArray("en_US.UTF-8@unknown") << true;
+    QTest::newRow("the C locale's paper: A4") << QByteArray() << QByteArray("C") << false;
+    // With no paper setting the user's locale decides, as the rest of the program sees it.
+    QTest::newRow("no paper setting") << QByteArray() << QByteArray()
+                                      << (QLocale::system().measurementSystem() == QLocale::ImperialUSSystem);
+}
+
+// The paper is the one the user's paper setting names; the margins are the same on both.
+void TestPrinter::paperFollowsTheUsersSetting()
+{
+    QFETCH(QByteArray, all);
+    QFETCH(QByteArray, paper);
+    QFETCH(bool, letter);
+    const EnvironmentSetting lang("LANG", "en_US.UTF-8"), lcAll("LC_ALL", all), lcPaper("LC_PAPER", paper);
     QTemporaryDir dir;
-    PaperRecord paper;
-    HostPrinter p = recordingPrinter(dir.path(), paper);
+    PaperRecord record;
+    HostPrinter p = recordingPrinter(dir.path(), record);
     Printout printout(p);
     printout.send([&] { p.printLine("x"); });
     QVERIFY(printout.end().ok());
-    const bool letter = QLocale::system().measurementSystem() == QLocale::ImperialUSSystem;
     const double mm = 25.4 / 1200;  // the file's device pixels
-    QCOMPARE(qRound(paper.width * mm), letter ? 186 : 180);
-    QCOMPARE(qRound(paper.height * mm), letter ? 249 : 267);
+    QCOMPARE(qRound(record.width * mm), letter ? 186 : 180);
+    QCOMPARE(qRound(record.height * mm), letter ? 249 : 267);
 }
 
 // The file's name is taken when the file is whole: never one that a file or a link holds by then,
@@ -441,46 +537,18 @@ void TestPrinter::printoutTakesAFreeName()
 
 namespace {
 
-// Passes everything on to the host printer and notes, as each document ends, how many lines the
-// host has drawn by then.
-class DocumentEnds : public Printer
-{
-public:
-    DocumentEnds(HostPrinter &host, const PaperRecord &paper) : m_host(host), m_paper(paper) {}
-    bool setFontName(const std::string &name) override { return m_host.setFontName(name); }
-    bool setFontSize(double points) override { return m_host.setFontSize(points); }
-    bool setFontBold(bool bold) override { return m_host.setFontBold(bold); }
-    void printLine(const std::string &text, int column) override { m_host.printLine(text, column); }
-    double reach(const std::string &text, int column, const std::optional<PrintFace> &face) override
-    {
-        return m_host.reach(text, column, face);
-    }
-    void newPage() override { m_host.newPage(); }
-    void endDoc() override
-    {
-        m_host.endDoc();
-        m_ends.push_back(int(m_paper.lines.size()));
-    }
-    void printImage(const Canvas &image) override { m_host.printImage(image); }
-    void printWindowImage(const WindowImage &image) override { m_host.printWindowImage(image); }
-    void beginPrintout() override { m_host.beginPrintout(); }
-    PrintoutEnd endPrintout(bool sent) override { return m_host.endPrintout(sent); }
-
-    // The drawn lines' counts at each document's end.
-    const QList<int> &ends() const { return m_ends; }
-
-private:
-    HostPrinter &m_host;
-    const PaperRecord &m_paper;
-    QList<int> m_ends;
-};
-
-// Lines of text that reach as high (a bold i's dot) and as low (descenders) as words do.
-std::string inkyLines(int count)
+// Lines of text that reach as high (a bold i's dot) and as low (descenders) as words do; `wide`
+// makes every other one 96 characters long and the rest 50.
+std::string inkyLines(int count, bool wide = false)
 {
     std::string text;
-    for (int i = 1; i <= count; ++i)
-        text += std::to_string(i) + " Jig [Qy] {$pq} (Af)\r\n";
+    for (int i = 1; i <= count; ++i) {
+        std::string line = std::to_string(i) + " Jig [Qy] {$pq} (Af)";
+        if (wide)
+            while (line.size() < (i % 2 ? 96u : 50u))
+                line += line.substr(line.find(' '));
+        text += (wide ? line.substr(0, i % 2 ? 96 : 50) : line) + "\r\n";
+    }
     return text;
 }
 
@@ -495,24 +563,38 @@ void TestPrinter::eachPageOnASheetOfItsOwn_data()
     QTest::addColumn<bool>("closer");           // the first page is set closer than the font's spacing
     QTest::addColumn<QList<bool>>("shrinks");   // which are set in a smaller size to fit
     QTest::addColumn<QList<bool>>("spills");    // which are too long for one sheet even so
+    QTest::addColumn<int>("resolution");        // of the paper, dots per inch (0: the PDF writer's)
     // Letter paper is shorter than A4: its pages are set closer sooner.
-    const bool letter = QLocale::system().measurementSystem() == QLocale::ImperialUSSystem;
+    const bool letter = HostPrinter::paper().id() == QPageSize::Letter;
     QTest::newRow("help text, 53 lines then 57 a page") << "help" << 0 << 53 + 57 + 57 + 10
                                                         << QList<int>{54, 58, 58, 11} << false << QList<bool>(4, false)
-                                                        << QList<bool>(4, false);
+                                                        << QList<bool>(4, false) << 0;
     QTest::newRow("input help, 58 lines then 63 a page") << "input help" << 0 << 58 + 63 + 63 + 5
                                                          << QList<int>{59, 64, 64, 6} << letter << QList<bool>(4, false)
-                                                         << QList<bool>(4, false);
+                                                         << QList<bool>(4, false) << 0;
     QTest::newRow("editor, 57 lines a page") << "editor" << 57 << 57 + 57 + 20 << QList<int>{57, 58, 21}
-                                             << letter << QList<bool>(3, false) << QList<bool>(3, false);
+                                             << letter << QList<bool>(3, false) << QList<bool>(3, false) << 0;
     if (!letter)
         QTest::newRow("editor, 66 lines a page, set closer") << "editor" << 66 << 100 << QList<int>{66, 35}
-                                                          << true << QList<bool>(2, false) << QList<bool>(2, false);
+                                                          << true << QList<bool>(2, false) << QList<bool>(2, false) << 0;
+    // Every page of a printout is drawn in the size its lines per page need, the last one too.
     QTest::newRow("editor, 200 lines a page, smaller") << "editor" << 200 << 450 << QList<int>{200, 201, 51}
-                                                       << true << QList<bool>{true, true, false} << QList<bool>(3, false);
+                                                       << true << QList<bool>(3, true) << QList<bool>(3, false) << 0;
+    // Lines are cut at the width of the size a page is drawn in: each line of 96 stays whole.
+    QTest::newRow("editor, 200 lines of 50 and 96 characters a page, smaller")
+        << "editor, wide" << 200 << 430 << QList<int>{200, 201, 31} << true << QList<bool>(3, true)
+        << QList<bool>(3, false) << 0;
+    // Lines that ink less than most text would let a page stand larger than its lines were cut for.
+    QTest::newRow("editor, 200 lines of 300 letters a page, smaller")
+        << "editor, low" << 200 << 150 << QList<int>{200, 101} << true << QList<bool>(2, true) << QList<bool>(2, false) << 0;
+    // A printer of fewer dots rounds its fonts' sizes: a page set smaller is measured again at
+    // the size it is drawn in, and set a little smaller still where it would not fit.
+    QTest::newRow("editor, 200 lines a page, smaller, on a 720-dpi printer")
+        << "editor" << 200 << 450 << QList<int>{200, 201, 51} << true << QList<bool>(3, true) << QList<bool>(3, false)
+        << 720;
     QTest::newRow("editor, 1000 lines a page, beyond the least size") << "editor" << 1000 << 1000
-                                                                      << QList<int>{1000, 1} << false << QList<bool>{true, false}
-                                                                      << QList<bool>{true, false};
+                                                                      << QList<int>{1000, 1} << false << QList<bool>{true, true}
+                                                                      << QList<bool>{true, false} << 0;
 }
 
 // A page of a paged text goes onto one sheet, set closer where it must be and then smaller, with
@@ -527,11 +609,14 @@ void TestPrinter::eachPageOnASheetOfItsOwn()
     QFETCH(bool, closer);
     QFETCH(QList<bool>, shrinks);
     QFETCH(QList<bool>, spills);
+    QFETCH(int, resolution);
     QTemporaryDir dir;
     PaperRecord paper;
+    paper.resolution = resolution;
     HostPrinter host = recordingPrinter(dir.path(), paper);
     DocumentEnds p(host, paper);
-    const std::string text = inkyLines(textLines);
+    const std::string text =
+        printout == "editor, low" ? linesOf(textLines, 300) : inkyLines(textLines, printout == "editor, wide");
     Printout job(p);
     if (printout == "help")
         job.fail(PrintHelpText(p, "Slope stability of a short cut", text, "2.4").failure);
@@ -602,6 +687,172 @@ void TestPrinter::eachPageOnASheetOfItsOwn()
     QCOMPARE(closerThanTheFont, closer);
     QCOMPARE(paper.sheets, sheets);
     QVERIFY(paper.busyThroughout);
+}
+
+namespace {
+
+QString charactersFrom(char16_t first, char16_t last)
+{
+    QString s;
+    for (char16_t c = first; c <= last; ++c)
+        s += QChar(c);
+    return s;
+}
+
+} // namespace
+
+void TestPrinter::linesMeasuredAsDrawn_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<int>("rows");  // 0: as many as it takes, each but the last filled across; -1: cut at blanks
+    const QChar open(0x93), close(0x94), dash(0x96);  // curly quotes and a dash of a one-byte Windows file
+    QTest::newRow("tabs between fields") << QStringLiteral("L01 1\t2\t3\t4\t5\t6\t7\t8") << 1;
+    QTest::newRow("a tab at the end") << QStringLiteral("L02 the line ends in a tab\t") << 1;
+    QTest::newRow("a soft hyphen") << QStringLiteral("L03 a soft") + QChar(0xAD) + QStringLiteral("hyphen") << 1;
+    QTest::newRow("curly quotes") << QStringLiteral("W03 the title ends in a quote: ") + open + QStringLiteral("Cut A") + close
+                                  << 1;
+    QTest::newRow("quotes and dashes, 60 characters")
+        << (QString(open) + QStringLiteral("Cut A") + close + QStringLiteral(" ") + dash + QStringLiteral(" ")).repeated(6)
+        << 1;
+    QTest::newRow("a control code, and blanks past the edge at the end")
+        << QString(open) + QString(69, QLatin1Char('x')) + QString(10, QLatin1Char(' ')) << 1;
+    QTest::newRow("the codes 0x80 to 0x9F, 324 characters")
+        << charactersFrom(0x80, 0x9F).repeated(10) + charactersFrom(0x80, 0x83) << 0;
+    QTest::newRow("tabs and control codes, 400 characters")
+        << (QStringLiteral("\tx") + charactersFrom(0x85, 0x9C)).repeated(16) + QString(16, QLatin1Char('y')) << 0;
+    // Characters no installed face draws, in boxes of their own widths.
+    QTest::newRow("Devanagari, 200 characters") << (QStringLiteral("ab") + charactersFrom(0x915, 0x91C)).repeated(20) << 0;
+    QTest::newRow("Thai, 200 characters") << (QStringLiteral("ab") + charactersFrom(0xE01, 0xE08)).repeated(20) << 0;
+    // A blank after such characters is drawn as a box too.
+    QTest::newRow("words of Devanagari and Thai")
+        << (QStringLiteral("word ") + charactersFrom(0x915, 0x91C) + QStringLiteral(" ") + charactersFrom(0xE01, 0xE08) +
+            QStringLiteral(" "))
+               .repeated(12)
+        << -1;
+}
+
+// Every line is measured as it is drawn: the host's reach of each printed line is where the paper
+// has its advance or ink end, so that a line with tabs, soft hyphens, control codes or characters
+// the face lacks goes on one row when it fits, and a longer one is cut as far across as the paper
+// allows and never past its edge.
+void TestPrinter::linesMeasuredAsDrawn()
+{
+    QFETCH(QString, line);
+    QFETCH(int, rows);
+    QTemporaryDir dir;
+    PaperRecord paper;
+    HostPrinter host = recordingPrinter(dir.path(), paper);
+    DocumentEnds p(host, paper);
+    Printout job(p);
+    job.send([&] { printPagedText(p, editorPageLayout(57), (line + QStringLiteral("\r\n")).toStdString()); });
+    QVERIFY(job.end().ok());
+
+    const QString off = lineOffThePage(paper);
+    QVERIFY2(off.isEmpty(), qPrintable(off));
+    // Tabs take room but draw nothing.
+    QString joined;
+    for (const PaperRecord::Line &drawn : paper.lines)
+        joined += QString::fromStdString(drawn.text);
+    QCOMPARE(joined, QString(line).remove(QLatin1Char('\t')));
+    QCOMPARE(p.reaches().size(), int(paper.lines.size()));
+    for (int i = 0; i < p.reaches().size(); ++i) {
+        const PaperRecord::Line &drawn = paper.lines[size_t(i)];
+        // Within a few device pixels (a box a stand-in face draws may ink a little less than its glyph's box).
+        QVERIFY2(qAbs(p.reaches()[i] * paper.width - drawn.right) < 4,
+                 qPrintable(QStringLiteral("row %1 reaches %2, drawn to %3").arg(i + 1).arg(p.reaches()[i] * paper.width).arg(drawn.right)));
+        // A row goes on to the next only where another character would pass the edge.
+        if (rows == 0 && i + 1 < p.reaches().size())
+            QVERIFY2(paper.width - drawn.right < 2 * drawn.digit,
+                     qPrintable(QStringLiteral("row %1 ends %2 short of the edge").arg(i + 1).arg(paper.width - drawn.right)));
+    }
+    if (rows > 0)
+        QCOMPARE(int(paper.lines.size()), rows);
+}
+
+void TestPrinter::charactersAddUpAsDrawn_data()
+{
+    QTest::addColumn<QString>("face");
+    QTest::addColumn<QString>("text");
+    for (const char *face : {"Courier New", "MS Sans Serif"}) {
+        QTest::addRow("%s: printable ASCII", face) << face << charactersFrom(0x21, 0x7E);
+        QTest::addRow("%s: digits after blanks", face) << face << QStringLiteral("  0123456789 9876543210");
+        QTest::addRow("%s: control codes 0x80 to 0x9F", face) << face << charactersFrom(0x80, 0x9F);
+        QTest::addRow("%s: 0xA0 to 0xBF, the soft hyphen among them", face) << face << charactersFrom(0xA0, 0xBF);
+        QTest::addRow("%s: 0xC0 to 0xFF", face) << face << charactersFrom(0xC0, 0xFF);
+        QTest::addRow("%s: a tab among letters", face) << face << QStringLiteral("ab\tcd");
+        // Some characters ink a little past their advance.
+        QTest::addRow("%s: ending in W", face) << face << QStringLiteral("0123 W");
+    }
+}
+
+// What the host reckons a line reaches, from the advances and ink of its characters, is where the
+// paper has it end; and a print column is as wide as a 0 on the paper.
+void TestPrinter::charactersAddUpAsDrawn()
+{
+    QFETCH(QString, face);
+    QFETCH(QString, text);
+    QTemporaryDir dir;
+    PaperRecord paper;
+    HostPrinter p = recordingPrinter(dir.path(), paper);
+    QList<double> reaches;
+    Printout printout(p);
+    printout.send([&] {
+        p.setFontName(face.toStdString());
+        for (const int column : {0, 11}) {
+            reaches << p.reach(text.toStdString(), column, {});
+            p.printLine(text.toStdString(), column);
+        }
+    });
+    QVERIFY(printout.end().ok());
+    QCOMPARE(int(paper.lines.size()), 2);
+    for (int i = 0; i < 2; ++i) {
+        const PaperRecord::Line &drawn = paper.lines[size_t(i)];
+        QCOMPARE(QString::fromStdString(drawn.text), QString(text).remove(QLatin1Char('\t')));
+        QCOMPARE(drawn.x, (i == 0 ? 0 : 11) * drawn.digit);
+        QVERIFY2(qAbs(reaches[i] * paper.width - drawn.right) < 0.5,
+                 qPrintable(QStringLiteral("reckoned to %1, drawn to %2").arg(reaches[i] * paper.width).arg(drawn.right)));
+    }
+}
+
+namespace {
+
+// PDF paper that counts the sheets begun on it.
+class CountingPaper : public QPdfWriter
+{
+public:
+    CountingPaper(QIODevice &out, int &sheets) : QPdfWriter(&out), m_sheets(sheets) {}
+    bool newPage() override
+    {
+        ++m_sheets;
+        return QPdfWriter::newPage();
+    }
+
+private:
+    int &m_sheets;
+};
+
+} // namespace
+
+// A disk that fills while a long text is printed fails the printout at the next page, with the
+// host's reason, rather than once every page is made.
+void TestPrinter::fullDiskStopsAtTheNextPage()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path() + QStringLiteral("/small");
+    QVERIFY(QDir().mkdir(folder));
+    MOUNT_SMALL_FILE_SYSTEM(disk, folder);
+    const QString filled = SmallFileSystem::fillLeaving(folder, 16384);
+    QVERIFY2(filled.isEmpty(), qPrintable(filled));
+    int sheets = 0;
+    HostPrinter p([folder] { return folder.toStdString(); },
+                  [&sheets](QIODevice &out) { return std::make_unique<CountingPaper>(out, sheets); });
+    Printout printout(p);
+    printout.send([&] { printPagedText(p, editorPageLayout(57), linesOf(57 * 200, 70)); });
+    const PrintoutEnd end = printout.end();
+    QVERIFY2(QString::fromStdString(end.failure).endsWith(QString::fromLocal8Bit(std::strerror(ENOSPC))),
+             end.failure.c_str());
+    QVERIFY2(sheets < 100, qPrintable(QStringLiteral("%1 sheets of 200 were made").arg(sheets)));
+    QCOMPARE(filesIn(folder), QStringList{QStringLiteral("filler")});
 }
 
 QTEST_MAIN(TestPrinter)

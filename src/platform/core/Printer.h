@@ -67,6 +67,11 @@ public:
     // column in `face`, or in the font in use when there is none. Blanks at its end count for
     // nothing, as they show nothing.
     virtual double reach(const std::string &text, int column, const std::optional<PrintFace> &face) = 0;
+    // The page begun will hold `lines` lines in all (blank ones and headers too), most of them in
+    // the font in use. A printer that sets a long page smaller to keep it on one sheet answers the
+    // part of the font's size it draws the page in at most, and until the page ends measures
+    // reach() in the font in use at that size; one that does not answers 1.
+    virtual double pageLines(std::int64_t lines) = 0;
     virtual void newPage() = 0;
     virtual void endDoc() = 0;
     // A window's image as a document of its own: the whole drawing on one page.

@@ -2,11 +2,13 @@
 
 #include "draw/CanvasPainter.h"
 #include "platform/fonts/FontFaces.h"
+#include "platform/print/TextItems.h"
 #include "platform/save/SaveFile.h"
 #include "platform/core/SheetLayout.h"
 
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QGuiApplication>
 #include <QIODevice>
 #include <QImage>
@@ -16,10 +18,18 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QRawFont>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <utility>
+
+#include <langinfo.h>
+#include <locale.h>
 
 namespace zovek {
 
@@ -38,19 +48,121 @@ std::string printoutName(int n)
     return "ZOVEK-print-" + std::to_string(n) + ".pdf";
 }
 
-// Blanks at a line's end draw nothing and take no room.
-qsizetype shownLength(const QString &text)
+// Blanks and tabs at a line's end draw nothing and take no room.
+QStringView shown(const QString &text)
 {
     qsizetype n = text.size();
-    while (n > 0 && text[n - 1] == QLatin1Char(' '))
+    while (n > 0 && (text[n - 1] == QLatin1Char(' ') || text[n - 1] == QLatin1Char('\t')))
         --n;
-    return n;
+    return QStringView(text).left(n);
 }
 
-bool latin1(QStringView text)
+// The busy pointer, up while the guard lasts; without a window system there is none.
+class BusyPointer
 {
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 256; });
-}
+public:
+    BusyPointer() : m_up(qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr)
+    {
+        if (m_up)
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    ~BusyPointer()
+    {
+        if (m_up)
+            QGuiApplication::restoreOverrideCursor();
+    }
+    BusyPointer(const BusyPointer &) = delete;
+    BusyPointer &operator=(const BusyPointer &) = delete;
+
+private:
+    bool m_up;
+};
+
+// A surface like the printout's device (its size and resolution) on which a line is drawn only to
+// see where QPainter puts it: the text items' advances and ink, as the paper will have them.
+class MeasuringSurface : public QPaintDevice
+{
+public:
+    struct Drawn
+    {
+        double end = 0;  // where the last item's advance ends
+        QRectF ink;      // none for a line that shows nothing
+    };
+
+    explicit MeasuringSurface(const QPaintDevice &like)
+        : m_like(like), m_items([this](const QPointF &at, const QTextItem &item) { take(at, item); })
+    {
+    }
+
+    Drawn measure(QPainter &painter, const QString &text)
+    {
+        m_drawn = {};
+        painter.drawText(QPointF(0, 0), text);
+        return m_drawn;
+    }
+
+    QPaintEngine *paintEngine() const override { return const_cast<TextItems *>(&m_items); }
+
+protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmWidth: return m_like.width();
+        case PdmHeight: return m_like.height();
+        case PdmWidthMM: return m_like.widthMM();
+        case PdmHeightMM: return m_like.heightMM();
+        case PdmNumColors: return m_like.colorCount();
+        case PdmDepth: return m_like.depth();
+        case PdmDpiX: return m_like.logicalDpiX();
+        case PdmDpiY: return m_like.logicalDpiY();
+        case PdmPhysicalDpiX: return m_like.physicalDpiX();
+        case PdmPhysicalDpiY: return m_like.physicalDpiY();
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
+        }
+        return 0;
+    }
+
+private:
+    void take(const QPointF &at, const QTextItem &item)
+    {
+        m_drawn.end = std::max(m_drawn.end, at.x() + item.width());
+        m_drawn.ink |= glyphInk(item.text(), item.font()).translated(at);
+    }
+
+    // The ink of a run of text in one font, from the boxes of the glyphs it is drawn with: a blank
+    // has none, unless a face that stands in for another draws it as a box. (The font's boxes for
+    // a whole string take blanks in, and mark a string that shows nothing far beyond its end.)
+    QRectF glyphInk(QString text, const QFont &font)
+    {
+        // A laid-out line shows a hyphen for a soft hyphen at its end; a drawn string does not.
+        while (text.endsWith(QChar(0xAD)))
+            text.chop(1);
+        QTextLayout layout(text, font, this);
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        const QTextLine line = layout.createLine();
+        layout.endLayout();
+        QRectF ink;
+        if (!line.isValid())
+            return ink;
+        for (const QGlyphRun &run : layout.glyphRuns()) {
+            const QRawFont face = run.rawFont();
+            const QList<quint32> glyphs = run.glyphIndexes();
+            const QList<QPointF> places = run.positions();
+            for (qsizetype i = 0; i < glyphs.size() && i < places.size(); ++i)
+                if (const QRectF box = face.boundingRect(glyphs[i]); !box.isEmpty())
+                    ink |= box.translated(places[i].x(), places[i].y() - line.y() - line.ascent());
+        }
+        return ink;
+    }
+
+    const QPaintDevice &m_like;
+    TextItems m_items;
+    Drawn m_drawn;
+};
 
 // The PDF's bytes go to the printout's file as the writer makes them; a write that fails is kept
 // by the file, and the printout fails at its next page or at its end.
@@ -73,22 +185,25 @@ private:
 } // namespace
 
 // A font as the printout's device measures it. Through the windows' substitution table, so that
-// a printout has the faces, and the widths, the screen has. The Latin-1 characters are measured
-// once each, so that a line of them is measured by adding up: its ink above and below always,
-// and its width where the face is fixed-pitch. Other lines are measured whole.
+// a printout has the faces, and the widths, the screen has. Each Latin-1 character is measured
+// once; a line of characters that the face itself draws, and whose advance alone is their advance
+// in a line, is measured by adding up: its ink above and below always, and its width where the
+// face is fixed-pitch. Any other line (a tab, a soft hyphen, a control code, a character that
+// another face stands in for) is measured whole, as it is drawn.
 struct HostPrinter::Face
 {
     Face(const PrintFace &asked, QPaintDevice *device)
         : asked(asked), font(formFont(QString::fromStdString(asked.name), asked.points, asked.bold)),
           metrics(font, device), ascent(metrics.ascent()), descent(metrics.descent()),
-          digit(metrics.horizontalAdvance(QLatin1Char('0'))), fixedPitch(QFontInfo(font).fixedPitch())
+          digit(metrics.horizontalAdvance(QLatin1Char('0'))), fixedPitch(QFontInfo(font).fixedPitch()),
+          surface(*device)
     {
     }
 
     struct Glyph
     {
-        bool measured = false, inked = false;
-        double advance = 0, left = 0, right = 0, above = 0, below = 0;
+        bool measured = false, inked = false, added = false;
+        double advance = 0, right = 0, above = 0, below = 0;
     };
 
     const Glyph &glyph(QChar c)
@@ -98,23 +213,44 @@ struct HostPrinter::Face
             const QString one(c);
             g.measured = true;
             g.advance = metrics.horizontalAdvance(one);
-            const QRectF box = metrics.boundingRect(one);
-            g.left = box.left();
-            g.right = box.right();
+            g.right = metrics.boundingRect(one).right();
             const QRectF ink = metrics.tightBoundingRect(one);
             g.inked = !ink.isEmpty();
             g.above = -ink.top();
             g.below = ink.bottom();
+            const QString between = QStringLiteral("0") + c + QStringLiteral("0");
+            g.added = c.isPrint() && metrics.inFont(c) &&
+                      std::abs(metrics.horizontalAdvance(between) - 2 * digit - g.advance) < 0.02;
         }
         return g;
+    }
+
+    bool added(QStringView text)
+    {
+        return std::all_of(text.begin(), text.end(), [&](QChar c) { return c.unicode() < 256 && glyph(c).added; });
+    }
+
+    // The line as QPainter draws it: where the advance of what it shows ends, and its ink. Blanks
+    // at its end show nothing in this face, but one that stands in for characters it lacks may
+    // draw them as boxes.
+    MeasuringSurface::Drawn drawn(const QString &text, QStringView shownPart)
+    {
+        if (!painter.isActive()) {
+            painter.begin(&surface);
+            painter.setFont(font);
+        }
+        MeasuringSurface::Drawn d = surface.measure(painter, shownPart.toString());
+        if (shownPart.size() < text.size())
+            d.ink |= surface.measure(painter, text).ink;
+        return d;
     }
 
     // The line's height: the font's, and its characters' ink (none for a line of blanks).
     SheetLine height(const QString &text)
     {
         SheetLine h{ascent, descent};
-        const QStringView ink = QStringView(text).left(shownLength(text));
-        if (latin1(ink)) {
+        const QStringView ink = shown(text);
+        if (added(ink)) {
             for (QChar c : ink) {
                 const Glyph &g = glyph(c);
                 if (!g.inked)
@@ -123,7 +259,7 @@ struct HostPrinter::Face
                 h.inkBelow = h.inked ? std::max(h.inkBelow, g.below) : g.below;
                 h.inked = true;
             }
-        } else if (const QRectF box = metrics.tightBoundingRect(ink.toString()); !box.isEmpty()) {
+        } else if (const QRectF box = drawn(text, ink).ink; !box.isEmpty()) {
             h.inked = true;
             h.inkAbove = -box.top();
             h.inkBelow = box.bottom();
@@ -131,21 +267,45 @@ struct HostPrinter::Face
         return h;
     }
 
-    // How far right a line drawn from x reaches: its last character's ink or advance.
+    // How far right a line drawn from x reaches: the end of its advance or of its ink.
     double rightEdge(const QString &text, double x)
     {
-        const QStringView ink = QStringView(text).left(shownLength(text));
+        const QStringView ink = shown(text);
         if (ink.isEmpty())
             return x;
-        if (fixedPitch && latin1(ink)) {
+        if (fixedPitch && added(ink)) {
             double across = 0;
             for (QChar c : ink)
                 across += glyph(c).advance;
             const Glyph &last = glyph(ink.back());
             return x + std::max(across, across - last.advance + last.right);
         }
-        const QString whole = ink.toString();
-        return x + std::max(metrics.horizontalAdvance(whole), metrics.boundingRect(whole).right());
+        const MeasuringSurface::Drawn d = drawn(text, ink);
+        return x + std::max(d.end, d.ink.isEmpty() ? 0.0 : d.ink.right());
+    }
+
+    // The part of its size the face is drawn in on a sheet `height` high that holds `lines` lines,
+    // each inking as high and as low as letters and digits do. Lines that reach further (brackets)
+    // are set smaller still by the sheet's layout.
+    double pageScale(std::int64_t lines, double height)
+    {
+        if (lines == scaledLines)
+            return scale;
+        SheetLine row{ascent, descent, true, 0, 0};
+        for (char16_t c = 0x30; c < 0x7B; ++c) {
+            const Glyph &g = glyph(QChar(c));
+            if (QChar(c).isLetterOrNumber() && g.inked) {
+                row.inkAbove = std::max(row.inkAbove, g.above);
+                row.inkBelow = std::max(row.inkBelow, g.below);
+            }
+        }
+        // More lines than fit even at the least size and closest spacing all go at the least size.
+        const double least = kLeastTextScale;
+        const auto most = std::int64_t(height / (least * (row.inkAbove + row.inkBelow) + 1)) + 2;
+        const std::vector<SheetLine> rows(std::size_t(std::clamp<std::int64_t>(lines, 0, most)), row);
+        scaledLines = lines;
+        scale = placeOnSheet(rows, height, least).fontScale;
+        return scale;
     }
 
     PrintFace asked;
@@ -154,6 +314,10 @@ struct HostPrinter::Face
     double ascent, descent, digit;
     bool fixedPitch;
     std::array<Glyph, 256> latin{};
+    std::int64_t scaledLines = -1;
+    double scale = 1;
+    MeasuringSurface surface;
+    QPainter painter;  // on the surface, once a line is measured whole
 };
 
 struct HostPrinter::Output
@@ -180,6 +344,15 @@ struct HostPrinter::PendingLine
     int column = 0;
 };
 
+// A printout while it lasts: it keeps the busy pointer up, and the first reason its file cannot be
+// completed, at which later pages fail at once.
+struct HostPrinter::OpenPrintout
+{
+    int depth = 1;  // printouts begun inside it count here
+    std::string failure;
+    BusyPointer busy;
+};
+
 HostPrinter::HostPrinter(std::function<std::string()> folder, PaperMaker paper)
     : m_folder(std::move(folder)), m_paper(std::move(paper))
 {
@@ -188,7 +361,28 @@ HostPrinter::HostPrinter(std::function<std::string()> folder, PaperMaker paper)
 HostPrinter::~HostPrinter()
 {
     drop();
-    busy(false);
+}
+
+QPageSize HostPrinter::paper()
+{
+    const auto set = [](const char *name) {
+        const char *value = std::getenv(name);
+        return value && *value ? value : nullptr;
+    };
+    const char *setting = set("LC_ALL") ? set("LC_ALL") : set("LC_PAPER");
+    if (!setting)
+        return QPageSize(QLocale::system().measurementSystem() == QLocale::ImperialUSSystem ? QPageSize::Letter
+                                                                                          : QPageSize::A4);
+    if (const locale_t named = newlocale(LC_PAPER_MASK, setting, locale_t(nullptr))) {
+        // glibc gives the sizes in millimetres, as numbers in the place of the strings.
+        const auto height = int(reinterpret_cast<std::intptr_t>(nl_langinfo_l(_NL_PAPER_HEIGHT, named)));
+        const auto width = int(reinterpret_cast<std::intptr_t>(nl_langinfo_l(_NL_PAPER_WIDTH, named)));
+        freelocale(named);
+        if (height > 0 && width > 0)
+            return QPageSize(QSizeF(width, height), QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch);
+    }
+    const bool letter = QLocale(QString::fromLocal8Bit(setting)).measurementSystem() == QLocale::ImperialUSSystem;
+    return QPageSize(letter ? QPageSize::Letter : QPageSize::A4);
 }
 
 // Any face name is taken: fontconfig finds the nearest installed face for it.
@@ -214,21 +408,17 @@ bool HostPrinter::setFontBold(bool bold)
     return true;
 }
 
-void HostPrinter::busy(bool on)
+bool HostPrinter::failed() const
 {
-    if (on == m_busy || !qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-        return;
-    m_busy = on;
-    if (on)
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    else
-        QGuiApplication::restoreOverrideCursor();
+    return m_printout && !m_printout->failure.empty();
 }
 
 void HostPrinter::beginPrintout()
 {
-    if (++m_printouts == 1)
-        busy(true);
+    if (m_printout)
+        ++m_printout->depth;
+    else
+        m_printout = std::make_unique<OpenPrintout>();
 }
 
 PrintoutEnd HostPrinter::endPrintout(bool sent)
@@ -240,14 +430,22 @@ PrintoutEnd HostPrinter::endPrintout(bool sent)
 
 PrintoutEnd HostPrinter::endPrintoutJob(bool sent)
 {
-    if (!sent && m_failure.empty())
-        m_failure = "the printout was broken off";
-    if (m_printouts > 1) {
-        --m_printouts;
+    if (!m_printout)
+        return {};
+    if (!sent && m_printout->failure.empty())
+        m_printout->failure = "the printout was broken off";
+    if (m_printout->depth > 1) {
+        --m_printout->depth;
         return {};
     }
+    // However this ends, the printout, and its busy pointer, end with it.
+    struct Ending
+    {
+        std::unique_ptr<OpenPrintout> &printout;
+        ~Ending() { printout.reset(); }
+    } ending{m_printout};
     // The last document ends while the printout still holds the file.
-    std::string failure = m_failure;
+    std::string failure = m_printout->failure;
     if (failure.empty()) {
         try {
             endDoc();
@@ -255,24 +453,18 @@ PrintoutEnd HostPrinter::endPrintoutJob(bool sent)
             failure = e.what();
         }
     }
-    m_printouts = 0;
-    m_failure.clear();
-    PrintoutEnd end;
     if (!failure.empty()) {
         drop();
-        end = {sent ? failure : std::string(), {}};
-    } else {
-        end = finishFile();
+        return {sent ? failure : std::string(), {}};
     }
-    busy(false);
-    return end;
+    return finishFile();
 }
 
 // Opens the next document: a job on the printer, or the next pages of the printout's file.
 HostPrinter::Output &HostPrinter::document()
 {
-    if (!m_failure.empty())
-        throw PrinterError(m_failure);
+    if (failed())
+        throw PrinterError(m_printout->failure);
     if (m_docOpen)
         return *m_out;
     if (m_out) {
@@ -301,10 +493,8 @@ HostPrinter::Output &HostPrinter::document()
         out.sink = std::make_unique<FileSink>(*out.file);
         out.pdf = m_paper ? m_paper(*out.sink) : std::make_unique<QPdfWriter>(out.sink.get());
         out.pdf->setResolution(1200);
-        const bool letter = QLocale::system().measurementSystem() == QLocale::ImperialUSSystem;
-        out.pdf->setPageLayout(QPageLayout(QPageSize(letter ? QPageSize::Letter : QPageSize::A4),
-                                           QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
-                                           QPageLayout::Millimeter));
+        out.pdf->setPageLayout(
+            QPageLayout(paper(), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
         if (!out.painter.begin(out.pdf.get()))
             fail(cannotWrite(out.where, {}));
     }
@@ -316,7 +506,7 @@ HostPrinter::Output &HostPrinter::document()
 // The device a line is measured on: the open job or file, else the one the next line begins.
 HostPrinter::Output &HostPrinter::measuring()
 {
-    if (m_out && m_failure.empty())
+    if (m_out && !failed())
         return *m_out;
     return document();
 }
@@ -347,6 +537,7 @@ void HostPrinter::pageBreak(Output &out)
 void HostPrinter::layOut(Output &out)
 {
     const std::vector<PendingLine> lines = std::exchange(m_pending, {});
+    const double cutAt = std::exchange(m_pageScale, 1.0);
     if (lines.empty())
         return;
     double scale = 1;
@@ -373,6 +564,11 @@ void HostPrinter::layOut(Output &out)
             scale = std::max(kLeastTextScale, scale * 0.98);
         }
     }
+    // No larger than the size the page's lines were cut for, however little ink they have.
+    if (scale > cutAt) {
+        scale = cutAt;
+        place = placeOnSheet(heights(), height, 1);
+    }
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (i > 0 && place.sheets[i] != place.sheets[i - 1])
             pageBreak(out);
@@ -390,8 +586,8 @@ void HostPrinter::fail(const std::string &reason)
 {
     const bool file = m_out && m_out->file;
     drop();
-    if (file && m_printouts > 0)
-        m_failure = reason;
+    if (file && m_printout)
+        m_printout->failure = reason;
     throw PrinterError(reason);
 }
 
@@ -434,8 +630,17 @@ void HostPrinter::printLine(const std::string &text, int column)
 double HostPrinter::reach(const std::string &text, int column, const std::optional<PrintFace> &asked)
 {
     Output &out = measuring();
-    Face &f = face(out, asked ? *asked : m_face);
+    PrintFace inUse = m_face;
+    inUse.points *= m_pageScale;
+    Face &f = face(out, asked ? *asked : inUse);
     return f.rightEdge(QString::fromStdString(text), column * f.digit) / out.area.width();
+}
+
+double HostPrinter::pageLines(std::int64_t lines)
+{
+    Output &out = measuring();
+    m_pageScale = face(out, m_face).pageScale(lines, out.area.height());
+    return m_pageScale;
 }
 
 void HostPrinter::newPage()
@@ -463,7 +668,7 @@ void HostPrinter::endDoc()
         return;
     }
     // Outside a printout the document is the printout.
-    if (m_printouts == 0) {
+    if (!m_printout || m_printout->depth == 0) {
         const PrintoutEnd end = finishFile();
         if (!end.ok())
             throw PrinterError(end.failure);

@@ -2,12 +2,14 @@
 
 #include "platform/core/Printer.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 class QIODevice;
+class QPageSize;
 class QPdfWriter;
 
 namespace zovek {
@@ -18,12 +20,14 @@ namespace zovek {
 // there holds once it is whole and on the disk, so a printout never replaces a file or follows
 // a link. The pages reach the file as they are made. A job that does not start, a page that does
 // not go out or a file that is not written whole throws PrinterError (or ends the printout as
-// failed) with the host's reason, and a failed printout leaves no file. The text lines of a page
-// go onto one sheet: where they would run past its foot they are set closer, evenly, as long as
-// each line's ink stays clear of the ink above it, and then in a smaller size; only a page too
-// long even for that goes on onto further sheets. So the lines are drawn when their document
-// ends (or newPage), and a page that does not go out fails there. While a printout lasts the
-// pointer shows that the program is busy.
+// failed) with the host's reason, and a failed printout leaves no file. The paper is the one the
+// user's paper setting names. The text lines of a page go onto one sheet: where they would run
+// past its foot they are set closer, evenly, as long as each line's ink stays clear of the ink
+// above it, and then in a smaller size; only a page too long even for that goes on onto further
+// sheets. A page announced with its lines is drawn no larger than the size that many lines need,
+// which is the size its lines are measured in. So the lines are drawn when their document ends
+// (or newPage), and a page that does not go out fails there. While a printout lasts the pointer
+// shows that the program is busy.
 class HostPrinter : public Printer
 {
 public:
@@ -39,6 +43,7 @@ public:
     bool setFontBold(bool bold) override;
     void printLine(const std::string &text, int column = 0) override;
     double reach(const std::string &text, int column, const std::optional<PrintFace> &face) override;
+    double pageLines(std::int64_t lines) override;
     void newPage() override;
     void endDoc() override;
     void printImage(const Canvas &image) override;
@@ -52,10 +57,17 @@ public:
     // The least part of its size that a page's text shrinks to so as to stay on one sheet.
     static constexpr double kLeastTextScale = 0.3;
 
+    // The paper printouts go on: the one the user's paper setting (LC_ALL, else LC_PAPER) names,
+    // by its height and width in the system's locale data, or for a locale the system lacks by
+    // its country's measuring system; without such a setting, Letter for a US user and A4 for
+    // everyone else.
+    static QPageSize paper();
+
 private:
     struct Output;
     struct Face;
     struct PendingLine;
+    struct OpenPrintout;
     Output &document();
     Output &measuring();
     Face &face(Output &out, const PrintFace &face);
@@ -63,7 +75,7 @@ private:
     void layOut(Output &out);
     [[noreturn]] void fail(const std::string &reason);
     void drop();
-    void busy(bool on);
+    bool failed() const;
     PrintoutEnd endPrintoutJob(bool sent);
     PrintoutEnd finishFile();
 
@@ -72,10 +84,11 @@ private:
     // The open job on the printer, or the printout's PDF file while the printout lasts.
     std::unique_ptr<Output> m_out;
     bool m_docOpen = false;
-    int m_printouts = 0;      // printouts begun and not yet ended
-    bool m_busy = false;      // the busy pointer is up
-    std::string m_failure;    // why the printout's file cannot be completed; later pages fail at once
+    // The printout while it lasts, with the printouts begun inside it.
+    std::unique_ptr<OpenPrintout> m_printout;
     PrintFace m_face{"Courier New", 10, false};
+    // The part of its size the page being filled is drawn in, as its lines were announced.
+    double m_pageScale = 1;
     std::string m_lastJob;
     // The text lines of the sheet being filled, drawn once its document or sheet ends.
     std::vector<PendingLine> m_pending;
