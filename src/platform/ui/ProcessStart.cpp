@@ -114,15 +114,22 @@ ProgramFile programFile(const std::string &exe)
     return file;
 }
 
+// Why a script started in folder cannot run its interpreter, as an errno; 0 when it can, or
+// when the file is no script.
+int interpreterErrno(const ProgramFile &file, const std::string &folder)
+{
+    if (file.kind != ProgramFile::Kind::Script || file.interpreter.empty())
+        return 0;
+    const std::string path = file.interpreter[0] == '/' ? file.interpreter : folder + "/" + file.interpreter;
+    return ::access(path.c_str(), X_OK) == 0 ? 0 : errno;
+}
+
 // Why a script cannot start for want of its interpreter; empty when that is not why.
 QString interpreterTrouble(const ProgramFile &file, const std::string &folder)
 {
-    if (file.kind != ProgramFile::Kind::Script || file.interpreter.empty())
+    const int err = interpreterErrno(file, folder);
+    if (err == 0)
         return {};
-    const std::string path = file.interpreter[0] == '/' ? file.interpreter : folder + "/" + file.interpreter;
-    if (::access(path.c_str(), X_OK) == 0)
-        return {};
-    const int err = errno;
     const QString which = QStringLiteral("It is a script for the interpreter ") + shownName(file.interpreter);
     if (err == ENOENT || err == ENOTDIR)
         return which + QStringLiteral(", which was not found.");
@@ -148,14 +155,18 @@ QString hostWords(const QProcess &process)
     return colon < 0 ? said : said.mid(colon + 2);
 }
 
-// What Qt's failed start was, as an errno, so that both ways of starting give the host's words
-// in the user's language: permission is asked of the file itself, and a file that may be run
-// but is neither a program nor a script is one the system cannot run by itself. 0: unknown.
-int failedStartErrno(const std::string &exe, const ProgramFile &file)
+// What Qt's failed start of exe in folder was, as an errno, so that both ways of starting give
+// the host's words in the user's language (Qt words some errors in English whatever the
+// language): permission is asked of the file itself, a script of its interpreter, and a file
+// that may be run but is neither a program nor a script is one the system cannot run by
+// itself. 0: unknown.
+int failedStartErrno(const std::string &exe, const ProgramFile &file, const std::string &folder)
 {
     if (::access(exe.c_str(), X_OK) != 0)
         return errno;
-    return file.kind == ProgramFile::Kind::Elf || file.kind == ProgramFile::Kind::Script ? 0 : ENOEXEC;
+    if (file.kind == ProgramFile::Kind::Script)
+        return interpreterErrno(file, folder);
+    return file.kind == ProgramFile::Kind::Elf ? 0 : ENOEXEC;
 }
 
 } // namespace
@@ -231,7 +242,7 @@ EngineStart startEngine(const QString &appDir, const QString &argument)
         direct.setWorkingDirectory(appDir);
         if (direct.startDetached())
             return {};
-        err = failedStartErrno(nativeExe, file);
+        err = failedStartErrno(nativeExe, file, nativeDir);
         words = err ? errnoWords(err) : hostWords(direct);
         if (!wine.isEmpty()) {
             QProcess throughWine;
@@ -240,7 +251,9 @@ EngineStart startEngine(const QString &appDir, const QString &argument)
             throughWine.setWorkingDirectory(appDir);
             if (throughWine.startDetached())
                 return {};
-            wineWords = hostWords(throughWine);
+            const std::string nativeWine = nativeName(wine);
+            const int wineErr = failedStartErrno(nativeWine, programFile(nativeWine), nativeDir);
+            wineWords = wineErr ? errnoWords(wineErr) : hostWords(throughWine);
         }
     }
     // The file's own permission comes first; the system reports a missing interpreter as if the
