@@ -118,16 +118,4 @@ int readWholeFile(const std::string &path, std::string &bytes)
     return readUserFile(path, bytes).number;
 }
 
-FileFault faultFromErrno(int err, const std::string &file)
-{
-    if (err == 0)
-        return {};
-    return {runErrorFromErrno(err), file, std::strerror(err), false, err};
-}
-
-std::string faultLine(const FileFault &fault)
-{
-    return fault.reason.empty() ? std::string() : "\n" + fault.file + ": " + fault.reason;
-}
-
 } // namespace zovek
