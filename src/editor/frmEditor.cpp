@@ -396,7 +396,8 @@ void frmEditor::mnuPrint_Click()
         }
     };
     Printer &printer = m_printer();
-    Printout printout(printer);
+    // A printout that becomes a file is open to no more users than the text's own file.
+    Printout printout(printer, CurFile);
     printout.send([&] { printPagedText(printer, editorPageLayout(*lines), textLines); });
     tellPrintout(m_ctx.prompts, printout.end(), QStringLiteral("The text"), QStringLiteral("Print"));
 }

@@ -116,8 +116,9 @@ void RecordingPrinter::printWindowImage(const WindowImage &image)
     endDoc();
 }
 
-void RecordingPrinter::beginPrintout()
+void RecordingPrinter::beginPrintout(const std::string &of)
 {
+    printoutsOf.push_back(of);
     ++m_printoutsOpen;
 }
 

@@ -45,7 +45,7 @@ public:
     void endDoc() override;
     void printImage(const Canvas &image) override;
     void printWindowImage(const WindowImage &image) override;
-    void beginPrintout() override;
+    void beginPrintout(const std::string &of) override;
     PrintoutEnd endPrintout(bool sent) override;
 
     // Breakdowns a test can ask for; each throws PrinterError when it happens.
@@ -66,6 +66,8 @@ public:
     // The lines a sheet holds at the font's size (0: any number); a page of more is drawn smaller
     // in proportion, and reach() in the font in use answers at that size until the page ends.
     double sheetLines = 0;
+    // The files the printouts printed, as each began (empty where none was named).
+    std::vector<std::string> printoutsOf;
     // The line counts the pages were announced with, in order.
     std::vector<std::int64_t> pagesPlanned;
     // The bytes of text measured by reach() so far.

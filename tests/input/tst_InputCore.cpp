@@ -612,7 +612,7 @@ private slots:
         FileFault fault = error ? FileFault{error, {}, {}} : faultFromErrno(ENOSPC, "/d/A.DAT");
         fault.newFileKept = newFileKept;
         fault.leftOver = leftOver;
-        fault.leftOverIsOld = true;
+        fault.leftOverHolds = FileFault::Copy::OldFile;
         QCOMPARE(saveFailureMessage(fault, stop), message);
     }
 

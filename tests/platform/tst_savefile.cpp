@@ -25,6 +25,8 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <attr/error_context.h>
+
 using namespace zovek;
 
 namespace {
@@ -57,7 +59,8 @@ FileFault save(const QString &path, const std::string &bytes)
 // a call makes them behave. Every call is named by what it does in a save (a file's and a
 // folder's sync, the three renames, the opens told apart); a rule fails the `after`-th such call
 // (counted from 0) and the `times` - 1 after it with err. For a write, err 0 makes it write
-// nothing and kShort makes it write half.
+// nothing and kShort makes it write half; for a change of permissions, err 0 makes it answer
+// success and change nothing.
 constexpr int kShort = -1;
 struct Rule
 {
@@ -108,6 +111,17 @@ int lacking(int err)
     return -1;
 }
 
+// A failure of a copying library: reported through the context with errno set, as the libraries
+// report theirs.
+int reported(error_context *errors)
+{
+    const int err = errno;
+    if (errors && errors->error)
+        errors->error(errors, "%s", "failing as the test asks");
+    errno = err;
+    return -1;
+}
+
 // Notes the permissions a file of the save holds for others now.
 template <typename Result> Result watched(int fd, Result result)
 {
@@ -130,7 +144,7 @@ const char *openKind(const char *name, int flags)
             return "create through link";
         return std::strncmp(name, ".zovek-save-", 12) == 0 ? "temporary open" : "placeholder open";
     }
-    return "stale open";
+    return std::strncmp(name, ".zovek-save-", 12) == 0 ? "stale open" : "old open";
 }
 
 // The calls of seam: the host's, failing as the seam says.
@@ -215,7 +229,9 @@ const SaveCalls &seamCalls(const Seam &seam)
             return fails("fchown") ? -1 : watched(fd, SaveCalls::host().fchown(fd, owner, group));
         },
         .fchmod = [](int fd, mode_t mode) {
-            return fails("fchmod") ? -1 : watched(fd, SaveCalls::host().fchmod(fd, mode));
+            if (fails("fchmod"))
+                return errno == 0 ? 0 : -1;  // "nothing": a file system that ignores the change
+            return watched(fd, SaveCalls::host().fchmod(fd, mode));
         },
         .llistxattr = [](const char *path, char *names, std::size_t size) -> ssize_t {
             return fails("listxattr") ? -1 : SaveCalls::host().llistxattr(path, names, size);
@@ -223,8 +239,22 @@ const SaveCalls &seamCalls(const Seam &seam)
         .lgetxattr = [](const char *path, const char *name, void *value, std::size_t size) -> ssize_t {
             return fails("getxattr") ? -1 : SaveCalls::host().lgetxattr(path, name, value, size);
         },
-        .fsetxattr = [](int fd, const char *name, const void *value, std::size_t size, int flags) {
-            return fails("fsetxattr") ? -1 : watched(fd, SaveCalls::host().fsetxattr(fd, name, value, size, flags));
+        .fgetxattr = [](int fd, const char *name, void *value, std::size_t size) -> ssize_t {
+            return fails("fgetxattr") ? -1 : SaveCalls::host().fgetxattr(fd, name, value, size);
+        },
+        .fremovexattr = [](int fd, const char *name) {
+            return fails("fremovexattr") ? -1 : watched(fd, SaveCalls::host().fremovexattr(fd, name));
+        },
+        .permCopy = [](const char *fromPath, int from, const char *toPath, int to, error_context *errors) {
+            if (fails("perm copy"))
+                return errno == 0 ? 0 : reported(errors);
+            return watched(to, SaveCalls::host().permCopy(fromPath, from, toPath, to, errors));
+        },
+        .attrCopy = [](const char *fromPath, int from, const char *toPath, int to,
+                       int (*check)(const char *, error_context *), error_context *errors) {
+            if (fails("attr copy"))
+                return reported(errors);
+            return watched(to, SaveCalls::host().attrCopy(fromPath, from, toPath, to, check, errors));
         },
         .flock = [](int fd, int operation) { return fails("flock") ? -1 : SaveCalls::host().flock(fd, operation); },
         .getdents64 = [](int fd, void *entries, std::size_t size) -> ssize_t {
@@ -268,6 +298,7 @@ QList<Rule> rulesOf(const QString &text)
     static const QHash<QString, int> numbers{
         {"EIO", EIO},       {"ENOSPC", ENOSPC}, {"EDQUOT", EDQUOT}, {"EINVAL", EINVAL}, {"EXDEV", EXDEV},
         {"EPERM", EPERM},   {"EEXIST", EEXIST}, {"EINTR", EINTR},   {"ENOENT", ENOENT}, {"EACCES", EACCES},
+        {"ENOSYS", ENOSYS},
         {"nothing", 0},     {"half", kShort},
     };
     QList<Rule> rules;
@@ -291,14 +322,19 @@ QList<Rule> rulesOf(const QString &text)
 }
 
 // What a folder holds after a save of `name`: each entry and whether it holds the old bytes,
-// the new ones, something else or (for `name`) nothing, temporary names shown by their pattern.
+// the new ones, the start of them, something else or (for `name`) nothing, temporary names shown
+// by their pattern.
 QString whatIsLeft(const QString &folder, const QString &name, const std::string &oldBytes, const std::string &newBytes)
 {
     const auto holds = [&](const QString &path) {
         if (!QFileInfo::exists(path))
             return QStringLiteral("nothing");
         const std::string bytes = bytesOf(path);
-        return bytes == newBytes ? QStringLiteral("new") : !oldBytes.empty() && bytes == oldBytes ? QStringLiteral("old") : QStringLiteral("other");
+        if (bytes == newBytes)
+            return QStringLiteral("new");
+        if (!oldBytes.empty() && bytes == oldBytes)
+            return QStringLiteral("old");
+        return newBytes.compare(0, bytes.size(), bytes) == 0 ? QStringLiteral("part") : QStringLiteral("other");
     };
     QStringList said{name + QStringLiteral(": ") + holds(folder + QLatin1Char('/') + name)};
     for (const QString &entry : everythingIn(folder)) {
@@ -315,16 +351,22 @@ QString faultMismatch(const QString &folder, const QString &name, const std::str
                       const FileFault &fault)
 {
     const bool atName = !fault || fault.newFileKept;
-    QString expected = name + (atName ? QStringLiteral(": new") : oldBytes.empty() ? QStringLiteral(": nothing") : QStringLiteral(": old"));
+    QString expected = name + (atName ? QStringLiteral(": new") : fault.savedMeanwhile ? QStringLiteral(": other")
+                               : oldBytes.empty() ? QStringLiteral(": nothing") : QStringLiteral(": old"));
+    using Copy = FileFault::Copy;
     if (!fault.leftOver.empty()) {
         if (QFileInfo(QString::fromStdString(fault.leftOver)).dir() != QDir(folder))
             return QStringLiteral(" the left copy is elsewhere: ") + QString::fromStdString(fault.leftOver);
-        expected += QStringLiteral("; .zovek-save-*: ") + (fault.leftOverIsOld ? QStringLiteral("old") : QStringLiteral("new"));
+        const Copy holds = fault.leftOverHolds;
+        expected += QStringLiteral("; .zovek-save-*: ") + (holds == Copy::OldFile     ? QStringLiteral("old")
+                                                          : holds == Copy::OtherFile ? QStringLiteral("other")
+                                                          : holds == Copy::NewFile   ? QStringLiteral("new")
+                                                                                     : QStringLiteral("part"));
     }
     QString left = whatIsLeft(folder, name, oldBytes, newBytes);
-    // A copy of the new file left by a failed write holds what was written so far.
-    if (!fault.leftOverIsOld)
-        left.replace(QStringLiteral(".zovek-save-*: other"), QStringLiteral(".zovek-save-*: new"));
+    // A part-written copy may hold every byte: the write went through, its sync or close did not.
+    if (fault.leftOverHolds == Copy::PartOfNewFile)
+        left.replace(QStringLiteral(".zovek-save-*: new"), QStringLiteral(".zovek-save-*: part"));
     return left == expected ? QString() : QStringLiteral(" the fault says \"%1\", the folder holds \"%2\"").arg(expected, left);
 }
 
@@ -365,6 +407,7 @@ private slots:
     void attributesAndAclKept_data();
     void attributesAndAclKept();
     void linksFollowedByTheKernel();
+    void staleTemporariesRemoved_data();
     void staleTemporariesRemoved();
     void ordinaryUserKeepsTheGroup();
     void growingFilePastTheLimit();
@@ -682,13 +725,15 @@ void TestSaveFile::failingStepLeavesWhatItSays_data()
     QTest::addColumn<int>("number");
     QTest::addColumn<QString>("left");  // what the folder holds afterwards
     QTest::addColumn<int>("mode");  // of the file under its name
+    QTest::addColumn<unsigned>("notKept");  // what the result says the file could not keep
     const QString old = QStringLiteral("SP1.DAT: old"), made = QStringLiteral("SP1.DAT: new");
     const QString oldAside = made + QStringLiteral("; .zovek-save-*: old");
     const QString newAside = old + QStringLiteral("; .zovek-save-*: new");
     for (const Kind &kind : kKinds) {
         const bool modern = kind.modern;
-        const auto row = [&](const char *what, const char *failing, int number, const QString &left, int mode = 0640) {
-            QTest::addRow("%s: %s", kind.name, what) << modern << failing << number << left << mode;
+        const auto row = [&](const char *what, const char *failing, int number, const QString &left, int mode = 0640,
+                             unsigned notKept = 0) {
+            QTest::addRow("%s: %s", kind.name, what) << modern << failing << number << left << mode << notKept;
         };
         row("a write finds the disk full", "write:ENOSPC", DiskFull, old);
         row("a write that writes nothing", "write:nothing", DiskNotReady, old);
@@ -697,10 +742,17 @@ void TestSaveFile::failingStepLeavesWhatItSays_data()
         row("the sync fails on a failing disk", "sync:EIO", DiskNotReady, old);
         row("the sync finds the quota full", "sync:EDQUOT", DiskFull, old);
         row("a file system that cannot sync", "sync:EINVAL, folder sync:EINVAL", 0, made);
-        row("the close reports a late write error", "close#1:EIO", DiskNotReady, old);
-        row("the permissions cannot be given", "fchmod:EPERM", PermissionDenied, old);
-        row("neither owner nor group can be given", "fchown*2:EPERM", 0, made, 0600);
-        row("the attributes cannot be read", "listxattr:EIO", DiskNotReady, old);
+        // (The first two closes are those of the file's lookup and of the old file read.)
+        row("the close reports a late write error", "close#2:EIO", DiskNotReady, old);
+        row("the disk fails as the permissions are given", "fchmod:EIO", DiskNotReady, old);
+        row("the disk fails as the permissions are copied", "perm copy:EIO", DiskNotReady, old);
+        row("the disk fails as the attributes are copied", "attr copy:EIO", DiskNotReady, old);
+        row("the disk fails as the ACL is read", "getxattr:EIO, perm copy:EPERM", DiskNotReady, old);
+        // A file system that takes no permissions leaves the file as private as it was made.
+        row("the file system refuses permissions", "perm copy:ENOSYS, fchmod:ENOSYS", 0, made, 0600, ModeNotKept);
+        row("the file system refuses permissions to its user", "perm copy:EPERM, fchmod:EPERM", 0, made, 0600, ModeNotKept);
+        row("the file system ignores permissions", "perm copy:nothing, fchmod:nothing", 0, made, 0600, ModeNotKept);
+        row("the old file cannot be read", "old open:EACCES", 0, made);
         row("the file cannot be looked up", "find:EIO", DiskNotReady, old);
         row("the folder cannot be opened", "folder open*2:EACCES", PermissionDenied, old);
         row("without /proc", "proc check*9:ENOENT, readlink*9:ENOENT, naming link*9:ENOENT", 0, made);
@@ -718,13 +770,16 @@ void TestSaveFile::failingStepLeavesWhatItSays_data()
             row("the rename fails", "rename:EIO", DiskNotReady, old);
             row("the folder sync fails: the new file stays", "folder sync:EIO", DiskNotReady, made);
             row("the sync fails and the temporary cannot be removed", "sync:EIO, unlink:EIO", DiskNotReady, newAside);
+            row("a write fails and the temporary cannot be removed", "write:ENOSPC, unlink:EIO", DiskFull,
+                old + QStringLiteral("; .zovek-save-*: part"));
         }
     }
 }
 
 // A step that fails leaves on the disk what the fault says: the old file byte for byte and mode
 // for mode, or, once the new file had its name, the new one; whatever else stays is named. A
-// step the file system can do without, or that is tried again, is no failure.
+// step the file system can do without, or that is tried again, is no failure, and what it cost
+// the file is said.
 void TestSaveFile::failingStepLeavesWhatItSays()
 {
     QFETCH(bool, modern);
@@ -732,6 +787,7 @@ void TestSaveFile::failingStepLeavesWhatItSays()
     QFETCH(int, number);
     QFETCH(QString, left);
     QFETCH(int, mode);
+    QFETCH(unsigned, notKept);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("SP1.DAT"));
     const std::string oldBytes = "old\r\n", newBytes(100000, 'n');
@@ -745,6 +801,11 @@ void TestSaveFile::failingStepLeavesWhatItSays()
     QCOMPARE(whatIsLeft(dir.path(), QStringLiteral("SP1.DAT"), oldBytes, newBytes), left);
     QCOMPARE(faultMismatch(dir.path(), QStringLiteral("SP1.DAT"), oldBytes, newBytes, fault), QString());
     QCOMPARE(modeOf(path), mode_t(mode));
+    if (!fault) {
+        QCOMPARE(fault.notKept, notKept);
+        if (notKept & ModeNotKept)
+            QCOMPARE(std::pair(fault.modeWas, fault.modeNow), std::pair(0640u, unsigned(mode)));
+    }
     if (fault) {
         const bool folderNamed = failing.startsWith(QLatin1String("folder open"));
         QCOMPARE(fault.file, folderNamed ? QFile::encodeName(dir.path()).toStdString() : native);
@@ -843,29 +904,51 @@ void TestSaveFile::attributesAndAclKept_data()
 {
     QTest::addColumn<bool>("modern");
     QTest::addColumn<QString>("failing");
+    QTest::addColumn<bool>("othersFile");  // the old file is another user's: root's rows
+    QTest::addColumn<int>("number");
     QTest::addColumn<bool>("aclKept");
     QTest::addColumn<bool>("userAttributeKept");
     QTest::addColumn<int>("mode");
+    QTest::addColumn<unsigned>("notKept");
     for (const Kind &kind : kKinds) {
-        QTest::addRow("%s: all kept", kind.name) << kind.modern << "" << true << true << 0660;
+        const auto row = [&](const char *what, const char *failing, bool others, int number, bool acl, bool attribute,
+                             int mode, unsigned notKept) {
+            QTest::addRow("%s: %s", kind.name, what)
+                << kind.modern << failing << others << number << acl << attribute << mode << notKept;
+        };
+        row("all kept", "", false, 0, true, true, 0660, 0);
+        row("attributes that cannot be set", "attr copy:EPERM", false, 0, true, false, 0660, AttributesNotKept);
         // The ACL gave the owning group r, and its mask rw: the group keeps r.
-        QTest::addRow("%s: attributes that cannot be set", kind.name)
-            << kind.modern << "fsetxattr*9:EPERM" << false << false << 0640;
+        row("an ACL that cannot be set", "perm copy:EPERM", false, 0, false, true, 0640, AclNotKept);
+        // What an ACL that cannot be read gave the group is not known: it gets nothing.
+        row("an ACL that cannot be read", "getxattr:EACCES, perm copy:EPERM", false, 0, false, true, 0600, AclNotKept);
+        row("an old file that cannot be read", "old open:EACCES", false, 0, false, false, 0640,
+            AclNotKept | AttributesNotKept);
+        // Failures of the disk fail the save, whatever the call: the old file stays as it was.
+        row("the disk fails as attributes are copied", "attr copy:EIO", false, DiskNotReady, true, true, 0660, 0);
+        row("the disk fails as the ACL is copied", "perm copy:EIO", false, DiskNotReady, true, true, 0660, 0);
+        row("the disk fails as the ACL is read", "getxattr:EIO, perm copy:EPERM", false, DiskNotReady, true, true, 0660, 0);
+        row("another user's file, saved by root", "", true, 0, true, true, 0660, 0);
         // The group could not be given: it gets what others had.
-        QTest::addRow("%s: a group that cannot be given", kind.name)
-            << kind.modern << "fchown*2:EPERM" << false << true << 0600;
+        row("another user's file whose owner and group cannot be given", "fchown*2:EPERM", true, 0, false, true, 0600,
+            OwnerNotKept | GroupNotKept | AclNotKept);
     }
 }
 
 // The old file's access ACL and user attributes reach the new file; where they cannot, the
-// group gets no more than it had.
+// group gets no more than it had, and the result says what was not kept.
 void TestSaveFile::attributesAndAclKept()
 {
     QFETCH(bool, modern);
     QFETCH(QString, failing);
+    QFETCH(bool, othersFile);
+    QFETCH(int, number);
     QFETCH(bool, aclKept);
     QFETCH(bool, userAttributeKept);
     QFETCH(int, mode);
+    QFETCH(unsigned, notKept);
+    if (othersFile && ::geteuid() != 0)
+        QSKIP("only root may give the old file another owner");
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("SP1.DAT"));
     const QByteArray native = QFile::encodeName(path);
@@ -887,6 +970,8 @@ void TestSaveFile::attributesAndAclKept()
            entry(0x20, 0, ~0u);
     QCOMPARE(::setxattr(native.constData(), "system.posix_acl_access", acl.constData(), std::size_t(acl.size()), 0), 0);
     QCOMPARE(modeOf(path), mode_t(0660));  // the mask shows as the group's
+    if (othersFile)
+        QCOMPARE(::chown(native.constData(), Unprivileged::kUser, Unprivileged::kUser), 0);
     const auto attribute = [&](const char *name) {
         QByteArray value(256, '\0');
         const ssize_t n = ::getxattr(native.constData(), name, value.data(), std::size_t(value.size()));
@@ -894,11 +979,16 @@ void TestSaveFile::attributesAndAclKept()
     };
     const QByteArray aclBefore = attribute("system.posix_acl_access");
 
-    QCOMPARE(saveUserFile(native.toStdString(), "new\r\n", failingCalls(rulesOf(failing), modern, modern)).number, 0);
-    QCOMPARE(bytesOf(path), std::string("new\r\n"));
+    const FileFault fault = saveUserFile(native.toStdString(), "new\r\n", failingCalls(rulesOf(failing), modern, modern));
+    QCOMPARE(fault.number, number);
+    QCOMPARE(bytesOf(path), std::string(number ? "old\r\n" : "new\r\n"));
     QCOMPARE(modeOf(path), mode_t(mode));
     QCOMPARE(attribute("system.posix_acl_access"), aclKept ? aclBefore : QByteArray());
     QCOMPARE(attribute("user.origin"), userAttributeKept ? QByteArray("survey") : QByteArray());
+    QCOMPARE(fault.notKept, notKept);
+    struct stat st{};
+    QCOMPARE(::stat(native.constData(), &st), 0);
+    QCOMPARE(st.st_uid, othersFile && !(notKept & OwnerNotKept) ? Unprivileged::kUser : ::geteuid());
 }
 
 // Links are followed as the kernel follows them, so its protections hold: a mount that follows
@@ -946,40 +1036,62 @@ void TestSaveFile::linksFollowedByTheKernel()
     QCOMPARE(bytesOf(real), std::string("precious"));
 }
 
+void TestSaveFile::staleTemporariesRemoved_data()
+{
+    QTest::addColumn<QString>("planted");  // what the folder holds besides SP1.DAT
+    QTest::addColumn<int>("hours");  // how old it is when the next save comes
+    QTest::addColumn<bool>("removed");
+    QTest::newRow("a copy a killed save left, a day old") << "left" << 25 << true;
+    QTest::newRow("the same, an hour old") << "left" << 1 << false;
+    QTest::newRow("the same, not quite a day old") << "left" << 23 << false;
+    QTest::newRow("the same, held by another program") << "held" << 25 << false;
+    QTest::newRow("the same, another user's") << "another user's" << 25 << false;
+    QTest::newRow("a folder of such a name") << "folder" << 25 << false;
+    QTest::newRow("a user's file of the old pattern") << ".zovek-save-abcdefabcdef" << 25 << false;
+    QTest::newRow("a user's file of the pattern, not of this program's making")
+        << ".zovek-save-0123456789abcdef01234567" << 25 << false;
+}
+
 // A temporary file a killed program left goes with the next save in its folder once it is a day
-// old, unless a program holds it, it is another user's, or it is no file of this program's.
+// old, unless a program holds it, it is another user's, or the program did not make it.
 void TestSaveFile::staleTemporariesRemoved()
 {
+    QFETCH(QString, planted);
+    QFETCH(int, hours);
+    QFETCH(bool, removed);
+    if (planted == "another user's" && ::geteuid() != 0)
+        QSKIP("only root may give a file to another user");
     QTemporaryDir dir;
-    const auto plant = [&](const char *name) {
-        const QString p = dir.filePath(QLatin1String(name));
-        put(p, "left");
-        return p;
-    };
-    plant(".zovek-save-0123456789ab");
-    const QString held = plant(".zovek-save-aaaaaaaaaaaa");
-    plant(".zovek-save-notours");
-    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral(".zovek-save-bbbbbbbbbbbb")));
-    if (::geteuid() == 0)
-        QCOMPARE(::chown(QFile::encodeName(plant(".zovek-save-cccccccccccc")).constData(), Unprivileged::kUser, Unprivileged::kUser), 0);
-    const int holder = ::open(QFile::encodeName(held).constData(), O_RDONLY | O_CLOEXEC);
-    QVERIFY(holder >= 0);
-    QCOMPARE(::flock(holder, LOCK_EX), 0);
-    const QStringList before = everythingIn(dir.path());
+    // What a save whose process ended before its clean-up leaves: a temporary whose removal failed.
+    const QString other = dir.filePath(QStringLiteral("SP2.DAT"));
+    const FileFault left = saveUserFile(QFile::encodeName(other).toStdString(), "new", failingCalls(rulesOf("sync:EIO, unlink:EIO"), false, false));
+    QVERIFY(!left.leftOver.empty());
+    QString name = QFileInfo(QString::fromStdString(left.leftOver)).fileName();
+    const QString copy = dir.filePath(name);
+    int holder = -1;
+    if (planted == "held") {
+        holder = ::open(QFile::encodeName(copy).constData(), O_RDONLY | O_CLOEXEC);
+        QCOMPARE(::flock(holder, LOCK_EX), 0);
+    } else if (planted == "another user's") {
+        QCOMPARE(::chown(QFile::encodeName(copy).constData(), Unprivileged::kUser, Unprivileged::kUser), 0);
+    } else if (planted == "folder") {
+        QVERIFY(QFile::remove(copy));
+        QVERIFY(QDir(dir.path()).mkdir(name));
+    } else if (planted != "left") {
+        QVERIFY(QFile::rename(copy, dir.filePath(planted)));
+        name = planted;
+    }
     const QString path = dir.filePath(QStringLiteral("SP1.DAT"));
     for (const Kind &kind : kKinds) {
         Seam seam;
         seam.swapping = seam.unnamed = kind.modern;
+        seam.later = time_t(hours) * 3600;
         QCOMPARE(saveUserFile(QFile::encodeName(path).toStdString(), "fresh", seamCalls(seam)).number, 0);
-        QCOMPARE(everythingIn(dir.path()), QStringList(before) << QStringLiteral("SP1.DAT"));
     }
-    Seam later;
-    later.later = 25 * 3600;
-    QCOMPARE(saveUserFile(QFile::encodeName(path).toStdString(), "later", seamCalls(later)).number, 0);
-    ::close(holder);
-    QStringList after = before;
-    after.removeAll(QStringLiteral(".zovek-save-0123456789ab"));
-    QCOMPARE(everythingIn(dir.path()), after << QStringLiteral("SP1.DAT"));
+    if (holder >= 0)
+        ::close(holder);
+    const QStringList expected = removed ? QStringList{QStringLiteral("SP1.DAT")} : QStringList{name, QStringLiteral("SP1.DAT")};
+    QCOMPARE(everythingIn(dir.path()), expected);
 }
 
 // An ordinary user who may write a file of someone else's keeps its group on the new file where
@@ -1038,36 +1150,37 @@ void TestSaveFile::pendingFileFailingStep_data()
 {
     QTest::addColumn<bool>("modern");
     QTest::addColumn<QString>("failing");
-    QTest::addColumn<bool>("made");  // the file system could do without the call
+    QTest::addColumn<QString>("outcome");  // made, none, or kept: whole under its name, its folder not on the disk
     for (const Kind &kind : kKinds) {
-        const auto row = [&](const char *what, const char *failing, bool made) {
-            QTest::addRow("%s: %s", kind.name, what) << kind.modern << failing << made;
+        const auto row = [&](const char *what, const char *failing, const char *outcome) {
+            QTest::addRow("%s: %s", kind.name, what) << kind.modern << failing << outcome;
         };
-        row("a write finds the disk full", "write:ENOSPC", false);
-        row("the sync fails", "sync:EIO", false);
-        row("the close fails", "close:EIO", false);
-        row("the permissions cannot be given", "fchmod:EIO", false);
-        row("the folder cannot be synced", "folder sync:EIO", false);
+        row("a write finds the disk full", "write:ENOSPC", "none");
+        row("the sync fails", "sync:EIO", "none");
+        row("the close fails", "close:EIO", "none");
+        row("the permissions cannot be given", "fchmod:EIO", "none");
+        row("a file system that takes no permissions", "fchmod:ENOSYS", "made");
+        row("the folder cannot be synced", "folder sync:EIO", "none");
         // (Where the file got its name as a second one, the first unlink is the temporary name's.)
         row("the folder sync fails and the file cannot be removed",
-            kind.modern ? "folder sync:EIO, unlink:EIO" : "folder sync:EIO, unlink#1:EIO", false);
-        row("the rename that keeps a name fails", "no-replace rename:EIO", false);
-        row("without a rename that keeps a name", "no-replace rename:EINVAL", true);
-        row("the second name fails", "no-replace rename:EINVAL, link:EIO", false);
-        row("the temporary cannot be removed after its second name", "no-replace rename:EINVAL, unlink:EIO", true);
-        row("with neither rename nor link", "no-replace rename:EINVAL, link:EPERM", true);
-        row("with neither, the rename onto the placeholder fails", "no-replace rename:EINVAL, link:EPERM, rename:EIO", false);
-        row("with neither, the folder sync fails", "no-replace rename:EINVAL, link:EPERM, folder sync:EIO", false);
+            kind.modern ? "folder sync:EIO, unlink:EIO" : "folder sync:EIO, unlink#1:EIO", "kept");
+        row("the rename that keeps a name fails", "no-replace rename:EIO", "none");
+        row("without a rename that keeps a name", "no-replace rename:EINVAL", "made");
+        row("the second name fails", "no-replace rename:EINVAL, link:EIO", "none");
+        row("the temporary cannot be removed after its second name", "no-replace rename:EINVAL, unlink:EIO", "made");
+        row("with neither rename nor link", "no-replace rename:EINVAL, link:EPERM", "made");
+        row("with neither, the rename onto the placeholder fails", "no-replace rename:EINVAL, link:EPERM, rename:EIO", "none");
+        row("with neither, the folder sync fails", "no-replace rename:EINVAL, link:EPERM, folder sync:EIO", "none");
     }
 }
 
 // A printout's file fails as a saved one does, and leaves nothing but what the fault names: no
-// file under any name.
+// file under any name, or, where it could not be removed again, the whole file under its name.
 void TestSaveFile::pendingFileFailingStep()
 {
     QFETCH(bool, modern);
     QFETCH(QString, failing);
-    QFETCH(bool, made);
+    QFETCH(QString, outcome);
     QTemporaryDir dir;
     const std::string folder = QFile::encodeName(dir.path()).toStdString();
     FileFault fault;
@@ -1086,18 +1199,19 @@ void TestSaveFile::pendingFileFailingStep()
     QStringList left = everythingIn(dir.path());
     if (!fault.leftOver.empty())
         QVERIFY(left.removeOne(QFileInfo(QString::fromStdString(fault.leftOver)).fileName()));
-    if (made) {
-        QCOMPARE(fault.number, 0);
-        QCOMPARE(path, folder + "/ZOVEK-print-1.pdf");
-        QCOMPARE(left, QStringList{"ZOVEK-print-1.pdf"});
-        QCOMPARE(bytesOf(QString::fromStdString(path)).size(), std::size_t(40 * 4096));
-        QCOMPARE(modeOf(QString::fromStdString(path)), mode_t(0644));
+    QCOMPARE(fault.newFileKept, outcome == "kept");
+    if (outcome == "none") {
+        QVERIFY(fault);
+        QCOMPARE(fault.reason, std::string(std::strerror(rulesOf(failing).last().err)));
+        QVERIFY(path.empty());
+        QCOMPARE(left, QStringList());
         return;
     }
-    QVERIFY(fault);
-    QCOMPARE(fault.reason, std::string(std::strerror(rulesOf(failing).last().err)));
-    QVERIFY(path.empty());
-    QCOMPARE(left, QStringList());
+    QCOMPARE(bool(fault), outcome == "kept");
+    QCOMPARE(path, folder + "/ZOVEK-print-1.pdf");
+    QCOMPARE(left, QStringList{"ZOVEK-print-1.pdf"});
+    QCOMPARE(bytesOf(QString::fromStdString(path)).size(), std::size_t(40 * 4096));
+    QCOMPARE(modeOf(QString::fromStdString(path)), mode_t(failing.startsWith(QLatin1String("fchmod")) ? 0600 : 0644));
 }
 
 void TestSaveFile::pendingFileClaimsAFreeName_data()

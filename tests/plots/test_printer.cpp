@@ -74,7 +74,7 @@ public:
     }
     void printImage(const Canvas &image) override { m_host.printImage(image); }
     void printWindowImage(const WindowImage &image) override { m_host.printWindowImage(image); }
-    void beginPrintout() override { m_host.beginPrintout(); }
+    void beginPrintout(const std::string &of) override { m_host.beginPrintout(of); }
     PrintoutEnd endPrintout(bool sent) override { return m_host.endPrintout(sent); }
 
     // The drawn lines' counts at each document's end.

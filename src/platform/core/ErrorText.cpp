@@ -63,18 +63,70 @@ std::string saveFailedLine(const FileFault &fault, const std::string &what)
     return "ERROR MESSAGE: " + what + (fault.newFileKept ? " was written, but may not be kept." : " was not saved.");
 }
 
+namespace {
+
+// Permissions as a listing shows them: rw-r--r--.
+std::string permissions(unsigned mode)
+{
+    std::string shown;
+    for (int shift = 6; shift >= 0; shift -= 3) {
+        shown += mode >> shift & 4 ? 'r' : '-';
+        shown += mode >> shift & 2 ? 'w' : '-';
+        shown += mode >> shift & 1 ? 'x' : '-';
+    }
+    return shown;
+}
+
+} // namespace
+
 std::string saveLeftLines(const FileFault &fault)
 {
     std::string lines;
+    const auto line = [&lines](const std::string &text) { lines += "\n" + text; };
     if (fault.newFileKept)
-        lines += "\nThe new file is whole under its name, but its folder could not be brought to the disk, so a power "
-                 "failure may still undo the save.";
-    if (fault.leftOver.empty())
+        line("The new file is whole under its name, but its folder could not be brought to the disk, so a power "
+             "failure may still undo the save.");
+    if (fault.savedMeanwhile)
+        line("Meanwhile another program saved a file under the same name; that file is kept under it.");
+    if (!fault.leftOver.empty()) {
+        switch (fault.leftOverHolds) {
+        case FileFault::Copy::NewFile:
+            line("A copy of the new file could not be removed: " + fault.leftOver + ".");
+            break;
+        case FileFault::Copy::PartOfNewFile:
+            line("A part-written copy of the new file could not be removed: " + fault.leftOver + ".");
+            break;
+        case FileFault::Copy::OldFile:
+            line((fault ? "The old file is kept as " : "The old file could not be removed and is kept as ") +
+                 fault.leftOver + ".");
+            break;
+        case FileFault::Copy::OtherFile:
+            line("A file another program saved there meanwhile is kept as " + fault.leftOver + ".");
+            break;
+        }
+    }
+    // What the file under the name could not keep, where that file is the new one.
+    if (fault && !fault.newFileKept)
         return lines;
-    if (!fault.leftOverIsOld)
-        return lines + "\nA copy of the new file could not be removed: " + fault.leftOver + ".";
-    return lines + (fault ? "\nThe old file is kept as " : "\nThe old file could not be removed and is kept as ") +
-           fault.leftOver + ".";
+    const unsigned notKept = fault.notKept;
+    if (notKept & FolderNotSynced)
+        line("Its folder may not be listed, so it could not be brought to the disk: a power failure may still undo "
+             "the save.");
+    if (notKept & OwnerNotKept)
+        line("The file now belongs to you: its owner could not be kept.");
+    if (notKept & GroupNotKept)
+        line("The file's group could not be kept, so its group now may do no more than all other users.");
+    if (notKept & AclNotKept)
+        line("The file's access control list could not be kept, so the users and groups it named may no longer "
+             "open the file.");
+    if (notKept & AttributesNotKept)
+        line("Some of the file's extended attributes could not be kept.");
+    if (notKept & ModeNotKept)
+        line("The file's permissions could not be kept: its folder gave it " + permissions(fault.modeNow) +
+             " where it had " + permissions(fault.modeWas) + ".");
+    if (notKept & LinksNotKept)
+        line("The file had other names (hard links); they still hold the old contents.");
+    return lines;
 }
 
 } // namespace zovek

@@ -19,9 +19,10 @@ bool errorHasText(int number);
 // What a user can do after a save failed with fault, its cause named where it is known.
 std::string saveAdvice(const FileFault &fault);
 
-// What a save left on the disk besides or instead of the old file, each sentence on a line of
-// its own that the break before it begins; empty when a failed save left the old file as it
-// was and nothing else, and after a save that left nothing behind.
+// What a save left on the disk besides or instead of the old file, and what the saved file could
+// not keep of the old one, each sentence on a line of its own that the break before it begins;
+// empty when a failed save left the old file as it was and nothing else, and after a save that
+// left nothing behind and kept everything.
 std::string saveLeftLines(const FileFault &fault);
 
 // The first line of a failed save's message, for `what` ("The data file"): once the new file

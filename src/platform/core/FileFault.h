@@ -18,14 +18,32 @@ struct FileFault
     // no system call failed.
     int hostError = 0;
     // What a save left on the disk besides the old file. newFileKept: the new file took the name,
-    // whole and synced, but its folder could not be brought to the disk. leftOver: a hidden copy
-    // the save could not remove (also after a save that succeeded), holding the old file's bytes
-    // when leftOverIsOld and the new ones otherwise.
+    // whole and synced, but its folder could not be brought to the disk. savedMeanwhile: another
+    // program put its own file under the name while the save worked, and the save left it there.
+    // leftOver: a hidden copy the save could not remove, or would not (also after a save that
+    // succeeded), holding what leftOverHolds says.
+    enum class Copy { NewFile, PartOfNewFile, OldFile, OtherFile };
     bool newFileKept = false;
+    bool savedMeanwhile = false;
     std::string leftOver = {};
-    bool leftOverIsOld = false;
+    Copy leftOverHolds = Copy::NewFile;
+    // What the saved file could not keep of the one it replaced, and what the save could not make
+    // sure of: a set of the NotKept flags below, with the permissions asked for and given where
+    // those differ.
+    unsigned notKept = 0;
+    unsigned modeWas = 0, modeNow = 0;
 
     explicit operator bool() const { return number != 0; }
+};
+
+enum NotKept : unsigned {
+    OwnerNotKept = 1,
+    GroupNotKept = 2,
+    AclNotKept = 4,
+    AttributesNotKept = 8,
+    ModeNotKept = 16,
+    LinksNotKept = 32,     // the old file had other names, which keep the old bytes
+    FolderNotSynced = 64,  // a folder that may be written but not listed cannot be brought to the disk
 };
 
 // The fault for a failed system call's errno on file; no fault for 0.
@@ -41,5 +59,9 @@ inline constexpr const char *kNotOrdinaryFile = "Not an ordinary file";
 inline constexpr const char *kIsFolder = "A folder, not a file";
 // The reason given for a read-only file in a folder the user may write in.
 inline constexpr const char *kReadOnlyFile = "Read-only file";
+// The reason given where a folder's file system would leave a new file open to more users than
+// it may be, and cannot be made to narrow that.
+inline constexpr const char *kWouldBeMoreOpen =
+    "The folder's file system would open the file to more users than it may have, and cannot change that";
 
 } // namespace zovek

@@ -43,6 +43,9 @@ struct PrintoutEnd
     std::string file;
     // No printer was there: the printout was to be a file in the data folder.
     bool toFile = false;
+    // What the user should know of a file that was written: what it left besides, or that its
+    // folder could not be brought to the disk; each sentence on a line of its own.
+    std::string note = {};
     bool ok() const { return failure.empty(); }
 };
 
@@ -79,8 +82,10 @@ public:
     // A window's grabbed image as a document of its own, at its size on the screen.
     virtual void printWindowImage(const WindowImage &image) = 0;
 
-    // The printout begins; printouts begun inside it belong to it.
-    virtual void beginPrintout() = 0;
+    // The printout begins; printouts begun inside it belong to it. `of` names the file whose
+    // contents it prints, where there is one: a printout that becomes a file is open to no more
+    // users than that file.
+    virtual void beginPrintout(const std::string &of) = 0;
     // The printout begun last ends. When `sent`, the printer finishes what it gathered and
     // answers where it went or why it could not. When not (the caller's printing failed),
     // what was gathered is dropped.
@@ -92,7 +97,7 @@ public:
 class Printout
 {
 public:
-    explicit Printout(Printer &printer) : m_printer(printer) { m_printer.beginPrintout(); }
+    explicit Printout(Printer &printer, const std::string &of = {}) : m_printer(printer) { m_printer.beginPrintout(of); }
     ~Printout()
     {
         if (!m_ended)

@@ -4,6 +4,7 @@
 #include "platform/fonts/FontFaces.h"
 #include "platform/print/TextItems.h"
 #include "platform/save/SaveFile.h"
+#include "platform/core/ErrorText.h"
 #include "platform/core/SheetLayout.h"
 
 #include <QFontInfo>
@@ -350,6 +351,7 @@ struct HostPrinter::OpenPrintout
 {
     int depth = 1;  // printouts begun inside it count here
     std::string failure;
+    std::string of;  // the file it prints, whose permissions are the most its file may have
     BusyPointer busy;
 };
 
@@ -413,12 +415,14 @@ bool HostPrinter::failed() const
     return m_printout && !m_printout->failure.empty();
 }
 
-void HostPrinter::beginPrintout()
+void HostPrinter::beginPrintout(const std::string &of)
 {
     if (m_printout)
         ++m_printout->depth;
     else
         m_printout = std::make_unique<OpenPrintout>();
+    if (m_printout->of.empty())
+        m_printout->of = of;
 }
 
 PrintoutEnd HostPrinter::endPrintout(bool sent)
@@ -484,6 +488,8 @@ HostPrinter::Output &HostPrinter::document()
     } else {
         const std::string folder = m_folder ? m_folder() : std::string();
         out.file = std::make_unique<PendingFile>(folder, printoutName);
+        if (m_printout && !m_printout->of.empty())
+            out.file->openNoWiderThan(m_printout->of);
         // Named for the messages by the name it would take now; it takes a free one at the end.
         out.where = out.file->likelyPath();
         // The file is begun at once, so that a folder that takes none fails before any page is
@@ -606,18 +612,24 @@ PrintoutEnd HostPrinter::finishFile()
     if (!m_out)
         return {};
     Output &out = *m_out;
-    std::string failure;
+    std::string failure, note;
     if (!out.painter.end()) {
         failure = cannotWrite(out.where, out.file->failure().reason);
-    } else if (const FileFault fault = out.file->commit()) {
-        failure = cannotWrite(out.where, fault.reason);
+    } else {
+        const FileFault fault = out.file->commit();
+        // A file whole under its name is written, though its folder may not have reached the disk.
+        if (fault && !fault.newFileKept)
+            failure = cannotWrite(out.where, fault.reason);
+        note = saveLeftLines(fault);
+        if (fault)
+            note = "\n" + fault.file + ": " + fault.reason + note;
     }
     const std::string where = out.file->path();
     drop();
     if (!failure.empty())
         return {failure, {}};
     m_lastJob = where;
-    return {{}, where};
+    return {{}, where, false, note.empty() ? note : note.substr(1)};
 }
 
 // The line waits for the end of its sheet, when the sheet's lines are laid out together.

@@ -48,7 +48,7 @@ public:
     void endDoc() override;
     void printImage(const Canvas &image) override;
     void printWindowImage(const WindowImage &image) override;
-    void beginPrintout() override;
+    void beginPrintout(const std::string &of) override;
     PrintoutEnd endPrintout(bool sent) override;
 
     // Where the last finished job went: a PDF file's path or the printer's name.

@@ -3,6 +3,10 @@
 #include "platform/core/RunError.h"
 #include "platform/core/TextFile.h"
 
+#include <acl/libacl.h>
+#include <attr/error_context.h>
+#include <attr/libattr.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -43,7 +47,10 @@ const SaveCalls &SaveCalls::host()
         .fchmod = ::fchmod,
         .llistxattr = ::llistxattr,
         .lgetxattr = ::lgetxattr,
-        .fsetxattr = ::fsetxattr,
+        .fgetxattr = ::fgetxattr,
+        .fremovexattr = ::fremovexattr,
+        .permCopy = ::perm_copy_fd,
+        .attrCopy = ::attr_copy_fd,
         .flock = ::flock,
         .getdents64 = ::getdents64,
         .time = ::time,
@@ -54,7 +61,7 @@ const SaveCalls &SaveCalls::host()
 namespace {
 
 constexpr char kTemporaryPrefix[] = ".zovek-save-";
-constexpr std::size_t kTemporaryDigits = 12;
+constexpr std::size_t kRandomDigits = 16, kCheckDigits = 8;
 // A temporary file untouched this long, and held by no program, was left by one that was killed.
 constexpr time_t kStaleAfter = 24 * 60 * 60;
 
@@ -82,26 +89,46 @@ bool sameFile(const struct stat &a, const struct stat &b)
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// The check digits of a temporary name, from its random ones: a name this program did not make
+// fits them only by a chance of one in four thousand million, so a file of the user's that
+// happens to look like one is never taken for a copy a killed program left.
+std::uint32_t nameCheck(std::string_view random)
+{
+    std::uint32_t hash = 2166136261u;  // FNV-1a, over a word of the program's own and the digits
+    for (const std::string_view part : {std::string_view("zovek temporary "), random})
+        for (const char ch : part)
+            hash = (hash ^ std::uint8_t(ch)) * 16777619u;
+    return hash;
+}
+
+void appendHex(std::string &to, std::uint64_t bits, std::size_t digits)
+{
+    static const char kDigits[] = "0123456789abcdef";
+    for (std::size_t i = 0; i < digits; ++i, bits >>= 4)
+        to += kDigits[bits & 15];
+}
+
 // A name of fixed length, so it fits a folder whatever the length of the target's name, and of
-// a fixed pattern, so that a later save knows a copy a killed program left.
+// a fixed pattern with check digits, so that a later save knows a copy a killed program left.
 std::string temporaryName()
 {
     static std::mt19937_64 random(std::random_device{}() ^ std::uint64_t(::getpid()));
-    static const char kDigits[] = "0123456789abcdef";
     std::string name = kTemporaryPrefix;
-    std::uint64_t bits = random();
-    for (std::size_t i = 0; i < kTemporaryDigits; ++i, bits >>= 4)
-        name += kDigits[bits & 15];
+    appendHex(name, random(), kRandomDigits);
+    appendHex(name, nameCheck(std::string_view(name).substr(sizeof kTemporaryPrefix - 1)), kCheckDigits);
     return name;
 }
 
 bool isTemporaryName(std::string_view name)
 {
     const std::string_view prefix = kTemporaryPrefix;
-    if (name.size() != prefix.size() + kTemporaryDigits || name.substr(0, prefix.size()) != prefix)
+    if (name.size() != prefix.size() + kRandomDigits + kCheckDigits || name.substr(0, prefix.size()) != prefix)
         return false;
-    return std::all_of(name.begin() + std::ptrdiff_t(prefix.size()), name.end(),
-                       [](char ch) { return (ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'f'); });
+    const std::string_view random = name.substr(prefix.size(), kRandomDigits);
+    std::string expected;
+    appendHex(expected, nameCheck(random), kCheckDigits);
+    return name.substr(prefix.size() + kRandomDigits) == expected &&
+           std::all_of(random.begin(), random.end(), [](char ch) { return (ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'f'); });
 }
 
 std::string descriptorPath(int fd)
@@ -282,13 +309,112 @@ int readAttribute(const SaveCalls &calls, const std::string &path, const char *n
     return ERANGE;
 }
 
-int listAttributes(const SaveCalls &calls, const std::string &path, std::vector<std::string> &names)
+constexpr char kAccessAcl[] = "system.posix_acl_access";
+
+// The errors the copying libraries report, by their errno; their words are not needed.
+struct CopyErrors : ::error_context
+{
+    CopyErrors() : error_context{&note, nullptr, nullptr} {}
+    static void note(::error_context *self, const char *, ...)
+    {
+        const int err = errno;
+        static_cast<CopyErrors *>(self)->numbers.push_back(err);
+    }
+    // The first error reported, or errno where the library reported none.
+    int first() const { return numbers.empty() ? errno : numbers.front(); }
+    // An error that is the disk's rather than one of a copy the file system or the user's rights
+    // do not allow.
+    int fatal() const
+    {
+        for (const int err : numbers)
+            if (!cannotCopy(err) && !lacksCall(err))
+                return err;
+        return 0;
+    }
+    std::vector<int> numbers;
+};
+
+// What a save could not keep, gathered on the way.
+struct Kept
+{
+    unsigned notKept = 0;
+    unsigned modeWas = 0, modeNow = 0;
+    // The file system would leave the file more open than it may be: it takes no save.
+    bool tooOpen = false;
+    int tooOpenError = 0;
+};
+
+// The group's permissions in mode, cut to those in `allowed`.
+mode_t groupAtMost(mode_t mode, mode_t allowed)
+{
+    return mode & ~mode_t((~allowed & 7) << 3);
+}
+
+// Refusals of a change of permissions that mean the file system does not take it.
+bool refusesModes(int err)
+{
+    return lacksCall(err) || err == EPERM || err == EACCES;
+}
+
+// Gives fd the permissions `mode` and checks what it really has: a file system may refuse the
+// change or ignore it. A file left with more for its group or others than `mode` is too open;
+// one left with less is said where `tell`.
+int applyMode(const SaveCalls &calls, int fd, mode_t mode, bool tell, Kept &kept)
+{
+    const int refused = calls.fchmod(fd, mode) == 0 ? 0 : errno;
+    if (refused && !refusesModes(refused))
+        return refused;
+    struct stat st{};
+    if (calls.fstat(fd, &st) != 0)
+        return errno;
+    const mode_t now = st.st_mode & 07777;
+    if (now & ~mode & 07077) {
+        kept.tooOpen = true;
+        kept.tooOpenError = refused;
+    } else if (now != mode && tell) {
+        kept.notKept |= ModeNotKept;
+        kept.modeWas = mode;
+        kept.modeNow = now;
+    }
+    return 0;
+}
+
+// Takes from fd an access ACL that its folder gave it, so that nobody it names may open it.
+int dropFolderAcl(const SaveCalls &calls, int fd, Kept &kept)
+{
+    if (calls.fgetxattr(fd, kAccessAcl, nullptr, 0) < 0 && (errno == ENODATA || lacksCall(errno)))
+        return 0;
+    if (calls.fremovexattr(fd, kAccessAcl) == 0 || errno == ENODATA)
+        return 0;
+    if (!cannotCopy(errno) && !lacksCall(errno))
+        return errno;
+    kept.tooOpen = true;
+    kept.tooOpenError = errno;
+    return 0;
+}
+
+// The old file, open for reading, so that its attributes and ACL are read from the file that is
+// replaced; -1 where it cannot be read.
+int openOld(const SaveCalls &calls, const std::string &path, const struct stat &old)
+{
+    const int fd = calls.openat(AT_FDCWD, path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
+    if (fd < 0)
+        return -1;
+    struct stat st{};
+    if (calls.fstat(fd, &st) == 0 && sameFile(st, old))
+        return fd;
+    calls.close(fd);
+    return -1;
+}
+
+// Whether a file that cannot be read has attributes that the copy would have taken.
+int hasCopiedAttributes(const SaveCalls &calls, const std::string &path, bool &has)
 {
     std::string list;
     for (int tries = 0;; ++tries) {
         const ssize_t size = calls.llistxattr(path.c_str(), nullptr, 0);
         if (size < 0)
-            return errno;
+            return lacksCall(errno) ? 0 : errno;
         list.resize(std::size_t(size));
         const ssize_t n = calls.llistxattr(path.c_str(), list.data(), list.size());
         if (n >= 0) {
@@ -299,77 +425,97 @@ int listAttributes(const SaveCalls &calls, const std::string &path, std::vector<
             return errno;
     }
     for (std::size_t at = 0; at < list.size();) {
-        const std::size_t end = list.find('\0', at);
-        names.push_back(list.substr(at, end - at));
-        at = end == std::string::npos ? list.size() : end + 1;
-    }
-    return 0;
-}
-
-constexpr char kAccessAcl[] = "system.posix_acl_access";
-
-// Copies the old file's user attributes and access ACL to fd. The ACL's entry for the owning
-// group goes only where the group is the old one. Sets `aclLost` where the old file has an ACL
-// that did not reach fd, with the permissions it gave the owning group.
-int copyAttributes(const SaveCalls &calls, int fd, const std::string &oldPath, bool groupKept, bool &aclLost,
-                   mode_t &aclGroup)
-{
-    std::vector<std::string> names;
-    if (const int err = listAttributes(calls, oldPath, names))
-        return err == ENOTSUP || err == EOPNOTSUPP ? 0 : err;
-    for (const std::string &name : names) {
-        const bool acl = name == kAccessAcl;
-        if (!acl && name.rfind("user.", 0) != 0)
-            continue;
-        std::string value;
-        if (const int err = readAttribute(calls, oldPath, name.c_str(), value)) {
-            if (!cannotCopy(err))
-                return err;
-            if (acl && err != ENODATA) {
-                aclLost = true;
-                aclGroup = 0;  // unknown: the group gets nothing
-            }
-            continue;
-        }
-        if (acl) {
-            aclGroup = aclGroupPermissions(value);
-            if (!groupKept) {
-                aclLost = true;
-                continue;
-            }
-        }
-        if (calls.fsetxattr(fd, name.c_str(), value.data(), value.size(), 0) != 0) {
-            if (!cannotCopy(errno))
-                return errno;
-            aclLost = aclLost || acl;
-        }
+        const std::size_t end = std::min(list.find('\0', at), list.size());
+        if (end > at && attr_copy_check_permissions(list.substr(at, end - at).c_str(), nullptr))
+            has = true;
+        at = end + 1;
     }
     return 0;
 }
 
 // Gives the new file the owner, group, attributes and permissions of the one it replaces. Root
 // gives it back to the old owner; anyone else keeps at least a group they belong to. The owner
-// goes first, since a change of owner clears the set-id bits, and the permissions last, so
-// that the group never has more than it had: an ACL that could not be copied leaves the group
-// what the ACL gave it, and a group that could not be kept gets what both had.
-int keepOwnerAndMode(const SaveCalls &calls, int fd, const std::string &oldPath, const struct stat &old)
+// goes first, since a change of owner clears the set-id bits, and the permissions last. Where
+// the group is the old one, the permissions and the ACL are copied whole (an old file without an
+// ACL leaves the new one none either); elsewhere no ACL is copied, and the group never has more
+// than it had: an ACL that could not be copied leaves the group what the ACL gave it, one that
+// could not be read leaves it nothing, and a group that could not be kept gets what both had.
+int keepOwnerAndMode(const SaveCalls &calls, int fd, const std::string &shown, const std::string &oldPath,
+                     const struct stat &old, Kept &kept)
 {
-    const bool groupKept = calls.fchown(fd, old.st_uid, old.st_gid) == 0 || calls.fchown(fd, uid_t(-1), old.st_gid) == 0;
-    bool aclLost = false;
-    mode_t aclGroup = 7;
-    if (const int err = copyAttributes(calls, fd, oldPath, groupKept, aclLost, aclGroup))
-        return err;
-    mode_t mode = old.st_mode & 07777;
-    const auto groupAtMost = [&mode](mode_t allowed) { mode &= ~mode_t((~allowed & 7) << 3); };
-    if (aclLost)
-        groupAtMost(aclGroup);
+    struct stat now{};
+    if (calls.fstat(fd, &now) != 0)
+        return errno;
+    bool ownerKept = now.st_uid == old.st_uid, groupKept = now.st_gid == old.st_gid;
+    if (!ownerKept || !groupKept) {
+        if (calls.fchown(fd, old.st_uid, old.st_gid) == 0)
+            ownerKept = groupKept = true;
+        else if (!groupKept && calls.fchown(fd, uid_t(-1), old.st_gid) == 0)
+            groupKept = true;
+    }
+    if (!ownerKept)
+        kept.notKept |= OwnerNotKept;
     if (!groupKept)
-        groupAtMost(mode & 7);
-    return calls.fchmod(fd, mode) == 0 ? 0 : errno;
+        kept.notKept |= GroupNotKept;
+
+    const int from = openOld(calls, oldPath, old);
+    const auto closed = [&](int err) {
+        if (from >= 0)
+            calls.close(from);
+        return err;
+    };
+    if (from >= 0) {
+        CopyErrors errors;
+        if (calls.attrCopy(oldPath.c_str(), from, shown.c_str(), fd, nullptr, &errors) != 0) {
+            if (errors.numbers.empty())
+                errors.numbers.push_back(errno);
+            if (const int err = errors.fatal())
+                return closed(err);
+            kept.notKept |= AttributesNotKept;
+        }
+    } else {
+        bool has = false;
+        if (const int err = hasCopiedAttributes(calls, oldPath, has))
+            return err;
+        if (has)
+            kept.notKept |= AttributesNotKept;
+    }
+
+    mode_t mode = old.st_mode & 07777;
+    bool copied = false;
+    if (groupKept && from >= 0) {
+        CopyErrors errors;
+        copied = calls.permCopy(oldPath.c_str(), from, shown.c_str(), fd, &errors) == 0;
+        if (!copied) {
+            const int err = errors.first();
+            if (!cannotCopy(err) && !lacksCall(err))
+                return closed(err);
+        }
+    }
+    closed(0);
+    if (!copied) {
+        std::string acl;
+        const int err = readAttribute(calls, oldPath, kAccessAcl, acl);
+        if (err == 0) {
+            kept.notKept |= AclNotKept;
+            mode = groupAtMost(mode, aclGroupPermissions(acl));
+        } else if (err != ENODATA && cannotCopy(err)) {
+            kept.notKept |= AclNotKept;
+            mode = groupAtMost(mode, 0);  // what it gave the group is not known
+        } else if (err != ENODATA && !lacksCall(err)) {
+            return err;
+        }
+        if (!groupKept)
+            mode = groupAtMost(mode, mode & 7);
+        if (const int drop = dropFolderAcl(calls, fd, kept))
+            return drop;
+    }
+    return applyMode(calls, fd, mode, true, kept);
 }
 
-// Removes the temporary files that killed programs left in a folder: this user's, a day old,
-// and held by no program (a save holds its own locked while it works).
+// Removes the temporary files that killed programs left in a folder: names this program made,
+// this user's, a day old, and held by no program. A save holds its own locked only while the
+// bytes go in; from then until it takes the name, its age alone keeps it from the clean-up.
 void removeStale(const SaveCalls &calls, int folder)
 {
     const int list = calls.openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
@@ -413,10 +559,13 @@ void removeStale(const SaveCalls &calls, int folder)
 }
 
 // The temporary file of a save, open for writing, in the folder that is to hold the file. It is
-// removed unless it took its place; what could not be removed is kept in leftOver().
+// removed unless it took its place; what could not be removed is kept in leftOver(). A name is
+// removed only while it still holds the file the save put there.
 class TemporaryFile
 {
 public:
+    using Copy = FileFault::Copy;
+
     explicit TemporaryFile(const SaveCalls &calls) : m_calls(calls) {}
     ~TemporaryFile()
     {
@@ -440,7 +589,7 @@ public:
             return errno;
         if (const int err = open())
             return err;
-        // Held while it works, so that another save in the folder leaves it alone.
+        // Locked while the bytes go in, so that another save's clean-up leaves it alone then.
         m_calls.flock(m_fd, LOCK_EX | LOCK_NB);
         return 0;
     }
@@ -448,6 +597,8 @@ public:
     int fd() const { return m_fd; }
     int folder() const { return m_folder; }
     const std::string &folderPath() const { return m_folderPath; }
+    // False for a folder that may be written but not listed: nothing brings it to the disk.
+    bool folderSyncs() const { return m_folderSyncs; }
 
     int write(std::string_view bytes)
     {
@@ -475,26 +626,27 @@ public:
                 return err;
         }
         const int fd = std::exchange(m_fd, -1);
-        return m_calls.close(fd) == 0 ? 0 : errno;
+        if (m_calls.close(fd) != 0)
+            return errno;
+        m_nameHolds = Copy::NewFile;
+        return 0;
     }
 
-    // The file takes the name `base` in place of the file there. Where the file system can swap
-    // two names, the old file keeps the temporary name until the folder is on the disk, so that
-    // a failure there can still put it back; elsewhere the file replaces it at once.
-    int replace(const std::string &base)
+    // The file takes the name `base` in place of the file `old` there. Where the file system can
+    // swap two names, the old file keeps the temporary name until the folder is on the disk, so
+    // that a failure there can still put it back; elsewhere the file replaces it at once.
+    int replace(const std::string &base, const struct stat &old)
     {
         if (m_calls.renameat2(m_folder, m_name.c_str(), m_folder, base.c_str(), RENAME_EXCHANGE) == 0) {
+            m_nameFile = old;
+            m_nameKnown = true;
+            m_nameHolds = Copy::OldFile;
             if (const int err = syncFolder()) {
-                if (m_calls.renameat2(m_folder, m_name.c_str(), m_folder, base.c_str(), RENAME_EXCHANGE) != 0) {
-                    m_newFileKept = true;
-                    keepLeftOver(true);
-                }
+                putBack(base, old);
                 return err;
             }
             // The old file goes; where it cannot, the caller says where it stays.
-            if (m_calls.unlinkat(m_folder, m_name.c_str(), 0) != 0)
-                keepLeftOver(true);
-            m_name.clear();
+            removeName();
             return 0;
         }
         if (!lacksCall(errno) && errno != ENOENT)
@@ -510,7 +662,7 @@ public:
             return errno;
         m_name.clear();
         if (const int err = syncFolder()) {
-            m_newFileKept = true;
+            noteWhatHoldsTheName(holding(base, m_written));
             return err;
         }
         return 0;
@@ -527,7 +679,7 @@ public:
             return errno;
         // Without a rename that refuses to replace, a second name on the file does the same.
         if (m_calls.linkat(m_folder, m_name.c_str(), m_folder, base.c_str(), 0) == 0) {
-            discard();
+            removeName();
             return claimed(base);
         }
         if (errno != EPERM && !lacksCall(errno))
@@ -550,30 +702,31 @@ public:
         return claimed(base);
     }
 
-    // Removes the name `base` where it is still the file given as `mine`.
-    bool removeIfSame(const std::string &base, const struct stat &mine)
-    {
-        struct stat there{};
-        return m_calls.fstatat(m_folder, base.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(there, mine) &&
-               m_calls.unlinkat(m_folder, base.c_str(), 0) == 0;
-    }
-
     void discard()
     {
         if (m_fd >= 0)
             m_calls.close(std::exchange(m_fd, -1));
-        if (!m_name.empty() && m_calls.unlinkat(m_folder, m_name.c_str(), 0) != 0)
-            keepLeftOver(false);
-        m_name.clear();
+        removeName();
     }
 
     void removeStaleCopies() { removeStale(m_calls, m_folder); }
 
     bool newFileKept() const { return m_newFileKept; }
-    const std::string &leftOver() const { return m_leftOver; }
-    bool leftOverIsOld() const { return m_leftOverIsOld; }
+    bool savedMeanwhile() const { return m_savedMeanwhile; }
+    // What the save left, told in fault.
+    void tell(FileFault &fault) const
+    {
+        fault.newFileKept = m_newFileKept;
+        fault.savedMeanwhile = m_savedMeanwhile;
+        fault.leftOver = m_leftOver;
+        fault.leftOverHolds = m_leftOverHolds;
+        if (!m_folderSyncs)
+            fault.notKept |= FolderNotSynced;
+    }
 
 private:
+    enum class Holds { Same, Other, Nothing, Unknown };
+
     int open()
     {
         // A file without a name, where the file system has them and /proc can name it later:
@@ -590,8 +743,11 @@ private:
         for (int tries = 0; tries < 100; ++tries) {
             m_name = temporaryName();
             m_fd = m_calls.openat(m_folder, m_name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-            if (m_fd >= 0)
-                return 0;
+            if (m_fd >= 0) {
+                m_nameHolds = Copy::PartOfNewFile;
+                m_nameKnown = m_calls.fstat(m_fd, &m_nameFile) == 0;
+                return m_nameKnown ? 0 : errno;
+            }
             m_name.clear();
             if (errno != EEXIST)
                 return errno;
@@ -608,6 +764,9 @@ private:
             const std::string name = temporaryName();
             if (m_calls.linkat(AT_FDCWD, self.c_str(), m_folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
                 m_name = name;
+                m_nameFile = m_written;
+                m_nameKnown = true;
+                m_nameHolds = Copy::PartOfNewFile;
                 return 0;
             }
             if (errno != EEXIST)
@@ -616,22 +775,89 @@ private:
         return EEXIST;
     }
 
+    // What the name holds now: the file `file`, another, nothing, or what could not be learnt.
+    Holds holding(const std::string &name, const struct stat &file) const
+    {
+        struct stat there{};
+        if (m_calls.fstatat(m_folder, name.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0)
+            return sameFile(there, file) ? Holds::Same : Holds::Other;
+        return errno == ENOENT ? Holds::Nothing : Holds::Unknown;
+    }
+
+    // After the names were swapped and the folder could not be brought to the disk: the old file
+    // goes back only where both names still hold what this save put there. Where another program
+    // saved under the name meanwhile, both names are left alone, and the fault says what is
+    // where. A name that cannot be looked at is taken to hold what the save put there.
+    void putBack(const std::string &base, const struct stat &old)
+    {
+        const Holds atName = holding(base, m_written);
+        if (atName == Holds::Same && holding(m_name, old) == Holds::Same &&
+            m_calls.renameat2(m_folder, m_name.c_str(), m_folder, base.c_str(), RENAME_EXCHANGE) == 0) {
+            m_nameFile = m_written;
+            m_nameHolds = Copy::NewFile;
+            return;
+        }
+        noteWhatHoldsTheName(atName);
+        switch (holding(m_name, old)) {
+        case Holds::Nothing:
+            m_name.clear();
+            break;
+        case Holds::Other:
+            keepLeftOver(holding(m_name, m_written) == Holds::Same ? Copy::NewFile : Copy::OtherFile);
+            break;
+        default:
+            keepLeftOver(Copy::OldFile);
+        }
+    }
+
+    void noteWhatHoldsTheName(Holds atName)
+    {
+        m_newFileKept = atName == Holds::Same || atName == Holds::Unknown;
+        m_savedMeanwhile = atName == Holds::Other;
+    }
+
+    // Removes the temporary name where it still holds the save's file; elsewhere, or where the
+    // removal fails, the name is kept in leftOver().
+    void removeName()
+    {
+        if (m_name.empty())
+            return;
+        const Holds now = m_nameKnown ? holding(m_name, m_nameFile) : Holds::Unknown;
+        if (now == Holds::Nothing) {
+            m_name.clear();
+            return;
+        }
+        if (now == Holds::Same && m_calls.unlinkat(m_folder, m_name.c_str(), 0) == 0) {
+            m_name.clear();
+            return;
+        }
+        keepLeftOver(now == Holds::Other ? Copy::OtherFile : m_nameHolds);
+    }
+
+    // Removes the name `base` where it is still the file given as `mine`.
+    bool removeIfSame(const std::string &base, const struct stat &mine)
+    {
+        return holding(base, mine) == Holds::Same && m_calls.unlinkat(m_folder, base.c_str(), 0) == 0;
+    }
+
     // After a claim the name is there only once the folder is on the disk; a file that cannot
-    // be kept goes again, as if never made, unless something else holds the name by then.
+    // be kept goes again, as if never made. One that cannot be removed again is whole under its
+    // name, and is told as kept.
     int claimed(const std::string &base)
     {
         if (const int err = syncFolder()) {
-            if (!removeIfSame(base, m_written))
-                m_leftOver = joined(m_folderPath, base);
+            const Holds atName = holding(base, m_written);
+            if (atName != Holds::Other && atName != Holds::Nothing && !removeIfSame(base, m_written))
+                m_newFileKept = true;
             return err;
         }
         return 0;
     }
 
-    void keepLeftOver(bool old)
+    void keepLeftOver(Copy holds)
     {
         m_leftOver = joined(m_folderPath, m_name);
-        m_leftOverIsOld = old;
+        m_leftOverHolds = holds;
         m_name.clear();
     }
 
@@ -639,12 +865,16 @@ private:
     std::string m_folderPath;
     int m_folder = -1;
     bool m_folderSyncs = true;
-    std::string m_name;  // the temporary name, while the file holds it
+    std::string m_name;  // the temporary name, while it is the save's
+    struct stat m_nameFile{};  // the file it holds, where known
+    bool m_nameKnown = false;
+    Copy m_nameHolds = Copy::PartOfNewFile;
     int m_fd = -1;
     struct stat m_written{};
     bool m_newFileKept = false;
+    bool m_savedMeanwhile = false;
     std::string m_leftOver;
-    bool m_leftOverIsOld = false;
+    Copy m_leftOverHolds = Copy::NewFile;
 };
 
 } // namespace
@@ -672,8 +902,17 @@ FileFault saveUserFile(const std::string &path, std::string_view bytes, const Sa
     if (const int err = findTarget(calls, path, t))
         return faultFromErrno(err, path);
     TemporaryFile file(calls);
+    Kept kept;
+    // What the save left and could not keep goes with its result, failed or not.
+    const auto told = [&](FileFault fault) {
+        file.tell(fault);
+        fault.notKept |= kept.notKept;
+        fault.modeWas = kept.modeWas;
+        fault.modeNow = kept.modeNow;
+        return fault;
+    };
     // A file the kernel made through a link goes again when the save fails.
-    const auto failed = [&](int err, const std::string &name) {
+    const auto failedWith = [&](FileFault fault) {
         file.discard();
         if (t.placeholder && !file.newFileKept() && t.old.st_size == 0) {
             struct stat there{};
@@ -681,12 +920,9 @@ FileFault saveUserFile(const std::string &path, std::string_view bytes, const Sa
                 there.st_size == 0)
                 calls.unlinkat(AT_FDCWD, t.real.c_str(), 0);
         }
-        FileFault fault = faultFromErrno(err, name);
-        fault.newFileKept = file.newFileKept();
-        fault.leftOver = file.leftOver();
-        fault.leftOverIsOld = file.leftOverIsOld();
-        return fault;
+        return told(std::move(fault));
     };
+    const auto failed = [&](int err, const std::string &name) { return failedWith(faultFromErrno(err, name)); };
     if (t.base.empty() || t.base == "." || t.base == "..")
         return failed(EISDIR, path);
     if (t.exists) {
@@ -715,21 +951,22 @@ FileFault saveUserFile(const std::string &path, std::string_view bytes, const Sa
     if (const int err = file.write(bytes))
         return failed(err, path);
     // Only now, with the bytes whole, the file gets the permissions it will have; until then
-    // only its owner may open it.
-    const int kept = t.exists ? keepOwnerAndMode(calls, file.fd(), t.real, t.old)
-                     : calls.fchmod(file.fd(), newFileMode()) == 0 ? 0
-                                                                   : errno;
-    if (kept)
-        return failed(kept, path);
+    // only its owner may open it. A new file gets what any program's new file gets, or what its
+    // file system gives.
+    const int given = t.exists ? keepOwnerAndMode(calls, file.fd(), path, t.real, t.old, kept)
+                               : applyMode(calls, file.fd(), newFileMode(), false, kept);
+    if (given)
+        return failed(given, path);
+    if (t.exists && kept.tooOpen)
+        return failedWith({FileAccessError, path, kWouldBeMoreOpen, false, kept.tooOpenError});
+    if (t.exists && t.old.st_nlink > 1)
+        kept.notKept |= LinksNotKept;
     if (const int err = file.finish())
         return failed(err, path);
-    if (const int err = t.exists ? file.replace(t.base) : file.rename(t.base))
+    if (const int err = t.exists ? file.replace(t.base, t.old) : file.rename(t.base))
         return failed(err, path);
     file.removeStaleCopies();
-    FileFault saved;
-    saved.leftOver = file.leftOver();
-    saved.leftOverIsOld = file.leftOverIsOld();
-    return saved;
+    return told({});
 }
 
 namespace {
@@ -747,6 +984,7 @@ struct PendingFile::Impl
     FileFault failed(int err) { return fault = faultFromErrno(err, likelyPath()); }
     std::string pathInFolder(const std::string &name) const { return joined(folder, name); }
     std::string likelyPath() const;
+    int giveMode(Kept &kept);
 
     int flush()
     {
@@ -762,7 +1000,27 @@ struct PendingFile::Impl
     bool begun = false;
     std::string buffer;  // what is written in pieces goes to the file in large ones
     FileFault fault;
+    std::string like;  // the file whose permissions are the most this one may have
 };
+
+// Any new file's permissions; where the file is to be no more open than another, no more than
+// that file's, for a group that may be another only what others may, and no ACL from the folder.
+int PendingFile::Impl::giveMode(Kept &kept)
+{
+    const int fd = file.fd();
+    if (like.empty())
+        return applyMode(calls, fd, newFileMode(), false, kept);
+    struct stat most{}, now{};
+    const bool known = calls.fstatat(AT_FDCWD, like.c_str(), &most, 0) == 0;
+    mode_t mode = newFileMode() & (known ? most.st_mode & 0777 : 0700);
+    if (calls.fstat(fd, &now) != 0)
+        return errno;
+    if (!known || (now.st_gid != most.st_gid && calls.fchown(fd, uid_t(-1), most.st_gid) != 0))
+        mode = groupAtMost(mode, mode & 7);
+    if (const int err = dropFolderAcl(calls, fd, kept))
+        return err;
+    return applyMode(calls, fd, mode, false, kept);
+}
 
 PendingFile::PendingFile(std::string folder, std::function<std::string(int)> nameFor, const SaveCalls &calls)
     : m(std::make_unique<Impl>(std::move(folder), std::move(nameFor), calls))
@@ -770,6 +1028,11 @@ PendingFile::PendingFile(std::string folder, std::function<std::string(int)> nam
 }
 
 PendingFile::~PendingFile() = default;
+
+void PendingFile::openNoWiderThan(const std::string &file)
+{
+    m->like = file;
+}
 
 FileFault PendingFile::begin()
 {
@@ -798,8 +1061,11 @@ FileFault PendingFile::commit()
         return m->fault ? m->fault : m->failed(EBADF);
     if (const int err = m->flush())
         return m->failed(err);
-    if (m->calls.fchmod(m->file.fd(), newFileMode()) != 0)
-        return m->failed(errno);
+    Kept kept;
+    if (const int err = m->giveMode(kept))
+        return m->failed(err);
+    if (kept.tooOpen)
+        return m->fault = {FileAccessError, m->likelyPath(), kWouldBeMoreOpen, false, kept.tooOpenError};
     if (const int err = m->file.finish())
         return m->failed(err);
     for (int n = 1; n <= kMostNames; ++n) {
@@ -807,18 +1073,19 @@ FileFault PendingFile::commit()
         const int err = m->file.claim(name);
         if (err == EEXIST)
             continue;
-        if (err) {
+        FileFault result = faultFromErrno(err, m->pathInFolder(name));
+        if (err)
             m->file.discard();
-            m->fault = faultFromErrno(err, m->pathInFolder(name));
-            m->fault.leftOver = m->file.leftOver();
-            return m->fault;
+        m->file.tell(result);
+        // A file that could not be removed again after a failure is whole under its name.
+        if (!err || result.newFileKept) {
+            m_path = m->pathInFolder(name);
+            m->begun = false;
         }
-        m_path = m->pathInFolder(name);
-        m->begun = false;
+        if (err)
+            return m->fault = result;
         m->file.removeStaleCopies();
-        FileFault made;
-        made.leftOver = m->file.leftOver();
-        return made;
+        return result;
     }
     return m->failed(EEXIST);
 }

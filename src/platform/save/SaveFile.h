@@ -11,11 +11,14 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+struct error_context;
+
 namespace zovek {
 
-// Every system call a save makes. The host's are used; a test puts failing ones in their place
-// to see a save fail where a disk, a quota, a network share or a file system that lacks a call
-// would make it fail.
+// Every system call a save makes, and the two library calls that copy a file's permissions
+// (with its ACL) and its extended attributes. The host's are used; a test puts failing ones in
+// their place to see a save fail where a disk, a quota, a network share or a file system that
+// lacks a call would make it fail.
 struct SaveCalls
 {
     int (*openat)(int folder, const char *name, int flags, mode_t mode);
@@ -33,7 +36,13 @@ struct SaveCalls
     int (*fchmod)(int fd, mode_t mode);
     ssize_t (*llistxattr)(const char *path, char *names, std::size_t size);
     ssize_t (*lgetxattr)(const char *path, const char *name, void *value, std::size_t size);
-    int (*fsetxattr)(int fd, const char *name, const void *value, std::size_t size, int flags);
+    ssize_t (*fgetxattr)(int fd, const char *name, void *value, std::size_t size);
+    int (*fremovexattr)(int fd, const char *name);
+    // libacl's perm_copy_fd and libattr's attr_copy_fd; each reports a failure through the
+    // context's error function, with errno set.
+    int (*permCopy)(const char *fromPath, int from, const char *toPath, int to, ::error_context *errors);
+    int (*attrCopy)(const char *fromPath, int from, const char *toPath, int to,
+                    int (*check)(const char *name, ::error_context *), ::error_context *errors);
     int (*flock)(int fd, int operation);
     ssize_t (*getdents64)(int fd, void *entries, std::size_t size);
     time_t (*time)(time_t *now);
@@ -48,19 +57,28 @@ struct SaveCalls
 // - A failure before the file takes the name leaves the old file byte for byte and no temporary
 //   file behind. Once it has the name nothing removes it: where the folder cannot then be
 //   brought to the disk the fault says so (newFileKept), and the old file comes back only where
-//   the file system swapped the two names. Whatever the save could not clean up is named in
-//   the fault (leftOver), also when the save itself succeeded.
+//   the file system swapped the two names and both names still hold what the save put there;
+//   a file another program saved under the name meanwhile is never moved or removed
+//   (savedMeanwhile). Nothing is removed by name unless the name still holds the file the save
+//   put there. Whatever the save could not clean up is named in the fault (leftOver), also when
+//   the save itself succeeded.
 // - A file the user may not write, a folder, or anything but an ordinary file is refused; a
 //   folder the user may not write in is named as the cause.
-// - The saved file keeps the permissions, extended attributes (its access ACL among them) and
-//   owner and group of the file it replaces, where the user may give them (root always may); it
-//   never has more permission than that file at any moment, and where the ACL or the group
-//   cannot be kept the group gets no more than it had.
+// - The saved file keeps the permissions, the access ACL (or its absence: an ACL the folder
+//   would give a new file goes), the extended attributes and the owner and group of the file it
+//   replaces, where the user may give them (root always may) and the file system keeps them. It
+//   never has more permission than that file at any moment; where the ACL or the group cannot
+//   be kept the group gets no more than it had, and a file system that cannot take permissions
+//   and would leave the file more open than before takes no save. What could not be kept, hard
+//   links among it, is said in the result (notKept), as is a folder that could not be brought
+//   to the disk because it may not be listed.
 // - Links are followed by the kernel, with its protections: the file a link leads to gets the
 //   bytes and the link stays, as an editor treats a link.
 // - Temporary files a killed program left in the folder are removed by the next save there once
-//   they are a day old and no program holds them.
-// path is in the file system's encoding. Returns no fault, or what failed and why.
+//   they are a day old and no program holds them; only names this program made are taken for
+//   its temporary files.
+// path is in the file system's encoding. Returns no fault, or what failed and why; with no
+// fault, what the save left or could not keep is still in the result.
 FileFault saveUserFile(const std::string &path, std::string_view bytes, const SaveCalls &calls = SaveCalls::host());
 
 // The file a save of path would write, for questions before it: where path is itself a link, the
@@ -74,7 +92,9 @@ std::string fileSavedAs(const std::string &path, const SaveCalls &calls = SaveCa
 // to the disk and gives it the first of the names nameFor(1), nameFor(2), ... that nothing in
 // the folder holds. A name is never taken from a file, a folder or a link that is there, even one
 // that appears meanwhile, and never followed through a link. Left without a commit, or failed,
-// it leaves nothing behind. folder is in the file system's encoding.
+// it leaves nothing behind, except a file that has its name and could not be removed again when
+// its folder could not be brought to the disk: that commit fails with newFileKept, and path()
+// names the file. folder is in the file system's encoding.
 class PendingFile
 {
 public:
@@ -87,6 +107,12 @@ public:
     // A failure is kept: later appends do nothing and commit reports it.
     FileFault append(std::string_view bytes);
     FileFault commit();
+
+    // The file is to be open to no more users than `file` (the text it prints): its permissions
+    // are at most that file's, its group that file's where it can be given and no more than
+    // others' where not, and it takes no ACL from its folder. Where the file system cannot make
+    // it so, the commit fails. Set before the commit.
+    void openNoWiderThan(const std::string &file);
 
     // The folder and the first free name in it now: where the file would go if it were
     // committed at once, for messages before the commit.

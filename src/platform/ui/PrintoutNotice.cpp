@@ -17,7 +17,10 @@ void tellPrintout(Prompts &prompts, const PrintoutEnd &end, const QString &what,
                         .arg(command);
         prompts.message(text);
     } else if (!end.file.empty()) {
-        prompts.message(QStringLiteral("The printout was written to ") + shownName(end.file));
+        QString text = QStringLiteral("The printout was written to ") + shownName(end.file);
+        if (!end.note.empty())
+            text += QLatin1Char('\n') + shownName(end.note);
+        prompts.message(text);
     }
 }
 
