@@ -6,8 +6,12 @@
 #include "SmallFileSystem.h"
 #include "Unprivileged.h"
 
+#include "FuseFolder.h"
+#include "platform/core/ErrorText.h"
+
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
@@ -16,6 +20,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include <fcntl.h>
 #include <grp.h>
@@ -25,7 +30,9 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <acl/libacl.h>
 #include <attr/error_context.h>
+#include <sys/acl.h>
 
 using namespace zovek;
 
@@ -84,6 +91,8 @@ struct Seam
     mode_t widestWriting = 0;  // the same while bytes went in
     time_t later = 0;  // how far the clock runs ahead
     void (*beforeRename)() = nullptr;  // what another program does just before a plain rename
+    void (*beforeFolderSync)() = nullptr;  // what another program does while the folder is synced
+    mode_t madeAs = 0;  // the permissions the file system gives every new file, whatever is asked
 };
 Seam g_seam;
 
@@ -160,6 +169,8 @@ const SaveCalls &seamCalls(const Seam &seam)
                 return lacking(EOPNOTSUPP);
             const int fd = SaveCalls::host().openat(folder, name, flags, mode);
             const bool temporary = std::strcmp(kind, "unnamed open") == 0 || std::strcmp(kind, "temporary open") == 0;
+            if (fd >= 0 && temporary && g_seam.madeAs)
+                ::fchmod(fd, g_seam.madeAs);
             return fd >= 0 && temporary ? watched(fd, fd) : fd;
         },
         .write = [](int fd, const void *bytes, std::size_t n) -> ssize_t {
@@ -175,7 +186,12 @@ const SaveCalls &seamCalls(const Seam &seam)
                 g_seam.widestWriting |= st.st_mode & 077;
             return watched(fd, SaveCalls::host().write(fd, bytes, n));
         },
-        .fsync = [](int fd) { return fails(isFolder(fd) ? "folder sync" : "sync") ? -1 : SaveCalls::host().fsync(fd); },
+        .fsync = [](int fd) {
+            const bool folder = isFolder(fd);
+            if (folder && g_seam.beforeFolderSync)
+                std::exchange(g_seam.beforeFolderSync, nullptr)();
+            return fails(folder ? "folder sync" : "sync") ? -1 : SaveCalls::host().fsync(fd);
+        },
         .close = [](int fd) {
             if (!fails("close"))
                 return SaveCalls::host().close(fd);
@@ -385,6 +401,7 @@ private slots:
     void initTestCase() { ::umask(022); }
     void replacesAndKeepsOldOnFailure();
     void keepsPermissions();
+    void hardLinksKeepTheOldBytes();
     void writesThroughSymbolicLink();
     void refusesWhatIsNotAFile();
     void readOnlyIsRefused_data();
@@ -417,6 +434,19 @@ private slots:
     void pendingFileClaimsAFreeName();
     void pendingFileLastClaimReplacesNothingThatAppears();
     void pendingFileShowsNothingBeforeItsCommit();
+    void anotherCopySavesMeanwhile_data();
+    void anotherCopySavesMeanwhile();
+    void failedSaveThroughLinkLeavesNoFile();
+    void folderAclOpensNoPrivateFile_data();
+    void folderAclOpensNoPrivateFile();
+    void foldersThatRefusePermissions_data();
+    void foldersThatRefusePermissions();
+    void printoutNoMoreOpenThanItsText_data();
+    void printoutNoMoreOpenThanItsText();
+    void saveSaysWhatItLeftAndCouldNotKeep_data();
+    void saveSaysWhatItLeftAndCouldNotKeep();
+    void fileSystemThatOpensFilesWider();
+    void fileUnderTheTemporaryNameStays();
 };
 
 void TestSaveFile::replacesAndKeepsOldOnFailure()
@@ -445,6 +475,23 @@ void TestSaveFile::keepsPermissions()
         put(path, "new");
         QCOMPARE(bytesOf(path), std::string("new"));
         QCOMPARE(modeOf(path), mode);
+    }
+}
+
+// A file with other names keeps them, each with the old bytes, and the save says so.
+void TestSaveFile::hardLinksKeepTheOldBytes()
+{
+    for (const Kind &kind : kKinds) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("SP1.DAT")), other = dir.filePath(QStringLiteral("COPY.DAT"));
+        put(path, "old\r\n");
+        QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()), 0);
+        const FileFault fault = saveUserFile(QFile::encodeName(path).toStdString(), "new\r\n", failingCalls({}, kind.modern, kind.modern));
+        QCOMPARE(fault.number, 0);
+        QCOMPARE(fault.notKept, unsigned(LinksNotKept));
+        QCOMPARE(bytesOf(path), std::string("new\r\n"));
+        QCOMPARE(bytesOf(other), std::string("old\r\n"));
+        QCOMPARE(save(path, "again\r\n").notKept, 0u);  // no other name now
     }
 }
 
@@ -580,6 +627,9 @@ void TestSaveFile::folderWritableButNotListable()
     QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0700), 0);
     QCOMPARE(replaced.number, 0);
     QCOMPARE(made.number, 0);
+    // Saved, and said to be saved without its folder on the disk.
+    QCOMPARE(replaced.notKept, unsigned(FolderNotSynced));
+    QCOMPARE(made.notKept, unsigned(FolderNotSynced));
     QCOMPARE(bytesOf(path), std::string("new\r\n"));
     QCOMPARE(modeOf(path), mode_t(0640));
     QCOMPARE(bytesOf(folder + QStringLiteral("/NEW.DAT")), std::string("made\r\n"));
@@ -1332,6 +1382,402 @@ void TestSaveFile::pendingFileShowsNothingBeforeItsCommit()
     PendingFile unbegun(folder, printName);
     QVERIFY(unbegun.commit());
     QCOMPARE(everythingIn(dir.path()), QStringList());
+}
+
+void TestSaveFile::anotherCopySavesMeanwhile_data()
+{
+    QTest::addColumn<bool>("modern");
+    QTest::addColumn<QString>("left");
+    // Where the names were swapped the old file waits under the temporary name; where the new file
+    // replaced it at once, it went then.
+    QTest::newRow("local") << true << "SP1.DAT: other; .zovek-save-*: old";
+    QTest::newRow("FUSE") << false << "SP1.DAT: other";
+}
+
+QString g_copyPath;
+bool g_copySaved = false;
+
+// This copy saves SP1.DAT; while its folder is synced, another copy of the program, a process of
+// its own, saves SP1.DAT with its own text; then this copy's folder sync fails. The other copy's
+// file keeps the name: nothing is swapped over it or removed, and the fault says what is where.
+void TestSaveFile::anotherCopySavesMeanwhile()
+{
+    QFETCH(bool, modern);
+    QFETCH(QString, left);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("SP1.DAT"));
+    const std::string oldBytes = "old\r\n", newBytes(5000, 'n'), theirs = "added by the editor\r\n";
+    put(path, oldBytes);
+    QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0640), 0);
+    g_copyPath = path;
+    g_copySaved = false;
+    Seam seam;
+    seam.swapping = seam.unnamed = modern;
+    seam.rules = rulesOf(QStringLiteral("folder sync:EIO"));
+    seam.beforeFolderSync = [] {
+        g_copySaved = QProcess::execute(QStringLiteral(ZOVEK_SAVE_COPY),
+                                        {g_copyPath, QStringLiteral("added by the editor\r\n")}) == 0;
+    };
+    const FileFault fault = saveUserFile(QFile::encodeName(path).toStdString(), newBytes, seamCalls(seam));
+    QVERIFY(g_copySaved);
+    QCOMPARE(fault.number, int(DiskNotReady));
+    QVERIFY(fault.savedMeanwhile);
+    QVERIFY(!fault.newFileKept);
+    QCOMPARE(bytesOf(path), theirs);
+    QCOMPARE(whatIsLeft(dir.path(), QStringLiteral("SP1.DAT"), oldBytes, newBytes), left);
+    QCOMPARE(faultMismatch(dir.path(), QStringLiteral("SP1.DAT"), oldBytes, newBytes, fault), QString());
+    const std::string said = saveLeftLines(fault);
+    QVERIFY2(said.find("\nMeanwhile another program saved a file under the same name; that file is kept under it.") !=
+                 std::string::npos, said.c_str());
+    if (modern)
+        QVERIFY2(said.find("\nThe old file is kept as " + fault.leftOver + ".") != std::string::npos, said.c_str());
+}
+
+// A save through a link that led nowhere made the file the link names; when the save fails, that
+// empty file goes again and the link still leads nowhere.
+void TestSaveFile::failedSaveThroughLinkLeavesNoFile()
+{
+    for (const Kind &kind : kKinds) {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("real")));
+        const QString link = dir.filePath(QStringLiteral("NEW.DAT"));
+        QVERIFY(QFile::link(QStringLiteral("real/MADE.DAT"), link));
+        const FileFault fault = saveUserFile(QFile::encodeName(link).toStdString(), "made",
+                                             failingCalls(rulesOf(QStringLiteral("write:ENOSPC")), kind.modern, kind.modern));
+        QCOMPARE(fault.number, int(DiskFull));
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(everythingIn(dir.filePath(QStringLiteral("real"))), QStringList());
+    }
+}
+
+namespace {
+
+bool setAcl(const QString &path, acl_type_t type, const char *text)
+{
+    const acl_t acl = acl_from_text(text);
+    const bool set = acl && acl_set_file(QFile::encodeName(path).constData(), type, acl) == 0;
+    acl_free(acl);
+    return set;
+}
+
+QString aclOf(const QString &path)
+{
+    const acl_t acl = acl_get_file(QFile::encodeName(path).constData(), ACL_TYPE_ACCESS);
+    if (!acl)
+        return QStringLiteral("unreadable");
+    char *text = acl_to_any_text(acl, nullptr, ',', TEXT_ABBREVIATE);
+    const QString shown = QString::fromLatin1(text);
+    acl_free(text);
+    acl_free(acl);
+    return shown;
+}
+
+} // namespace
+
+void TestSaveFile::folderAclOpensNoPrivateFile_data()
+{
+    QTest::addColumn<QString>("where");  // local, FUSE (the calls of a FUSE folder), or bindfs (a real one)
+    QTest::addColumn<QString>("old");  // the old file's own ACL, or none, or "new file"
+    QTest::addColumn<QString>("acl");  // the saved file's
+    QTest::addColumn<QString>("failing");
+    for (const char *where : {"local", "FUSE", "bindfs"}) {
+        QTest::addRow("%s: a file without an ACL", where) << where << "" << "u::rw-,g::r--,o::---" << "";
+        QTest::addRow("%s: a file with an ACL of its own", where)
+            << where << "u::rw-,u:daemon:r--,g::r--,m::r--,o::---" << "u::rw-,u:daemon:r--,g::r--,m::r--,o::---" << "";
+        // A new file gets the folder's ACL, as every new file there does.
+        QTest::addRow("%s: a new file", where) << where << "new file" << "u::rw-,u:nobody:rw-,g::r-x,m::r--,o::r--" << "";
+    }
+    // Where the folder's ACL cannot be taken from the file, the file is not saved.
+    QTest::addRow("an ACL that cannot be removed") << "local" << "" << "u::rw-,g::r--,o::---"
+                                                    << "perm copy:EPERM, fremovexattr:EPERM";
+}
+
+// A folder whose default ACL gives nobody read and write: a private file saved there stays as
+// private as it was, and keeps the ACL it had.
+void TestSaveFile::folderAclOpensNoPrivateFile()
+{
+    QFETCH(QString, where);
+    QFETCH(QString, old);
+    QFETCH(QString, acl);
+    QFETCH(QString, failing);
+    QTemporaryDir dir;
+    QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    const QString folder = dir.filePath(QStringLiteral("shared")), source = dir.filePath(QStringLiteral("source"));
+    QVERIFY(QDir().mkdir(folder) && QDir().mkdir(source));
+    if (!setAcl(where == "bindfs" ? source : folder, ACL_TYPE_DEFAULT, "u::rwx,u:nobody:rw-,g::r-x,m::rwx,o::r-x"))
+        QSKIP("the temporary folder's file system keeps no ACLs");
+    std::optional<FuseFolder> fuse;
+    if (where == "bindfs") {
+        fuse.emplace(FuseFolder::bindfs(source, folder, {}));
+        if (!fuse->mounted())
+            QSKIP(qPrintable(fuse->error()));
+    }
+    const QString path = folder + QStringLiteral("/SP1.DAT");
+    if (old != "new file") {
+        put(path, "old\r\n");
+        QVERIFY(setAcl(path, ACL_TYPE_ACCESS, old.isEmpty() ? "u::rw-,g::r--,o::---" : qPrintable(old)));
+    }
+    const bool modern = where != "FUSE";
+    const FileFault fault = saveUserFile(QFile::encodeName(path).toStdString(), "private\r\n",
+                                         where == "bindfs" ? SaveCalls::host() : failingCalls(rulesOf(failing), modern, modern));
+    QCOMPARE(aclOf(path), acl);
+    if (!failing.isEmpty()) {
+        QCOMPARE(fault.reason, std::string(kWouldBeMoreOpen));
+        QCOMPARE(bytesOf(path), std::string("old\r\n"));
+        return;
+    }
+    QCOMPARE(fault.number, 0);
+    QCOMPARE(fault.notKept, 0u);
+    QCOMPARE(bytesOf(path), std::string("private\r\n"));
+    if (where != "local" || old != "")
+        return;
+    // nobody, whom the folder's ACL names, cannot read it.
+    Unprivileged user;
+    if (!user.active())
+        QSKIP("reading as another user needs root");
+    QCOMPARE(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC), -1);
+    QCOMPARE(errno, EACCES);
+}
+
+void TestSaveFile::foldersThatRefusePermissions_data()
+{
+    QTest::addColumn<QString>("mount");  // bindfs options, or "fat"
+    QTest::addColumn<int>("mode");  // the old file's, where the folder lets it be set
+    QTest::addColumn<int>("saved");  // the saved file's; 0 where it is the old file's
+    const QString refusing = QStringLiteral("--xattr-none --chmod-deny --chown-deny --chgrp-deny");
+    const QString ignoring = QStringLiteral("--xattr-none --chmod-ignore");
+    QTest::newRow("refusing chmod and chown, 0644") << refusing << 0644 << 0600;
+    QTest::newRow("refusing chmod and chown, 0600") << refusing << 0600 << 0;
+    QTest::newRow("ignoring chmod, 0644") << ignoring << 0644 << 0600;
+    QTest::newRow("ignoring chmod, 0640") << ignoring << 0640 << 0600;
+    // Through the ACL, which such a folder passes on, the permissions are kept all the same.
+    QTest::newRow("refusing chmod and chown, keeping ACLs, 0644")
+        << QStringLiteral("--chmod-deny --chown-deny --chgrp-deny") << 0644 << 0;
+    QTest::newRow("FAT, which has no permissions") << "fat" << 0 << 0;
+}
+
+// A folder that refuses chmod and chown, or ignores chmod, takes a save; the file never becomes
+// more open than it was, and where it becomes less open the result says so.
+void TestSaveFile::foldersThatRefusePermissions()
+{
+    QFETCH(QString, mount);
+    QFETCH(int, mode);
+    QFETCH(int, saved);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("mounted")), source = dir.filePath(QStringLiteral("source"));
+    QVERIFY(QDir().mkdir(folder) && QDir().mkdir(source));
+    if (mode) {
+        put(source + QStringLiteral("/SP1.DAT"), "old\r\n");
+        QCOMPARE(::chmod(QFile::encodeName(source + QStringLiteral("/SP1.DAT")).constData(), mode_t(mode)), 0);
+    }
+    FuseFolder fuse = mount == "fat" ? FuseFolder::fat(dir.filePath(QStringLiteral("fat.img")), folder)
+                                     : FuseFolder::bindfs(source, folder, mount.split(QLatin1Char(' ')));
+    if (!fuse.mounted())
+        QSKIP(qPrintable(fuse.error()));
+    const QString path = folder + QStringLiteral("/SP1.DAT");
+    if (!mode)
+        put(path, "old\r\n");
+    const mode_t before = modeOf(path);
+    const FileFault fault = save(path, "new\r\n");
+    QVERIFY2(!fault, fault.reason.c_str());
+    QCOMPARE(bytesOf(path), std::string("new\r\n"));
+    const mode_t after = modeOf(path);
+    QCOMPARE(after, mode_t(saved ? saved : before));
+    QCOMPARE(after & ~before & 07077, mode_t(0));
+    QCOMPARE(bool(fault.notKept & ModeNotKept), after != before);
+    if (after != before)
+        QCOMPARE(std::pair(fault.modeWas, fault.modeNow), std::pair(unsigned(before), unsigned(after)));
+    // A new file, and a printout of the text, are made there too.
+    QCOMPARE(save(folder + QStringLiteral("/NEW.DAT"), "made\r\n").number, 0);
+    PendingFile printout(QFile::encodeName(folder).toStdString(), printName);
+    printout.openNoWiderThan(QFile::encodeName(path).toStdString());
+    QCOMPARE(printout.begin().number, 0);
+    QCOMPARE(printout.append("%PDF").number, 0);
+    QCOMPARE(printout.commit().number, 0);
+    QCOMPARE(modeOf(QString::fromStdString(printout.path())) & ~after & 07077, mode_t(0));
+}
+
+void TestSaveFile::printoutNoMoreOpenThanItsText_data()
+{
+    QTest::addColumn<int>("text");  // the text's mode; 0: no such file
+    QTest::addColumn<QString>("group");  // the text's group: ours, another the user is not in, or one root gives
+    QTest::addColumn<int>("printout");
+    QTest::newRow("a private text") << 0600 << "ours" << 0600;
+    QTest::newRow("a text its group may read") << 0640 << "ours" << 0640;
+    QTest::newRow("a text everyone may read") << 0644 << "ours" << 0644;
+    QTest::newRow("a text others may read and its group may not") << 0604 << "ours" << 0604;
+    QTest::newRow("a text that cannot be found") << 0 << "ours" << 0600;
+    QTest::newRow("a text of a group the user is not in") << 0640 << "not the user's" << 0600;
+    QTest::newRow("a text of another group, printed by root") << 0640 << "given by root" << 0640;
+}
+
+// A printout of a text is open to no more users than the text: its permissions are at most the
+// text's, and its group may read it only where that is the text's group too.
+void TestSaveFile::printoutNoMoreOpenThanItsText()
+{
+    QFETCH(int, text);
+    QFETCH(QString, group);
+    QFETCH(int, printout);
+    constexpr gid_t kOtherGroup = 4322;
+    if (group != "ours" && ::geteuid() != 0)
+        QSKIP("only root may give the text a group the user is not in");
+    QTemporaryDir dir;
+    QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+    const QString textPath = dir.filePath(QStringLiteral("A.DAT"));
+    if (text) {
+        put(textPath, "text\r\n");
+        QCOMPARE(::chmod(QFile::encodeName(textPath).constData(), mode_t(text)), 0);
+        if (group != "ours")
+            QCOMPARE(::chown(QFile::encodeName(textPath).constData(), uid_t(-1), kOtherGroup), 0);
+    }
+    std::string made;
+    {
+        std::optional<Unprivileged> user;
+        if (group == "not the user's") {
+            user.emplace();
+            QVERIFY2(user->active(), Unprivileged::kRefused);
+        }
+        PendingFile file(QFile::encodeName(dir.path()).toStdString(), printName);
+        file.openNoWiderThan(QFile::encodeName(textPath).toStdString());
+        QCOMPARE(file.begin().number, 0);
+        QCOMPARE(file.append("%PDF").number, 0);
+        QCOMPARE(file.commit().number, 0);
+        made = file.path();
+    }
+    QCOMPARE(modeOf(QString::fromStdString(made)), mode_t(printout));
+    struct stat st{};
+    QCOMPARE(::stat(made.c_str(), &st), 0);
+    if (group == "given by root")
+        QCOMPARE(st.st_gid, kOtherGroup);
+}
+
+void TestSaveFile::saveSaysWhatItLeftAndCouldNotKeep_data()
+{
+    QTest::addColumn<bool>("failed");
+    QTest::addColumn<QString>("what");  // what the result holds besides
+    QTest::addColumn<QString>("said");
+    QTest::newRow("nothing left, all kept") << false << "" << "";
+    QTest::newRow("a copy of the new file") << true << "left new" << "\nA copy of the new file could not be removed: /d/.zovek-save-x.";
+    QTest::newRow("a part-written copy") << true << "left part"
+                                         << "\nA part-written copy of the new file could not be removed: /d/.zovek-save-x.";
+    QTest::newRow("the old file, after a save") << false << "left old"
+                                                << "\nThe old file could not be removed and is kept as /d/.zovek-save-x.";
+    QTest::newRow("the old file, after a failure") << true << "left old" << "\nThe old file is kept as /d/.zovek-save-x.";
+    QTest::newRow("another program's save")
+        << true << "meanwhile, left old"
+        << "\nMeanwhile another program saved a file under the same name; that file is kept under it."
+           "\nThe old file is kept as /d/.zovek-save-x.";
+    QTest::newRow("another program's file aside") << true << "left other"
+                                                  << "\nA file another program saved there meanwhile is kept as /d/.zovek-save-x.";
+    QTest::newRow("the owner") << false << "owner" << "\nThe file now belongs to you: its owner could not be kept.";
+    QTest::newRow("the group") << false << "group"
+                               << "\nThe file's group could not be kept, so its group now may do no more than all other users.";
+    QTest::newRow("the ACL") << false << "acl"
+                             << "\nThe file's access control list could not be kept, so the users and groups it named may "
+                                "no longer open the file.";
+    QTest::newRow("the attributes") << false << "attributes" << "\nSome of the file's extended attributes could not be kept.";
+    QTest::newRow("the permissions") << false << "mode"
+                                     << "\nThe file's permissions could not be kept: its folder gave it rw------- where it "
+                                        "had rw-r--r--.";
+    QTest::newRow("hard links") << false << "links" << "\nThe file had other names (hard links); they still hold the old contents.";
+    QTest::newRow("an unlisted folder") << false << "unsynced"
+                                        << "\nIts folder may not be listed, so it could not be brought to the disk: a power "
+                                           "failure may still undo the save.";
+    // What the new file could not keep matters only where it has the name.
+    QTest::newRow("a failure that left the old file") << true << "owner, group, mode" << "";
+    QTest::newRow("owner and group") << false << "owner, group"
+                                     << "\nThe file now belongs to you: its owner could not be kept.\nThe file's group could "
+                                        "not be kept, so its group now may do no more than all other users.";
+}
+
+// What a save left and could not keep is said, a sentence to a line.
+void TestSaveFile::saveSaysWhatItLeftAndCouldNotKeep()
+{
+    QFETCH(bool, failed);
+    QFETCH(QString, what);
+    QFETCH(QString, said);
+    FileFault fault = failed ? faultFromErrno(EIO, "/d/SP1.DAT") : FileFault{};
+    const QStringList parts = what.split(QStringLiteral(", "), Qt::SkipEmptyParts);
+    using Copy = FileFault::Copy;
+    const QHash<QString, Copy> copies{{"left new", Copy::NewFile}, {"left part", Copy::PartOfNewFile},
+                                      {"left old", Copy::OldFile}, {"left other", Copy::OtherFile}};
+    const QHash<QString, unsigned> flags{{"owner", OwnerNotKept}, {"group", GroupNotKept}, {"acl", AclNotKept},
+                                         {"attributes", AttributesNotKept}, {"mode", ModeNotKept},
+                                         {"links", LinksNotKept}, {"unsynced", FolderNotSynced}};
+    for (const QString &part : parts) {
+        if (copies.contains(part)) {
+            fault.leftOver = "/d/.zovek-save-x";
+            fault.leftOverHolds = copies.value(part);
+        }
+        fault.notKept |= flags.value(part);
+        fault.savedMeanwhile = fault.savedMeanwhile || part == "meanwhile";
+    }
+    fault.modeWas = 0644;
+    fault.modeNow = 0600;
+    QCOMPARE(QString::fromStdString(saveLeftLines(fault)), said);
+}
+
+// A file system that gives every new file more than was asked and takes no change of
+// permissions: a private file is not saved there, nor a printout of a private text, while a new
+// file, or a printout of nothing in particular, gets what every new file there gets.
+void TestSaveFile::fileSystemThatOpensFilesWider()
+{
+    for (const Kind &kind : kKinds) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("SP1.DAT"));
+        put(path, "old\r\n");
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0600), 0);
+        Seam seam;
+        seam.swapping = seam.unnamed = kind.modern;
+        seam.madeAs = 0644;
+        seam.rules = rulesOf(QStringLiteral("perm copy*9:nothing, fchmod*9:EPERM"));
+        const FileFault refused = saveUserFile(QFile::encodeName(path).toStdString(), "new\r\n", seamCalls(seam));
+        QCOMPARE(refused.number, int(FileAccessError));
+        QCOMPARE(refused.reason, std::string(kWouldBeMoreOpen));
+        QCOMPARE(refused.hostError, EPERM);
+        QCOMPARE(whatIsLeft(dir.path(), QStringLiteral("SP1.DAT"), "old\r\n", "new\r\n"), QStringLiteral("SP1.DAT: old"));
+        QCOMPARE(modeOf(path), mode_t(0600));
+        const std::string folder = QFile::encodeName(dir.path()).toStdString();
+        QCOMPARE(saveUserFile(folder + "/NEW.DAT", "made\r\n", seamCalls(seam)).number, 0);
+        QCOMPARE(modeOf(dir.filePath(QStringLiteral("NEW.DAT"))), mode_t(0644));
+        for (const bool ofText : {true, false}) {
+            PendingFile printout(folder, printName, seamCalls(seam));
+            if (ofText)
+                printout.openNoWiderThan(folder + "/SP1.DAT");
+            QCOMPARE(printout.begin().number, 0);
+            QCOMPARE(printout.append("%PDF").number, 0);
+            const FileFault fault = printout.commit();
+            QCOMPARE(fault.reason, std::string(ofText ? kWouldBeMoreOpen : ""));
+            QCOMPARE(printout.path().empty(), ofText);
+        }
+        QCOMPARE(everythingIn(dir.path()), (QStringList{"NEW.DAT", "SP1.DAT", "ZOVEK-print-1.pdf"}));
+    }
+}
+
+// A file another program puts under the temporary name while the save works is not the save's
+// to remove: it stays, and the result names it.
+void TestSaveFile::fileUnderTheTemporaryNameStays()
+{
+    QTemporaryDir dir;
+    static QString s_folder;
+    s_folder = dir.path();
+    const QString path = dir.filePath(QStringLiteral("SP1.DAT"));
+    put(path, "old\r\n");
+    Seam seam;
+    seam.beforeFolderSync = [] {
+        // The old file waits under the temporary name now; another program renames its own there.
+        const QStringList names = QDir(s_folder).entryList({QStringLiteral(".zovek-save-*")}, QDir::Files | QDir::Hidden);
+        put(s_folder + QStringLiteral("/theirs"), "theirs");
+        if (names.size() == 1)
+            ::rename(QFile::encodeName(s_folder + QStringLiteral("/theirs")).constData(),
+                     QFile::encodeName(s_folder + QLatin1Char('/') + names.first()).constData());
+    };
+    const FileFault fault = saveUserFile(QFile::encodeName(path).toStdString(), "new\r\n", seamCalls(seam));
+    QCOMPARE(fault.number, 0);
+    QCOMPARE(whatIsLeft(dir.path(), QStringLiteral("SP1.DAT"), "old\r\n", "new\r\n"),
+             QStringLiteral("SP1.DAT: new; .zovek-save-*: other"));
+    QCOMPARE(fault.leftOverHolds, FileFault::Copy::OtherFile);
+    QCOMPARE(bytesOf(QString::fromStdString(fault.leftOver)), std::string("theirs"));
 }
 
 QTEST_GUILESS_MAIN(TestSaveFile)
