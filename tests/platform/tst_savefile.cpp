@@ -1075,7 +1075,7 @@ void TestSaveFile::linksFollowedByTheKernel()
     std::string protection;
     readWholeFile("/proc/sys/fs/protected_symlinks", protection);
     if (protection.rfind('1', 0) != 0)
-        return;  // the host does not protect links in shared folders
+        QSKIP("this host does not protect links in shared folders (fs.protected_symlinks is not 1)");
     const QString shared = dir.filePath(QStringLiteral("shared"));
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("shared")));
     QCOMPARE(::chmod(QFile::encodeName(shared).constData(), 01777), 0);

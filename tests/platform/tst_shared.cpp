@@ -54,6 +54,8 @@ private slots:
     void patternIgnoresCase();
     void fillFileList();
     void resultFileInAnyCase();
+    void resultFileCaseAtTheAlphabetsEnds_data();
+    void resultFileCaseAtTheAlphabetsEnds();
     void fileDialog_data();
     void fileDialog();
     void slotFreesItsWindow_data();
@@ -243,6 +245,32 @@ void TestShared::fillFileList()
     QCOMPARE(box.listCount(), 0);
     QCOMPARE(box.text(), QString());
     QCOMPARE(box.listIndex(), -1);
+}
+
+void TestShared::resultFileCaseAtTheAlphabetsEnds_data()
+{
+    QTest::addColumn<QString>("asked");
+    QTest::addColumn<QString>("there");
+    QTest::addColumn<bool>("found");
+    QTest::newRow("Z and z") << "zone.sec" << "ZONE.SEC" << true;
+    QTest::newRow("A and a") << "area.SEC" << "AREA.sec" << true;
+    // The characters just past the letters are no letters, whatever their distance.
+    QTest::newRow("[ is not {") << "[1.sec" << "{1.sec" << false;
+    QTest::newRow("@ is not `") << "@1.sec" << "`1.sec" << false;
+}
+
+// Letters differ in case up to Z and from A, and nothing beside them does.
+void TestShared::resultFileCaseAtTheAlphabetsEnds()
+{
+    QFETCH(QString, asked);
+    QFETCH(QString, there);
+    QFETCH(bool, found);
+    QTemporaryDir dir;
+    const std::string folder = dir.path().toStdString() + "/";
+    QFile f(dir.filePath(there));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.close();
+    QCOMPARE(nameInAnyCase(folder + asked.toStdString()), folder + (found ? there : asked).toStdString());
 }
 
 // An engine may write UPPER.SEC for UPPER.DAT where the viewer asks for UPPER.sec: the exact
