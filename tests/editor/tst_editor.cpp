@@ -144,6 +144,8 @@ private slots:
     void printPages();
     void printFailureIsToldOnce();
     void printContinuesLongLines();
+    void printOfAPrivateTextIsPrivate();
+    void saveSaysWhatTheFileCouldNotKeep();
     void openTooLargeToShow();
     void printOntoANearlyFullDisk_data();
     void printOntoANearlyFullDisk();
@@ -1062,6 +1064,46 @@ void TestEditor::printContinuesLongLines()
     for (int i = 0; i + 1 < pieces.size(); i += 2)
         QVERIFY2(pieces[i].endsWith(QLatin1Char(' ')) && !pieces[i + 1].startsWith(QLatin1Char(' ')),
                  qPrintable(pieces[i] + QLatin1Char('|') + pieces[i + 1]));
+}
+
+// A text only its owner may read prints, where there is no printer, to a PDF file only its owner
+// may read; the printer is told which file the printout is of.
+void TestEditor::printOfAPrivateTextIsPrivate()
+{
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        QSKIP("this machine has a default printer; the PDF fallback is not used");
+    EditorSession s;
+    writeFile(s.folder + "A.DAT", wideLines(3));
+    QCOMPARE(::chmod(QFile::encodeName(s.folder + "A.DAT").constData(), 0600), 0);
+    s.open(s.folder + "A.DAT");
+    s.fx.prompts.expectInput(QStringLiteral("Number of lines per page"), QStringLiteral("57"));
+    s.editor()->mnuPrint->trigger();
+    QCOMPARE(s.printer.printoutsOf, std::vector<std::string>{(s.folder + "A.DAT").toStdString()});
+    HostPrinter host([&] { return s.folder.toStdString(); });
+    s.fx.app().setPrinter(&host);
+    const QString pdf = s.folder + QStringLiteral("ZOVEK-print-1.pdf");
+    s.fx.prompts.expectInput(QStringLiteral("Number of lines per page"), QStringLiteral("57"));
+    s.fx.prompts.expectMessage(QStringLiteral("The printout was written to ") + pdf);
+    s.editor()->mnuPrint->trigger();
+    QVERIFY(s.fx.promptsDone());
+    QCOMPARE(QFileInfo(pdf).permissions(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                                               QFileDevice::WriteUser);
+}
+
+// A save whose file could not keep everything the old one had says so: here the file's other
+// name, which keeps the old text.
+void TestEditor::saveSaysWhatTheFileCouldNotKeep()
+{
+    EditorSession s;
+    writeFile(s.folder + "A.DAT", "old\r\n");
+    QCOMPARE(::link(QFile::encodeName(s.folder + "A.DAT").constData(), QFile::encodeName(s.folder + "B.DAT").constData()), 0);
+    s.open(s.folder + "A.DAT");
+    s.type(QStringLiteral("new "));
+    s.fx.prompts.expectMessage(QStringLiteral("The file had other names (hard links); they still hold the old contents."));
+    s.editor()->mnuSave->trigger();
+    QVERIFY(s.fx.promptsDone());
+    QCOMPARE(readFileBytes(s.folder + "A.DAT"), QByteArray("new old\r\n"));
+    QCOMPARE(readFileBytes(s.folder + "B.DAT"), QByteArray("old\r\n"));
 }
 
 void TestEditor::printOntoANearlyFullDisk_data()

@@ -1,6 +1,7 @@
 #include "editor/EditorText.h"
 #include "help/HelpPrinting.h"
 #include "platform/print/HostPrinter.h"
+#include "platform/save/SaveFile.h"
 #include "platform/core/TextPaging.h"
 #include "PdfPages.h"
 #include "PrintedPaper.h"
@@ -127,6 +128,8 @@ private slots:
     void charactersAddUpAsDrawn_data();
     void charactersAddUpAsDrawn();
     void fullDiskStopsAtTheNextPage();
+    void printoutNoMoreOpenThanItsText();
+    void printoutWholeButItsFolderNotOnTheDisk();
 };
 
 void TestPrinter::init()
@@ -853,6 +856,81 @@ void TestPrinter::fullDiskStopsAtTheNextPage()
              end.failure.c_str());
     QVERIFY2(sheets < 100, qPrintable(QStringLiteral("%1 sheets of 200 were made").arg(sheets)));
     QCOMPARE(filesIn(folder), QStringList{QStringLiteral("filler")});
+}
+
+// A printout of a text is open to no more users than the text's own file.
+void TestPrinter::printoutNoMoreOpenThanItsText()
+{
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        QSKIP("this machine has a default printer; the PDF fallback is not used");
+    // A new file's permissions are the usual ones, as far as the text allows.
+    const mode_t mask = ::umask(022);
+    const auto restore = qScopeGuard([mask] { ::umask(mask); });
+    QTemporaryDir dir;
+    const QString text = dir.filePath(QStringLiteral("A.DAT"));
+    QFile file(text);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    for (const mode_t mode : {mode_t(0600), mode_t(0640), mode_t(0644)}) {
+        QCOMPARE(::chmod(QFile::encodeName(text).constData(), mode), 0);
+        HostPrinter p = pdfPrinter(dir.path());
+        Printout printout(p, QFile::encodeName(text).toStdString());
+        printout.send([&] {
+            p.printLine("a line of the text");
+            p.endDoc();
+        });
+        const PrintoutEnd end = printout.end();
+        QVERIFY2(end.ok(), end.failure.c_str());
+        struct stat st{};
+        QCOMPARE(::stat(end.file.c_str(), &st), 0);
+        QCOMPARE(st.st_mode & 0777, mode);
+    }
+}
+
+namespace {
+
+int folderSyncFails(int fd)
+{
+    struct stat st{};
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        errno = EIO;
+        return -1;
+    }
+    return ::fsync(fd);
+}
+
+int removalFails(int, const char *, int)
+{
+    errno = EIO;
+    return -1;
+}
+
+} // namespace
+
+// A printout whose folder could not be brought to the disk, and that could not be removed again,
+// is whole under its name: it is told as written, with what went wrong.
+void TestPrinter::printoutWholeButItsFolderNotOnTheDisk()
+{
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        QSKIP("this machine has a default printer; the PDF fallback is not used");
+    QTemporaryDir dir;
+    SaveCalls calls = SaveCalls::host();
+    calls.fsync = folderSyncFails;
+    calls.unlinkat = removalFails;
+    HostPrinter p([&] { return dir.path().toStdString(); }, {}, &calls);
+    Printout printout(p);
+    printout.send([&] {
+        p.printLine("title");
+        p.endDoc();
+    });
+    const PrintoutEnd end = printout.end();
+    QVERIFY2(end.ok(), end.failure.c_str());
+    const std::string pdf = QFile::encodeName(dir.filePath(QStringLiteral("ZOVEK-print-1.pdf"))).toStdString();
+    QCOMPARE(end.file, pdf);
+    QCOMPARE(end.note, pdf + ": " + std::strerror(EIO) +
+                           "\nThe new file is whole under its name, but its folder could not be brought to the disk, so "
+                           "a power failure may still undo the save.");
+    QVERIFY(QFileInfo(dir.filePath(QStringLiteral("ZOVEK-print-1.pdf"))).size() > 0);
 }
 
 QTEST_MAIN(TestPrinter)

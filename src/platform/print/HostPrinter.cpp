@@ -355,8 +355,8 @@ struct HostPrinter::OpenPrintout
     BusyPointer busy;
 };
 
-HostPrinter::HostPrinter(std::function<std::string()> folder, PaperMaker paper)
-    : m_folder(std::move(folder)), m_paper(std::move(paper))
+HostPrinter::HostPrinter(std::function<std::string()> folder, PaperMaker paper, const SaveCalls *calls)
+    : m_folder(std::move(folder)), m_paper(std::move(paper)), m_calls(calls)
 {
 }
 
@@ -487,7 +487,7 @@ HostPrinter::Output &HostPrinter::document()
             fail("the " + out.where + " did not start the job");
     } else {
         const std::string folder = m_folder ? m_folder() : std::string();
-        out.file = std::make_unique<PendingFile>(folder, printoutName);
+        out.file = std::make_unique<PendingFile>(folder, printoutName, m_calls ? *m_calls : SaveCalls::host());
         if (m_printout && !m_printout->of.empty())
             out.file->openNoWiderThan(m_printout->of);
         // Named for the messages by the name it would take now; it takes a free one at the end.

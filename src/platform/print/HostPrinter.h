@@ -14,6 +14,8 @@ class QPdfWriter;
 
 namespace zovek {
 
+struct SaveCalls;
+
 // Prints on the system's default printer when there is one, each document as a job of its own.
 // Otherwise each printout becomes one PDF file holding all its pages, in the folder `folder()`
 // names when the printout starts; the file takes the first name ZOVEK-print-N.pdf that nothing
@@ -35,7 +37,9 @@ public:
     // is drawn on it.
     using PaperMaker = std::function<std::unique_ptr<QPdfWriter>(QIODevice &out)>;
 
-    explicit HostPrinter(std::function<std::string()> folder, PaperMaker paper = {});
+    // `calls` are the system calls a printout's file is made with: the host's where none are
+    // given; a test gives failing ones.
+    explicit HostPrinter(std::function<std::string()> folder, PaperMaker paper = {}, const SaveCalls *calls = nullptr);
     ~HostPrinter() override;
 
     bool setFontName(const std::string &name) override;
@@ -81,6 +85,7 @@ private:
 
     std::function<std::string()> m_folder;
     PaperMaker m_paper;
+    const SaveCalls *m_calls;
     // The open job on the printer, or the printout's PDF file while the printout lasts.
     std::unique_ptr<Output> m_out;
     bool m_docOpen = false;
