@@ -35,6 +35,17 @@ QStringList filesIn(const QString &folder)
     return QDir(folder).entryList(QDir::Files | QDir::Hidden);
 }
 
+// A printout of one line, of the file `of` where one is named.
+PrintoutEnd printOneLine(Printer &p, const std::string &of = {})
+{
+    Printout printout(p, of);
+    printout.send([&] {
+        p.printLine("title");
+        p.endDoc();
+    });
+    return printout.end();
+}
+
 HostPrinter pdfPrinter(const QString &folder)
 {
     return HostPrinter([folder] { return folder.toStdString(); });
@@ -326,12 +337,7 @@ void TestPrinter::folderNameNotUtf8IsWrittenTo()
     const std::string folder = QFile::encodeName(dir.path()).toStdString() + "/d\xe9p\xf4t/";
     QCOMPARE(::mkdir(folder.c_str(), 0755), 0);
     HostPrinter p([folder] { return folder; });
-    Printout printout(p);
-    printout.send([&] {
-        p.printLine("title");
-        p.endDoc();
-    });
-    const PrintoutEnd end = printout.end();
+    const PrintoutEnd end = printOneLine(p);
     QVERIFY2(end.ok(), end.failure.c_str());
     QCOMPARE(end.file, folder + "ZOVEK-print-1.pdf");
     struct stat st{};
@@ -874,12 +880,7 @@ void TestPrinter::printoutNoMoreOpenThanItsText()
     for (const mode_t mode : {mode_t(0600), mode_t(0640), mode_t(0644)}) {
         QCOMPARE(::chmod(QFile::encodeName(text).constData(), mode), 0);
         HostPrinter p = pdfPrinter(dir.path());
-        Printout printout(p, QFile::encodeName(text).toStdString());
-        printout.send([&] {
-            p.printLine("a line of the text");
-            p.endDoc();
-        });
-        const PrintoutEnd end = printout.end();
+        const PrintoutEnd end = printOneLine(p, QFile::encodeName(text).toStdString());
         QVERIFY2(end.ok(), end.failure.c_str());
         struct stat st{};
         QCOMPARE(::stat(end.file.c_str(), &st), 0);
@@ -918,12 +919,7 @@ void TestPrinter::printoutWholeButItsFolderNotOnTheDisk()
     calls.fsync = folderSyncFails;
     calls.unlinkat = removalFails;
     HostPrinter p([&] { return dir.path().toStdString(); }, {}, &calls);
-    Printout printout(p);
-    printout.send([&] {
-        p.printLine("title");
-        p.endDoc();
-    });
-    const PrintoutEnd end = printout.end();
+    const PrintoutEnd end = printOneLine(p);
     QVERIFY2(end.ok(), end.failure.c_str());
     const std::string pdf = QFile::encodeName(dir.filePath(QStringLiteral("ZOVEK-print-1.pdf"))).toStdString();
     QCOMPARE(end.file, pdf);
