@@ -25,7 +25,7 @@ void Application::showMainMenuHelp()
     if (w && m_main && m_main->isVisible() && !m_main->isMinimized()) {
         const QRect row(m_main->cmdManual->mapToGlobal(QPoint(0, 0)),
                         m_main->cmdExit->mapToGlobal(QPoint(m_main->cmdExit->width(), m_main->cmdExit->height())));
-        keepClearAbove(w, row);
+        keepClearAbove(w, row, m_main.get());
     }
 }
 

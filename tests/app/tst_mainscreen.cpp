@@ -857,6 +857,9 @@ void TestMainScreen::mainScreenHelpLeavesTheButtonsInView()
     AppFixture fx;
     fx.writeDataPath({fx.makeFolder(QStringLiteral("A"))});
     frmZOVEK *m = fx.start();
+    // A main screen placed a little higher than it opens, as on a window manager whose caption
+    // bars push the help window down onto the buttons.
+    m->move(m->x(), m->y() - 120);
     m->mnuMSATR->trigger();
     QWidget *help = nullptr;
     for (QWidget *w : QApplication::topLevelWidgets())

@@ -25,14 +25,18 @@ void centreWindowTw(QWidget *w, int widthTw, int heightTw, int offsetTw)
     w->move(left, top);
 }
 
-void keepClearAbove(QWidget *w, const QRect &area)
+void keepClearAbove(QWidget *w, const QRect &area, const QWidget *framedLike)
 {
-    // Before the window manager has framed the window its frame is its own area; the lower
-    // border it will get is allowed for by a few pixels.
+    // Before the window manager has framed the window its frame is its own area: the manager
+    // then puts the frame where the window was placed, and the window a caption bar lower. A
+    // lower border is allowed for by a few pixels where no other window tells its size.
     constexpr int kLowerBorder = 6;
     QRect frame = w->frameGeometry();
-    if (frame == w->geometry())
-        frame.adjust(0, 0, 0, kLowerBorder);
+    if (frame == w->geometry()) {
+        const QRect other = framedLike->frameGeometry(), inner = framedLike->geometry();
+        const int caption = inner.top() - other.top();
+        frame.adjust(0, 0, 0, caption + (other == inner ? kLowerBorder : other.bottom() - inner.bottom()));
+    }
     if (!frame.intersects(area))
         return;
     int up = frame.bottom() - area.top() + 1;

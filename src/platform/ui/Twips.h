@@ -30,7 +30,8 @@ void centreWindowTw(QWidget *w, int widthTw, int heightTw, int offsetTw = 0);
 void bringToFront(QWidget *w);
 
 // Moves a window up, no higher than its screen's top, so that its frame leaves area (in screen
-// coordinates) uncovered; a window that does not cover it stays where it is.
-void keepClearAbove(QWidget *w, const QRect &area);
+// coordinates) uncovered; a window that does not cover it stays where it is. A window not yet
+// framed by the window manager is taken to get the frame that framedLike has.
+void keepClearAbove(QWidget *w, const QRect &area, const QWidget *framedLike);
 
 } // namespace zovek
