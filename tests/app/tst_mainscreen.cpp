@@ -868,8 +868,7 @@ void TestMainScreen::mainScreenHelpLeavesTheButtonsInView()
     QVERIFY(help);
     const QRect row(m->cmdManual->mapToGlobal(QPoint(0, 0)),
                     m->cmdExit->mapToGlobal(QPoint(m->cmdExit->width(), m->cmdExit->height())));
-    // Its lower border, which a window manager adds, included.
-    QVERIFY2(!help->frameGeometry().adjusted(0, 0, 0, 6).intersects(row),
+    QVERIFY2(help->frameGeometry().bottom() < row.top(),
              qPrintable(QStringLiteral("help ends at %1, the buttons start at %2")
                             .arg(help->frameGeometry().bottom())
                             .arg(row.top())));

@@ -39,7 +39,8 @@ void keepClearAbove(QWidget *w, const QRect &area, const QWidget *framedLike)
     }
     if (!frame.intersects(area))
         return;
-    int up = frame.bottom() - area.top() + 1;
+    // A couple of pixels between them, so that the two do not read as one.
+    int up = frame.bottom() - area.top() + 3;
     if (const QScreen *screen = w->screen())
         up = std::min(up, frame.top() - screen->availableGeometry().top());
     if (up > 0)
