@@ -63,10 +63,10 @@ void Application::start()
     wireHelpMenus();
     wireEditor();
     // Work not saved is asked about before EXIT ends the program: the editor's text, then the
-    // input screen's problem.
+    // input screen's problem, each window brought to the front for its question.
     m_main->mayEndProgram = [this] {
         frmEditor *editor = m_forms->editor.form();
-        if (editor && editor->FileOpenFlag == 1 && !editor->mayClose())
+        if (editor && !editor->mayEndProgram())
             return false;
         return m_forms->inputProgram->mayEndProgram();
     };

@@ -42,6 +42,8 @@ public:
     // The main-menu help window on a topic, built afresh, as the main screen's help menus open
     // it and the editor's Help does on HelpTopicCode::Editor.
     void openMainMenuHelp(HelpTopicCode topic);
+    // The main-menu help window built afresh on the topic stored, clear of the main screen's buttons.
+    void showMainMenuHelp();
 
 private:
     // Each button's wiring lives beside the window it opens.

@@ -3,7 +3,9 @@
 #include "app/frmZOVEK.h"
 #include "help/ExampleWindow.h"
 #include "help/HelpWindows.h"
+#include "help/HelpWindow.h"
 #include "help/frmManual.h"
+#include "platform/ui/Twips.h"
 
 #include <QAction>
 #include <QPushButton>
@@ -13,7 +15,18 @@ namespace zovek {
 void Application::openMainMenuHelp(HelpTopicCode topic)
 {
     m_state.HelpTopic = topic;
-    m_help->reopen(QStringLiteral("frmHelp99"));
+    showMainMenuHelp();
+}
+
+void Application::showMainMenuHelp()
+{
+    HelpWindow *w = m_help->reopen(QStringLiteral("frmHelp99"));
+    // The window is small so that the main screen's buttons stay in view below it.
+    if (w && m_main && m_main->isVisible() && !m_main->isMinimized()) {
+        const QRect row(m_main->cmdManual->mapToGlobal(QPoint(0, 0)),
+                        m_main->cmdExit->mapToGlobal(QPoint(m_main->cmdExit->width(), m_main->cmdExit->height())));
+        keepClearAbove(w, row, m_main.get());
+    }
 }
 
 // The help items of the main screen's menu bar: each stores its topic and builds its window afresh.
@@ -36,7 +49,7 @@ void Application::wireHelpMenus()
     m->mnuLOIP->setEnabled(true);
     QObject::connect(m->mnuLOIP, &QAction::triggered, m, [this] { m_help->reopen(QStringLiteral("frmHelp1")); });
     // The editor stores its own topic before it asks, so the window reads it as it is.
-    m_ctx.openMainMenuHelp = [this] { m_help->reopen(QStringLiteral("frmHelp99")); };
+    m_ctx.openMainMenuHelp = [this] { showMainMenuHelp(); };
 
     // An example's item builds its window afresh; a sample problem's leaves an open one alone.
     for (const ExampleWindow &e : exampleWindows()) {

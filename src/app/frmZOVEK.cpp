@@ -233,6 +233,7 @@ void frmZOVEK::Form_Load()
         return;
     }
     history = FolderHistory::fromDataPath(bytes);
+    m_linesAtStart = FolderHistory::linesOf(bytes);
     // A list may be a single line of many megabytes: each copy of it counts.
     std::string().swap(bytes);
 
@@ -245,9 +246,12 @@ void frmZOVEK::Form_Load()
     // From here on any failure, the listing's included, means the default folder is not usable.
     // The remembered bytes are the folder's own name, with no copy made back from the text.
     const int changed = first.isEmpty() ? changeFolder(nativeName(MainDataPath)) : changeFolder(history.DataPathList[1]);
-    if (changed != 0 || listDataFiles() != 0)
+    // A folder that is there but cannot be listed was named, with why, by the folder change.
+    if (changed != 0)
         m_ctx.prompts.message(QStringLiteral("The default data path does not exist, please type in the correct data "
                                              "path in the Data Path box"));
+    else
+        listDataFiles();
 }
 
 QString frmZOVEK::firstStartFolder()
@@ -286,8 +290,11 @@ void frmZOVEK::startUpFallback(const QString &folder)
     // Only a DataPath that held nothing is replaced; remembered folders are never overwritten.
     const QString appFolderSep = folder + kSepText;
     const bool firstList = history.PathCount == 0 && !m_keepDataPath;
-    if (firstList)
-        saveUserFile(nativeName(m_ctx.dataPathFile), nativeName(appFolderSep + QStringLiteral("\r\n")));
+    if (firstList) {
+        const std::string line = nativeName(appFolderSep + QStringLiteral("\r\n"));
+        if (!saveUserFile(nativeName(m_ctx.dataPathFile), line))
+            m_linesAtStart = FolderHistory::linesOf(line);
+    }
     MainDataPath = appFolderSep;
     changeFolder(nativeName(MainDataPath));
     cmbDataPath->setText(MainDataPath);
@@ -305,11 +312,20 @@ std::string frmZOVEK::chosenDataFile() const
     return nativeName(MainDataPath + GetComboText(*cmbFileName));
 }
 
-int frmZOVEK::listDataFiles()
+int frmZOVEK::listDataFiles(QString *reason)
 {
     int err = 0;
-    FillFileList(MainDataPath, QStringLiteral("*.dat"), *cmbFileName, &err);
+    FillFileList(MainDataPath, QStringLiteral("*.dat"), *cmbFileName, &err, reason);
     return err;
+}
+
+void frmZOVEK::tellUnreadableFolder(int err, const QString &reason)
+{
+    // There are no drives here to put a disk into: the folder and the host's reason say more.
+    m_ctx.prompts.message(QStringLiteral("The data path ") + MainDataPath + QStringLiteral(" cannot be read: ") +
+                          (reason.isEmpty() ? QString::fromStdString(errorText(err)) : reason) +
+                          QStringLiteral(".  You can still click OK but change it in the Data Path box to the "
+                                         "folder you want."));
 }
 
 void frmZOVEK::cmbDataPath_Change()
@@ -322,11 +338,9 @@ void frmZOVEK::cmbDataPath_Click()
     cmbFileName->setText(QString());
     MainDataPath = cmbDataPath->text();
     // There are no drives to change to here, so only the listing can fail.
-    if (listDataFiles() != 0) {
-        m_ctx.prompts.message(QStringLiteral("The default data path is Drive A:, please place a disk in drive A: and then "
-                                             "click OK.  If you are not using Drive A:, you can still click OK but change "
-                                             "A:\\ in the DataPath box to the folder you want."));
-    }
+    QString reason;
+    if (const int err = listDataFiles(&reason))
+        tellUnreadableFolder(err, reason);
 }
 
 bool frmZOVEK::updateFolderHistory()
@@ -375,6 +389,9 @@ void frmZOVEK::cmdExit_Click()
     const std::string list = nativeName(m_ctx.dataPathFile);
     const std::size_t cut = list.find_last_of(kSep);
     FileFault fault = cut == std::string::npos ? FileFault{} : createFolders(list.substr(0, std::max<std::size_t>(cut, 1)));
+    // Another copy of the program may have saved the list since this one read it.
+    if (std::string now; !fault && !readUserFile(list, now))
+        history.mergeAddedSince(m_linesAtStart, now);
     if (!fault)
         fault = saveUserFile(list, history.toDataPath());
     const QString left = shownName(saveLeftLines(fault));

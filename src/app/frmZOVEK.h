@@ -83,12 +83,18 @@ private:
     void startUpFallback(const QString &folder);
     // The data folder with the samples in place, or the application folder when it cannot be made.
     QString firstStartFolder();
-    // Lists the current folder's data files; returns 0 or the listing's error number.
-    int listDataFiles();
+    // Lists the current folder's data files; returns 0 or the listing's error number, with the
+    // host's words for why in *reason.
+    int listDataFiles(QString *reason = nullptr);
+    // Says that the current folder cannot be listed, naming it and why.
+    void tellUnreadableFolder(int err, const QString &reason);
 
     AppContext &m_ctx;
     // DataPath exists but could not be read: it is left exactly as it is, also at EXIT.
     bool m_keepDataPath = false;
+    // The lines DataPath held when this run read or first wrote it; EXIT keeps what another copy
+    // of the program added since.
+    FolderHistory::Lines m_linesAtStart;
 };
 
 } // namespace zovek

@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
@@ -110,6 +111,7 @@ frmEditor::frmEditor(AppContext &ctx, ProgramState &state, MainScreenPort &main,
     txtEditor->setFont(formFont(QStringLiteral("Courier New"), 9.6, true));
     // The central widget fills the window's inner area on every resize.
     setCentralWidget(txtEditor);
+    txtEditor->installEventFilter(this);
 
     QMenuBar *bar = menuBar();
     mnuFile = bar->addMenu(QStringLiteral("&File"));
@@ -212,12 +214,14 @@ bool frmEditor::LoadText(const std::string &fileName)
     // The file is read and split whole before the text box is touched, so a failure leaves the
     // box as it was.
     EditorText loaded;
+    FileStamp stamp;
     try {
         std::string bytes;
         if (const int err = readWholeFile(fileName, bytes)) {
             showError(err);
             return false;
         }
+        stamp = FileStamp(fileName, bytes);
         loaded = textFromFile(std::move(bytes));
     } catch (const std::bad_alloc &) {
         return tooLong();
@@ -234,6 +238,7 @@ bool frmEditor::LoadText(const std::string &fileName)
     }
     m_newLineEnd = loaded.newLineEnd;
     SavedText = fingerprintOf(loaded.text);
+    m_stamp = std::move(stamp);
     return true;
 }
 
@@ -310,7 +315,17 @@ bool frmEditor::SaveText(const std::string &fileName)
     if (!left.empty())
         m_ctx.prompts.message(shownName(left.substr(1)));
     SavedText = *saved;
+    m_stamp = FileStamp(fileName, written);
     return true;
+}
+
+bool frmEditor::mayOverwrite(const std::string &fileName)
+{
+    if (!m_stamp.changedOnDisk(fileName))
+        return true;
+    m_ctx.prompts.aboutWindow(this);
+    return m_ctx.prompts.message(shownName(changedOnDiskQuestion(fileName, "Editor Screen")),
+                                 Prompts::Buttons::YesNo) == Prompts::Answer::Yes;
 }
 
 bool frmEditor::textSaved() const
@@ -329,7 +344,7 @@ void frmEditor::mnuSave_Click()
         m_ctx.prompts.message(kNotOpen);
         return;
     }
-    if (SaveText(CurFile))
+    if (mayOverwrite(CurFile) && SaveText(CurFile))
         followDataFile();
 }
 
@@ -402,21 +417,34 @@ void frmEditor::mnuPrint_Click()
     tellPrintout(m_ctx.prompts, printout.end(), QStringLiteral("The text"), QStringLiteral("Print"));
 }
 
-bool frmEditor::mayClose()
+bool frmEditor::mayClose(bool fromExit)
 {
     if (textSaved())
         return true;
-    const auto answer = m_ctx.prompts.message(QStringLiteral("Do you like to save the file?"),
-                                              Prompts::Buttons::YesNoCancel);
+    const QString question = QStringLiteral("Do you like to save the file?");
+    m_ctx.prompts.aboutWindow(this);
+    const auto answer = m_ctx.prompts.message(
+        fromExit ? question
+                 : QStringLiteral("The Editor Screen holds changes to ") + shownName(CurFile) +
+                       QStringLiteral(" that are not saved.  ") + question,
+        Prompts::Buttons::YesNoCancel);
     if (answer == Prompts::Answer::Cancel)
         return false;
     if (answer == Prompts::Answer::Yes) {
-        // A failed save keeps the window and its edits; the message said why.
-        if (!SaveText(CurFile))
+        // A failed or refused save keeps the window and its edits; the message said why.
+        if (!mayOverwrite(CurFile) || !SaveText(CurFile))
             return false;
         followDataFile();
     }
     return true;
+}
+
+bool frmEditor::mayEndProgram()
+{
+    if (FileOpenFlag != 1 || textSaved())
+        return true;
+    bringToFront(this);
+    return mayClose();
 }
 
 void frmEditor::mnuExit_Click()
@@ -425,7 +453,7 @@ void frmEditor::mnuExit_Click()
         m_ctx.prompts.message(QStringLiteral("File not open.  Click the X at the upper right corner to exit."));
         return;
     }
-    if (!mayClose())
+    if (!mayClose(true))
         return;
     m_closingAsked = true;
     close();
@@ -440,6 +468,19 @@ void frmEditor::closeEvent(QCloseEvent *event)
         return;
     }
     event->accept();
+}
+
+bool frmEditor::eventFilter(QObject *watched, QEvent *event)
+{
+    // Alt with a letter is a menu's key: one that opens no menu types nothing either. Ctrl+Alt
+    // is how some keyboards type a character and goes on as typing.
+    if (watched == txtEditor && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->modifiers() & Qt::AltModifier) && !(key->modifiers() & Qt::ControlModifier) &&
+            !key->text().isEmpty() && key->text().at(0).isPrint())
+            return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 // ---- Edit menu

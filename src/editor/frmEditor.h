@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/EditorText.h"
+#include "platform/core/FileStamp.h"
 
 #include <QMainWindow>
 
@@ -35,9 +36,12 @@ public:
     // The text box's text, line ends as "\n", every character kept.
     QString text() const;
 
-    // Asks Exit's question about unsaved edits; true when the window may close. The main
-    // screen's EXIT asks it too.
-    bool mayClose();
+    // Asks about unsaved edits; true when the window may close. Exit asks in its own words; the
+    // close box and the main screen's EXIT name this window and its file, since the window may
+    // be behind another.
+    bool mayClose(bool fromExit = false);
+    // The main screen's EXIT: the window comes to the front and asks when its text is not saved.
+    bool mayEndProgram();
 
     QPlainTextEdit *txtEditor;
     QMenu *mnuFile, *mnuEdit;
@@ -62,10 +66,14 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     bool LoadText(const std::string &fileName);
     bool SaveText(const std::string &fileName);
+    // False when the file changed on the disk since this window read or wrote it and the user
+    // does not want it replaced.
+    bool mayOverwrite(const std::string &fileName);
     // Puts a loaded text in the text box, each line with its end, scrolled to its start.
     void showText(const EditorText &loaded);
     // An empty text box, whatever state its text was left in.
@@ -83,6 +91,8 @@ private:
     std::function<Printer &()> m_printer;
     LineEnd m_newLineEnd = LineEnd::CrLf;
     bool m_closingAsked = false;
+    // What the current file held when it was last loaded or saved here.
+    FileStamp m_stamp;
 };
 
 } // namespace zovek

@@ -45,6 +45,7 @@ void ContourMap::reset()
     DIX = DIY = DXGRID = DYGRID = 0;
     taken.clear();
     xLabels.clear();
+    labelRoom = {};
     yLabels.clear();
 }
 
@@ -128,6 +129,20 @@ void ContourMap::PaintRCT(float left, float right, float bottom, float top, int 
     QLine(right, top, left, top);
     QLine(left, top, left, bottom);
     c.setForeColour(colour);
+}
+
+TextBox ContourMap::insideLabelRoom(const TextBox &b) const
+{
+    const TextBox &r = labelRoom;
+    if (r.right <= r.left || r.bottom <= r.top)
+        return b;
+    auto shift = [](double low, double high, double roomLow, double roomHigh) {
+        if (low < roomLow)
+            return roomLow - low;
+        return high > roomHigh ? std::max(roomLow - low, roomHigh - high) : 0.0;
+    };
+    const double dx = shift(b.left, b.right, r.left, r.right), dy = shift(b.top, b.bottom, r.top, r.bottom);
+    return {b.left + dx, b.top + dy, b.right + dx, b.bottom + dy};
 }
 
 bool ContourMap::isFree(const TextBox &b, double gap) const

@@ -58,6 +58,8 @@ struct ContourMap
     // out clear of them.
     std::vector<TextBox> taken;
     std::vector<AxisLabel> xLabels, yLabels;
+    // Where the contours' labels must stay, clear of the frame's lines; empty (all 0) for none.
+    TextBox labelRoom;
 
     void QScreen(double outerWidth, double outerHeight);
     void QPlotSetup(float jc1, float jc2, float jr1, float jr2, float xmin, float xmax, float ymin, float ymax);
@@ -68,6 +70,8 @@ struct ContourMap
     void PaintRCT(float left, float right, float bottom, float top, int colour);
     // Whether a box keeps clear of every taken text, with at least gap between them across.
     bool isFree(const TextBox &b, double gap) const;
+    // The box moved the least way that keeps it inside labelRoom, where there is one.
+    TextBox insideLabelRoom(const TextBox &b) const;
     // Lays out the labels of QXaxis and QYaxis at the places their rules give, at the size in
     // points they will be printed in, and takes their boxes. The columns are labelled every so
     // many, as many as the widest labels need to stay a blank apart; a label that would run into

@@ -76,10 +76,13 @@ void QCntou(ContourMap &m, const FineGrid &f, ContourLevels &lv, float XCRIT, fl
             const std::string label = formatDigits(level, "0.0");
             c.setFontName("MS Serif");
             c.setFontSize(7);
-            const double x = roundHalfEven((double(a.x) + b.x) / 2) - 25.0 * double(label.size());
-            const double y = roundHalfEven((double(a.y) + b.y) / 2) - 75;
-            // A label that would run into a text already placed is left out; its line keeps the others.
-            const TextBox box = letterBox(x, y, label, c.fontSize());
+            const double x0 = roundHalfEven((double(a.x) + b.x) / 2) - 25.0 * double(label.size());
+            const double y0 = roundHalfEven((double(a.y) + b.y) / 2) - 75;
+            // A label that would cross the frame is moved inside it. One that would run into a
+            // text already placed is left out; its line keeps the others.
+            const TextBox at = letterBox(x0, y0, label, c.fontSize());
+            const TextBox box = m.insideLabelRoom(at);
+            const double x = x0 + box.left - at.left, y = y0 + box.top - at.top;
             if (m.isFree(box, c.charWidth())) {
                 c.setCurrent(x, y);
                 c.print(label, true);

@@ -151,6 +151,9 @@ ContourOutcome ContourViewer::runReader(ContourReader &reader, int openError, co
             float markX, markY;
             m.taken.push_back(criticalMark(m, g.XCRIT, g.YCRIT, markX, markY));
             m.layOutAxisLabels(g.NXGRID, g.NYGRID, c.fontSize());
+            // Inside the frame, a line's width and a pixel clear of it.
+            const double clear = 3 * TextBox::kPixel;
+            m.labelRoom = {m.xMinPix + clear, m.yMinPix + clear, m.xMaxPix - clear, m.ymaxPix - clear};
             setLevels(m_levels);
             QCntou(m, m_fine, m_levels, g.XCRIT, g.YCRIT, m_IXC, m_IYC);
             c.setDrawStyle(PenStyle::Solid);

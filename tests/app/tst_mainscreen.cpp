@@ -57,6 +57,13 @@ private slots:
     void exitFreesEveryWindow();
     void exitAsksForUnsavedWork_data();
     void exitAsksForUnsavedWork();
+    void twoWindowsOnOneFile_data();
+    void twoWindowsOnOneFile();
+    void inputCloseBoxAsks_data();
+    void inputCloseBoxAsks();
+    void secondCopyKeepsTheFirstCopysFolders();
+    void unreadableFolderIsNamed();
+    void mainScreenHelpLeavesTheButtonsInView();
 };
 
 static QStringList items(const Chooser *c)
@@ -575,13 +582,15 @@ void TestMainScreen::exitAsksForUnsavedWork_data()
     QTest::newRow("editor text, Yes saves it") << true << false << false << int(A::Yes) << 0 << true;
     QTest::newRow("input data, Cancel") << false << true << false << 0 << int(A::Cancel) << false;
     QTest::newRow("input data, Yes saves it") << false << true << false << 0 << int(A::Yes) << true;
-    QTest::newRow("input screen closed, No") << false << true << true << 0 << int(A::No) << true;
+    // The close box asked, and No gave the changes up: EXIT does not ask again.
+    QTest::newRow("input screen closed, No") << false << true << true << 0 << 0 << true;
     QTest::newRow("both, the editor first") << true << true << false << int(A::No) << int(A::Yes) << true;
     QTest::newRow("both, Cancel in the editor asks no more") << true << true << false << int(A::Cancel) << 0 << false;
 }
 
-// EXIT asks the questions of the editor's Exit and the input screen's Exit for work not saved;
-// Cancel keeps the program running and DataPath as it was.
+// EXIT asks the editor's and the input screen's questions for work not saved, each naming its
+// window and file and asked about that window, which comes to the front; Cancel keeps the
+// program running and DataPath as it was.
 void TestMainScreen::exitAsksForUnsavedWork()
 {
     QFETCH(bool, editorChanged);
@@ -621,7 +630,11 @@ void TestMainScreen::exitAsksForUnsavedWork()
         fx.prompts.expectMessage(QStringLiteral("File with a filename of Untitled.DAT has been saved"));
         in->cmdSave->click();
     }
+    const QString untitled = folder + QStringLiteral("Untitled.DAT");
+    const QString inputQuestion = QStringLiteral("The VURUZAVU Screen holds changes to ") + untitled +
+                                  QStringLiteral(" that are not saved.  Do you want to save the file?");
     if (inputClosed) {
+        fx.prompts.expectMessage(inputQuestion, Prompts::Answer::No);
         QVERIFY(in->close());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!fx.app().forms().input.isLoaded());
@@ -629,18 +642,30 @@ void TestMainScreen::exitAsksForUnsavedWork()
     QVERIFY(fx.promptsDone());
     QFile::remove(folder + QStringLiteral("Untitled.DAT"));
     // What EXIT would write differs from what the file holds now.
-    fx.writeDataPath({folder, fx.root() + QStringLiteral("/B/")});
+    fx.writeDataPath({});
     const QByteArray dataPathBefore = fx.readDataPath();
+    // The editor is behind the main screen.
+    m->raise();
+    m->activateWindow();
 
     if (editorAnswer)
-        fx.prompts.expectMessage(QStringLiteral("Do you like to save the file?"), Prompts::Answer(editorAnswer));
+        fx.prompts.expectMessage(QStringLiteral("The Editor Screen holds changes to ") + text +
+                                     QStringLiteral(" that are not saved.  Do you like to save the file?"),
+                                 Prompts::Answer(editorAnswer));
     if (inputAnswer)
-        fx.prompts.expectMessage(QStringLiteral("You have not save the file.  Do you want to save the file?"),
-                                 Prompts::Answer(inputAnswer));
+        fx.prompts.expectMessage(inputQuestion, Prompts::Answer(inputAnswer));
     if (inputAnswer == int(Prompts::Answer::Yes))
         fx.prompts.expectMessage(QStringLiteral("File with a filename of Untitled.DAT has been saved"));
     m->cmdExit->click();
     QVERIFY(fx.promptsDone());
+    const QList<ScriptedPrompts::Asked> &asked = fx.prompts.asked();
+    for (qsizetype i = asked.size() - (editorAnswer != 0) - (inputAnswer != 0) - (inputAnswer == int(Prompts::Answer::Yes));
+         i < asked.size(); ++i)
+        if (asked[i].text.contains(QLatin1String("holds changes")))
+            QCOMPARE(asked[i].owner.data(), asked[i].text.contains(QLatin1String("Editor")) ? static_cast<QWidget *>(e)
+                                                                                         : static_cast<QWidget *>(in));
+    if (editorAnswer)
+        QVERIFY(e->isVisible());
     QCOMPARE(fx.quitCalls, ends ? 1 : 0);
     if (!ends)
         QCOMPARE(fx.readDataPath(), dataPathBefore);
@@ -650,6 +675,205 @@ void TestMainScreen::exitAsksForUnsavedWork()
     QVERIFY(saved.open(QIODevice::ReadOnly));
     QCOMPARE(saved.readAll().startsWith("more first line"), editorAnswer == int(Prompts::Answer::Yes));
     QCOMPARE(QFile::exists(folder + QStringLiteral("Untitled.DAT")), inputAnswer == int(Prompts::Answer::Yes));
+}
+
+namespace {
+
+// A program whose folder A holds a copy of a shipped data file, opened both in the editor and,
+// through Old, in the input screen.
+struct OneFileTwoWindows
+{
+    AppFixture fx;
+    QString folder, path;
+    frmEditor *editor = nullptr;
+    frmVuruzavu *input = nullptr;
+
+    OneFileTwoWindows()
+    {
+        folder = fx.makeFolder(QStringLiteral("A"));
+        path = folder + QStringLiteral("NONCIRC.DAT");
+        QFile::copy(QStringLiteral(ZOVEK_TEST_DATA "/datafiles/NONCIRC.DAT"), path);
+        fx.writeDataPath({folder});
+        frmZOVEK *m = fx.start();
+        m->cmdEdit->click();
+        editor = fx.app().forms().editor.form();
+        fx.prompts.expectOpenFile(path);
+        editor->mnuOpen->trigger();
+        m->cmdVuruzavu->click();
+        input = fx.app().forms().input.form();
+        fx.prompts.expectOpenFile(path);
+        input->mnuOpen->trigger();
+    }
+    QString inputQuestion() const
+    {
+        return QStringLiteral("The VURUZAVU Screen holds changes to ") + path +
+               QStringLiteral(" that are not saved.  Do you want to save the file?");
+    }
+    QString changedOnDisk(const QString &window) const
+    {
+        return QStringLiteral("File ") + path + QStringLiteral(" has been changed on the disk since the ") + window +
+               QStringLiteral(" read or saved it, by another window or program.  Do you want to override it?");
+    }
+    QByteArray onDisk() const
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+};
+
+} // namespace
+
+void TestMainScreen::twoWindowsOnOneFile_data()
+{
+    QTest::addColumn<int>("overrideAnswer"); // to the input screen's question about the editor's save
+    QTest::newRow("No keeps the editor's save and the program") << int(Prompts::Answer::No);
+    QTest::newRow("Yes writes the input screen's problem") << int(Prompts::Answer::Yes);
+}
+
+// At EXIT the editor saves its text into the file the input screen read with Old: the input
+// screen's Yes then asks before it replaces that save.
+void TestMainScreen::twoWindowsOnOneFile()
+{
+    QFETCH(int, overrideAnswer);
+    OneFileTwoWindows w;
+    QVERIFY(w.fx.promptsDone());
+    w.editor->txtEditor->setFocus();
+    QTest::keyClicks(w.editor->txtEditor, QStringLiteral("EDITED "));
+    w.fx.app().problem().TITLE = "Changed in the input screen";
+
+    w.fx.prompts.expectMessage(QStringLiteral("The Editor Screen holds changes to ") + w.path +
+                                   QStringLiteral(" that are not saved.  Do you like to save the file?"),
+                               Prompts::Answer::Yes);
+    w.fx.prompts.expectMessage(w.inputQuestion(), Prompts::Answer::Yes);
+    w.fx.prompts.expectMessage(w.changedOnDisk(QStringLiteral("VURUZAVU Screen")), Prompts::Answer(overrideAnswer));
+    if (overrideAnswer == int(Prompts::Answer::Yes))
+        w.fx.prompts.expectMessage(QString()); // "has been saved"
+    w.fx.main()->cmdExit->click();
+    QVERIFY(w.fx.promptsDone());
+    const bool overridden = overrideAnswer == int(Prompts::Answer::Yes);
+    QCOMPARE(w.fx.quitCalls, overridden ? 1 : 0);
+    QCOMPARE(w.onDisk().startsWith("EDITED "), !overridden);
+    QCOMPARE(w.onDisk().contains("Changed in the input screen"), overridden);
+    if (overridden)
+        return;
+    // The editor's file is its own again, while the input screen still asks before replacing it.
+    w.fx.prompts.expectMessage(w.changedOnDisk(QStringLiteral("VURUZAVU Screen")), Prompts::Answer::No);
+    w.input->cmdSave->click();
+    QVERIFY(w.fx.promptsDone());
+    QVERIFY(w.onDisk().startsWith("EDITED "));
+}
+
+void TestMainScreen::inputCloseBoxAsks_data()
+{
+    QTest::addColumn<bool>("changed");
+    QTest::addColumn<int>("answer"); // to the close box's question; 0: none asked
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("only opened with Old: nothing asked") << false << 0 << true << false;
+    QTest::newRow("changed, Cancel keeps the screen") << true << int(Prompts::Answer::Cancel) << false << false;
+    QTest::newRow("changed, No gives the changes up") << true << int(Prompts::Answer::No) << true << false;
+    QTest::newRow("changed, Yes saves") << true << int(Prompts::Answer::Yes) << true << true;
+}
+
+// The input screen's close box asks, as its Exit and the editor's close box do, only about a
+// problem changed since Old; the main screen closed first changes nothing. What it settled is
+// not asked about again at EXIT.
+void TestMainScreen::inputCloseBoxAsks()
+{
+    QFETCH(bool, changed);
+    QFETCH(int, answer);
+    QFETCH(bool, closes);
+    QFETCH(bool, saved);
+    OneFileTwoWindows w;
+    QVERIFY(w.fx.promptsDone());
+    const QByteArray before = w.onDisk();
+    if (changed)
+        w.fx.app().problem().TITLE = "Changed in the input screen";
+    w.fx.main()->close();
+    if (answer)
+        w.fx.prompts.expectMessage(w.inputQuestion(), Prompts::Answer(answer));
+    if (saved)
+        w.fx.prompts.expectMessage(QString()); // "has been saved"
+    QCOMPARE(w.input->close(), closes);
+    QVERIFY(w.fx.promptsDone());
+    if (answer)
+        QCOMPARE(w.fx.prompts.asked()[w.fx.prompts.asked().size() - 1 - saved].owner.data(),
+                 static_cast<QWidget *>(w.input));
+    QCOMPARE(w.onDisk().contains("Changed in the input screen"), saved);
+    if (!saved)
+        QCOMPARE(w.onDisk(), before);
+    // EXIT asks only about what the close box left open.
+    if (answer == int(Prompts::Answer::Cancel))
+        w.fx.prompts.expectMessage(w.inputQuestion(), Prompts::Answer::No);
+    w.fx.main()->cmdExit->click();
+    QVERIFY(w.fx.promptsDone());
+    QCOMPARE(w.fx.quitCalls, 1);
+}
+
+// Two copies of the program on one folder list: the first saves a folder it chose while the
+// second runs, and the second's EXIT keeps it beside its own.
+void TestMainScreen::secondCopyKeepsTheFirstCopysFolders()
+{
+    AppFixture fx;
+    const QString a = fx.makeFolder(QStringLiteral("A"));
+    const QString b = fx.makeFolder(QStringLiteral("B"));
+    const QString c = fx.makeFolder(QStringLiteral("C"));
+    fx.writeDataPath({a});
+    frmZOVEK *m = fx.start();
+    fx.writeDataPath({c, a}); // the first copy's EXIT
+    m->cmbDataPath->setText(b);
+    QVERIFY(m->updateFolderHistory());
+    m->cmdExit->click();
+    QVERIFY(fx.promptsDone());
+    QCOMPARE(fx.readDataPath(), (b + "\r\n" + c + "\r\n" + a + "\r\n").toUtf8());
+}
+
+// A folder that is there but cannot be read is named with the host's reason; no drive is asked for.
+void TestMainScreen::unreadableFolderIsNamed()
+{
+    AppFixture fx;
+    const QString a = fx.makeFolder(QStringLiteral("A"));
+    const QString locked = fx.makeFolder(QStringLiteral("locked"));
+    fx.writeDataPath({a});
+    frmZOVEK *m = fx.start();
+    QVERIFY(QFile::setPermissions(locked, QFileDevice::WriteOwner));
+    {
+        Unprivileged user;
+        Unprivileged::own(locked);
+        fx.prompts.expectMessage(QStringLiteral("The data path ") + locked + QStringLiteral(" cannot be read: ") +
+                                 QString::fromLocal8Bit(std::strerror(EACCES)) +
+                                 QStringLiteral(".  You can still click OK but change it in the Data Path box to "
+                                                "the folder you want."));
+        m->cmbDataPath->setText(locked);
+    }
+    QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QVERIFY(fx.promptsDone());
+    QCOMPARE(m->MainDataPath, locked);
+}
+
+// Main 2 says that it leaves the main screen's buttons in view below it.
+void TestMainScreen::mainScreenHelpLeavesTheButtonsInView()
+{
+    AppFixture fx;
+    fx.writeDataPath({fx.makeFolder(QStringLiteral("A"))});
+    frmZOVEK *m = fx.start();
+    // A main screen placed a little higher than it opens, as on a window manager whose caption
+    // bars push the help window down onto the buttons.
+    m->move(m->x(), m->y() - 120);
+    m->mnuMSATR->trigger();
+    QWidget *help = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->windowTitle() == QLatin1String("Main 2") && w->isVisible())
+            help = w;
+    QVERIFY(help);
+    const QRect row(m->cmdManual->mapToGlobal(QPoint(0, 0)),
+                    m->cmdExit->mapToGlobal(QPoint(m->cmdExit->width(), m->cmdExit->height())));
+    QVERIFY2(help->frameGeometry().bottom() < row.top(),
+             qPrintable(QStringLiteral("help ends at %1, the buttons start at %2")
+                            .arg(help->frameGeometry().bottom())
+                            .arg(row.top())));
+    QVERIFY(help->frameGeometry().top() >= help->screen()->availableGeometry().top());
+    QVERIFY(fx.promptsDone());
 }
 
 QTEST_MAIN(TestMainScreen)

@@ -137,6 +137,9 @@ private slots:
     void exitComparesTheText_data();
     void exitComparesTheText();
     void exitWithFailedSaveStays();
+    void saveAsksBeforeReplacingAChangeOnDisk_data();
+    void saveAsksBeforeReplacingAChangeOnDisk();
+    void altWithALetterTypesNothing();
     void cutCopyPaste();
     void textBeyondSingleBytesIsNotSaved();
     void helpStoresTopic();
@@ -803,7 +806,11 @@ void TestEditor::exitAnswers()
     writeFile(s.folder + "A.DAT", "a\r\n");
     s.open(s.folder + "A.DAT");
     s.type(QStringLiteral("x"));
-    s.fx.prompts.expectMessage(kSaveQuestion, Prompts::Answer(answer));
+    // The close box names the window and its file, as it may be asked about from elsewhere.
+    s.fx.prompts.expectMessage(closeBox ? QStringLiteral("The Editor Screen holds changes to ") + s.folder +
+                                              QStringLiteral("A.DAT that are not saved.  ") + kSaveQuestion
+                                        : kSaveQuestion,
+                               Prompts::Answer(answer));
     if (closeBox)
         s.editor()->close();
     else
@@ -820,6 +827,77 @@ void TestEditor::exitAnswers()
 }
 
 // Exit asks only when the text differs from the one last loaded or saved, whatever edits led there.
+void TestEditor::saveAsksBeforeReplacingAChangeOnDisk_data()
+{
+    QTest::addColumn<QByteArray>("meanwhile"); // what another program leaves in the file; empty: nothing
+    QTest::addColumn<bool>("viaExit");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QByteArray>("onDisk");
+    QTest::newRow("untouched: saved unasked") << QByteArray() << false << 0 << QByteArray("xa\r\n");
+    QTest::newRow("same bytes written again: saved unasked") << QByteArray("a\r\n") << false << 0 << QByteArray("xa\r\n");
+    QTest::newRow("changed, No keeps the other's bytes")
+        << QByteArray("b\r\n") << false << int(Prompts::Answer::No) << QByteArray("b\r\n");
+    QTest::newRow("changed, Yes overrides") << QByteArray("b\r\n") << false << int(Prompts::Answer::Yes)
+                                            << QByteArray("xa\r\n");
+    QTest::newRow("changed, Exit's Yes asks too and No keeps the window")
+        << QByteArray("b\r\n") << true << int(Prompts::Answer::No) << QByteArray("b\r\n");
+}
+
+// Save, and Exit's Yes, replace a file that changed on the disk since the editor read or saved
+// it only when the user says so.
+void TestEditor::saveAsksBeforeReplacingAChangeOnDisk()
+{
+    QFETCH(QByteArray, meanwhile);
+    QFETCH(bool, viaExit);
+    QFETCH(int, answer);
+    QFETCH(QByteArray, onDisk);
+    EditorSession s;
+    const QString path = s.folder + "A.DAT";
+    writeFile(path, "a\r\n");
+    s.open(path);
+    s.type(QStringLiteral("x"));
+    if (!meanwhile.isEmpty())
+        writeFile(path, meanwhile);
+    if (viaExit)
+        s.fx.prompts.expectMessage(kSaveQuestion, Prompts::Answer::Yes);
+    if (answer)
+        s.fx.prompts.expectMessage(QStringLiteral("File ") + path +
+                                       QStringLiteral(" has been changed on the disk since the Editor Screen read or "
+                                                      "saved it, by another window or program.  Do you want to "
+                                                      "override it?"),
+                                   Prompts::Answer(answer));
+    if (viaExit)
+        s.editor()->mnuExit->trigger();
+    else
+        s.editor()->mnuSave->trigger();
+    QVERIFY(s.fx.promptsDone());
+    QCOMPARE(readFileBytes(path), onDisk);
+    QCOMPARE(s.editorGone(), false);
+    if (answer == int(Prompts::Answer::No))
+        return;
+    // Once saved, the file is this window's again: the next save asks nothing.
+    s.type(QStringLiteral("y"));
+    s.editor()->mnuSave->trigger();
+    QVERIFY(s.fx.promptsDone());
+    QCOMPARE(readFileBytes(path), QByteArray("xya\r\n"));
+}
+
+// Alt with a letter opens a menu or does nothing; it never types the letter.
+void TestEditor::altWithALetterTypesNothing()
+{
+    EditorSession s;
+    writeFile(s.folder + "A.DAT", "a\r\n");
+    s.open(s.folder + "A.DAT");
+    QPlainTextEdit *box = s.editor()->txtEditor;
+    box->setFocus();
+    for (Qt::Key k : {Qt::Key_Q, Qt::Key_W, Qt::Key_7})
+        QTest::keyClick(box, k, Qt::AltModifier);
+    QCOMPARE(s.editor()->text(), QStringLiteral("a\n"));
+    QTest::keyClick(box, Qt::Key_Q);
+    QCOMPARE(s.editor()->text(), QStringLiteral("qa\n"));
+    QVERIFY(s.fx.promptsDone());
+}
+
 void TestEditor::exitComparesTheText_data()
 {
     QTest::addColumn<QString>("edit");
@@ -870,7 +948,8 @@ void TestEditor::exitWithFailedSaveStays()
     // The file went and a folder took its name: the save fails.
     QVERIFY(QFile::remove(path));
     QVERIFY(QDir().mkpath(path));
-    s.fx.prompts.expectMessage(kSaveQuestion, Prompts::Answer::Yes)
+    s.fx.prompts.expectMessage("The Editor Screen holds changes to " + path + " that are not saved.  " + kSaveQuestion,
+                               Prompts::Answer::Yes)
         .expectMessage("ERROR MESSAGE: The file was not saved.\n" + path + ": " + QString::fromLocal8Bit(std::strerror(EISDIR)) +
                        "\nPlease choose another name or folder with 'Save As'.\nNothing was written; the text on this "
                        "screen is kept.");

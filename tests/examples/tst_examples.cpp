@@ -699,10 +699,8 @@ void TestExamples::firstStartInstallsTheSamples()
     QCOMPARE(g->txtTitle->text(), QStringLiteral("SAMPLE PROBLEM WITH THREED = 0 (SP1)"));
     QVERIFY(fx.promptsDone());
 
-    // EXIT right away (the problem left unsaved) keeps the sample folder: the second start is
-    // there again.
-    fx.prompts.expectMessage(QStringLiteral("You have not save the file.  Do you want to save the file?"),
-                             Prompts::Answer::No);
+    // EXIT right away (the problem only opened, nothing to ask about) keeps the sample folder:
+    // the second start is there again.
     m->cmdExit->click();
     QVERIFY(fx.promptsDone());
     QCOMPARE(fx.readDataPath(), (data + QStringLiteral("\r\n")).toUtf8());

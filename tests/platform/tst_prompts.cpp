@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QInputDialog>
+#include <QLabel>
+#include <QTextLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -25,6 +27,8 @@ private slots:
     void escapeAnswersTheSafeWay();
     void closingTheWindowAnswersItsQuestion();
     void windowNotOnScreenLendsNoParent();
+    void minimisingTheWindowKeepsItsQuestionInView();
+    void foldersAreNotBrokenAcrossLines();
 };
 
 // Parented to the window it is about, so the window manager keeps it in front of that window,
@@ -141,6 +145,61 @@ void TestPrompts::windowNotOnScreenLendsNoParent()
     QCOMPARE(prompts.message(QStringLiteral("ERROR MESSAGE: "), Prompts::Buttons::Ok, Prompts::kTitle),
              Prompts::Answer::Ok);
     QVERIFY(parent != &hidden);
+}
+
+// A plot minimised while it asks would take its question down with it and leave every window
+// waiting for an answer nobody sees: the plot comes back with its question in front.
+void TestPrompts::minimisingTheWindowKeepsItsQuestionInView()
+{
+    QWidget plot;
+    plot.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&plot, kPatienceMs));
+    QtPrompts shared;
+    WindowPrompts prompts(shared, &plot);
+    bool restored = false, boxShown = false;
+    whenShown<QMessageBox>([&](QMessageBox *box) {
+        plot.setWindowState(plot.windowState() | Qt::WindowMinimized);
+        QTest::qWait(50);
+        restored = !plot.isMinimized();
+        boxShown = box->isVisible();
+        box->button(QMessageBox::Yes)->click();
+    });
+    QCOMPARE(prompts.message(QStringLiteral("Print?"), Prompts::Buttons::YesNo, Prompts::kTitle), Prompts::Answer::Yes);
+    QVERIFY(restored);
+    QVERIFY(boxShown);
+}
+
+// A message that names folders keeps each on one line, wherever the box wraps its text.
+void TestPrompts::foldersAreNotBrokenAcrossLines()
+{
+    const QString folder = QStringLiteral("/home/someone/.local/share/zovek/data");
+    const QString other = QStringLiteral("/opt/zovek/share/zovek/data");
+    const QString text = QStringLiteral("The folder ") + other +
+                         QStringLiteral(" cannot be written, so the sample problems were put into your own folder ") +
+                         folder + QStringLiteral(", where the program starts.");
+    QtPrompts prompts;
+    QStringList lines;
+    whenShown<QMessageBox>([&](QMessageBox *box) {
+        for (QLabel *label : box->findChildren<QLabel *>())
+            if (label->text().contains(QLatin1String("sample problems"))) {
+                // The lines as the label breaks them at its width.
+                QTextLayout layout(label->text(), label->font());
+                QTextOption option;
+                option.setWrapMode(QTextOption::WordWrap);
+                layout.setTextOption(option);
+                layout.beginLayout();
+                for (QTextLine l = layout.createLine(); l.isValid(); l = layout.createLine()) {
+                    l.setLineWidth(label->contentsRect().width());
+                    lines << label->text().mid(l.textStart(), l.textLength()).remove(QChar(0x2060));
+                }
+                layout.endLayout();
+            }
+        box->button(QMessageBox::Ok)->click();
+    });
+    prompts.message(text, Prompts::Buttons::Ok, Prompts::kTitle);
+    QVERIFY(lines.size() > 1);
+    const QString joined = lines.join(QLatin1Char('\n'));
+    QVERIFY2(joined.contains(folder) && joined.contains(other), qPrintable(joined));
 }
 
 QTEST_MAIN(TestPrompts)

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Chooser.h"
 #include "platform/core/ErrorText.h"
+#include "platform/core/FileStamp.h"
 #include "platform/ui/FillFileList.h"
 #include "platform/core/FolderHistory.h"
 #include "platform/ui/FormSlot.h"
@@ -50,6 +51,9 @@ private slots:
     void dataPathReading();
     void insertAtTop();
     void insertIntoFullListDropsOldest();
+    void listSavedMeanwhileIsMerged_data();
+    void listSavedMeanwhileIsMerged();
+    void stampSeesOnlyChangedContent();
     void patternIgnoresCase_data();
     void patternIgnoresCase();
     void fillFileList();
@@ -193,6 +197,85 @@ void TestShared::insertIntoFullListDropsOldest()
     QCOMPARE(h.DataPathList[20], std::string("/f2/"));
     QCOMPARE(h.PathCount, short(20));
     QCOMPARE(h.DataPathList[1], std::string("/f10/"));
+}
+
+void TestShared::listSavedMeanwhileIsMerged_data()
+{
+    QTest::addColumn<QByteArray>("atStart"); // DataPath as this run read it
+    QTest::addColumn<QStringList>("chosen"); // folders this run chose, in order
+    QTest::addColumn<QByteArray>("atExit");  // DataPath as another copy left it
+    QTest::addColumn<QStringList>("written");
+    QTest::newRow("nothing changed on the disk")
+        << QByteArray("/x/\r\n/y/\r\n") << QStringList{"/p/"} << QByteArray("/x/\r\n/y/\r\n")
+        << QStringList{"/p/", "/x/", "/y/"};
+    QTest::newRow("the other copy's folder follows ours")
+        << QByteArray("/x/\r\n/y/\r\n") << QStringList{"/p/"} << QByteArray("/q/\r\n/x/\r\n/y/\r\n")
+        << QStringList{"/p/", "/q/", "/x/", "/y/"};
+    QTest::newRow("both chose the same folder")
+        << QByteArray("/x/\r\n") << QStringList{"/p/"} << QByteArray("/p/\r\n/x/\r\n") << QStringList{"/p/", "/x/"};
+    QTest::newRow("a copy of our first entry in other case is not added")
+        << QByteArray("/x/\r\n") << QStringList{"/p/"} << QByteArray("/P/\r\n/x/\r\n") << QStringList{"/p/", "/x/"};
+    QTest::newRow("our list was empty")
+        << QByteArray() << QStringList{} << QByteArray("/q/\r\n/r/\n") << QStringList{"/q/", "/r/"};
+    // Lines past the eighth were in the file at the start: not read, and not taken back in.
+    QByteArray twelve;
+    QStringList eight;
+    for (int i = 1; i <= 12; ++i) {
+        twelve += QStringLiteral("/f%1/\r\n").arg(i).toUtf8();
+        if (i <= 8)
+            eight << QStringLiteral("/f%1/").arg(i);
+    }
+    QTest::newRow("twelve folders still give eight") << twelve << QStringList{} << twelve << eight;
+}
+
+// A second copy of the program saving its folder list at EXIT keeps the folders that the
+// first copy saved after this one had read the list.
+void TestShared::listSavedMeanwhileIsMerged()
+{
+    QFETCH(QByteArray, atStart);
+    QFETCH(QStringList, chosen);
+    QFETCH(QByteArray, atExit);
+    QFETCH(QStringList, written);
+    FolderHistory h = FolderHistory::fromDataPath(atStart.toStdString());
+    const FolderHistory::Lines read = FolderHistory::linesOf(atStart.toStdString());
+    for (const QString &c : chosen)
+        h.insertAtTop(c.toStdString());
+    h.mergeAddedSince(read, atExit.toStdString());
+    QByteArray expected;
+    for (const QString &w : written)
+        expected += w.toUtf8() + "\r\n";
+    QCOMPARE(QByteArray::fromStdString(h.toDataPath()), expected);
+}
+
+// A save asks before it replaces a file only when the file holds other bytes than it held when
+// the window read or wrote it: not for a file touched, gone or of another name.
+void TestShared::stampSeesOnlyChangedContent()
+{
+    QTemporaryDir dir;
+    const std::string path = QFile::encodeName(dir.filePath(QStringLiteral("SP1.DAT"))).toStdString();
+    auto write = [&path](const QByteArray &bytes) {
+        QFile f(QString::fromStdString(path));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    write("TITLE\r\n");
+    const FileStamp read = FileStamp::ofFile(path);
+    QVERIFY(!read.empty());
+    QVERIFY(!read.changedOnDisk(path));
+    QVERIFY(!FileStamp().changedOnDisk(path));
+    // The same bytes written again (a new time on the file): no change.
+    write("TITLE\r\n");
+    QVERIFY(!read.changedOnDisk(path));
+    // Other bytes of the same length are a change, also to a stamp of the bytes written.
+    write("TITLF\r\n");
+    QVERIFY(read.changedOnDisk(path));
+    QVERIFY(FileStamp(path, "TITLE\r\n").changedOnDisk(path));
+    QVERIFY(!FileStamp(path, "TITLF\r\n").changedOnDisk(path));
+    QVERIFY(!read.changedOnDisk(path + ".BAK"));
+    // Gone: saving loses nothing.
+    QVERIFY(QFile::remove(QString::fromStdString(path)));
+    QVERIFY(!read.changedOnDisk(path));
+    QVERIFY(FileStamp::ofFile(path).empty());
 }
 
 void TestShared::patternIgnoresCase_data()

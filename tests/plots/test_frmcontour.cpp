@@ -226,6 +226,17 @@ void TestFrmContour::textsKeepApart()
                                     .arg(placed[i].text, placed[j].text).arg(across).arg(need)));
         }
     QCOMPARE(columns, columnLabels);
+    // No text lies on the plot's frame, the black lines drawn twice as wide as the others.
+    int frameLines = 0;
+    for (const CanvasItem *l : itemsOf(drawing, CanvasItem::Kind::Line)) {
+        if (l->width != 2 || l->colour != 0)
+            continue;
+        ++frameLines;
+        const QRectF line = QRectF(QPointF(l->x1, l->y1), QPointF(l->x2, l->y2)).normalized().adjusted(-15, -15, 15, 15);
+        for (const Placed &p : placed)
+            QVERIFY2(!p.box.intersects(line), qPrintable(QStringLiteral("\"%1\" lies on the frame").arg(p.text)));
+    }
+    QCOMPARE(frameLines, 4);
     for (const char *word : {"Grid", "size", "and", "contour", "region"})
         QVERIFY2(hasText(drawing, word), word);
 }

@@ -3,6 +3,9 @@
 #include "InputDialogs.h"
 #include "frmGeneral.h"
 #include "frmVuruzavu.h"
+#include "input/Problem.h"
+#include "input/ProgramState.h"
+#include "platform/ui/Twips.h"
 
 namespace zovek {
 
@@ -60,14 +63,21 @@ frmVuruzavu &InputProgram::inputScreen()
     return *openInputScreen();
 }
 
+bool InputProgram::problemChanged() const
+{
+    return m_state.DataLoaded.equals(1) && (!memory.Settled || *memory.Settled != m_problem);
+}
+
 bool InputProgram::mayEndProgram()
 {
-    // Only a problem that New or Old gave and that is not saved since is asked about.
-    if (!m_state.DataLoaded.equals(1) || m_state.SavedFlag == 2)
+    if (!problemChanged())
         return true;
     // A screen built only to ask goes again, so the next opening runs its loading steps.
     const bool wasLoaded = m_input.isLoaded();
-    const bool mayEnd = m_input.load()->askToSave();
+    frmVuruzavu *screen = m_input.load();
+    if (wasLoaded)
+        bringToFront(screen);
+    const bool mayEnd = screen->askToSave(screen->unsavedQuestion());
     if (!wasLoaded)
         m_input.unload();
     return mayEnd;

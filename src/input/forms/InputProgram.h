@@ -2,6 +2,7 @@
 
 #include "input/DataGroups.h"
 #include "input/GroupMenu.h"
+#include "platform/core/FileStamp.h"
 #include "platform/ui/FormSlot.h"
 
 #include <functional>
@@ -26,6 +27,11 @@ struct InputScreenMemory {
     // Old stopped at a mistake: the model holds a fragment of that file, so Save asks for a
     // name before it writes anything, and never replaces the file unasked.
     bool ReadFailed = false;
+    // What the data file held when Old read it or the screen last wrote it.
+    FileStamp Stamp;
+    // The problem as New or Old gave it or as it was last saved (or given up at a close box):
+    // EXIT and the close box ask only when the problem differs from it.
+    std::shared_ptr<const Problem> Settled;
 };
 
 class InputProgram;
@@ -52,9 +58,11 @@ public:
     frmVuruzavu *openInputScreen();
     // For a dialog writing a status word: the input screen, built again and shown if it was closed.
     frmVuruzavu &inputScreen();
-    // The program is to end: the input screen's question for a problem not saved, asked also
-    // when the screen was closed by its close box. False keeps the program running.
+    // The program is to end: the input screen's question for a problem changed since New, Old
+    // or its last save, asked also when the screen is closed. False keeps the program running.
     bool mayEndProgram();
+    // New or Old has given a problem, and it differs from the one last settled.
+    bool problemChanged() const;
     // Opens a menu's window; one already open is left as it is. Returns false for a window not
     // yet part of the program.
     bool openWindow(InputWindow w);

@@ -61,11 +61,27 @@ FileNameLabel::Shown FileNameLabel::shown() const
     m_shownAt = room.size();
     m_shownIn = font();
     const QString name = text();
-    const QFont smallest = shrunkToFit(font(), 6, 0.5, [&](const QFont &f) {
+    auto rowsIn = [&room](const QFont &f) { return std::max(1, room.height() / std::max(1, QFontMetrics(f).lineSpacing())); };
+    // A little smaller keeps a name on one line; a longer one runs on over the rows at the
+    // label's own size, set smaller only as far as it still reads well.
+    QFont smallest = shrunkToFit(font(), kSmallestReadable, 0.5, [&](const QFont &f) {
         return QFontMetrics(f).horizontalAdvance(name) <= room.width();
     });
+    if (QFontMetrics(smallest).horizontalAdvance(name) > room.width()) {
+        auto fitsRows = [&](const QFont &f) { return int(wrapped(name, f, room.width()).size()) <= rowsIn(f); };
+        // Whole words where a size still reads well, else only the rows.
+        const QStringList words = name.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        smallest = shrunkToFit(font(), kSmallestReadable, 0.5, [&](const QFont &f) {
+            const QFontMetrics metrics(f);
+            return fitsRows(f) && std::all_of(words.begin(), words.end(), [&](const QString &w) {
+                       return metrics.horizontalAdvance(w) <= room.width();
+                   });
+        });
+        if (!fitsRows(smallest))
+            smallest = shrunkToFit(font(), kSmallestReadable, 0.5, fitsRows);
+    }
     QStringList lines = wrapped(name, smallest, room.width());
-    const int rows = std::max(1, room.height() / std::max(1, QFontMetrics(smallest).lineSpacing()));
+    const int rows = rowsIn(smallest);
     // Left out from the middle, a letter at a time, until the rest fits the rows.
     for (int cut = 1; int(lines.size()) > rows && cut < name.size(); ++cut) {
         const int kept = int(name.size()) - cut;

@@ -24,14 +24,17 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 };
 
-// The input screen's file label. A name too wide for it is set smaller until it fits on one line;
-// one too long even then runs on onto the next lines, at a blank or, in a word too long for a
-// line, anywhere, its middle left out as an ellipsis where it would run past the label. So no
-// name is cut off at its ends, and a short one is not parted at its blanks.
+// The input screen's file label. A name a little too wide for it is set smaller until it fits on
+// one line; a longer one runs on onto the next lines, at a blank or, in a word too long for a
+// line, anywhere, set smaller until it fits the label's rows, and never below a size that still
+// reads well: past that its middle is left out as an ellipsis. So no name is cut off at its
+// ends, and a short one is not parted at its blanks.
 class FileNameLabel : public QLabel
 {
     Q_OBJECT
 public:
+    static constexpr double kSmallestReadable = 7;
+
     explicit FileNameLabel(QWidget *parent = nullptr) : QLabel(parent) {}
 
     struct Shown

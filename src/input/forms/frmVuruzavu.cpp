@@ -23,6 +23,7 @@
 #include "platform/core/SplitFolder.h"
 #include "platform/ui/Twips.h"
 
+#include <QCloseEvent>
 #include <QMenuBar>
 #include <QPushButton>
 
@@ -208,6 +209,8 @@ void frmVuruzavu::mnuNew_Click()
     m_memory->ReadFailed = false;
     lblFile->setText(QStringLiteral("Untitled"));
     showStatusWords(statusAfterNew());
+    m_memory->Stamp = FileStamp();
+    settle();
 }
 
 void frmVuruzavu::mnuOpen_Click()
@@ -233,7 +236,11 @@ void frmVuruzavu::mnuOpen_Click()
     m_state.DataFileName = InputValue::text(m_memory->FileBase);
     m_memory->FileBase = m_memory->FileBase.substr(0, m_memory->FileBase.size() >= 4 ? m_memory->FileBase.size() - 4 : 0);
 
+    // Stamped before it is read: a change in between is taken for one made since, which asks
+    // once too often rather than overwrite it unasked.
+    m_memory->Stamp = FileStamp::ofFile(name);
     const ReadResult r = openDataFile(name, m_problem, m_state);
+    settle();
     m_memory->ReadFailed = !r.ok();
     if (!r.ok()) {
         m_ctx.prompts.message(q(r.message));
@@ -290,16 +297,46 @@ bool frmVuruzavu::nothingLoaded()
     return true;
 }
 
+void frmVuruzavu::settle()
+{
+    m_memory->Settled = std::make_shared<const Problem>(m_problem);
+}
+
+std::string frmVuruzavu::savePath() const
+{
+    const std::string name = withDatExtension(m_memory->FileName);
+    return isAbsolutePath(name) ? name : withTrailingSep(saveFolder()) + name;
+}
+
+QString frmVuruzavu::unsavedQuestion() const
+{
+    const QString file = m_memory->FileName.empty() ? QString() : QLatin1Char(' ') + shownName(savePath());
+    return QStringLiteral("The VURUZAVU Screen holds changes") + (file.isEmpty() ? QString() : QStringLiteral(" to")) +
+           file + QStringLiteral(" that are not saved.  Do you want to save the file?");
+}
+
 bool frmVuruzavu::writeDataFile(const std::string &folder, const std::string &name,
-                                const std::function<void()> &beforeListing)
+                                const std::function<void()> &beforeListing, bool replaceAsked)
 {
     std::string path = isAbsolutePath(name) ? name : withTrailingSep(folder) + name;
+    if (!replaceAsked && m_memory->Stamp.changedOnDisk(path)) {
+        m_ctx.prompts.aboutWindow(this);
+        if (m_ctx.prompts.message(shownName(changedOnDiskQuestion(path, "VURUZAVU Screen")),
+                                  Prompts::Buttons::YesNo) != Prompts::Answer::Yes)
+            return false;
+    }
+    // The stamp is taken from the bytes meant for the file, not from the file read again, so a
+    // write by someone else right after this one is still seen as a change.
+    std::string bytes;
+    const bool known = zovek::writeDataFile(m_problem, bytes) == 0;
     WriteStop stop;
     const FileFault fault = saveDataFile(m_problem, path, &stop);
     if (fault) {
         m_ctx.prompts.message(shownName(saveFailureMessage(fault, stop)));
         return false;
     }
+    m_memory->Stamp = known ? FileStamp(path, bytes) : FileStamp();
+    settle();
     if (const std::string left = saveLeftLines(fault); !left.empty())
         m_ctx.prompts.message(shownName(left.substr(1)));
     if (beforeListing)
@@ -376,7 +413,9 @@ void frmVuruzavu::cmdSaveAs_Click()
             return;
     }
     // The main screen follows the new folder only once the file is there.
-    if (!writeDataFile(folder, name, [this, &folder, &name] {
+    if (!writeDataFile(
+            folder, name,
+            [this, &folder, &name] {
             m_state.DataFolder = folder;
             m_memory->FileFolder = folder;
             m_memory->FileName = name;
@@ -385,7 +424,8 @@ void frmVuruzavu::cmdSaveAs_Click()
             if (!equalsIgnoringCase(nativeName(m_main.folderChooser().text()),
                                     nativeName(m_main.firstRememberedFolder())))
                 m_main.folderChooser().addItem(shown, 0);
-        }))
+            },
+            true))
         return;
     m_memory->ReadFailed = false;
     m_state.SavedFlag = 2;
@@ -394,10 +434,10 @@ void frmVuruzavu::cmdSaveAs_Click()
     m_state.DataFileName = InputValue::text(name);
 }
 
-bool frmVuruzavu::askToSave()
+bool frmVuruzavu::askToSave(const QString &question)
 {
-    const auto answer = m_ctx.prompts.message(
-        QStringLiteral("You have not save the file.  Do you want to save the file?"), Prompts::Buttons::YesNoCancel);
+    m_ctx.prompts.aboutWindow(this);
+    const auto answer = m_ctx.prompts.message(question, Prompts::Buttons::YesNoCancel);
     if (answer == Prompts::Answer::Cancel)
         return false;
     if (answer == Prompts::Answer::Yes && !nothingLoaded()) {
@@ -417,10 +457,30 @@ bool frmVuruzavu::askToSave()
 
 void frmVuruzavu::cmdExit_Click()
 {
-    if (m_state.SavedFlag != 2 && !askToSave())
+    if (m_state.SavedFlag != 2 &&
+        !askToSave(QStringLiteral("You have not save the file.  Do you want to save the file?")))
         return;
     m_state.DataLoaded = InputValue::int16(0);
+    m_closingAsked = true;
     close();
+}
+
+void frmVuruzavu::closeEvent(QCloseEvent *event)
+{
+    // The close box asks as EXIT does, so a problem is never dropped unasked.
+    const bool asked = std::exchange(m_closingAsked, false);
+    if (!asked && m_program && m_program->problemChanged()) {
+        if (!askToSave(unsavedQuestion())) {
+            event->ignore();
+            return;
+        }
+        // Yes saved the problem; after No its changes are given up, and EXIT does not ask
+        // about them again.
+        if (!m_program->problemChanged())
+            m_state.SavedFlag = 2;
+        settle();
+    }
+    QMainWindow::closeEvent(event);
 }
 
 } // namespace zovek

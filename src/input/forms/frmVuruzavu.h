@@ -39,9 +39,11 @@ public:
     // The status label of a data group.
     QLabel *statusLabel(InputGroup g) const;
 
-    // Exit's question and its Yes, also asked when the program is to end; false for Cancel or
-    // a save that failed.
-    bool askToSave();
+    // A question about a problem not saved and its Yes: Exit's own words, or the question of
+    // the close box and the main screen's EXIT; false for Cancel or a save that failed.
+    bool askToSave(const QString &question);
+    // The close box's and EXIT's question: it names this window and the file Save writes.
+    QString unsavedQuestion() const;
 
     QLabel *lblFile;
     StatusLabel *lblGeneral, *lblLines, *lblSeismic, *lblRadius, *lblSoil, *lblWater, *lblSearch, *lblForce,
@@ -74,14 +76,23 @@ public slots:
     void cmdSaveAs_Click();
     void cmdExit_Click();
 
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
 private:
     void runGroup(InputGroup g);
     void open(InputWindow w);
     void showStatusWords(const std::map<InputGroup, SectionStatus> &words);
     // Writes the problem as name (a bare name lands in folder); reports a failure and returns
     // false. On success beforeListing runs before the main screen lists its folder again.
+    // A file changed on the disk since this screen read or wrote it is replaced only when the
+    // user says so, unless the caller has asked about replacing it already.
     bool writeDataFile(const std::string &folder, const std::string &name,
-                       const std::function<void()> &beforeListing = {});
+                       const std::function<void()> &beforeListing = {}, bool replaceAsked = false);
+    // The problem now is the one EXIT and the close box compare with.
+    void settle();
+    // The full name of the file Save writes.
+    std::string savePath() const;
     bool nothingLoaded();
     std::string saveFolder() const;
 
@@ -93,6 +104,7 @@ private:
     InputScreenMemory m_ownMemory;
     InputScreenMemory *m_memory = &m_ownMemory;
     std::map<InputGroup, StatusLabel *> m_labels;
+    bool m_closingAsked = false;
 };
 
 } // namespace zovek

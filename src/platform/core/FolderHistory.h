@@ -1,7 +1,10 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <set>
 #include <string>
+#include <utility>
 
 namespace zovek {
 
@@ -29,6 +32,15 @@ public:
     };
     // Puts folder at entry 1 and removes an older exactly equal entry.
     Change insertAtTop(const std::string &folder);
+
+    // Every line of a DataPath file, read as fromDataPath reads them but past the eighth too,
+    // each kept as a fingerprint of its bytes.
+    using Lines = std::set<std::pair<std::uint64_t, std::uint64_t>>;
+    static Lines linesOf(const std::string &bytes);
+    // Takes in the folders that the file now holds but did not hold when this run read it:
+    // another copy of the program saved them meanwhile. They follow entry 1 in the file's
+    // order, so the next start still reads them; folders already remembered are not repeated.
+    void mergeAddedSince(const Lines &readAtStart, const std::string &bytesNow);
 };
 
 bool equalsIgnoringCase(const std::string &a, const std::string &b);

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <tuple>
 #include <dirent.h>
 #include <sys/stat.h>
@@ -185,7 +186,8 @@ std::string nameInAnyCase(const std::string &path)
     return best.empty() ? path : folder + best;
 }
 
-int listFiles(const std::string &folder, const std::string &pattern, std::vector<std::string> &names)
+int listFiles(const std::string &folder, const std::string &pattern, std::vector<std::string> &names,
+              std::string *reason)
 {
     names.clear();
     // No folder has such a name: it lists nothing, as a missing folder does; changing to it fails.
@@ -193,9 +195,12 @@ int listFiles(const std::string &folder, const std::string &pattern, std::vector
         return NoError;
     DIR *dir = ::opendir(folder.c_str());
     if (!dir) {
-        if (errno == ENOENT || errno == ENOTDIR)
+        const int err = errno;
+        if (err == ENOENT || err == ENOTDIR)
             return NoError;
-        return runErrorFromErrno(errno);
+        if (reason)
+            *reason = std::strerror(err);
+        return runErrorFromErrno(err);
     }
     const std::string base = withTrailingSep(folder);
     while (dirent *e = ::readdir(dir)) {

@@ -43,7 +43,9 @@ bool matchesPattern(const std::string &name, const std::string &pattern);
 std::string nameInAnyCase(const std::string &path);
 
 // Names of the ordinary, non-hidden files of folder matching pattern, in a stable order.
-// A folder that does not exist lists nothing; an unreadable one returns its error number.
-int listFiles(const std::string &folder, const std::string &pattern, std::vector<std::string> &names);
+// A folder that does not exist lists nothing; an unreadable one returns its error number, and
+// the host's words for why in *reason.
+int listFiles(const std::string &folder, const std::string &pattern, std::vector<std::string> &names,
+              std::string *reason = nullptr);
 
 } // namespace zovek

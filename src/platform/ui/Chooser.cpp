@@ -1,6 +1,10 @@
 #include "Chooser.h"
 
+#include <QAbstractItemView>
 #include <QLineEdit>
+#include <QScreen>
+
+#include <algorithm>
 #include <QSignalBlocker>
 
 namespace zovek {
@@ -11,7 +15,8 @@ Chooser::Chooser(QWidget *parent) : QComboBox(parent)
     setInsertPolicy(QComboBox::NoInsert);
     // What the user typed is what counts: a prefix of a listed name must not grow into it.
     setCompleter(nullptr);
-    connect(this, &QComboBox::editTextChanged, this, [this] {
+    connect(this, &QComboBox::editTextChanged, this, [this](const QString &text) {
+        setToolTip(fontMetrics().horizontalAdvance(text) > lineEdit()->width() ? text : QString());
         if (!m_quiet)
             emit change();
     });
@@ -65,6 +70,18 @@ void Chooser::setListIndex(int index)
 {
     setCurrentIndex(index);
     setEditText(itemText(index));
+}
+
+void Chooser::showPopup()
+{
+    int widest = width();
+    const QFontMetrics metrics = view()->fontMetrics();
+    for (int i = 0; i < count(); ++i)
+        widest = std::max(widest, metrics.horizontalAdvance(itemText(i)) + 4 * metrics.averageCharWidth());
+    if (const QScreen *s = screen())
+        widest = std::min(widest, s->availableGeometry().width());
+    view()->setMinimumWidth(widest);
+    QComboBox::showPopup();
 }
 
 QStringList Chooser::items() const

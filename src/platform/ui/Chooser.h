@@ -6,7 +6,7 @@ namespace zovek {
 
 // A chooser with an editable text and a drop-down list. Setting its text from code runs the change
 // handler just as typing does; adding to or clearing the list leaves the text alone, and picking an
-// entry raises click.
+// entry raises click. A text longer than the box shows whole in the box's tooltip.
 class Chooser : public QComboBox
 {
     Q_OBJECT
@@ -27,6 +27,9 @@ public:
     // Selects an entry, which makes it the text.
     void setListIndex(int index);
     QStringList items() const;
+
+    // The list drops down wide enough for its longest entry.
+    void showPopup() override;
 
 signals:
     void change();

@@ -8,7 +8,7 @@
 
 namespace zovek {
 
-short FillFileList(const QString &folder, const QString &pattern, Chooser &box, int *error)
+short FillFileList(const QString &folder, const QString &pattern, Chooser &box, int *error, QString *reason)
 {
     if (error)
         *error = 0;
@@ -17,9 +17,12 @@ short FillFileList(const QString &folder, const QString &pattern, Chooser &box, 
         return 0;
     box.clearAll();
     std::vector<std::string> names;
-    if (const int err = listFiles(dir, nativeName(pattern), names)) {
+    std::string why;
+    if (const int err = listFiles(dir, nativeName(pattern), names, &why)) {
         if (error)
             *error = err;
+        if (reason)
+            *reason = QString::fromLocal8Bit(why);
         return 0;
     }
     for (const std::string &n : names)

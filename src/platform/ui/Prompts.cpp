@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTimer>
 
 #include <optional>
 
@@ -65,6 +66,15 @@ protected:
         // A minimised window gets a spontaneous hide; that leaves the question waiting.
         if (watched == m_owner && event->type() == QEvent::Hide && !event->spontaneous())
             m_dialog.reject();
+        // The question would go down with its window and leave every other window waiting for
+        // an answer nobody can see: the window comes back with it.
+        if (watched == m_owner && event->type() == QEvent::WindowStateChange && m_owner->isMinimized())
+            QTimer::singleShot(0, &m_dialog, [this] {
+                if (m_owner && m_owner->isMinimized())
+                    m_owner->setWindowState(m_owner->windowState() & ~Qt::WindowMinimized);
+                m_dialog.raise();
+                m_dialog.activateWindow();
+            });
         return false;
     }
 
@@ -83,6 +93,26 @@ void waitFor(QDialog &dialog, QWidget *owner)
     if (owner)
         watch.emplace(owner, dialog);
     dialog.exec();
+}
+
+// The text as the box shows it: a folder or file name is not broken across lines at its
+// separators, unless it is too long for any line.
+QString keptWhole(const QString &text)
+{
+    constexpr qsizetype kLongest = 100;
+    static const QRegularExpression word(QStringLiteral("\\S+"));
+    QString shown;
+    qsizetype at = 0;
+    for (auto it = word.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        shown += text.mid(at, m.capturedStart() - at);
+        QString w = m.captured();
+        if (w.size() <= kLongest)
+            w.replace(QLatin1Char('/'), QStringLiteral("/\u2060"));
+        shown += w;
+        at = m.capturedEnd();
+    }
+    return shown + text.mid(at);
 }
 
 } // namespace
@@ -104,7 +134,7 @@ QWidget *QtPrompts::parentFor(QWidget *owner) const
 Prompts::Answer QtPrompts::message(const QString &text, Buttons buttons, const QString &title)
 {
     QWidget *owner = takeVisibleOwner();
-    QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::NoButton, parentFor(owner));
+    QMessageBox box(QMessageBox::NoIcon, title, keptWhole(text), QMessageBox::NoButton, parentFor(owner));
     switch (buttons) {
     case Buttons::Ok:
         box.setStandardButtons(QMessageBox::Ok);

@@ -33,6 +33,10 @@ using namespace zovek;
 
 namespace {
 
+// The question before Save replaces a file that changed on the disk since the screen read it.
+const QString kChangedOnDisk = QStringLiteral(" has been changed on the disk since the VURUZAVU Screen read or saved "
+                                              "it, by another window or program.  Do you want to override it?");
+
 QByteArray readFile(const QString &path)
 {
     QFile f(path);
@@ -202,7 +206,7 @@ void TestInputScreen::fileLabelShowsWholeNames()
     for (const QString &line : shown.lines)
         QVERIFY2(metrics.horizontalAdvance(line) <= room.width(), qPrintable(line));
     QVERIFY(int(shown.lines.size()) * metrics.lineSpacing() <= room.height());
-    QVERIFY(shown.font.pointSizeF() >= 6);
+    QVERIFY(shown.font.pointSizeF() >= FileNameLabel::kSmallestReadable);
     QVERIFY(shown.font.pointSizeF() <= label->font().pointSizeF());
     if (name.size() <= 3)
         QCOMPARE(shown.font, label->font());
@@ -600,6 +604,7 @@ void TestInputScreen::saveAsAcceptedAsOfferedKeepsTheName()
     QCOMPARE(in->lblFile->text(), name.chopped(4));
 
     writeFile(folder + name, "changed on disk\r\n");
+    fx.prompts.expectMessage(QStringLiteral("File ") + folder + name + kChangedOnDisk, Prompts::Answer::Yes);
     fx.prompts.expectMessage(QStringLiteral("File with a filename of ") + name + QStringLiteral(" has been saved"));
     in->cmdSave->click();
     QVERIFY(fx.promptsDone());
@@ -843,6 +848,7 @@ void TestInputScreen::saveWritesWhereOldFoundTheFile()
     s.m->cmbDataPath->setText(other);
     QDir::setCurrent(other);
     writeFile(sample, "changed on disk\r\n");
+    s.fx.prompts.expectMessage(QStringLiteral("File ") + sample + kChangedOnDisk, Prompts::Answer::Yes);
     s.fx.prompts.expectMessage(QStringLiteral("File with a filename of SINGLE.DAT has been saved"));
     in->cmdSave->click();
     QVERIFY(s.fx.promptsDone());
@@ -870,6 +876,7 @@ void TestInputScreen::oldAndSaveInFolderNotUtf8()
     QCOMPARE(s.m->cmbDataPath->text(), shownName(raw));
 
     QCOMPARE(saveUserFile(sample, "changed on disk\r\n").number, 0);
+    s.fx.prompts.expectMessage(QStringLiteral("File ") + shownName(sample) + kChangedOnDisk, Prompts::Answer::Yes);
     s.fx.prompts.expectMessage(QStringLiteral("File with a filename of SINGLE.DAT has been saved"));
     in->cmdSave->click();
     QVERIFY(s.fx.promptsDone());
