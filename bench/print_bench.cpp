@@ -14,6 +14,7 @@
 #include "EditorBenchParts.h"
 #include "editor/frmEditor.h"
 #include "input/ProgramState.h"
+#include "platform/core/Allocator.h"
 #include "platform/ui/AppContext.h"
 #include "platform/fonts/FontFaces.h"
 #include "platform/print/HostPrinter.h"
@@ -458,11 +459,10 @@ int countLong(qint64 characters)
 int main(int argc, char **argv)
 {
     if (argc == 5 && std::strcmp(argv[1], "side") == 0) {
-        // Both sides' allocators keep what they free up to the same fixed bounds: left to itself,
-        // glibc moves them with each process's history, and one side would hand memory back to
-        // the system at every page while the other kept it.
-        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
-        mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+        // Both sides' allocators keep what they free up to the fixed bounds the program sets:
+        // left to itself, glibc moves them with each process's history, and one side would hand
+        // memory back to the system at every page while the other kept it.
+        keepFreedMemory();
         qputenv("QT_QPA_PLATFORM", "offscreen");
         QApplication app(argc, argv);
         const QString in = QString::fromLocal8Bit(argv[3]), folder = QString::fromLocal8Bit(argv[4]);

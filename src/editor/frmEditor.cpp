@@ -31,6 +31,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <cerrno>
 #include <new>
 #include <optional>
 #include <sys/stat.h>
@@ -214,8 +215,12 @@ bool frmEditor::LoadText(const std::string &fileName)
     EditorText loaded;
     try {
         std::string bytes;
-        if (const int err = readWholeFile(fileName, bytes)) {
-            showError(err);
+        if (const FileFault fault = readUserFile(fileName, bytes)) {
+            // One that grew past the limit while it was read is too long as well.
+            if (fault.hostError == EFBIG)
+                return tooLong();
+            // The numbered texts cannot say which file failed, or why: a second line does.
+            m_ctx.prompts.message(shownName(errorMessage(fault)));
             return false;
         }
         loaded = textFromFile(std::move(bytes));
@@ -385,19 +390,35 @@ void frmEditor::mnuPrint_Click()
     // A line at a time, so that a long text is never copied whole for its printout. A text that
     // ends with a line end has no line after it.
     const QTextDocument &doc = *txtEditor->document();
-    const TextLines textLines = [&doc](const LineTaker &take) {
-        for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
-            if (b == doc.lastBlock() && b.length() == 1)
-                break;
-            QByteArray line = b.text().toUtf8();
-            if (line.endsWith('\r'))
-                line.chop(1);
-            take(std::string_view(line.constData(), std::size_t(line.size())));
-        }
-    };
+    const std::int64_t count = doc.blockCount() - (doc.lastBlock().length() == 1 ? 1 : 0);
+    const TextLines textLines{count, [&doc, count](std::int64_t first, const LineTaker &take) {
+                                  QTextBlock b = doc.findBlockByNumber(int(first));
+                                  for (std::int64_t n = first; n < count && b.isValid(); ++n, b = b.next()) {
+                                      QByteArray line = b.text().toUtf8();
+                                      if (line.endsWith('\r'))
+                                          line.chop(1);
+                                      if (!take(std::string_view(line.constData(), std::size_t(line.size()))))
+                                          return;
+                                  }
+                              }};
     Printer &printer = m_printer();
+    // A long printout shows how far it has got and can be cancelled; the window is drawn again
+    // meanwhile.
+    auto progress = m_ctx.prompts.progress(QStringLiteral("Printing ") + windowTitle(), QStringLiteral("PRINT"));
     Printout printout(printer);
-    printout.send([&] { printPagedText(printer, editorPageLayout(*lines), textLines); });
+    bool cancelled = false;
+    printout.send([&] {
+        try {
+            printPagedText(printer, editorPageLayout(*lines), textLines,
+                           [&](std::int64_t done, std::int64_t all) { return progress->advance(done, all); });
+        } catch (const PrintCancelled &) {
+            cancelled = true;
+        }
+    });
+    progress.reset();
+    // A cancelled printout is dropped whole: no file is kept, and nothing is said to be written.
+    if (cancelled)
+        return;
     tellPrintout(m_ctx.prompts, printout.end(), QStringLiteral("The text"), QStringLiteral("Print"));
 }
 

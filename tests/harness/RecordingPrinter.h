@@ -66,7 +66,7 @@ public:
     // The lines a sheet holds at the font's size (0: any number); a page of more is drawn smaller
     // in proportion, and reach() in the font in use answers at that size until the page ends.
     double sheetLines = 0;
-    // The line counts the pages were announced with, in order.
+    // The line counts the pages were announced with, in order: the last one of each page.
     std::vector<std::int64_t> pagesPlanned;
     // The bytes of text measured by reach() so far.
     std::size_t measuredBytes = 0;
@@ -97,6 +97,7 @@ private:
     double m_fontSize = 10;
     bool m_bold = false;
     double m_pageScale = 1;
+    bool m_pageAnnounced = false;
     int m_linesPrinted = 0;
     std::set<std::string> m_refusedNames;
     std::set<double> m_refusedSizes;

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -25,6 +26,7 @@ private slots:
     void escapeAnswersTheSafeWay();
     void closingTheWindowAnswersItsQuestion();
     void windowNotOnScreenLendsNoParent();
+    void progressWindowCancels();
 };
 
 // Parented to the window it is about, so the window manager keeps it in front of that window,
@@ -141,6 +143,38 @@ void TestPrompts::windowNotOnScreenLendsNoParent()
     QCOMPARE(prompts.message(QStringLiteral("ERROR MESSAGE: "), Prompts::Buttons::Ok, Prompts::kTitle),
              Prompts::Answer::Ok);
     QVERIFY(parent != &hidden);
+}
+
+// A progress window shows at once over the window it is about, keeps every other window from the
+// user's input while it is up, and answers as cancelled once its Cancel button was pressed; it
+// goes with the work.
+void TestPrompts::progressWindowCancels()
+{
+    QWidget editor;
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor, kPatienceMs));
+    QtPrompts shared;
+    WindowPrompts prompts(shared, &editor);
+    auto progress = prompts.progress(QStringLiteral("Printing A.DAT"), QStringLiteral("PRINT"));
+    QProgressDialog *dialog = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *d = qobject_cast<QProgressDialog *>(w); d && d->isVisible())
+            dialog = d;
+    QVERIFY(dialog);
+    QCOMPARE(dialog->parentWidget(), &editor);
+    QCOMPARE(dialog->windowModality(), Qt::ApplicationModal);
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("PRINT"));
+    QCOMPARE(dialog->labelText(), QStringLiteral("Printing A.DAT"));
+    QVERIFY(progress->advance(250, 1000));
+    QCOMPARE(dialog->value(), 250);
+    QPushButton *cancel = dialog->findChild<QPushButton *>();
+    QVERIFY(cancel);
+    QCOMPARE(cancel->text(), QStringLiteral("Cancel"));
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    QVERIFY(!progress->advance(260, 1000));
+    const QPointer<QProgressDialog> gone = dialog;
+    progress.reset();
+    QVERIFY(!gone);
 }
 
 QTEST_MAIN(TestPrompts)
