@@ -16,6 +16,7 @@
 #include "platform/ui/PrintoutNotice.h"
 #include "platform/ui/Prompts.h"
 #include "platform/save/SaveFile.h"
+#include "platform/ui/SteadyCaret.h"
 #include "platform/core/TextFile.h"
 #include "platform/core/TextPaging.h"
 #include "platform/ui/Twips.h"
@@ -109,6 +110,8 @@ frmEditor::frmEditor(AppContext &ctx, ProgramState &state, MainScreenPort &main,
     txtEditor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtEditor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtEditor->setFont(formFont(QStringLiteral("Courier New"), 9.6, true));
+    // A file of one long line keeps its caret steady rather than a core busy.
+    new SteadyCaret(txtEditor);
     // The central widget fills the window's inner area on every resize.
     setCentralWidget(txtEditor);
 

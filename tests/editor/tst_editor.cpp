@@ -24,6 +24,8 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QStyleHints>
+#include <QLineEdit>
 #include <QTest>
 
 #include <cerrno>
@@ -140,6 +142,7 @@ private slots:
     void exitComparesTheText();
     void exitWithFailedSaveStays();
     void cutCopyPaste();
+    void caretStaysSteadyOnALongLine();
     void textBeyondSingleBytesIsNotSaved();
     void helpStoresTopic();
     void printPages_data();
@@ -889,6 +892,45 @@ void TestEditor::exitWithFailedSaveStays()
     s.editor()->close();
     QVERIFY(!s.editorGone());
     QCOMPARE(s.editor()->text(), QStringLiteral("xa\n"));
+    QVERIFY(s.fx.promptsDone());
+}
+
+// Each blink of the caret draws its whole line again: on a line of 100,000 characters it stands
+// steady while the text box has the focus there, and blinks again on a short line and in any
+// other window.
+void TestEditor::caretStaysSteadyOnALongLine()
+{
+    EditorSession s;
+    QStyleHints *hints = QGuiApplication::styleHints();
+    const int blink = hints->cursorFlashTime();
+    QVERIFY(blink > 0);
+    writeFile(s.folder + "A.DAT", QByteArray(100000, 'x') + "\r\nshort\r\n");
+    frmEditor *e = s.editor();
+    e->show();
+    QVERIFY(QTest::qWaitForWindowActive(e));
+    e->txtEditor->setFocus();
+    QVERIFY(e->txtEditor->hasFocus());
+    s.open(s.folder + "A.DAT");
+    QCOMPARE(hints->cursorFlashTime(), 0);
+    QTest::keyClick(e->txtEditor, Qt::Key_Down);
+    QCOMPARE(hints->cursorFlashTime(), blink);
+    QTest::keyClick(e->txtEditor, Qt::Key_Up);
+    QCOMPARE(hints->cursorFlashTime(), 0);
+    // Another widget takes the focus and blinks as it always did.
+    QLineEdit other;
+    other.show();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    other.setFocus();
+    QVERIFY(other.hasFocus());
+    QCOMPARE(hints->cursorFlashTime(), blink);
+    e->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(e));
+    e->txtEditor->setFocus();
+    QCOMPARE(hints->cursorFlashTime(), 0);
+    // The editor going leaves the setting as it found it.
+    e->close();
+    QVERIFY(s.editorGone());
+    QCOMPARE(hints->cursorFlashTime(), blink);
     QVERIFY(s.fx.promptsDone());
 }
 
