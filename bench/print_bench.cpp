@@ -8,12 +8,15 @@
 //   bench_print [RUNS] [MIB]       time and memory of both sides, RUNS runs each (3), a MIB MiB text (20)
 //   bench_print instructions [MIB] instructions of each side's print, counted by callgrind (1 MiB)
 //   bench_print long [RUNS] [CHARACTERS]   the same characters of the table (400,000) in lines of
-//                                  100, each continued once, and as one line: time and memory
+//                                  100 and as one line: time and memory (the plain program goes
+//                                  on onto further pages at full size; the editor keeps a page's
+//                                  lines on its sheet, set smaller)
 //   bench_print long instructions [CHARACTERS]   their instructions
 //   bench_print side plain|editor IN FOLDER   one run of one side
 #include "EditorBenchParts.h"
 #include "editor/frmEditor.h"
 #include "input/ProgramState.h"
+#include "platform/core/Allocator.h"
 #include "platform/ui/AppContext.h"
 #include "platform/fonts/FontFaces.h"
 #include "platform/print/HostPrinter.h"
@@ -299,7 +302,8 @@ struct Setup
     QString in, folder;
     Side plain, editor;
     qint64 bytes = 0;
-    int pages = 0;
+    int pages = 0, editorPages = 0;
+    bool longLines = false;
 
     explicit Setup(const QByteArray &text)
     {
@@ -316,7 +320,10 @@ struct Setup
 
 bool samePages(Setup &s, int plain, int editor)
 {
-    if (plain > 0 && plain == editor) {
+    s.editorPages = editor;
+    // Long lines are set differently: the plain program goes on onto further pages at full size,
+    // the editor keeps a page's lines on its sheet, smaller, spilling only beyond the least size.
+    if (plain > 0 && editor > 0 && (plain == editor || s.longLines)) {
         s.pages = plain;
         return true;
     }
@@ -369,7 +376,10 @@ int timeBoth(int runs, double mib)
 struct LongLines
 {
     Setup continued, one;
-    explicit LongLines(qint64 characters) : continued(linesOf(characters, 100)), one(linesOf(characters, characters)) {}
+    explicit LongLines(qint64 characters) : continued(linesOf(characters, 100)), one(linesOf(characters, characters))
+    {
+        continued.longLines = one.longLines = true;
+    }
 };
 
 int timeLong(int runs, qint64 characters)
@@ -380,9 +390,10 @@ int timeLong(int runs, qint64 characters)
     std::printf("Print of %lld characters of a table to a PDF, %d printed lines a page; median of %d runs each\n",
                 static_cast<long long>(characters), kLinesPerPage, runs);
     timeHeading();
-    std::printf("in lines of 100 characters, continued: %d pages\n", l.continued.pages);
+    std::printf("in lines of 100 characters: plain %d pages, editor %d sheets\n", l.continued.pages,
+                l.continued.editorPages);
     timeRows(l.continued);
-    std::printf("in one line: %d pages\n", l.one.pages);
+    std::printf("in one line: plain %d pages, editor %d sheets\n", l.one.pages, l.one.editorPages);
     timeRows(l.one);
     std::printf("one line / lines of 100: editor %.2f, plain QPdfWriter %.2f\n",
                 median(l.one.editor.seconds) / median(l.continued.editor.seconds),
@@ -444,9 +455,10 @@ int countLong(qint64 characters)
     std::printf("Print of %lld characters of a table to a PDF, %d printed lines a page; instructions of the print, "
                 "by callgrind\n",
                 static_cast<long long>(characters), kLinesPerPage);
-    std::printf("in lines of 100 characters, continued: %d pages\n", l.continued.pages);
+    std::printf("in lines of 100 characters: plain %d pages, editor %d sheets\n", l.continued.pages,
+                l.continued.editorPages);
     countRows(continued);
-    std::printf("in one line: %d pages\n", l.one.pages);
+    std::printf("in one line: plain %d pages, editor %d sheets\n", l.one.pages, l.one.editorPages);
     countRows(one);
     std::printf("one line / lines of 100: editor %.2f, plain QPdfWriter %.2f\n", one[1] / continued[1],
                 one[0] / continued[0]);
@@ -458,11 +470,10 @@ int countLong(qint64 characters)
 int main(int argc, char **argv)
 {
     if (argc == 5 && std::strcmp(argv[1], "side") == 0) {
-        // Both sides' allocators keep what they free up to the same fixed bounds: left to itself,
-        // glibc moves them with each process's history, and one side would hand memory back to
-        // the system at every page while the other kept it.
-        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
-        mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+        // Both sides' allocators keep what they free up to the fixed bounds the program sets:
+        // left to itself, glibc moves them with each process's history, and one side would hand
+        // memory back to the system at every page while the other kept it.
+        keepFreedMemory();
         qputenv("QT_QPA_PLATFORM", "offscreen");
         QApplication app(argc, argv);
         const QString in = QString::fromLocal8Bit(argv[3]), folder = QString::fromLocal8Bit(argv[4]);

@@ -1,4 +1,5 @@
 #include "app/Application.h"
+#include "platform/core/Allocator.h"
 #include "platform/ui/AppContext.h"
 #include "platform/ui/Prompts.h"
 
@@ -8,6 +9,7 @@
 
 int main(int argc, char *argv[])
 {
+    zovek::keepFreedMemory();
     QApplication qapp(argc, argv);
     // Qt has just taken the user's locale for everything. Numbers in files, boxes and drawings
     // are read and written locale-free already; holding the C library's number format at "C"

@@ -1,5 +1,7 @@
 #include "draw/Canvas.h"
 
+#include <cmath>
+
 namespace zovek {
 
 void Canvas::clear()
@@ -72,25 +74,50 @@ void Canvas::circle(double x, double y, double r)
     setCurrent(x, y);
 }
 
+std::string_view Canvas::visiblePart(std::string_view text) const
+{
+    // No face a plot is drawn in has a letter narrower than a quarter of the column the record
+    // assumes, so no more characters than that can stand between here and the right edge.
+    const double narrowest = charWidth() / 4;
+    if (m_width <= 0 || !(narrowest > 0))
+        return text;
+    const double room = m_width - m_cx;
+    if (!(room > 0))
+        return {};
+    const double most = std::ceil(room / narrowest) + 1;
+    if (double(text.size()) <= most)
+        return text;
+    std::size_t characters = 0, cut = 0;
+    for (; cut < text.size(); ++cut) {
+        const bool starts = (static_cast<unsigned char>(text[cut]) & 0xC0) != 0x80;
+        if (starts && double(++characters) > most)
+            break;
+    }
+    return text.substr(0, cut);
+}
+
 void Canvas::print(const std::string &text, bool lineEnd)
 {
     const bool sameFont = m_textRunOpen && !m_items.empty() && m_items.back().colour == m_fore
                           && m_items.back().fontSize == m_fontSize;
     if (!text.empty()) {
+        // A text runs on past the canvas's edge only in the record's cursor: what cannot show is
+        // not kept, so a title of megabytes costs what a line across the plot costs.
+        const std::string_view shown = visiblePart(text);
         if (sameFont) {
-            m_items.back().text += text;
-        } else {
+            m_items.back().text += shown;
+        } else if (!shown.empty()) {
             CanvasItem it = styled(CanvasItem::Kind::Text, m_fore);
             it.x1 = m_cx;
             it.y1 = m_cy;
             it.fontName = m_fontName;
             it.fontSize = m_fontSize;
             it.bold = m_bold;
-            it.text = text;
+            it.text = shown;
             m_items.push_back(it);
         }
         m_cx += charWidth() * static_cast<double>(text.size());
-        m_textRunOpen = true;
+        m_textRunOpen = sameFont || !shown.empty();
     }
     if (lineEnd) {
         m_cx = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zovek {
@@ -68,6 +69,7 @@ public:
     void circle(double x, double y, double r);
     // Text at the current point. Without a line end the cursor moves right past it and the
     // next text continues the same run; with one it goes to the left edge of the next line.
+    // Only the part that can fall on a canvas of a given width is recorded.
     void print(const std::string &text, bool lineEnd);
 
     const std::vector<CanvasItem> &items() const { return m_items; }
@@ -81,6 +83,8 @@ public:
 
 private:
     CanvasItem styled(CanvasItem::Kind kind, int colour) const;
+    // The start of a text printed at the current point that can reach into the canvas.
+    std::string_view visiblePart(std::string_view text) const;
 
     double m_width, m_height;
     std::vector<CanvasItem> m_items;

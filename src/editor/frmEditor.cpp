@@ -16,6 +16,7 @@
 #include "platform/ui/PrintoutNotice.h"
 #include "platform/ui/Prompts.h"
 #include "platform/save/SaveFile.h"
+#include "platform/ui/SteadyCaret.h"
 #include "platform/core/TextFile.h"
 #include "platform/core/TextPaging.h"
 #include "platform/ui/Twips.h"
@@ -32,6 +33,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <cerrno>
 #include <new>
 #include <optional>
 #include <sys/stat.h>
@@ -109,6 +111,8 @@ frmEditor::frmEditor(AppContext &ctx, ProgramState &state, MainScreenPort &main,
     txtEditor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtEditor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtEditor->setFont(formFont(QStringLiteral("Courier New"), 9.6, true));
+    // A file of one long line keeps its caret steady rather than a core busy.
+    new SteadyCaret(txtEditor);
     // The central widget fills the window's inner area on every resize.
     setCentralWidget(txtEditor);
     txtEditor->installEventFilter(this);
@@ -217,8 +221,12 @@ bool frmEditor::LoadText(const std::string &fileName)
     FileStamp stamp;
     try {
         std::string bytes;
-        if (const int err = readWholeFile(fileName, bytes)) {
-            showError(err);
+        if (const FileFault fault = readUserFile(fileName, bytes)) {
+            // One that grew past the limit while it was read is too long as well.
+            if (fault.hostError == EFBIG)
+                return tooLong();
+            // The numbered texts cannot say which file failed, or why: a second line does.
+            m_ctx.prompts.message(shownName(errorMessage(fault)));
             return false;
         }
         stamp = FileStamp(fileName, bytes);
@@ -400,20 +408,36 @@ void frmEditor::mnuPrint_Click()
     // A line at a time, so that a long text is never copied whole for its printout. A text that
     // ends with a line end has no line after it.
     const QTextDocument &doc = *txtEditor->document();
-    const TextLines textLines = [&doc](const LineTaker &take) {
-        for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
-            if (b == doc.lastBlock() && b.length() == 1)
-                break;
-            QByteArray line = b.text().toUtf8();
-            if (line.endsWith('\r'))
-                line.chop(1);
-            take(std::string_view(line.constData(), std::size_t(line.size())));
-        }
-    };
+    const std::int64_t count = doc.blockCount() - (doc.lastBlock().length() == 1 ? 1 : 0);
+    const TextLines textLines{count, [&doc, count](std::int64_t first, const LineTaker &take) {
+                                  QTextBlock b = doc.findBlockByNumber(int(first));
+                                  for (std::int64_t n = first; n < count && b.isValid(); ++n, b = b.next()) {
+                                      QByteArray line = b.text().toUtf8();
+                                      if (line.endsWith('\r'))
+                                          line.chop(1);
+                                      if (!take(std::string_view(line.constData(), std::size_t(line.size()))))
+                                          return;
+                                  }
+                              }};
     Printer &printer = m_printer();
+    // A long printout shows how far it has got and can be cancelled; the window is drawn again
+    // meanwhile.
+    auto progress = m_ctx.prompts.progress(QStringLiteral("Printing ") + windowTitle(), QStringLiteral("PRINT"));
     // A printout that becomes a file is open to no more users than the text's own file.
     Printout printout(printer, CurFile);
-    printout.send([&] { printPagedText(printer, editorPageLayout(*lines), textLines); });
+    bool cancelled = false;
+    printout.send([&] {
+        try {
+            printPagedText(printer, editorPageLayout(*lines), textLines,
+                           [&](std::int64_t done, std::int64_t all) { return progress->advance(done, all); });
+        } catch (const PrintCancelled &) {
+            cancelled = true;
+        }
+    });
+    progress.reset();
+    // A cancelled printout is dropped whole: no file is kept, and nothing is said to be written.
+    if (cancelled)
+        return;
     tellPrintout(m_ctx.prompts, printout.end(), QStringLiteral("The text"), QStringLiteral("Print"));
 }
 

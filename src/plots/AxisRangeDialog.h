@@ -41,6 +41,8 @@ public:
     bool isWaiting() const { return m_loop != nullptr; }
     // Ends the wait with the boxes as they stand, unchecked: the viewer that asked is gone.
     void endWait() { setDrawn(); }
+    // The dialog's "&OK" button.
+    virtual QPushButton *okButton() const = 0;
 
 protected:
     using NamedBox = std::pair<QLineEdit *, QLabel *>;
@@ -97,6 +99,8 @@ public:
     QLabel *Label1, *lblxmi, *lblxma;
     QPushButton *cmdOK;
 
+    QPushButton *okButton() const override { return cmdOK; }
+
 public slots:
     void cmdOK_Click();
 
@@ -119,6 +123,8 @@ public:
     QPlainTextEdit *txtPost2;
     QLabel *Label2, *lblXmin, *lblXmax, *Label1, *lblYmax, *lblXdiv, *lblYdiv;
     QPushButton *cmdDraw;
+
+    QPushButton *okButton() const override { return cmdDraw; }
 
 public slots:
     void cmdDraw_Click();

@@ -62,6 +62,8 @@ SectionExtents sectionExtents(const SectionData &d)
 
 AxisState proposeAxes(const SectionExtents &e)
 {
+    checkedResult(e.XHI - e.XLO);
+    checkedResult(e.YHI - e.YLO);
     AxisState a;
     double XRANGE = e.XHI - e.XLO;
     double DSTEP;
@@ -124,6 +126,10 @@ AxisState proposeAxes(const SectionExtents &e)
         a.YMAX = DSTEP * std::floor(a.YMAX / DSTEP);
         a.YDIV = (a.YMAX - a.YMIN) / DSTEP;
     }
+    // A step that overflowed leaves its mark on the results (a limit that is infinite or no
+    // number at all): the rule then fails as its arithmetic would, rather than offer it.
+    for (const double v : {a.XMIN, a.XMAX, a.YMIN, a.YMAX, a.XDIV, a.YDIV})
+        checkedResult(v);
     return a;
 }
 

@@ -16,7 +16,8 @@ struct SectionExtents
 SectionExtents sectionExtents(const SectionData &d);
 
 // The proposed axis state for the x range the user accepted in the first dialog.
-// RunFault 6 when XHI is too large for the whole-number remainder.
+// RunFault 6 when XHI is too large for the whole-number remainder, or the extents or the
+// proposal overflow.
 AxisState proposeAxes(const SectionExtents &e);
 
 // The advice texts of the two axis-range dialogs.

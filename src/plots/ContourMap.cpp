@@ -21,13 +21,6 @@ double checkedDivide(double a, double b)
     return q;
 }
 
-float toSingle(double v)
-{
-    if (!std::isfinite(v) || std::fabs(v) > FLT_MAX)
-        throw RunFault{Overflow};
-    return static_cast<float>(v);
-}
-
 int toInteger16(double v)
 {
     const double r = roundHalfEven(v);

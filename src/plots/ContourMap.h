@@ -2,6 +2,7 @@
 
 #include "draw/Canvas.h"
 #include "plots/ContourFile.h"
+#include "plots/PlotHelpers.h"
 
 #include <array>
 #include <string>
@@ -13,8 +14,6 @@ namespace zovek {
 // infinite or undefined coordinate (0 / 0 overflows, anything else divides by zero), and so is
 // a quotient beyond the range of a 32-bit float.
 double checkedDivide(double a, double b);
-// A value stored as a 32-bit float; RunFault 6 when it does not fit.
-float toSingle(double v);
 // A whole number stored as a 16-bit integer, halves to even; RunFault 6 when it does not fit.
 int toInteger16(double v);
 

@@ -71,13 +71,13 @@ void PlanReader::readCommon(PlanData &d)
     d.SLEP = 0;
     if (d.THREED == 1) {
         d.HCL = m_items.number();
-        d.HEL = m_items.number();
-        d.NCOL = m_items.number();
+        d.HEL = m_items.countItem("HEL");
+        d.NCOL = m_items.countItem("NCOL");
         d.NSL = m_items.countItem("NSL");
         m_items.number();  // written by the engine, not used here
     } else {
         d.HTW = m_items.number();
-        d.NCOL = m_items.number();
+        d.NCOL = m_items.countItem("NCOL");
         d.NSL = m_items.countItem("NSL");
         d.SLEP = m_items.number();
         d.ANEP = m_items.number();
@@ -98,31 +98,35 @@ void PlanReader::readCommon(PlanData &d)
     d.commonRead = true;
 }
 
+// A slice's centre and width, each kept by name, as the mass's failures point at them.
+void PlanReader::readSlice(PlanData &d, size_t j)
+{
+    const std::string n = "(" + std::to_string(j) + ")";
+    d.XSC[j] = m_items.countItem("XSC" + n);
+    d.BSW[j] = m_items.countItem("BSW" + n);
+}
+
 void PlanReader::readRecord(PlanData &d)
 {
     if (d.PLNOPT > 1)
         d.HTC = m_items.number();
     d.XC = m_items.number();
     d.YC = m_items.number();
-    d.R = m_items.number();
+    d.R = m_items.countItem("R");
     d.FS[static_cast<size_t>(d.I)] = m_items.number();
     d.IDIR = m_items.number();
-    d.HLFM = m_items.number();
+    d.HLFM = m_items.countItem("HLFM");
     d.NSLICE = m_items.countItem("NSLICE");
     d.readXC1 = d.readXCN = 0;
     if (d.SLEP != 0) {
         readList(m_items, d.NSLICE, "NSLICE", PlanData::kSlices, [&](size_t j) {
-            d.XSC[j] = m_items.number();
-            d.BSW[j] = m_items.number();
+            readSlice(d, j);
             d.YBASE[j] = m_items.number();
             d.unused[j] = m_items.number();
         });
         return;
     }
-    readList(m_items, d.NSLICE, "NSLICE", PlanData::kSlices, [&](size_t j) {
-        d.XSC[j] = m_items.number();
-        d.BSW[j] = m_items.number();
-    });
+    readList(m_items, d.NSLICE, "NSLICE", PlanData::kSlices, [&](size_t j) { readSlice(d, j); });
     if (d.HEL != 0) {
         d.NC1 = int16("NC1");
         d.NCN = int16("NCN");

@@ -67,11 +67,17 @@ public:
     Event next(PlanData &d);
     // A line break and what went wrong where, beyond the error's own text (see SectionReader).
     std::string faultLine(int error) const { return m_items.faultLine(error); }
+    // A failure met once the values were read, told at the line of the value it names.
+    void explain(int number, const std::string &value, const std::string &why, bool statesValue)
+    {
+        m_items.explain(number, value, why, statesValue);
+    }
 
 private:
     enum class State { Header, CaseStart, Record, End };
     void readCommon(PlanData &d);
     void readRecord(PlanData &d);
+    void readSlice(PlanData &d, size_t j);
     int int16(const char *name);
     float float32();
 

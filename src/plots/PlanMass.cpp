@@ -2,6 +2,8 @@
 
 #include "platform/core/RunError.h"
 #include "platform/core/RunFault.h"
+#include "plots/NumberFormat.h"
+#include "plots/PlotHelpers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,18 +15,11 @@ namespace {
 
 constexpr double kMarker = PlanMass::kMarker;
 
-double finite(double v)
-{
-    if (!std::isfinite(v))
-        throw RunFault{Overflow};
-    return v;
-}
-
 double quot(double a, double b)
 {
     if (b == 0)
         throw RunFault{DivisionByZero};
-    return finite(a / b);
+    return checkedResult(a / b);
 }
 
 double root(double v)
@@ -38,29 +33,43 @@ double sq(double v) { return v * v; }
 
 size_t at(long long i) { return static_cast<size_t>(i); }
 
-double groundOrFail(const PlanData &d, const PlanMass &m, double x)
+std::string shown(double v) { return plainNumberText(v, 7); }
+
+// The ground under x, a boundary or the centre of slice j; a slice narrower than nothing is the
+// likeliest cause of one beyond the ground line, and is told first.
+double groundOrFail(const PlanData &d, const PlanMass &m, double x, int j, const char *what)
 {
-    const auto y = planGround(d, m, x);
-    if (!y)
-        throw RunFault{InvalidCall};
-    return *y;
+    if (const auto y = planGround(d, m, x))
+        return *y;
+    for (int k = 1; k <= m.slices; ++k)
+        if (d.BSW[at(k)] < 0)
+            throw PlanFault{InvalidCall, "BSW(" + std::to_string(k) + ")",
+                            "; no slice is narrower than nothing, and the " + std::string(what) + " at x = " +
+                                shown(x) + " lies beyond the ground line.",
+                            true};
+    throw PlanFault{InvalidCall, "XSC(" + std::to_string(j) + ")",
+                    "The " + std::string(what) + " at x = " + shown(x) + " lies beyond the ground line, which runs from x = " +
+                        shown(d.XG[1]) + " to " + shown(d.XG[at(m.points)]) + ".",
+                    false};
 }
 
 double htop(const PlanData &d, const PlanMass &m, double x)
 {
-    return finite(d.HTW + std::tan(m.ANEPR) * d.IDIR * (d.XTW - x));
+    return checkedResult(d.HTW + std::tan(m.ANEPR) * d.IDIR * (d.XTW - x));
 }
 
 // The half length of the mass on the ground at x, whose ground elevation is y0.
 double halfLength(const PlanData &d, const PlanMass &m, double x, double y0)
 {
     if (d.SLEP == 0) {
+        if (d.R == 0)
+            throw PlanFault{DivisionByZero, "R", "; the failure circle has no radius.", true};
         double T = 1 - sq(quot(x - d.XC, d.R)) - sq(quot(y0 - d.YC, d.R));
         if (T < 0)
             T = 0;
-        return finite(d.HCL + d.HEL * std::sqrt(T));
+        return checkedResult(d.HCL + d.HEL * std::sqrt(T));
     }
-    return finite(htop(d, m, x) - quot(d.YTW - y0, m.SLEPC));
+    return checkedResult(htop(d, m, x) - quot(d.YTW - y0, m.SLEPC));
 }
 
 } // namespace
@@ -84,7 +93,9 @@ void planMassOutline(PlanData &d, PlanMass &m)
     m.slices = checkedCount(d.NSLICE, PlanData::kSlices);
     m.points = checkedCount(d.NPT, PlanData::kPoints);
     if (m.slices < 1)
-        throw RunFault{InvalidCall};
+        throw PlanFault{InvalidCall, "NSLICE", "; a failure mass has one slice or more.", true};
+    if (m.points < 2)
+        throw PlanFault{InvalidCall, "NPT", "; the ground line needs two points or more.", true};
     for (int k = 1; k < m.points; ++k) {
         const double dx = d.XG[at(k + 1)] - d.XG[at(k)];
         if (dx == 0) {
@@ -92,31 +103,31 @@ void planMassOutline(PlanData &d, PlanMass &m)
             continue;
         }
         m.GSLOPE[at(k)] = quot(d.YG[at(k + 1)] - d.YG[at(k)], dx);
-        m.GINT[at(k)] = finite(d.YG[at(k)] - d.XG[at(k)] * m.GSLOPE[at(k)]);
+        m.GINT[at(k)] = checkedResult(d.YG[at(k)] - d.XG[at(k)] * m.GSLOPE[at(k)]);
     }
 
     const int n = m.slices;
-    m.XB[1] = finite(d.XSC[1] - d.BSW[1] / 2);
+    m.XB[1] = checkedResult(d.XSC[1] - d.BSW[1] / 2);
     for (int j = 2; j <= n; ++j)
-        m.XB[at(j)] = finite(m.XB[at(j - 1)] + d.BSW[at(j - 1)]);
-    m.XB[at(n + 1)] = finite(d.XSC[at(n)] + d.BSW[at(n)] / 2);
+        m.XB[at(j)] = checkedResult(m.XB[at(j - 1)] + d.BSW[at(j - 1)]);
+    m.XB[at(n + 1)] = checkedResult(d.XSC[at(n)] + d.BSW[at(n)] / 2);
     m.XL = m.XB[1];
     m.XR = m.XB[at(n + 1)];
 
     if (d.SLEP != 0) {
         m.ANEPR = d.ANEP * 3.14159 / 180;
-        m.SLEPC = finite(d.SLEP * std::cos(m.ANEPR));
+        m.SLEPC = checkedResult(d.SLEP * std::cos(m.ANEPR));
     }
     for (int j = 1; j <= n + 1; ++j) {
         const double x = m.XB[at(j)];
-        m.HB[at(j)] = halfLength(d, m, x, groundOrFail(d, m, x));
+        m.HB[at(j)] = halfLength(d, m, x, groundOrFail(d, m, x, std::min(j, n), "slice boundary"));
         if (d.SLEP != 0)
             m.HBMIN = std::min(m.HBMIN, m.HB[at(j)]);
     }
     if (d.SLEP != 0) {
         m.HBEND = std::min(m.HB[1], m.HB[at(n + 1)]);
         for (int j = 1; j <= n; ++j) {
-            m.EB[at(j)] = finite(htop(d, m, d.XSC[at(j)]) - quot(d.YTW - d.YBASE[at(j)], m.SLEPC));
+            m.EB[at(j)] = checkedResult(htop(d, m, d.XSC[at(j)]) - quot(d.YTW - d.YBASE[at(j)], m.SLEPC));
             if (j == 1 || m.EB[at(j)] < d.HCL)
                 d.HCL = m.EB[at(j)];
         }
@@ -176,7 +187,7 @@ std::optional<double> rising(const PlanMass &m, int k, double y, double tol)
         return std::nullopt;
     if (h1 == h2)
         return x1;
-    return finite(x1 + (x2 - x1) * (y - h1) / (h2 - h1));
+    return checkedResult(x1 + (x2 - x1) * (y - h1) / (h2 - h1));
 }
 
 std::optional<double> falling(const PlanMass &m, int k, double y)
@@ -187,7 +198,7 @@ std::optional<double> falling(const PlanMass &m, int k, double y)
         return std::nullopt;
     if (h1 == h2)
         return x2;
-    return finite(x2 - (x2 - x1) * (y - h2) / (h1 - h2));
+    return checkedResult(x2 - (x2 - x1) * (y - h2) / (h1 - h2));
 }
 
 // The ends of one column boundary: where it meets the outline on the left and on the right
@@ -237,10 +248,17 @@ BoundaryEnds endPlaneEnds(const PlanMass &m, double y)
 void placeBoundary(const PlanData &d, PlanMass &m, const PlanRanges &rg, int j)
 {
     const int n = m.slices;
-    const double y = finite(d.HCL + (j - m.NCYL) * m.WCOL);
+    const double y = checkedResult(d.HCL + (j - m.NCYL) * m.WCOL);
     BoundaryEnds e{m.XL, m.XR, std::nullopt, std::nullopt};
     if (j > m.NCYL && d.SLEP == 0) {
-        const double r = finite(d.R * root(1 - sq(quot((j - m.NCYL) * m.WCOL, d.HEL))));
+        // Beyond the cylinder a boundary cuts the ellipsoidal end, which must reach that far.
+        const double beyond = (j - m.NCYL) * m.WCOL;
+        if (!(std::fabs(beyond) <= std::fabs(d.HEL)))
+            throw PlanFault{d.HEL == 0 ? DivisionByZero : InvalidCall, "HEL",
+                            "; the column boundary at y = " + shown(y) +
+                                " lies beyond the ellipsoidal end, so HCL, HEL, HLFM and NCOL do not agree.",
+                            true};
+        const double r = checkedResult(d.R * root(1 - sq(quot(beyond, d.HEL))));
         std::tie(e.left, e.right) = ellipsoidEnds(d, m, rg, r);
     } else if (j > m.NCYL) {
         e = endPlaneEnds(m, y);
@@ -271,12 +289,12 @@ PlanMass::Line endPlaneTopLine(const PlanData &d, const PlanMass &m, const PlanR
         return {m.XR, hr, rg.XMAX, hr};
     if (d.IDIR != 1) {
         const double dd = std::min((rg.XMAX - m.XL) * t, rg.YMAX - hl);
-        return {m.XL, hl, finite(m.XL + quot(dd, t)), finite(hl + dd)};
+        return {m.XL, hl, checkedResult(m.XL + quot(dd, t)), checkedResult(hl + dd)};
     }
     if (d.ANEP == 0)
         return {m.XR, hr, rg.XMIN, hr};
     const double dd = std::min((m.XR - rg.XMIN) * t, rg.YMAX - hr);
-    return {m.XR, hr, finite(m.XR - quot(dd, t)), finite(hr + dd)};
+    return {m.XR, hr, checkedResult(m.XR - quot(dd, t)), checkedResult(hr + dd)};
 }
 
 // The column centres of slice j: whole bands, then the partial band at the slice's own half
@@ -286,7 +304,7 @@ void placeCentres(const PlanData &d, PlanMass &m, int j)
     const int n = m.slices;
     const bool ends = d.THREED == 1;
     const double xs = d.XSC[at(j)];
-    const double y0 = groundOrFail(d, m, xs);
+    const double y0 = groundOrFail(d, m, xs, j, "slice centre");
     m.HC[at(j)] = halfLength(d, m, xs, y0);
     const double hc = m.HC[at(j)];
     const double NF = m.NELL == 0 ? m.columns : m.NCYL + std::floor(quot(hc - d.HCL, m.WCOL));
@@ -299,7 +317,7 @@ void placeCentres(const PlanData &d, PlanMass &m, int j)
     };
     for (int k = 1; k <= m.columns; ++k) {
         if (k == NF + 1) {
-            const double W = finite(hc - d.HCL - m.WCOL * (NF - m.NCYL));
+            const double W = checkedResult(hc - d.HCL - m.WCOL * (NF - m.NCYL));
             if (k == 1) {
                 m.centres.emplace_back(xs, W / 2);
             } else if (auto p = listed(k)) {
@@ -313,7 +331,7 @@ void placeCentres(const PlanData &d, PlanMass &m, int j)
             m.centres.emplace_back(xs, d.HCL / 2);
             continue;
         }
-        const double y = finite(d.HCL + m.WCOL / 2 + m.WCOL * (k - m.NCYL - 1));
+        const double y = checkedResult(d.HCL + m.WCOL / 2 + m.WCOL * (k - m.NCYL - 1));
         if (auto p = listed(k))
             m.centres.emplace_back(p->first, y);
         else
@@ -335,12 +353,17 @@ void planMassColumns(PlanData &d, PlanMass &m, const PlanRanges &rg)
         d.NCOL = 1;
     const long long ncol = loopCount(d.NCOL);
     if (n + 2 * ncol > PlanMass::kOutline)
-        throw RunFault{SubscriptOutOfRange};
+        throw PlanFault{SubscriptOutOfRange, "NCOL",
+                        "; with " + std::to_string(n) + " slices the outline would need more than the " +
+                            std::to_string(PlanMass::kOutline) + " points the plan view holds.",
+                        true};
     m.columns = static_cast<int>(ncol);
     m.NELL = m.columns - m.NCYL;
     m.WCOL = 0;
     if (m.NELL != 0)
         m.WCOL = quot(d.HLFM - d.HCL, m.NELL);
+    if (m.NELL != 0 && m.WCOL == 0)
+        throw PlanFault{DivisionByZero, "HLFM", ", as HCL is, so the column bands beyond HCL have no width.", true};
 
     for (int j = 1; j <= m.columns - 1; ++j)
         placeBoundary(d, m, rg, j);

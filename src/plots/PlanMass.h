@@ -4,9 +4,12 @@
 #include "plots/PlanFile.h"
 #include "plots/PlanRanges.h"
 #include "plots/PlotHelpers.h"
+#include "platform/core/RunFault.h"
 
 #include <array>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace zovek {
@@ -38,19 +41,33 @@ struct PlanMass
     bool complete = false;  // every value above belongs to the current record
 };
 
+// A failure of the mass's geometry that the plan file's values cause: its run-time error number,
+// the value it is told at (as the file names it, "R" or "BSW(3)") and why the mass cannot be
+// drawn: a sentence of its own, or what follows "<value> is <the value>" when it states it.
+struct PlanFault : RunFault
+{
+    PlanFault(int number, std::string value, std::string why, bool statesValue)
+        : RunFault(number), value(std::move(value)), why(std::move(why)), statesValue(statesValue)
+    {
+    }
+    std::string value, why;
+    bool statesValue;
+};
+
 // The ground elevation under x: the first segment whose ends lie within 0.001 of x. On a
 // vertical step a slice boundary takes the upper or lower end by IDIR (a slice centre does the
 // same). Empty when no segment holds x.
 std::optional<double> planGround(const PlanData &d, const PlanMass &m, double x);
 
 // Before the range dialog: slice boundaries, ground segments and half lengths. With end planes
-// it sets HCL to the narrowest half length of the base trace. RunFault 5 for a value that has
-// no meaning (no slices, no ground under a boundary), 11 for a division by zero, 6 for a
-// result too large.
+// it sets HCL to the narrowest half length of the base trace. PlanFault 5 for a value that has
+// no meaning (no slices, no ground line, no ground under a boundary), 11 for a radius of 0;
+// RunFault 6 for a result too large.
 void planMassOutline(PlanData &d, PlanMass &m);
 
 // After the dialog: the columns, their boundaries and centres, and the top line; NCOL becomes 1
-// for a mass that is all cylinder. RunFault 9 when the outline would pass its capacity.
+// for a mass that is all cylinder. PlanFault 9 when the outline would pass its capacity, 5 or
+// 11 for column bands that the half lengths leave no room for.
 void planMassColumns(PlanData &d, PlanMass &m, const PlanRanges &r);
 
 // Draws a complete mass: ground break lines, column boundaries, slice boundaries, loads,

@@ -2,6 +2,7 @@
 
 #include "platform/core/Rounding.h"
 #include "plots/NumberFormat.h"
+#include "plots/PlotHelpers.h"
 
 #include "platform/core/RunError.h"
 #include "platform/core/RunFault.h"
@@ -110,21 +111,11 @@ std::string planAdvice(double XL, double XR, double HLFM)
         + "It is suggested that defaults be used unless the graph is not plotted in the scale you want.  ";
 }
 
-namespace {
-
-// A proposal too large for the dialog's 32-bit values overflows, as storing it would.
-float single(double v)
-{
-    if (!(std::fabs(v) <= std::numeric_limits<float>::max()))
-        throw RunFault{Overflow};
-    return static_cast<float>(v);
-}
-
-} // namespace
-
 PlanRangeAnswers rangeQuestion(const PlanRanges &p)
 {
-    return {single(p.XMIN), single(p.XMAX), single(p.YMIN), single(p.YMAX), single(p.Xdiv), single(p.Ydiv)};
+    // A proposal too large for the dialog's 32-bit values overflows, as storing it would.
+    return {toSingle(p.XMIN), toSingle(p.XMAX), toSingle(p.YMIN), toSingle(p.YMAX), toSingle(p.Xdiv),
+            toSingle(p.Ydiv)};
 }
 
 std::string checkPlanAnswers(const PlanRangeAnswers &a)

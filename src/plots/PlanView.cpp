@@ -168,6 +168,8 @@ int PlanView::run(const std::string &dataFile, const std::string &plotNote)
     PlanReader reader;
     const int err = reader.open(nameInAnyCase(planFileName(dataFile)));
     const int result = runReader(reader, err);
+    if (m_fault)
+        reader.explain(m_fault->number, m_fault->value, m_fault->why, m_fault->statesValue);
     m_faultLine = reader.faultLine(result);
     return result;
 }
@@ -210,6 +212,7 @@ int PlanView::runReader(PlanReader &reader, int openError)
     m_ranges = PlanRanges{};
     m_proposal = PlanRanges{};
     m_plots = 0;
+    m_fault.reset();
     startPlotCanvas(m_canvas, kWidth, kHeight);
 
     try {
@@ -252,6 +255,8 @@ int PlanView::runReader(PlanReader &reader, int openError)
         // Nobody is left to see the error path of a run the user ended.
         if (m_host.ended())
             return 0;
+        if (const auto *cause = dynamic_cast<const PlanFault *>(&fault))
+            m_fault = *cause;
         // The error path draws what this opening read whole; a failure while drawing it only
         // cuts that drawing short, and the first error is the one reported.
         try {

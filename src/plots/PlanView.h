@@ -76,6 +76,7 @@ private:
     PlanRanges m_ranges, m_proposal;
     std::string m_plotNote;
     std::string m_faultLine;
+    std::optional<PlanFault> m_fault;  // what the mass of the last record could not be drawn for
     int m_plots = 0;
 };
 

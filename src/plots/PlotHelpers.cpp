@@ -5,6 +5,7 @@
 #include "plots/NumberFormat.h"
 
 #include <cfenv>
+#include <cfloat>
 #include <cmath>
 
 namespace zovek {
@@ -39,6 +40,20 @@ int product16(int a, int b)
 }
 
 } // namespace
+
+double checkedResult(double v)
+{
+    if (!std::isfinite(v))
+        throw RunFault{Overflow};
+    return v;
+}
+
+float toSingle(double v)
+{
+    if (!(std::fabs(checkedResult(v)) <= FLT_MAX))
+        throw RunFault{Overflow};
+    return static_cast<float>(v);
+}
 
 std::optional<double> FNSX(const PlotFrame &f, double x)
 {

@@ -18,6 +18,11 @@ struct PlotFrame
     double outerWidth = 0, outerHeight = 0;  // the window's outer size, twips
 };
 
+// A result of the plots' arithmetic: RunFault 6 when it overflowed (or is no number at all).
+double checkedResult(double v);
+// A value kept as a 32-bit float: RunFault 6 beyond that range.
+float toSingle(double v);
+
 // Empties a plot window's canvas and sets the drawing state every opening starts from:
 // Courier New bold 9.6 point, black, solid, width 1, no fill.
 void startPlotCanvas(Canvas &c, double widthTw, double heightTw);

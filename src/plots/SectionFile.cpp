@@ -145,14 +145,14 @@ double SectionReader::number()
     return *v;
 }
 
-double SectionReader::countItem(const char *name)
+double SectionReader::countItem(const std::string &name)
 {
     const double v = number();
     nameLastItem(name);
     return v;
 }
 
-void SectionReader::nameLastItem(const char *name)
+void SectionReader::nameLastItem(const std::string &name)
 {
     for (auto &[n, at] : m_counts)
         if (n == name) {
@@ -162,7 +162,7 @@ void SectionReader::nameLastItem(const char *name)
     m_counts.emplace_back(name, m_itemStart);
 }
 
-int SectionReader::count(double n, int capacity, const char *name)
+int SectionReader::count(double n, int capacity, const std::string &name)
 {
     const long long c = loopCount(n);
     if (c > capacity)
@@ -170,7 +170,7 @@ int SectionReader::count(double n, int capacity, const char *name)
     return static_cast<int>(c);
 }
 
-void SectionReader::failCount(const char *name, int capacity)
+void SectionReader::failCount(const std::string &name, int capacity)
 {
     size_t at = m_itemStart;
     for (const auto &[n, where] : m_counts)
@@ -179,13 +179,24 @@ void SectionReader::failCount(const char *name, int capacity)
     const std::string shown = shownItem(at);
     const bool negative = !shown.empty() && shown[0] == '-';
     fail(SubscriptOutOfRange, at,
-         std::string(name) + " is " + shown +
+         name + " is " + shown +
              (negative ? ", less than 0." : ", more than the " + std::to_string(capacity) + " the viewer can hold."));
 }
 
 void SectionReader::failItem(int number, const std::string &why)
 {
     fail(number, m_itemStart, "\"" + shownItem(m_itemStart) + "\" " + why);
+}
+
+void SectionReader::explain(int number, const std::string &name, const std::string &why, bool statesValue)
+{
+    size_t at = m_pos > 0 ? m_pos - 1 : 0;
+    for (const auto &[n, where] : m_counts)
+        if (n == name)
+            at = where;
+    m_failNumber = number;
+    m_failAt = at;
+    m_failWhy = statesValue ? name + " is " + shownItem(at) + why : why;
 }
 
 void SectionReader::fail(int number, size_t at, std::string why)
@@ -245,6 +256,8 @@ std::string SectionReader::faultLine(int error) const
     // Found while the values were used, not while one was read: the file and how far it was read.
     if ((error == Overflow || error == SubscriptOutOfRange) && m_pos > 0)
         return at(m_pos - 1) + "A value read up to this line is out of the range the viewer can work with.";
+    if ((error == DivisionByZero || error == InvalidCall) && m_pos > 0)
+        return at(m_pos - 1) + "The values read up to this line cannot be drawn.";
     return {};
 }
 

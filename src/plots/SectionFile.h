@@ -48,15 +48,18 @@ public:
     double number();
     std::string text();
     // A number that limits what is read later, kept by name so a failure can point at it.
-    double countItem(const char *name);
+    double countItem(const std::string &name);
     // The same for the number item read last.
-    void nameLastItem(const char *name);
+    void nameLastItem(const std::string &name);
     // n used as a count of at most capacity elements: the count named fails with 9 beyond it.
-    int count(double n, int capacity, const char *name);
+    int count(double n, int capacity, const std::string &name);
     // Fails with 9 at the count named: its value is more than capacity (or below 0).
-    [[noreturn]] void failCount(const char *name, int capacity);
+    [[noreturn]] void failCount(const std::string &name, int capacity);
     // Fails with number at the last number item: the item, then why ("is too large a number.").
     [[noreturn]] void failItem(int number, const std::string &why);
+    // A failure met once the values were read, told at the line of the value named: why as it
+    // stands, or after "<name> is <the item as written>" when it states the value.
+    void explain(int number, const std::string &name, const std::string &why, bool statesValue);
 
 private:
     bool skipToItem();

@@ -1,8 +1,10 @@
 #include "plots/SectionViewer.h"
 
+#include "platform/core/NumberReading.h"
 #include "platform/core/Paths.h"
 #include "platform/core/RunFault.h"
 #include "plots/AxisRanges.h"
+#include "plots/NumberFormat.h"
 #include "plots/SectionFile.h"
 
 #include <cmath>
@@ -99,13 +101,18 @@ int SectionViewer::runReader(SectionReader &reader, int openError, const std::st
             if (K == 1) {
                 reader.readGeometry(d);
                 SectionExtents e = sectionExtents(d);
+                // The first dialog offers each end in 15 digits; an end whose digits round past the
+                // largest number could not be read back from its box, and overflows here.
+                for (const double end : {e.XLO, e.XHI})
+                    if (!parseWholeNumber(plainNumberText(end, 15)))
+                        throw RunFault{Overflow};
                 m_host.askXRange(e.XLO, e.XHI, firstAdvice(e));
                 if (m_host.ended())
                     return 0;
                 const AxisState p = proposeAxes(e);
-                float v[6] = {static_cast<float>(p.XMIN), static_cast<float>(p.XMAX),
-                              static_cast<float>(p.YMIN), static_cast<float>(p.YMAX),
-                              static_cast<float>(p.XDIV), static_cast<float>(p.YDIV)};
+                // Limits beyond the dialog's 32-bit values overflow, as storing them would.
+                float v[6] = {toSingle(p.XMIN), toSingle(p.XMAX), toSingle(p.YMIN),
+                              toSingle(p.YMAX), toSingle(p.XDIV), toSingle(p.YDIV)};
                 m_host.askAxes(v[0], v[1], v[2], v[3], v[4], v[5], secondAdvice(e));
                 if (m_host.ended())
                     return 0;

@@ -21,6 +21,7 @@ public:
     QPlainTextEdit *txtPost;
     QLabel *lblXmin, *lblXmax, *lblYmax, *lblXdiv, *lblYdiv, *lblYmin, *Label1;
     QPushButton *cmdDraw;
+    QPushButton *okButton() const override { return cmdDraw; }
 
 public slots:
     void cmdDraw_Click();

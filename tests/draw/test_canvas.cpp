@@ -1,6 +1,7 @@
 #include "draw/Canvas.h"
 #include "draw/CanvasPainter.h"
 
+#include <QPainter>
 #include <QtTest>
 
 using namespace zovek;
@@ -12,6 +13,8 @@ private slots:
     void recordsFromTheCurrentPoint();
     void textRunsAndLineEnds();
     void paintsTheRecord();
+    void textPastTheEdgeIsNotKept_data();
+    void textPastTheEdgeIsNotKept();
 };
 
 void TestCanvas::recordsFromTheCurrentPoint()
@@ -79,6 +82,57 @@ void TestCanvas::paintsTheRecord()
     QCOMPARE(QColor(img.pixel(50, 80)), QColor(255, 255, 255));
     QCOMPARE(consoleColour(7), QColor(192, 192, 192));
     QCOMPARE(consoleColour(13), QColor(255, 0, 255));
+}
+
+void TestCanvas::textPastTheEdgeIsNotKept_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<double>("x");
+    QByteArray letters;
+    for (int i = 0; i < (1 << 20); ++i)
+        letters += char('A' + i % 26);
+    QTest::newRow("a title of a mebibyte") << letters << 800.0;
+    QTest::newRow("characters of two bytes") << QString(300000, QChar(0xE9)).toUtf8() << 800.0;
+    QTest::newRow("NUL bytes") << QByteArray(1 << 20, '\0') << 800.0;
+    QTest::newRow("from left of the canvas") << letters << -5000.0;
+}
+
+// A text drawn from the current point keeps only what can reach into the canvas: a title of
+// megabytes costs what a line across the plot costs, and paints as the whole text would.
+void TestCanvas::textPastTheEdgeIsNotKept()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(double, x);
+    Canvas c(10815, 7650);
+    c.setFontSize(12);
+    c.setCurrent(x, 1200);
+    c.print(text.toStdString(), false);
+    QCOMPARE(c.items().size(), size_t(1));
+    const std::string &kept = c.items()[0].text;
+    QVERIFY2(kept.size() < 4000, qPrintable(QString::number(kept.size())));
+    QVERIFY(text.startsWith(QByteArray::fromStdString(kept)));
+    QVERIFY(!QString::fromUtf8(kept.data(), qsizetype(kept.size())).contains(QChar::ReplacementCharacter));
+    // The cursor moves on past the whole text, as it always did.
+    QCOMPARE(c.currentX(), x + Canvas::charWidthAt(12) * double(text.size()));
+    // What is painted is what the whole text paints: a canvas without a width keeps everything.
+    Canvas whole;
+    whole.setFontSize(12);
+    whole.setCurrent(x, 1200);
+    whole.print(text.left(qsizetype(kept.size()) + 4000).toStdString(), false);
+    QImage a(721, 510, QImage::Format_RGB32), b(721, 510, QImage::Format_RGB32);
+    a.fill(Qt::white);
+    b.fill(Qt::white);
+    {
+        QPainter pa(&a), pb(&b);
+        paintCanvas(pa, c, 1.0 / 15.0);
+        paintCanvas(pb, whole, 1.0 / 15.0);
+    }
+    QCOMPARE(a, b);
+    // Text that starts past the right edge is not kept at all, and what follows it in the same
+    // run is not joined to anything before it.
+    c.print("more", false);
+    QCOMPARE(c.items().size(), size_t(1));
+    QCOMPARE(c.items()[0].text, kept);
 }
 
 QTEST_MAIN(TestCanvas)

@@ -24,9 +24,13 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QStyleHints>
+#include <QLineEdit>
 #include <QTest>
 
 #include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
 #include <optional>
 
 using namespace zovek;
@@ -141,11 +145,14 @@ private slots:
     void saveAsksBeforeReplacingAChangeOnDisk();
     void altWithALetterTypesNothing();
     void cutCopyPaste();
+    void caretStaysSteadyOnALongLine();
     void textBeyondSingleBytesIsNotSaved();
     void helpStoresTopic();
     void printPages_data();
     void printPages();
     void printFailureIsToldOnce();
+    void printShowsProgressAndCanBeCancelled();
+    void printSetsAPageOfLongLinesSmaller();
     void printContinuesLongLines();
     void printOfAPrivateTextIsPrivate();
     void saveSaysWhatTheFileCouldNotKeep();
@@ -333,7 +340,11 @@ void TestEditor::openFailuresKeepTheText_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("message");
-    QTest::newRow("missing file") << "missing" << numberedMessage(53);
+    // The numbered text cannot say which file failed or why: a second line names both.
+    QTest::newRow("missing file") << "missing" << numberedMessage(53) + "\n%1: " + QString::fromLocal8Bit(std::strerror(ENOENT));
+    QTest::newRow("a FIFO") << "fifo" << numberedMessage(75) + "\n%1: Not an ordinary file";
+    QTest::newRow("a link to /dev/zero") << "zero" << numberedMessage(75) + "\n%1: Not an ordinary file";
+    QTest::newRow("a folder") << "folder" << numberedMessage(75) + "\n%1: A folder, not a file";
     QTest::newRow("too long to show whole") << "huge"
                                             << "File %1 is too long and the full text cannot be read by this editor.  "
                                                "Please use some other editors or word processors to read it.";
@@ -352,11 +363,17 @@ void TestEditor::openFailuresKeepTheText()
         QFile f(bad);
         QVERIFY(f.open(QIODevice::WriteOnly));
         QVERIFY(f.resize((qint64(64) << 20) + 1));  // sparse: no disk is used up
+    } else if (kind == "fifo") {
+        QCOMPARE(::mkfifo(QFile::encodeName(bad).constData(), 0600), 0);
+    } else if (kind == "zero") {
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), bad));
+    } else if (kind == "folder") {
+        QVERIFY(QDir().mkdir(bad));
     }
     s.fx.prompts.expectOpenFile(bad).expectMessage(message.contains("%1") ? message.arg(bad) : message);
     s.editor()->mnuOpen->trigger();
     frmEditor *e = s.editor();
-    if (kind != "missing")
+    if (kind == "huge")
         QCOMPARE(s.fx.prompts.asked().last().title, QStringLiteral("OPEN"));
     QCOMPARE(e->text(), QStringLiteral("xkept\n"));
     QCOMPARE(e->SavedText, fingerprintOf("kept\n"));
@@ -959,6 +976,45 @@ void TestEditor::exitWithFailedSaveStays()
     QVERIFY(s.fx.promptsDone());
 }
 
+// Each blink of the caret draws its whole line again: on a line of 100,000 characters it stands
+// steady while the text box has the focus there, and blinks again on a short line and in any
+// other window.
+void TestEditor::caretStaysSteadyOnALongLine()
+{
+    EditorSession s;
+    QStyleHints *hints = QGuiApplication::styleHints();
+    const int blink = hints->cursorFlashTime();
+    QVERIFY(blink > 0);
+    writeFile(s.folder + "A.DAT", QByteArray(100000, 'x') + "\r\nshort\r\n");
+    frmEditor *e = s.editor();
+    e->show();
+    QVERIFY(QTest::qWaitForWindowActive(e));
+    e->txtEditor->setFocus();
+    QVERIFY(e->txtEditor->hasFocus());
+    s.open(s.folder + "A.DAT");
+    QCOMPARE(hints->cursorFlashTime(), 0);
+    QTest::keyClick(e->txtEditor, Qt::Key_Down);
+    QCOMPARE(hints->cursorFlashTime(), blink);
+    QTest::keyClick(e->txtEditor, Qt::Key_Up);
+    QCOMPARE(hints->cursorFlashTime(), 0);
+    // Another widget takes the focus and blinks as it always did.
+    QLineEdit other;
+    other.show();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    other.setFocus();
+    QVERIFY(other.hasFocus());
+    QCOMPARE(hints->cursorFlashTime(), blink);
+    e->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(e));
+    e->txtEditor->setFocus();
+    QCOMPARE(hints->cursorFlashTime(), 0);
+    // The editor going leaves the setting as it found it.
+    e->close();
+    QVERIFY(s.editorGone());
+    QCOMPARE(hints->cursorFlashTime(), blink);
+    QVERIFY(s.fx.promptsDone());
+}
+
 void TestEditor::cutCopyPaste()
 {
     EditorSession s;
@@ -1080,69 +1136,146 @@ void TestEditor::printFailureIsToldOnce()
 
 namespace {
 
-// A data file's lines of 89 characters, values in columns of nine.
-QByteArray wideLines(int count)
+// A data file's lines of 89 characters (or `length`), values in columns of nine.
+QByteArray wideLines(int count, int length = 89)
 {
     QByteArray text;
     for (int i = 0; i < count; ++i) {
         QByteArray line = QByteArray::number(i + 1).rightJustified(8);
-        while (line.size() < 89)
+        while (line.size() < length)
             line += QByteArray::number(line.size() * 7 + i).rightJustified(9);
-        text += line.left(89) + "\r\n";
+        text += line.left(length) + "\r\n";
     }
     return text;
 }
 
+// The editor printing through the host printer, without a printer, onto a recorded paper.
+struct PaperSession : EditorSession
+{
+    PaperRecord paper;
+    HostPrinter host{[this] { return folder.toStdString(); }, paper.paperMaker()};
+
+    PaperSession() { fx.app().setPrinter(&host); }
+
+    // Prints the text 57 lines a page; every line drawn lies on the page.
+    void print(const QByteArray &text)
+    {
+        writeFile(folder + "A.DAT", text);
+        open(folder + "A.DAT");
+        fx.prompts.expectInput(QStringLiteral("Number of lines per page"), QStringLiteral("57"));
+        fx.prompts.expectMessage(QStringLiteral("The printout was written to ") + folder +
+                                 QStringLiteral("ZOVEK-print-1.pdf"));
+        editor()->mnuPrint->trigger();
+        QVERIFY(fx.promptsDone());
+        const QString off = lineOffThePage(paper);
+        QVERIFY2(off.isEmpty(), qPrintable(off));
+    }
+};
+
 } // namespace
 
-// On paper, each 89-character line goes on at the tab column on the next printed line, values
-// whole; the pages hold 57 printed lines, all inside the printable area.
+// A long printout shows how far it has got, in a window of its own that goes with the printout.
+// Cancelled, it is dropped whole: no file is left, nothing is said to be written, and the next
+// Print goes out whole.
+void TestEditor::printShowsProgressAndCanBeCancelled()
+{
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        QSKIP("this machine has a default printer; the PDF fallback is not used");
+    PaperSession s;
+    QByteArray text;
+    for (int i = 1; i <= 3000; ++i)
+        text += QByteArray::number(i) + "\r\n";
+    writeFile(s.folder + "A.DAT", text);
+    s.open(s.folder + "A.DAT");
+    s.fx.prompts.expectInput(QStringLiteral("Number of lines per page"), QStringLiteral("57"));
+    s.fx.prompts.cancelProgressAt(1000);
+    s.editor()->mnuPrint->trigger();
+    QCOMPARE(s.fx.prompts.progressShown().size(), 1);
+    const ScriptedPrompts::ProgressShown &cancelled = s.fx.prompts.progressShown().at(0);
+    QCOMPARE(cancelled.text, QStringLiteral("Printing A.DAT"));
+    QCOMPARE(cancelled.title, QStringLiteral("PRINT"));
+    QVERIFY(cancelled.cancelled);
+    QVERIFY(!cancelled.up);
+    // It stopped at the first step past the mark, and no further.
+    QVERIFY(cancelled.steps.last().first >= 1000 && cancelled.steps.last().first < 1100);
+    QCOMPARE(cancelled.steps.last().second, qint64(3000));
+    QVERIFY(QDir(s.folder).entryList({QStringLiteral("*.pdf")}, QDir::Files | QDir::Hidden).isEmpty());
+    QCOMPARE(QDir(s.folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("A.DAT")});
+    QVERIFY(s.fx.promptsDone());
+
+    s.paper = PaperRecord{};
+    s.fx.prompts.expectInput(QStringLiteral("Number of lines per page"), QStringLiteral("57"));
+    s.fx.prompts.expectMessage(QStringLiteral("The printout was written to ") + s.folder +
+                               QStringLiteral("ZOVEK-print-1.pdf"));
+    s.editor()->mnuPrint->trigger();
+    QVERIFY(s.fx.promptsDone());
+    const ScriptedPrompts::ProgressShown &whole = s.fx.prompts.progressShown().at(1);
+    QVERIFY(!whole.cancelled && !whole.up);
+    // Told after every page at least, each time further on.
+    QVERIFY(whole.steps.size() >= 3000 / 57);
+    for (int i = 1; i < whole.steps.size(); ++i)
+        QVERIFY(whole.steps[i].first >= whole.steps[i - 1].first);
+    QCOMPARE(s.paper.sheets, 53);
+}
+
+// A page of lines a little too long for the paper is set smaller, as a page of many lines is, as
+// large as keeps the page to its sheet and its number: 57 lines of 89 characters stand whole, a
+// little smaller; 70 lines make two pages of 57 and 13 lines.
+void TestEditor::printSetsAPageOfLongLinesSmaller()
+{
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        QSKIP("this machine has a default printer; the PDF fallback is not used");
+    PaperSession s;
+    const QByteArray text = wideLines(70);
+    s.print(text);
+    const PaperRecord &paper = s.paper;
+    QCOMPARE(paper.sheets, 2);
+    QStringList sheet1, sheet2;
+    for (const PaperRecord::Line &line : paper.lines) {
+        if (line.text.empty())
+            continue;
+        (line.sheet == 0 ? sheet1 : sheet2) << QString::fromStdString(line.text);
+        if (line.sheet == 0)
+            QVERIFY2(line.points < 10 && line.points > 7, qPrintable(QString::number(line.points)));
+    }
+    const QStringList lines = QString::fromLatin1(text).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    QCOMPARE(sheet1, lines.mid(0, 57));
+    // The last page's 13 lines stand larger still, the more so as they go on onto a second line.
+    QCOMPARE(sheet2.value(0), QStringLiteral("page  2"));
+    QCOMPARE(sheet2.mid(1).join(QString()), lines.mid(57).join(QString()));
+    // The pointer showed the program busy while the pages were made.
+    QVERIFY(paper.busyThroughout);
+    QVERIFY(!QGuiApplication::overrideCursor());
+}
+
+// Lines too long for the paper even at the least size go on at the tab column on further printed
+// lines of the same page, broken between values, all inside the printable area.
 void TestEditor::printContinuesLongLines()
 {
     if (!QPrinterInfo::defaultPrinter().isNull())
         QSKIP("this machine has a default printer; the PDF fallback is not used");
-    EditorSession s;
-    PaperRecord paper;
-    HostPrinter host([&] { return s.folder.toStdString(); }, paper.paperMaker());
-    s.fx.app().setPrinter(&host);
-    const QByteArray text = wideLines(70);
-    writeFile(s.folder + "A.DAT", text);
-    s.open(s.folder + "A.DAT");
-    s.fx.prompts.expectInput(QStringLiteral("Number of lines per page"), QStringLiteral("57"));
-    const QString pdf = s.folder + QStringLiteral("ZOVEK-print-1.pdf");
-    s.fx.prompts.expectMessage(QStringLiteral("The printout was written to ") + pdf);
-    s.editor()->mnuPrint->trigger();
-    QVERIFY(s.fx.promptsDone());
-
-    const QString off = lineOffThePage(paper);
-    QVERIFY2(off.isEmpty(), qPrintable(off));
-    // Each later sheet opens with its header (the blank lines around it draw nothing).
+    PaperSession s;
+    const QByteArray text = wideLines(20, 400);
+    s.print(text);
+    const PaperRecord &paper = s.paper;
+    QCOMPARE(paper.sheets, 1);
     QStringList pieces;
-    QList<int> perSheet;
-    int sheet = -1;
     for (const PaperRecord::Line &line : paper.lines) {
-        QCOMPARE(line.points, 10.0);
-        if (line.sheet != sheet) {
-            sheet = line.sheet;
-            perSheet << 0;
-            if (sheet > 0) {
-                QCOMPARE(QString::fromStdString(line.text), QStringLiteral("page  %1").arg(sheet + 1));
-                continue;
-            }
-        }
-        ++perSheet.last();
+        if (line.text.empty())
+            continue;
+        QCOMPARE(line.x, paper.lines.back().x);
         pieces << QString::fromStdString(line.text);
     }
-    QCOMPARE(perSheet, (QList<int>{57, 57, 140 - 114}));
-    QCOMPARE(paper.sheets, 3);
-    // The pointer showed the program busy while the pages were made.
-    QVERIFY(paper.busyThroughout);
-    QVERIFY(!QGuiApplication::overrideCursor());
+    QVERIFY(pieces.size() > 20);
     QCOMPARE(pieces.join(QString()), QString::fromLatin1(text).remove(QStringLiteral("\r\n")));
     // A line is broken only between values.
-    for (int i = 0; i + 1 < pieces.size(); i += 2)
-        QVERIFY2(pieces[i].endsWith(QLatin1Char(' ')) && !pieces[i + 1].startsWith(QLatin1Char(' ')),
-                 qPrintable(pieces[i] + QLatin1Char('|') + pieces[i + 1]));
+    qsizetype along = 0;
+    for (int i = 0; i + 1 < pieces.size(); ++i) {
+        along = (along + pieces[i].size()) % 400;
+        if (along != 0)
+            QVERIFY2(pieces[i].endsWith(QLatin1Char(' ')) && !pieces[i + 1].startsWith(QLatin1Char(' ')),
+                     qPrintable(pieces[i] + QLatin1Char('|') + pieces[i + 1]));
+    }
 }
 
 // A text only its owner may read prints, where there is no printer, to a PDF file only its owner

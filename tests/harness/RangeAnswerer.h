@@ -24,12 +24,7 @@ public:
                     continue;
                 ++answered;
                 owners << (d->windowHandle() ? d->windowHandle()->transientParent() : nullptr);
-                if (auto *d1 = qobject_cast<frmGinp1 *>(d))
-                    d1->cmdOK->click();
-                else if (auto *d2 = qobject_cast<frmGinp2 *>(d))
-                    d2->cmdDraw->click();
-                else if (auto *d3 = qobject_cast<frmInput *>(d))
-                    d3->cmdDraw->click();
+                d->okButton()->click();
             }
         });
         m_timer.start();

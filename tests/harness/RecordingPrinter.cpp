@@ -76,7 +76,12 @@ double RecordingPrinter::reach(const std::string &text, int column, const std::o
 
 double RecordingPrinter::pageLines(std::int64_t lines)
 {
-    pagesPlanned.push_back(lines);
+    // A page told again of its lines keeps the last count.
+    if (m_pageAnnounced)
+        pagesPlanned.back() = lines;
+    else
+        pagesPlanned.push_back(lines);
+    m_pageAnnounced = true;
     m_pageScale = sheetLines > 0 && double(lines) > sheetLines ? sheetLines / double(lines) : 1;
     return m_pageScale;
 }
@@ -86,11 +91,13 @@ void RecordingPrinter::newPage()
     page();
     m_current.pages.emplace_back();
     m_pageScale = 1;
+    m_pageAnnounced = false;
 }
 
 void RecordingPrinter::endDoc()
 {
     m_pageScale = 1;
+    m_pageAnnounced = false;
     if (!m_open)
         return;
     m_jobs.push_back(std::move(m_current));

@@ -68,7 +68,7 @@ public:
     double sheetLines = 0;
     // The files the printouts printed, as each began (empty where none was named).
     std::vector<std::string> printoutsOf;
-    // The line counts the pages were announced with, in order.
+    // The line counts the pages were announced with, in order: the last one of each page.
     std::vector<std::int64_t> pagesPlanned;
     // The bytes of text measured by reach() so far.
     std::size_t measuredBytes = 0;
@@ -99,6 +99,7 @@ private:
     double m_fontSize = 10;
     bool m_bold = false;
     double m_pageScale = 1;
+    bool m_pageAnnounced = false;
     int m_linesPrinted = 0;
     std::set<std::string> m_refusedNames;
     std::set<double> m_refusedSizes;

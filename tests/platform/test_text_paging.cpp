@@ -90,7 +90,8 @@ private slots:
     void fontsSetSmallerToFitAcross();
     void longLinesGoOnTheNextPrintedLine_data();
     void longLinesGoOnTheNextPrintedLine();
-    void continuedLinesCountTowardsThePage();
+    void continuedLinesStayOnTheirPage();
+    void pageOfLongLinesStandsAsLargeAsTheyAllow();
     void longLinesCostWhatTheirCharactersCost_data();
     void longLinesCostWhatTheirCharactersCost();
     void linesAreCutAtTheSizeThePageIsDrawnIn_data();
@@ -373,19 +374,54 @@ void TestTextPaging::longLinesGoOnTheNextPrintedLine()
     QVERIFY(widestReach(refused) <= 1);
 }
 
-// Each printed line counts: a page of three takes a long line's two parts, and a part that
-// comes after a full page goes on under the next page's header.
-void TestTextPaging::continuedLinesCountTowardsThePage()
+// A long line goes on onto a further printed line but counts once towards its page: a page of
+// three text lines takes both parts of a long one. The printer hears of every printed line a page
+// holds, so that it draws a page of continued lines smaller rather than let it spill over its
+// sheet; the parts, cut at the larger size, still fit.
+void TestTextPaging::continuedLinesStayOnTheirPage()
 {
     RecordingPrinter p;
     p.printableWidth = kA4Across;
+    p.sheetLines = 8;
     const QByteArray longLine = QByteArray(74, 'a') + QByteArray(10, 'b');
     printPagedText(p, numberedLayout(3), ("1\r\n" + longLine + "\r\n2\r\n3\r\n" + longLine + "\r\n").toStdString());
-    const QString first = blanks(5), later2 = blanks(3) + at(11, "page  2") + blanks(1),
-                  later3 = blanks(3) + at(11, "page  3") + blanks(1);
+    const QString first = blanks(5), later2 = blanks(3) + at(11, "page  2") + blanks(1);
     const QString a = at(11, QString(74, 'a')), b = at(11, QString(10, 'b'));
-    QCOMPARE(documents(p), (QStringList{first + at(11, "1") + a + b, later2 + at(11, "2") + at(11, "3") + a,
-                                        later3 + b}));
+    QCOMPARE(documents(p), (QStringList{first + at(11, "1") + a + b + at(11, "2"), later2 + at(11, "3") + a + b}));
+    // Each page as its limit asks (5 lines before the text, 3 text lines) and its continued part;
+    // the second holds only two text lines but stands at the same size.
+    QCOMPARE(QList<qint64>(p.pagesPlanned.begin(), p.pagesPlanned.end()), (QList<qint64>{9, 9}));
+    for (const auto &job : p.jobs())
+        for (const auto &line : job.pages.at(0).lines)
+            if (line.column == 11 && line.text.rfind("page", 0) != 0)
+                QCOMPARE(line.scale, 8.0 / 9.0);
+    QVERIFY(widestReach(p) <= 1);
+}
+
+// A page whose lines run a little past the width at its own size is drawn smaller, as a page of
+// more lines is, and no smaller than keeps each of them whole: 57 lines of 80 characters, where
+// 74 fit at full size, stand at about 0.92 of it (80 fit below 0.9345), not at the 100 / 119 that
+// cutting each in two would ask for.
+void TestTextPaging::pageOfLongLinesStandsAsLargeAsTheyAllow()
+{
+    RecordingPrinter p;
+    p.printableWidth = kA4Across;
+    p.sheetLines = 100;
+    QByteArray text;
+    for (int i = 0; i < 57; ++i)
+        text += QByteArray(80, char('a' + i % 26)) + "\r\n";
+    printPagedText(p, numberedLayout(57), text.toStdString());
+    QCOMPARE(int(p.jobs().size()), 2);  // the page, then the header-only page after a full one
+    int whole = 0;
+    for (const auto &line : p.jobs()[0].pages.at(0).lines) {
+        if (line.text.empty())
+            continue;
+        QCOMPARE(line.text.size(), std::size_t(80));
+        QVERIFY2(line.scale > 0.9 && line.scale < 0.9345, qPrintable(QString::number(line.scale)));
+        ++whole;
+    }
+    QCOMPARE(whole, 57);
+    QVERIFY(widestReach(p) <= 1);
 }
 
 void TestTextPaging::longLinesCostWhatTheirCharactersCost_data()
@@ -447,8 +483,8 @@ void TestTextPaging::linesAreCutAtTheSizeThePageIsDrawnIn_data()
     QTest::addColumn<int>("rows");               // printed lines of text
     QTest::addColumn<int>("wholeRows");          // of them, lines of 96 printed whole
     // The sheet holds 100 lines at the font's size; at that size 74 characters fit across.
-    QTest::newRow("57 lines a page stand at their size: lines of 96 go on")
-        << 57.0 << 120 << QList<qint64>{62, 62, 62, 62} << 180 << 0;
+    QTest::newRow("57 lines a page stand at their size: lines of 96 go on, and each page is told of them")
+        << 57.0 << 120 << QList<qint64>{90, 91, 65} << 180 << 0;
     QTest::newRow("200 lines a page, drawn at half the size: lines of 96 stay whole")
         << 200.0 << 450 << QList<qint64>{205, 205, 205} << 450 << 225;
     QTest::newRow("200 lines a page, a text of 150: the page as asked") << 200.0 << 150 << QList<qint64>{205} << 150 << 75;

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QTextLayout>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -29,6 +30,7 @@ private slots:
     void windowNotOnScreenLendsNoParent();
     void minimisingTheWindowKeepsItsQuestionInView();
     void foldersAreNotBrokenAcrossLines();
+    void progressWindowCancels();
 };
 
 // Parented to the window it is about, so the window manager keeps it in front of that window,
@@ -200,6 +202,38 @@ void TestPrompts::foldersAreNotBrokenAcrossLines()
     QVERIFY(lines.size() > 1);
     const QString joined = lines.join(QLatin1Char('\n'));
     QVERIFY2(joined.contains(folder) && joined.contains(other), qPrintable(joined));
+}
+
+// A progress window shows at once over the window it is about, keeps every other window from the
+// user's input while it is up, and answers as cancelled once its Cancel button was pressed; it
+// goes with the work.
+void TestPrompts::progressWindowCancels()
+{
+    QWidget editor;
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor, kPatienceMs));
+    QtPrompts shared;
+    WindowPrompts prompts(shared, &editor);
+    auto progress = prompts.progress(QStringLiteral("Printing A.DAT"), QStringLiteral("PRINT"));
+    QProgressDialog *dialog = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *d = qobject_cast<QProgressDialog *>(w); d && d->isVisible())
+            dialog = d;
+    QVERIFY(dialog);
+    QCOMPARE(dialog->parentWidget(), &editor);
+    QCOMPARE(dialog->windowModality(), Qt::ApplicationModal);
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("PRINT"));
+    QCOMPARE(dialog->labelText(), QStringLiteral("Printing A.DAT"));
+    QVERIFY(progress->advance(250, 1000));
+    QCOMPARE(dialog->value(), 250);
+    QPushButton *cancel = dialog->findChild<QPushButton *>();
+    QVERIFY(cancel);
+    QCOMPARE(cancel->text(), QStringLiteral("Cancel"));
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    QVERIFY(!progress->advance(260, 1000));
+    const QPointer<QProgressDialog> gone = dialog;
+    progress.reset();
+    QVERIFY(!gone);
 }
 
 QTEST_MAIN(TestPrompts)

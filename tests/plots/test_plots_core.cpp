@@ -94,6 +94,10 @@ private slots:
     void readerFailures();
     void readErrorsNameFileAndLine_data();
     void readErrorsNameFileAndLine();
+    void hugeTitlesDrawOnlyWhatShows_data();
+    void hugeTitlesDrawOnlyWhatShows();
+    void overflowedRangesAreNeverOffered_data();
+    void overflowedRangesAreNeverOffered();
     void polylineClipping();
     void forceClipping();
     void ticksAndDivisions();
@@ -434,6 +438,49 @@ void TestPlotsCore::readErrorsNameFileAndLine_data()
                                 "120 20 95 0\r\n");
     QTest::newRow("plan: NCASE past the cases the viewer holds")
         << "plan" << planCases + "0.15\r\n" << 9 << ", line 2: NCASE is 6, more than the 5 the viewer can hold.";
+
+    // Values read whole that the mass cannot be drawn from: the message names the value and why.
+    const QList<QByteArray> plan = {"\"T\"", "1", "0 1", "0.0", "2", "0 62.4", "10 40 3 0 0", "0 100 200 100",
+                                    "100 150 60 1.523 1 32", "4", "77.5 15 92.5 15 107.5 15 122.5 15",
+                                    "0 0 24 23 76 124", "18.5"};
+    const auto planWith = [&](QList<std::pair<int, QByteArray>> changes) {
+        QList<QByteArray> lines = plan;
+        for (const auto &[line, text] : changes)
+            lines[line - 1] = text;
+        lines.removeAll(QByteArray("-"));
+        return lines.join("\r\n") + "\r\n";
+    };
+    QTest::newRow("plan: NPT -2")
+        << "plan" << planWith({{5, "-2"}, {8, "-"}}) << 5 << ", line 5: NPT is -2; the ground line needs two points or more.";
+    QTest::newRow("plan: one ground point")
+        << "plan" << planWith({{5, "1"}, {8, "0 100"}}) << 5
+        << ", line 5: NPT is 1; the ground line needs two points or more.";
+    QTest::newRow("plan: NSLICE 0")
+        << "plan" << planWith({{10, "0"}, {11, "-"}}) << 5 << ", line 10: NSLICE is 0; a failure mass has one slice or more.";
+    QTest::newRow("plan: NSLICE negative")
+        << "plan" << planWith({{10, "-3"}, {11, "-"}}) << 5
+        << ", line 10: NSLICE is -3; a failure mass has one slice or more.";
+    QTest::newRow("plan: a negative slice width")
+        << "plan" << planWith({{11, "77.5 15 92.5 -200 107.5 15 122.5 15"}}) << 5
+        << ", line 11: BSW(2) is -200; no slice is narrower than nothing, and the slice boundary at x = -115 lies "
+           "beyond the ground line.";
+    QTest::newRow("plan: a slice past the ground line")
+        << "plan" << planWith({{11, "77.5 15 92.5 15 107.5 15 250 15"}}) << 5
+        << ", line 11: The slice boundary at x = 257.5 lies beyond the ground line, which runs from x = 0 to 200.";
+    QTest::newRow("plan: R 0")
+        << "plan" << planWith({{9, "100 150 0 1.523 1 32"}}) << 11 << ", line 9: R is 0; the failure circle has no radius.";
+    QTest::newRow("plan: HLFM as long as HCL")
+        << "plan" << planWith({{9, "100 150 60 1.523 1 10"}}) << 11
+        << ", line 9: HLFM is 10, as HCL is, so the column bands beyond HCL have no width.";
+    QTest::newRow("plan: column bands beyond the ellipsoid")
+        << "plan" << planWith({{7, "10 4 3 0 0"}}) << 5
+        << ", line 7: HEL is 4; the column boundary at y = 21 lies beyond the ellipsoidal end, so HCL, HEL, HLFM and "
+           "NCOL do not agree.";
+    // Coordinates near the largest numbers overflow the axis rule: its overflow path, not limits
+    // that are no numbers.
+    QTest::newRow("section: a ground line across the largest numbers")
+        << "section" << QByteArray("T\r\n1 0 0\r\n0\r\n1\r\n2 -1e308 0 1e308 0\r\n0 0 0 0 1 0\r\n") << 6
+        << ", line 6: A value read up to this line is out of the range the viewer can work with.";
 }
 
 void TestPlotsCore::readErrorsNameFileAndLine()
@@ -470,6 +517,97 @@ void TestPlotsCore::readErrorsNameFileAndLine()
     }
     QCOMPARE(got, error);
     QCOMPARE(QString::fromStdString(line), "\n" + file + where);
+}
+
+void TestPlotsCore::hugeTitlesDrawOnlyWhatShows_data()
+{
+    QTest::addColumn<QString>("viewer");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("error");
+    const QByteArray title(8 << 20, 'T');
+    QTest::newRow("section: a title of 8 MiB")
+        << "section"
+        << title + "\r\n1 0 0\r\n0\r\n1\r\n2 0 0 100 0\r\n0 0 0 0 1 0\r\n50 50 60 1.2 0 100 0 0 0 1 0 0 0 0\r\n" << 0;
+    QTest::newRow("plan: 8 MiB of NUL bytes") << "plan" << QByteArray(8 << 20, '\0') << 62;
+    QFile grid(QStringLiteral(ZOVEK_TEST_DATA "/contours/grid20.CON"));
+    QVERIFY(grid.open(QIODevice::ReadOnly));
+    const QByteArray contour = grid.readAll();
+    QTest::newRow("contour: a title of 8 MiB") << "contour" << title + contour.mid(contour.indexOf('\n')) << 0;
+}
+
+// A title is drawn only as far as it can show, however long the file makes it: the reading stops
+// with the error it always had, and the drawing holds a line's worth of it.
+void TestPlotsCore::hugeTitlesDrawOnlyWhatShows()
+{
+    QFETCH(QString, viewer);
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, error);
+    Canvas canvas;
+    int got = 0;
+    if (viewer == "section") {
+        AcceptingHost host;
+        SectionViewer v(canvas, host);
+        got = v.runBytes(bytes.toStdString());
+        QCOMPARE(host.plots, 1);
+    } else if (viewer == "contour") {
+        // The case's drawing, as it stands when the case is done.
+        struct Host : OfferingContourHost
+        {
+            explicit Host(Canvas &c) : canvas(c) {}
+            Canvas &canvas;
+            Canvas done;
+            void caseDone() override { done = canvas; }
+        } host(canvas);
+        ContourViewer v(canvas, host);
+        got = v.runBytes(bytes.toStdString()).error;
+        canvas = host.done;
+    } else {
+        OfferingPlanHost host;
+        PlanView v(canvas, host);
+        got = v.runBytes(bytes.toStdString());
+    }
+    QCOMPARE(got, error);
+    std::size_t drawn = 0;
+    bool title = false;
+    for (const CanvasItem &it : canvas.items()) {
+        drawn += it.text.size();
+        title |= it.text.size() > 100 && bytes.startsWith(QByteArray::fromStdString(it.text));
+    }
+    QVERIFY(title);
+    QVERIFY2(drawn < 20000, qPrintable(QString::number(drawn)));
+}
+
+// A section whose coordinates come near the largest numbers overflows the axis rule, or would
+// offer an end that its box could not give back: the run takes the overflow path, drawing what
+// was read, and no range is ever offered that is not a number.
+void TestPlotsCore::overflowedRangesAreNeverOffered_data()
+{
+    QTest::addColumn<QByteArray>("ground");
+    QTest::addColumn<int>("offered");  // how many of the two dialogs were shown
+    QTest::newRow("a range past the largest number") << QByteArray("2 -1e308 0 1e308 0") << 1;
+    QTest::newRow("heights past the largest number") << QByteArray("2 0 -1.5e308 10 1.5e308") << 1;
+    QTest::newRow("limits past 32-bit floats") << QByteArray("2 0 0 1e39 0") << 1;
+    QTest::newRow("an end whose 15 digits pass the largest number")
+        << QByteArray("2 0 0 1.7976931348623157e308 0") << 0;
+}
+
+void TestPlotsCore::overflowedRangesAreNeverOffered()
+{
+    QFETCH(QByteArray, ground);
+    QFETCH(int, offered);
+    struct Host : AcceptingHost
+    {
+        int asked = 0;
+        void askXRange(double &, double &, const std::string &) override { ++asked; }
+        void askAxes(float &, float &, float &, float &, float &, float &, const std::string &) override { ++asked; }
+    } host;
+    Canvas canvas;
+    SectionViewer v(canvas, host);
+    const QByteArray file = "T\r\n1 0 0\r\n0\r\n1\r\n" + ground + "\r\n0 0 0 0 1 0\r\n50 50 60 1.2 0 100 0 0 0 1 0 0 0 0\r\n";
+    QCOMPARE(v.runBytes(file.toStdString()), 6);
+    QCOMPARE(host.asked, offered);
+    QCOMPARE(host.plots, 0);
+    QCOMPARE(host.shown, 1);
 }
 
 void TestPlotsCore::readerFailures_data()

@@ -141,6 +141,7 @@ private slots:
     void fullDiskStopsAtTheNextPage();
     void printoutNoMoreOpenThanItsText();
     void printoutWholeButItsFolderNotOnTheDisk();
+    void pageBeyondItsSheetIsNotHeldWhole();
 };
 
 void TestPrinter::init()
@@ -593,9 +594,13 @@ void TestPrinter::eachPageOnASheetOfItsOwn_data()
     QTest::newRow("editor, 200 lines of 50 and 96 characters a page, smaller")
         << "editor, wide" << 200 << 430 << QList<int>{200, 201, 31} << true << QList<bool>(3, true)
         << QList<bool>(3, false) << 0;
-    // Lines that ink less than most text would let a page stand larger than its lines were cut for.
-    QTest::newRow("editor, 200 lines of 300 letters a page, smaller")
-        << "editor, low" << 200 << 150 << QList<int>{200, 101} << true << QList<bool>(2, true) << QList<bool>(2, false) << 0;
+    // Lines that ink less than most text would let a page stand larger than its lines were cut for;
+    // each line of 300 letters goes on onto further printed lines of the same page, which is set
+    // smaller for them, and where even the least size cannot hold them all, spills.
+    QTest::newRow("editor, 100 lines of 300 letters a page, smaller")
+        << "editor, low" << 100 << 60 << QList<int>{120} << false << QList<bool>{true} << QList<bool>{false} << 0;
+    QTest::newRow("editor, 200 lines of 300 letters a page, beyond the least size")
+        << "editor, low" << 200 << 150 << QList<int>{300} << false << QList<bool>{true} << QList<bool>{true} << 0;
     // A printer of fewer dots rounds its fonts' sizes: a page set smaller is measured again at
     // the size it is drawn in, and set a little smaller still where it would not fit.
     QTest::newRow("editor, 200 lines a page, smaller, on a 720-dpi printer")
@@ -927,6 +932,32 @@ void TestPrinter::printoutWholeButItsFolderNotOnTheDisk()
                            "\nThe new file is whole under its name, but its folder could not be brought to the disk, so "
                            "a power failure may still undo the save.");
     QVERIFY(QFileInfo(dir.filePath(QStringLiteral("ZOVEK-print-1.pdf"))).size() > 0);
+}
+
+// A page too long for its sheet even at the least size (the editor's answer of 0 lines per page
+// makes the whole text one page) goes out a sheet at a time: the printer never holds more than a
+// few sheets' lines, however long the text, and every line still reaches the paper in order.
+void TestPrinter::pageBeyondItsSheetIsNotHeldWhole()
+{
+    QTemporaryDir dir;
+    PaperRecord paper;
+    HostPrinter p = recordingPrinter(dir.path(), paper);
+    std::string text;
+    for (int i = 1; i <= 20000; ++i)
+        text += "line " + std::to_string(i) + std::string(50, '.') + "\r\n";
+    Printout printout(p);
+    printout.send([&] { printPagedText(p, editorPageLayout(0), text); });
+    QVERIFY(printout.end().ok());
+    // As characters of two bytes the text is some 2.4 MB; the lines held never come near it.
+    QVERIFY2(p.heldBytesPeak() < 600 * 1000, qPrintable(QString::number(p.heldBytesPeak())));
+    QVERIFY(paper.sheets > 50);
+    int next = 1;
+    for (const PaperRecord::Line &line : paper.lines)
+        if (!line.text.empty())
+            QCOMPARE(line.text, "line " + std::to_string(next++) + std::string(50, '.'));
+    QCOMPARE(next, 20001);
+    const QString off = lineOffThePage(paper);
+    QVERIFY2(off.isEmpty(), qPrintable(off));
 }
 
 QTEST_MAIN(TestPrinter)

@@ -65,20 +65,47 @@ bool reached(double limit, std::int64_t from)
 class Pager
 {
 public:
-    Pager(Printer &printer, const TextPageLayout &layout, const TextLines &lines)
-        : m_printer(printer), m_layout(layout), m_lines(lines), m_title(layout.openingFont), m_body(layout.bodyFont)
+    Pager(Printer &printer, const TextPageLayout &layout, const TextLines &lines, const PrintProgress &progress)
+        : m_printer(printer), m_layout(layout), m_lines(lines), m_progress(progress), m_title(layout.openingFont),
+          m_body(layout.bodyFont)
     {
     }
+
+    std::int64_t run()
+    {
+        open();
+        // Every page is planned, the last one too when it holds only its header.
+        do
+            planPage();
+        while (printPage());
+        m_printer.endDoc();
+        return m_page;
+    }
+
+private:
+    // A text line that goes on onto a further printed line: its bytes before the break.
+    struct Cut
+    {
+        std::int64_t line;
+        std::size_t bytes;
+    };
+
+    // Every so many lines the progress is told, so that a page of thousands does not hold it up.
+    static constexpr std::int64_t kProgressLines = 512;
 
     void open()
     {
         if (m_layout.smallestPoints > 0) {
             if (m_layout.title)
-                m_title.points = fitted(m_title, [&](const LineTaker &take) { take(*m_layout.title); });
+                m_title.points = fitted(m_title, [&](const auto &take) { take(*m_layout.title); });
             // The highest page number the printout could reach stands in for every header.
-            const std::string header = m_layout.headerLead + std::to_string(lineCount() + 2) + m_layout.headerTail;
-            const auto body = [&](const LineTaker &take) {
-                m_lines(take);
+            const std::string header =
+                m_layout.headerLead + std::to_string(m_lines.count + 2) + m_layout.headerTail;
+            const auto body = [&](const auto &take) {
+                m_lines.from(0, [&](std::string_view line) {
+                    take(line);
+                    return true;
+                });
                 take(header);
             };
             m_body.points = fitted(m_body, body);
@@ -99,40 +126,114 @@ public:
         }
         m_count = m_layout.firstPageCount;
         m_limit = m_layout.firstPageLimit;
-        planPage(m_layout.openingBlankLines + (m_layout.title ? 2 : 0));
     }
 
-    void line(std::string_view text)
-    {
-        print(text, [this] { counted(); });
-    }
-
-    std::int64_t close()
-    {
-        m_printer.endDoc();
-        return m_page;
-    }
-
-private:
     int column() const { return m_tab ? std::max(0, m_layout.tabColumn - 1) : 0; }
 
-    std::int64_t lineCount()
+    // Before a page's text lines: the printer is told how many lines the page holds (what it
+    // printed so far, then as many text lines as its limit asks for, or the rest of the text
+    // where there is no limit), and the text lines are cut to the width of the size it answers.
+    // Where some go on onto further printed lines, the page holds more lines, is drawn smaller,
+    // and at that size its lines need fewer parts: the fewest lines the page can be told of, so
+    // that its lines cut at the size it then answers still fit, are sought in a few steps.
+    void planPage()
     {
-        if (!m_lineCount) {
-            std::int64_t count = 0;
-            m_lines([&](std::string_view) { ++count; });
-            m_lineCount = count;
+        const std::int64_t rest = m_lines.count - m_next;
+        const std::int64_t asked = reached(m_limit, m_count) ? std::int64_t(m_limit) - m_count : rest;
+        m_pageEnd = m_next + std::min(asked, rest);
+        m_cutsTaken = 0;
+        const auto announce = [&](std::int64_t rows) { return m_printer.pageLines(m_pageRows + rows); };
+        const double full = announce(asked);
+        cutPage(m_cuts);
+        if (m_cuts.empty())
+            return;
+        std::int64_t fits = asked + std::int64_t(m_cuts.size());
+        const double size = announce(fits);
+        // A printer that draws a page no smaller for more lines (one that does not shrink pages,
+        // or one already at its least size) draws it at that size: its lines are cut for it.
+        if (announce(2 * fits + 1) == size) {
+            announce(fits);
+            if (size < full)
+                cutPage(m_cuts);
+            return;
         }
-        return *m_lineCount;
+        std::vector<Cut> probe;
+        std::int64_t tooFew = asked;
+        for (int step = 0; step < 5 && fits - tooFew > std::max<std::int64_t>(1, fits / 64); ++step) {
+            const std::int64_t mid = tooFew + (fits - tooFew) / 2;
+            announce(mid);
+            cutPage(probe);
+            if (asked + std::int64_t(probe.size()) <= mid) {
+                fits = mid;
+                std::swap(m_cuts, probe);
+            } else {
+                tooFew = mid;
+            }
+        }
+        announce(fits);
     }
 
-    // Tells the printer how many lines the page just begun holds, `block` lines before the text
-    // and then as many as its limit asks for, so that lines are cut at the width of the size the
-    // page is drawn in, and every page of the text is drawn in the same size. A page without a
-    // limit holds the whole text.
-    void planPage(std::int64_t block)
+    // Cuts the page's text lines at the size the printer last answered for it.
+    void cutPage(std::vector<Cut> &cuts)
     {
-        m_printer.pageLines(block + (reached(m_limit, m_count) ? std::int64_t(m_limit) - m_count : lineCount()));
+        cuts.clear();
+        std::int64_t at = m_next;
+        m_lines.from(m_next, [&](std::string_view line) {
+            for (std::size_t cut; (cut = fittingPart(line, column())) < line.size(); line.remove_prefix(cut))
+                cuts.push_back({at, cut});
+            if (++at % kProgressLines == 0)
+                tell();
+            return at < m_pageEnd;
+        });
+    }
+
+    // True when the page filled up and the next one has begun.
+    bool printPage()
+    {
+        bool full = false;
+        if (m_next >= m_pageEnd)
+            return false;
+        m_lines.from(m_next, [&](std::string_view line) {
+            while (m_cutsTaken < m_cuts.size() && m_cuts[m_cutsTaken].line == m_next) {
+                const std::size_t cut = m_cuts[m_cutsTaken++].bytes;
+                printRow(line.substr(0, cut));
+                line.remove_prefix(cut);
+            }
+            printRow(line);
+            ++m_next;
+            ++m_count;
+            if (m_next % kProgressLines == 0)
+                tell();
+            if (double(m_count) == m_limit) {
+                pageBreak();
+                full = true;
+                return false;
+            }
+            return m_next < m_pageEnd;
+        });
+        return full;
+    }
+
+    // The page is full: it ends as a document of its own, and the next one opens with its header.
+    void pageBreak()
+    {
+        m_printer.endDoc();
+        tell();
+        ++m_page;
+        m_limit = m_layout.laterPageLimit;
+        if (m_tab)
+            requestFont(m_printer, m_body);
+        m_count = 0;
+        m_pageRows = 0;
+        blanks(m_layout.headerBlanksBefore);
+        print(m_layout.headerLead + std::to_string(m_page) + m_layout.headerTail);
+        blanks(m_layout.headerBlanksAfter);
+    }
+
+    void tell()
+    {
+        if (m_progress && !m_progress(m_next, m_lines.count))
+            throw PrintCancelled();
     }
 
     // The largest size, down to the smallest one, at which every line fits across the page.
@@ -163,23 +264,24 @@ private:
         return points;
     }
 
-    // Prints the text, continued on further printed lines where it runs past the printable
-    // width; `each` runs after every printed line.
-    template <class Each> void print(std::string_view text, Each each)
+    void printRow(std::string_view text, int col)
     {
-        const int col = column();
+        m_printer.printLine(std::string(text), col);
+        ++m_pageRows;
+    }
+    void printRow(std::string_view text) { printRow(text, column()); }
+
+    // Prints a title or header, continued on further printed lines where it runs past the
+    // printable width.
+    void print(std::string_view text)
+    {
         for (;;) {
-            const std::size_t cut = fittingPart(text, col);
-            m_printer.printLine(std::string(text.substr(0, cut)), col);
-            each();
+            const std::size_t cut = fittingPart(text, column());
+            printRow(text.substr(0, cut));
             if (cut >= text.size())
                 return;
             text.remove_prefix(cut);
         }
-    }
-    void print(std::string_view text)
-    {
-        print(text, [] {});
     }
 
     // How many bytes of the text go on one printed line: all of it when it fits; else as many
@@ -231,58 +333,46 @@ private:
         return fit;
     }
 
-    void counted()
-    {
-        ++m_count;
-        if (double(m_count) != m_limit)
-            return;
-        m_printer.endDoc();
-        ++m_page;
-        m_limit = m_layout.laterPageLimit;
-        if (m_tab)
-            requestFont(m_printer, m_body);
-        m_count = 0;
-        planPage(m_layout.headerBlanksBefore + 1 + m_layout.headerBlanksAfter);
-        blanks(m_layout.headerBlanksBefore);
-        print(m_layout.headerLead + std::to_string(m_page) + m_layout.headerTail);
-        blanks(m_layout.headerBlanksAfter);
-    }
-
     void blanks(int n)
     {
         for (int i = 0; i < n; ++i)
-            m_printer.printLine(std::string());
+            printRow({}, 0);
     }
 
     Printer &m_printer;
     const TextPageLayout &m_layout;
     const TextLines &m_lines;
+    const PrintProgress &m_progress;
     PrintFont m_title, m_body;
     bool m_tab = false;
-    std::int64_t m_count = 0;
+    std::int64_t m_count = 0;     // text lines on the page, as its limit counts them
+    std::int64_t m_pageRows = 0;  // printed lines on the page, blank ones and headers too
     std::int64_t m_page = 1;
     double m_limit = 0;
-    std::optional<std::int64_t> m_lineCount;
+    std::int64_t m_next = 0;     // the next text line to print
+    std::int64_t m_pageEnd = 0;  // the text line after the page's last
+    std::vector<Cut> m_cuts;     // the page's breaks, in order
+    std::size_t m_cutsTaken = 0;
     std::size_t m_lastFit = 0;  // the bytes that fitted of the line cut last
 };
 
 } // namespace
 
-std::int64_t printPagedText(Printer &printer, const TextPageLayout &layout, const TextLines &lines)
+std::int64_t printPagedText(Printer &printer, const TextPageLayout &layout, const TextLines &lines,
+                            const PrintProgress &progress)
 {
-    Pager pager(printer, layout, lines);
-    pager.open();
-    lines([&](std::string_view line) { pager.line(line); });
-    return pager.close();
+    return Pager(printer, layout, lines, progress).run();
 }
 
-std::int64_t printPagedText(Printer &printer, const TextPageLayout &layout, std::string_view text)
+std::int64_t printPagedText(Printer &printer, const TextPageLayout &layout, std::string_view text,
+                            const PrintProgress &progress)
 {
     const std::vector<std::string_view> split = splitLines(text);
-    return printPagedText(printer, layout, [&](const LineTaker &take) {
-        for (std::string_view line : split)
-            take(line);
-    });
+    const TextLines lines{std::int64_t(split.size()), [&](std::int64_t first, const LineTaker &take) {
+                              for (auto i = std::size_t(first); i < split.size() && take(split[i]); ++i) {
+                              }
+                          }};
+    return printPagedText(printer, layout, lines, progress);
 }
 
 } // namespace zovek

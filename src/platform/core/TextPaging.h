@@ -3,6 +3,7 @@
 #include "platform/core/Printer.h"
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <optional>
 #include <string>
@@ -58,19 +59,37 @@ struct TextPageLayout
     double smallestPoints = 0;
 };
 
+// A text handed out a line at a time, so that a long one is never held a second time: `count`
+// lines, and from(first, take) hands lines first, first + 1, ... (each without its end) to take
+// until the text ends or take answers false.
+using LineTaker = std::function<bool(std::string_view)>;
+struct TextLines
+{
+    std::int64_t count = 0;
+    std::function<void(std::int64_t first, const LineTaker &take)> from;
+};
+
+// Told, after each page and every few hundred lines within one, how many of the text's lines
+// have gone to the printer; it answers false to break the printout off.
+using PrintProgress = std::function<bool(std::int64_t linesDone, std::int64_t lines)>;
+
+// What printPagedText throws when its progress answered false. What went to the printer by then
+// is not a whole printout, so the caller drops it.
+struct PrintCancelled : std::exception
+{
+    const char *what() const noexcept override { return "the printout was cancelled"; }
+};
+
 // Prints the text line by line through the layout and ends the last document. Lines end at
 // LF, a CR just before the LF is dropped, and a last line without a line end is printed too.
-// A line that still runs past the printable width goes on at the same column on the next
-// printed line, broken after a blank where it can be; each printed line of the text counts
-// towards the page's limit, so that a page of continued lines still fits on its sheet.
+// A line that runs past the printable width goes on at the same column on further printed lines,
+// broken after a blank where it can be; it still counts as one line of its page, and the printer
+// is told of every printed line the page holds, so that it sets a page of continued lines closer
+// and smaller, as it does a page of many lines, rather than let it spill onto further sheets.
 // Returns the number of pages (printer documents) the printout made.
-std::int64_t printPagedText(Printer &printer, const TextPageLayout &layout, std::string_view text);
-
-// The same for a text given a line at a time: `lines` hands each line, without its end, to the
-// taker in order, and may be asked to do so more than once. A text too long to be held a second
-// time is printed so.
-using LineTaker = std::function<void(std::string_view)>;
-using TextLines = std::function<void(const LineTaker &take)>;
-std::int64_t printPagedText(Printer &printer, const TextPageLayout &layout, const TextLines &lines);
+std::int64_t printPagedText(Printer &printer, const TextPageLayout &layout, std::string_view text,
+                            const PrintProgress &progress = {});
+std::int64_t printPagedText(Printer &printer, const TextPageLayout &layout, const TextLines &lines,
+                            const PrintProgress &progress = {});
 
 } // namespace zovek

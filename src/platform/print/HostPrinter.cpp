@@ -537,54 +537,95 @@ void HostPrinter::pageBreak(Output &out)
     ++out.sheet;
 }
 
-// Draws the sheet's gathered lines where the sheet layout puts them. Where they shrink, they are
-// measured again at the sizes they are drawn in, since a font's ink need not scale evenly; a
-// size that still does not fit is taken a little smaller.
-void HostPrinter::layOut(Output &out)
+// Where the lines of a page go: their sheets and baselines at the size they are drawn in. Where
+// they shrink, they are measured again at the sizes they are drawn in, since a font's ink need not
+// scale evenly; a size that still does not fit is taken a little smaller. A page known to spill
+// over its sheet stands at the least size.
+HostPrinter::SheetPlan HostPrinter::planSheets(Output &out, const std::vector<PendingLine> &lines, double cutAt)
 {
-    const std::vector<PendingLine> lines = std::exchange(m_pending, {});
-    const double cutAt = std::exchange(m_pageScale, 1.0);
-    if (lines.empty())
-        return;
-    double scale = 1;
-    const auto sized = [&](const PendingLine &line) {
-        PrintFace f = line.face;
-        f.points *= scale;
-        return f;
-    };
+    SheetPlan plan;
     const auto heights = [&] {
         std::vector<SheetLine> h;
         h.reserve(lines.size());
         for (const PendingLine &line : lines)
-            h.push_back(face(out, sized(line)).height(line.text));
+            h.push_back(face(out, sized(line.face, plan.scale)).height(line.text));
         return h;
     };
     const double height = out.area.height();
-    SheetPlacement place = placeOnSheet(heights(), height, kLeastTextScale);
-    if (place.fontScale < 1) {
-        scale = place.fontScale;
+    if (m_spilling) {
+        plan.scale = kLeastTextScale;
+        plan.place = placeOnSheet(heights(), height, 1);
+        return plan;
+    }
+    plan.place = placeOnSheet(heights(), height, kLeastTextScale);
+    if (plan.place.fontScale < 1) {
+        plan.scale = plan.place.fontScale;
         for (;;) {
-            place = placeOnSheet(heights(), height, 1);
-            if (place.sheets.back() == 0 || scale <= kLeastTextScale)
+            plan.place = placeOnSheet(heights(), height, 1);
+            if (plan.place.sheets.back() == 0 || plan.scale <= kLeastTextScale)
                 break;
-            scale = std::max(kLeastTextScale, scale * 0.98);
+            plan.scale = std::max(kLeastTextScale, plan.scale * 0.98);
         }
     }
     // No larger than the size the page's lines were cut for, however little ink they have.
-    if (scale > cutAt) {
-        scale = cutAt;
-        place = placeOnSheet(heights(), height, 1);
+    if (plan.scale > cutAt) {
+        plan.scale = cutAt;
+        plan.place = placeOnSheet(heights(), height, 1);
     }
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i > 0 && place.sheets[i] != place.sheets[i - 1])
+    return plan;
+}
+
+PrintFace HostPrinter::sized(const PrintFace &asked, double scale)
+{
+    PrintFace f = asked;
+    f.points *= scale;
+    return f;
+}
+
+// Draws the first `count` of the lines where the plan puts them.
+void HostPrinter::drawLines(Output &out, const std::vector<PendingLine> &lines, const SheetPlan &plan,
+                            std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i > 0 && plan.place.sheets[i] != plan.place.sheets[i - 1])
             pageBreak(out);
-        Face &f = face(out, sized(lines[i]));
+        Face &f = face(out, sized(lines[i].face, plan.scale));
         if (out.painterFace != f.asked) {
             out.painter.setFont(f.font);
             out.painterFace = f.asked;
         }
-        out.painter.drawText(QPointF(lines[i].column * f.digit, place.baselines[i]), lines[i].text);
+        out.painter.drawText(QPointF(lines[i].column * f.digit, plan.place.baselines[i]), lines[i].text);
     }
+}
+
+// Draws the sheet's gathered lines where the sheet layout puts them.
+void HostPrinter::layOut(Output &out)
+{
+    const std::vector<PendingLine> lines = std::exchange(m_pending, {});
+    const double cutAt = std::exchange(m_pageScale, 1.0);
+    m_pendingBytes = 0;
+    if (!lines.empty())
+        drawLines(out, lines, planSheets(out, lines, cutAt), lines.size());
+    m_spilling = false;
+}
+
+// A page that spills over its sheet even at the least size goes out a sheet at a time, so that
+// it is never held whole: each full sheet's lines stand where they would with the whole page in
+// view, since such a page fills its sheets one after the other at the fonts' spacing.
+void HostPrinter::sendFullSheets(Output &out)
+{
+    const SheetPlan plan = planSheets(out, m_pending, m_pageScale);
+    const int last = plan.place.sheets.back();
+    if (last == 0)
+        return;
+    m_spilling = true;
+    const auto n = std::size_t(std::find(plan.place.sheets.begin(), plan.place.sheets.end(), last) -
+                               plan.place.sheets.begin());
+    drawLines(out, m_pending, plan, n);
+    pageBreak(out);
+    for (std::size_t i = 0; i < n; ++i)
+        m_pendingBytes -= std::size_t(m_pending[i].text.size()) * sizeof(QChar);
+    m_pending.erase(m_pending.begin(), m_pending.begin() + std::ptrdiff_t(n));
 }
 
 // What was begun goes; a printout's file is left unwritten, and the printout stays failed.
@@ -603,6 +644,8 @@ void HostPrinter::drop()
         m_out->printer->abort();
     m_out.reset();
     m_pending.clear();
+    m_pendingBytes = 0;
+    m_spilling = false;
     m_docOpen = false;
 }
 
@@ -635,8 +678,13 @@ PrintoutEnd HostPrinter::finishFile()
 // The line waits for the end of its sheet, when the sheet's lines are laid out together.
 void HostPrinter::printLine(const std::string &text, int column)
 {
-    document();
+    Output &out = document();
     m_pending.push_back({QString::fromStdString(text), m_face, column});
+    m_pendingBytes += std::size_t(m_pending.back().text.size()) * sizeof(QChar);
+    m_heldPeak = std::max(m_heldPeak, m_pendingBytes);
+    // Far more lines than any sheet holds: the full sheets of a page too long for one go now.
+    if (m_pending.size() % kSheetCheckLines == 0)
+        sendFullSheets(out);
 }
 
 double HostPrinter::reach(const std::string &text, int column, const std::optional<PrintFace> &asked)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Printer.h"
+#include "platform/core/SheetLayout.h"
 
 #include <cstdint>
 #include <functional>
@@ -60,6 +61,8 @@ public:
 
     // The least part of its size that a page's text shrinks to so as to stay on one sheet.
     static constexpr double kLeastTextScale = 0.3;
+    // The most bytes of text lines held at once, waiting for their sheet to be laid out.
+    std::size_t heldBytesPeak() const { return m_heldPeak; }
 
     // The paper printouts go on: the one the user's paper setting (LC_ALL, else LC_PAPER) names,
     // by its height and width in the system's locale data, or for a locale the system lacks by
@@ -72,11 +75,22 @@ private:
     struct Face;
     struct PendingLine;
     struct OpenPrintout;
+    struct SheetPlan
+    {
+        double scale = 1;
+        SheetPlacement place;
+    };
+    // A page's lines are looked at for full sheets every so many lines, far more than a sheet holds.
+    static constexpr std::size_t kSheetCheckLines = 4096;
     Output &document();
     Output &measuring();
     Face &face(Output &out, const PrintFace &face);
     void pageBreak(Output &out);
     void layOut(Output &out);
+    SheetPlan planSheets(Output &out, const std::vector<PendingLine> &lines, double cutAt);
+    void drawLines(Output &out, const std::vector<PendingLine> &lines, const SheetPlan &plan, std::size_t count);
+    void sendFullSheets(Output &out);
+    static PrintFace sized(const PrintFace &asked, double scale);
     [[noreturn]] void fail(const std::string &reason);
     void drop();
     bool failed() const;
@@ -97,6 +111,9 @@ private:
     std::string m_lastJob;
     // The text lines of the sheet being filled, drawn once its document or sheet ends.
     std::vector<PendingLine> m_pending;
+    std::size_t m_pendingBytes = 0, m_heldPeak = 0;
+    // The page being filled has sent full sheets: it stands at the least size to its end.
+    bool m_spilling = false;
 };
 
 } // namespace zovek

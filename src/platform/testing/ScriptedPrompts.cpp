@@ -62,6 +62,47 @@ ScriptedPrompts &ScriptedPrompts::then(std::function<void()> action)
     return *this;
 }
 
+namespace {
+
+class RecordedProgress : public Progress
+{
+public:
+    RecordedProgress(QList<ScriptedPrompts::ProgressShown> &all, std::optional<qint64> cancelAt)
+        : m_all(all), m_index(all.size() - 1), m_cancelAt(cancelAt)
+    {
+    }
+    ~RecordedProgress() override { m_all[m_index].up = false; }
+
+    bool advance(qint64 done, qint64 total) override
+    {
+        ScriptedPrompts::ProgressShown &shown = m_all[m_index];
+        shown.steps.append({done, total});
+        if (m_cancelAt && done >= *m_cancelAt)
+            shown.cancelled = true;
+        return !shown.cancelled;
+    }
+
+private:
+    QList<ScriptedPrompts::ProgressShown> &m_all;
+    qsizetype m_index;
+    std::optional<qint64> m_cancelAt;
+};
+
+} // namespace
+
+ScriptedPrompts &ScriptedPrompts::cancelProgressAt(qint64 done)
+{
+    m_cancelAt = done;
+    return *this;
+}
+
+std::unique_ptr<Progress> ScriptedPrompts::progress(const QString &text, const QString &title)
+{
+    takeOwner();
+    m_progress.append({text, title, {}, true, false});
+    return std::make_unique<RecordedProgress>(m_progress, std::exchange(m_cancelAt, std::nullopt));
+}
+
 QStringList ScriptedPrompts::messages() const
 {
     QStringList out;

@@ -7,6 +7,8 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
+#include <utility>
 
 namespace zovek {
 
@@ -48,6 +50,22 @@ public:
     std::optional<QString> saveFile(const QString &title, const QString &filter, const QString &preset,
                                             const QString &selectedFilter = QString()) override;
 
+    std::unique_ptr<Progress> progress(const QString &text, const QString &title) override;
+
+    // A progress window, as it was shown: its text, each step it was told (done, total), and
+    // whether it is still up and whether it answered as cancelled.
+    struct ProgressShown
+    {
+        QString text, title;
+        QList<std::pair<qint64, qint64>> steps;
+        bool up = true;
+        bool cancelled = false;
+    };
+    // Progress windows are no questions and need no script; the next one shown answers as
+    // cancelled once it is told that `done` steps or more are done.
+    ScriptedPrompts &cancelProgressAt(qint64 done);
+    const QList<ProgressShown> &progressShown() const { return m_progress; }
+
     const QList<Asked> &asked() const { return m_asked; }
     QStringList messages() const;
     bool allAnswered() const { return m_queue.empty(); }
@@ -71,6 +89,8 @@ private:
     Expected m_current;
     QList<Asked> m_asked;
     QStringList m_failures;
+    QList<ProgressShown> m_progress;
+    std::optional<qint64> m_cancelAt;
 };
 
 } // namespace zovek

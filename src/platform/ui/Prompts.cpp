@@ -8,10 +8,12 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTimer>
 
+#include <algorithm>
 #include <optional>
 
 namespace zovek {
@@ -40,6 +42,64 @@ std::optional<QString> WindowPrompts::saveFile(const QString &title, const QStri
 {
     m_prompts.aboutWindow(m_window());
     return m_prompts.saveFile(title, filter, preset, selectedFilter);
+}
+
+std::unique_ptr<Progress> WindowPrompts::progress(const QString &text, const QString &title)
+{
+    m_prompts.aboutWindow(m_window());
+    return m_prompts.progress(text, title);
+}
+
+namespace {
+
+class NoProgress : public Progress
+{
+public:
+    bool advance(qint64, qint64) override { return true; }
+};
+
+// The progress bar counts in thousandths, so that work of any size fits its range.
+class DialogProgress : public Progress
+{
+public:
+    DialogProgress(const QString &text, const QString &title, QWidget *parent)
+        : m_dialog(text, QStringLiteral("Cancel"), 0, kSteps, parent)
+    {
+        m_dialog.setWindowTitle(title);
+        m_dialog.setWindowModality(Qt::ApplicationModal);
+        m_dialog.setAutoReset(false);
+        m_dialog.setAutoClose(false);
+        m_dialog.setMinimumDuration(0);
+        m_dialog.setValue(0);
+        m_dialog.show();
+        QCoreApplication::processEvents();
+    }
+
+    bool advance(qint64 done, qint64 total) override
+    {
+        if (total > 0)
+            m_dialog.setValue(int(std::clamp<qint64>(done, 0, total) * kSteps / total));
+        // Drawn again, and the Cancel button heard, whether or not the bar moved.
+        QCoreApplication::processEvents();
+        return !m_dialog.wasCanceled();
+    }
+
+private:
+    static constexpr int kSteps = 1000;
+    QProgressDialog m_dialog;
+};
+
+} // namespace
+
+std::unique_ptr<Progress> Prompts::progress(const QString &, const QString &)
+{
+    takeOwner();
+    return std::make_unique<NoProgress>();
+}
+
+std::unique_ptr<Progress> QtPrompts::progress(const QString &text, const QString &title)
+{
+    return std::make_unique<DialogProgress>(text, title, parentFor(takeVisibleOwner()));
 }
 
 namespace {

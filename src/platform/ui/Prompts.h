@@ -5,9 +5,20 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace zovek {
+
+// A progress window over long work, up while the object lasts, with a Cancel button.
+class Progress
+{
+public:
+    virtual ~Progress() = default;
+    // `done` of the work's `total` steps are done; false once the user has cancelled. The
+    // windows are drawn again meanwhile, so none is left frozen with a question's remains on it.
+    virtual bool advance(qint64 done, qint64 total) = 0;
+};
 
 // Every question the system asks the user goes through here, so tests can answer from a script.
 class Prompts
@@ -32,6 +43,11 @@ public:
                                             const QString &selectedFilter = QString()) = 0;
     virtual std::optional<QString> saveFile(const QString &title, const QString &filter, const QString &preset,
                                             const QString &selectedFilter = QString()) = 0;
+
+    // A progress window with `text` and a Cancel button over long work; while it is up no other
+    // window takes the user's input. Without one of its own a prompter shows none and never
+    // cancels.
+    virtual std::unique_ptr<Progress> progress(const QString &text, const QString &title = kTitle);
 
     // Names the window the next question is about (WindowPrompts does it for every question of
     // its window). Only the next question takes it: one that another window asks meanwhile is
@@ -68,6 +84,7 @@ public:
                                     const QString &selectedFilter = QString()) override;
     std::optional<QString> saveFile(const QString &title, const QString &filter, const QString &preset,
                                     const QString &selectedFilter = QString()) override;
+    std::unique_ptr<Progress> progress(const QString &text, const QString &title) override;
 
 private:
     Prompts &m_prompts;
@@ -88,6 +105,7 @@ public:
                                             const QString &selectedFilter = QString()) override;
     std::optional<QString> saveFile(const QString &title, const QString &filter, const QString &preset,
                                             const QString &selectedFilter = QString()) override;
+    std::unique_ptr<Progress> progress(const QString &text, const QString &title) override;
 
 private:
     QWidget *takeVisibleOwner();
