@@ -26,6 +26,9 @@ struct InputScreenMemory {
     // Old stopped at a mistake: the model holds a fragment of that file, so Save asks for a
     // name before it writes anything, and never replaces the file unasked.
     bool ReadFailed = false;
+    // FileName is the one New gave, not one the user chose or a file was read from: a file
+    // already there under it is someone else's, so Save asks before it replaces it.
+    bool NameFromNew = false;
 };
 
 class InputProgram;
@@ -38,6 +41,8 @@ public:
     virtual ~InputWindowHost() = default;
     // False for a window the host does not keep.
     virtual bool open(InputWindow w) = 0;
+    // Every window the host keeps goes, stored or not.
+    virtual void closeAll() = 0;
 };
 
 // The input program's windows, one instance each for the run, and how they reach each other.
@@ -60,6 +65,9 @@ public:
     bool openWindow(InputWindow w);
     // The windows of the libraries built after this one.
     void setWindowHost(std::unique_ptr<InputWindowHost> host);
+    // New or Old replaced the problem: every dialog and table opened on the one before goes
+    // unstored, so that none writes into this one.
+    void closeProblemWindows();
 
     // Shows the help window of book afresh on the topic that screen has there; each screen
     // passes itself, so no code stored by another screen decides the topic.

@@ -78,10 +78,17 @@ private:
     void runGroup(InputGroup g);
     void open(InputWindow w);
     void showStatusWords(const std::map<InputGroup, SectionStatus> &words);
-    // Writes the problem as name (a bare name lands in folder); reports a failure and returns
-    // false. On success beforeListing runs before the main screen lists its folder again.
-    bool writeDataFile(const std::string &folder, const std::string &name,
-                       const std::function<void()> &beforeListing = {});
+    // Yes: the file holds the problem under its name. Unsure: it does, but its folder could not
+    // be brought to the disk (the user was told). No: nothing changed on the disk.
+    enum class Written { No, Unsure, Yes };
+    // Writes the problem as name (a bare name lands in folder) and reports a failure. Once the
+    // file has the name, beforeListing runs before the main screen lists its folder again.
+    Written writeDataFile(const std::string &folder, const std::string &name,
+                          const std::function<void()> &beforeListing = {});
+    // Save, and Exit's Yes: the problem under FileName; true when it is there.
+    bool saveInPlace();
+    // Before name in folder is written: true when nothing is there, or the user lets it be replaced.
+    bool mayReplace(const std::string &folder, const std::string &name);
     bool nothingLoaded();
     std::string saveFolder() const;
 
