@@ -32,7 +32,8 @@ struct WriteStop {
     InputGroup group = InputGroup::General;
     // The lines were written but would not read back as written: the line of the file (from 1)
     // where that goes wrong, and its label ("TITLE" for the first line); 0 otherwise. Where one
-    // value comes back otherwise, value names it, and readAs and writtenAs show both forms.
+    // value comes back otherwise, value names it, and readAs and writtenAs show both forms
+    // (writtenAs empty for a value that holds nothing).
     int line = 0;
     std::string label;
     std::string readAs, writtenAs;

@@ -614,11 +614,12 @@ bool sameValue(const std::string &written, const std::string &read)
     return w && r && *w == *r;
 }
 
-// A value as the message about it shows it: a number as a box shows it, a text in quotes.
+// A value as the message about it shows it: a number as a box shows it, a text in quotes, an
+// empty value as nothing.
 std::string shownValue(const std::string &token)
 {
     if (token.empty())
-        return "nothing";
+        return {};
     if (const auto v = parseWholeNumber(token))
         return boxText(InputValue::float64(*v));
     constexpr size_t most = 40;

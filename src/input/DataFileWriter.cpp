@@ -396,9 +396,11 @@ std::string saveFailureMessage(const FileFault &fault, const WriteStop &stop)
     if (stop.line > 0) {
         const std::string where = "line " + std::to_string(stop.line) + " of the file, \"" + stop.label + "\"";
         const std::string what =
-            stop.value.empty() ? "L" + where.substr(1) + ", does not read as it was written."
-                               : "It would read " + stop.value + " as " + stop.readAs + " instead of " +
-                                     stop.writtenAs + ", from " + where + ".";
+            stop.value.empty()     ? "L" + where.substr(1) + ", does not read as it was written."
+            : stop.writtenAs.empty() ? stop.value + " holds nothing, so Old would read it as " + stop.readAs + " from " +
+                                           where + "."
+                                     : "It would read " + stop.value + " as " + stop.readAs + " instead of " +
+                                           stop.writtenAs + ", from " + where + ".";
         return "The data file was not saved: Old would not read it back.  " + what +
                "\nPlease check the values on the '" + menuTitle(stop.group) + "' menu." + kept;
     }

@@ -523,18 +523,18 @@ private slots:
             QTest::newRow(name) << change << line << std::string(label) << int(group) << std::string(value)
                                 << std::string(readAs) << std::string(writtenAs);
         };
-        row("cleared seismic coefficient", 0, 4, "(3) SEIC", G::Seismic, "SEIC(2)", "\"(3) SEIC\"", "nothing");
+        row("cleared seismic coefficient", 0, 4, "(3) SEIC", G::Seismic, "SEIC(2)", "\"(3) SEIC\"", "");
         row("blank point of a boundary line", 1, 10, "(8) XBL YBL", G::Lines, "XBL(2,1)", "10", "\" \"");
         row("cleared coefficient of variation", 2, 27, "(90) CVC CVPHID CVG CC  ( SOIL 1 )", G::Reliability, "CVC(1)",
-            "0", "nothing");
+            "0", "");
         row("comma in the title", 3, 1, "TITLE", G::General, "TITLE", "\"Dam\"", "\"Dam, left bank\"");
         row("title with leading blanks", 4, 1, "TITLE", G::General, "TITLE", "\"Dam\"", "\"  Dam\"");
         row("title in double quotes", 5, 1, "TITLE", G::General, "TITLE", "\"Dam\"", "\"\"Dam\" slope\"");
         row("UNIT 5 reads as SI", 6, 16, "(18) UNIT", G::General, "UNIT", "1", "5");
         row("TSS 3 is taken for CVC", 7, 27, "(90) CVC CVPHID CVG CC  ( SOIL 1 )", G::Reliability, "TSS(1)", "2", "3");
-        row("THREED 1 without its 3D data", 8, 27, "(76) HCL HEL HLFM LHR NPRT3D1", G::ThreeD, "HCL", "0", "nothing");
+        row("THREED 1 without its 3D data", 8, 27, "(76) HCL HEL HLFM LHR NPRT3D1", G::ThreeD, "HCL", "0", "");
         // The soil has no line of its own: Old reads its TSSE from the next line, NSPG's.
-        row("TSSE 4 sends the user to the soils", 9, 18, "(27) NSPG", G::Soil, "TSSE(1)", "0", "4");
+        row("TSSE 4 sends the user to the soils", 9, 17, "(27) NSPG", G::Soil, "TSSE(1)", "0", "4");
         row("SSEP 0 reads as 1", 10, 27, "(74) HTW PNTW SLEP ANEP SSEP", G::ThreeD, "SSEP", "1", "0");
         row("PROB with a 5 is taken for an older file", 11, 4, "(5) NNS THREED PROB", G::General, "PROB", "0",
             "0.5");
@@ -595,6 +595,12 @@ private slots:
         QCOMPARE(readWholeFile(name, after), 0);
         QCOMPARE(after, std::string("old bytes\r\n"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+        if (change == 8)
+            QCOMPARE(saveFailureMessage(fault, stop),
+                     std::string("The data file was not saved: Old would not read it back.  HCL holds nothing, so Old "
+                                 "would read it as 0 from line 27 of the file, \"(76) HCL HEL HLFM LHR NPRT3D1\".\n"
+                                 "Please check the values on the '3D' menu.\nNothing was written; the data on this "
+                                 "screen are kept."));
         if (change == 6)
             QCOMPARE(saveFailureMessage(fault, stop),
                      std::string("The data file was not saved: Old would not read it back.  It would read UNIT as 1 "
