@@ -31,9 +31,12 @@ struct WriteStop {
     std::string value; // empty when no single value is to blame
     InputGroup group = InputGroup::General;
     // The lines were written but would not read back as written: the line of the file (from 1)
-    // where that goes wrong, and its label ("TITLE" for the first line); 0 otherwise.
+    // where that goes wrong, and its label ("TITLE" for the first line); 0 otherwise. Where one
+    // value comes back otherwise, value names it, and readAs and writtenAs show both forms
+    // (writtenAs empty for a value that holds nothing).
     int line = 0;
     std::string label;
+    std::string readAs, writtenAs;
 };
 
 // Writes the data file's lines (1) to (92) into bytes. Returns 0, or the error number of the
@@ -57,10 +60,11 @@ std::string saveFailureMessage(const FileFault &fault, const WriteStop &stop);
 // The values that older files lack, set by Old before it reads.
 void applyOldDefaults(Problem &p);
 
-// A data file about to be saved, read back as Old reads it. Nothing when Old takes every line as
-// it was written; otherwise where that goes wrong: the first line that does not read back whole
-// (or, when every line did, the line on which the read stopped), with the menu of its values.
-std::optional<WriteStop> readBackRefusal(const std::string &bytes);
+// The data file of p about to be saved (bytes, as writeDataFile wrote them), read back as Old
+// reads it and compared with p value by value. Nothing when every value comes back as it was
+// written; otherwise the first value that does not (or, when every value did, the line on which
+// the read stopped), with its line, the line's label and the menu that gives the value.
+std::optional<WriteStop> readBackRefusal(const Problem &p, const std::string &bytes);
 
 // Old's reading: the defaults above, then the file's items into p. On a mistake in the file,
 // the result carries DataFileReadError and what was read before the mistake stays in p.

@@ -2,11 +2,13 @@
 #include "input/ModelRules.h"
 #include "input/NewProblem.h"
 #include "input/NumberText.h"
+#include "input/WrittenItems.h"
 #include "platform/core/RunFault.h"
 
 #include "platform/core/RunError.h"
 #include "platform/core/TextFile.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cstdlib>
 #include <cmath>
@@ -22,19 +24,17 @@ namespace {
 // The items of a data file, one after the other; each kind reads as far as its rule says.
 class Items {
 public:
-    // lineEnds, when given, receives where each read that ends a line (the title, a label)
-    // stopped, so a file can be checked against where its lines really end.
-    explicit Items(std::string_view bytes, std::vector<size_t> *lineEnds = nullptr) : s(bytes), ends(lineEnds) {}
+    explicit Items(std::string_view bytes) : s(bytes) {}
 
     // Up to the next comma or line end, without the blanks before it; a text that begins with
     // a double quote ends at the next one.
     std::string text() { return textFrom(true); }
 
     // Line (1): the title may be empty, so the read stays on the first line.
-    std::string title() { return ended(textFrom(false)); }
+    std::string title() { return textFrom(false); }
 
     // What is left of a line, its label included.
-    std::string restOfLine() { return ended(text()); }
+    std::string restOfLine() { return text(); }
 
     size_t position() const { return pos; }
 
@@ -64,13 +64,6 @@ private:
         }
         comma();
         return out;
-    }
-
-    std::string ended(std::string t)
-    {
-        if (ends)
-            ends->push_back(pos);
-        return t;
     }
 
 public:
@@ -146,7 +139,6 @@ private:
 
     std::string_view s;
     size_t pos = 0;
-    std::vector<size_t> *ends;
 };
 
 // Line (76) of a current file after HCL and HEL: files of this layout hold nothing more,
@@ -614,53 +606,34 @@ ReadResult readItems(Items &in, Problem &p)
     return result;
 }
 
-// The menu that gives the values of a numbered line.
-InputGroup groupOfLine(int n)
+bool sameValue(const std::string &written, const std::string &read)
 {
-    if (n == 3)
-        return InputGroup::Seismic;
-    if (n == 7 || n == 8)
-        return InputGroup::Lines;
-    if (n >= 13 && n <= 15)
-        return InputGroup::Radius;
-    if (n >= 21 && n <= 25)
-        return InputGroup::Soil;
-    if (n >= 31 && n <= 53)
-        return InputGroup::Water;
-    if (n >= 57 && n <= 66)
-        return InputGroup::Search;
-    if (n == 70)
-        return InputGroup::Force;
-    if (n >= 74 && n <= 82)
-        return InputGroup::ThreeD;
-    if (n == 85 || n == 86)
-        return InputGroup::Noncircular;
-    if (n >= 90)
-        return InputGroup::Reliability;
-    return InputGroup::General;
+    if (written == read)
+        return true;
+    const auto w = parseWholeNumber(written), r = parseWholeNumber(read);
+    return w && r && *w == *r;
 }
 
-// Line `index` (from 0) of bytes as the writer laid it out: its label starts in a print zone
-// with "(" and the line's number.
-void describeLine(const std::string &bytes, const std::vector<size_t> &lineEnds, size_t index, WriteStop &stop)
+// A value as the message about it shows it: a number as a box shows it, a text in quotes, an
+// empty value as nothing.
+std::string shownValue(const std::string &token)
 {
-    stop.line = int(index) + 1;
-    if (index == 0) {
-        stop.label = "TITLE";
-        stop.group = InputGroup::General;
-        return;
-    }
-    const size_t start = index < lineEnds.size() ? lineEnds[index - 1] + 2 : bytes.size();
-    const std::string_view line =
-        std::string_view(bytes).substr(start, (index < lineEnds.size() ? lineEnds[index] : bytes.size()) - start);
-    for (size_t zone = 14; zone + 1 < line.size(); zone += 14) {
-        if (line[zone - 1] == ' ' && line[zone] == '(' && line[zone + 1] >= '0' && line[zone + 1] <= '9') {
-            stop.label = std::string(line.substr(zone));
-            stop.group = groupOfLine(std::atoi(stop.label.c_str() + 1));
-            return;
-        }
-    }
-    stop.label = std::string(line);
+    if (token.empty())
+        return {};
+    if (const auto v = parseWholeNumber(token))
+        return boxText(InputValue::float64(*v));
+    constexpr size_t most = 40;
+    return '"' + (token.size() > most ? token.substr(0, most) + "..." : token) + '"';
+}
+
+WriteStop refusalAt(const WrittenFile &file, int line, InputGroup group, int error)
+{
+    WriteStop stop;
+    stop.error = error;
+    stop.line = std::clamp(line, 1, int(file.lines.size()));
+    stop.label = file.lines[size_t(stop.line - 1)].label;
+    stop.group = group;
+    return stop;
 }
 
 } // namespace
@@ -671,31 +644,39 @@ ReadResult readDataFile(const std::string &bytes, Problem &p)
     return readItems(in, p);
 }
 
-std::optional<WriteStop> readBackRefusal(const std::string &bytes)
+std::optional<WriteStop> readBackRefusal(const Problem &p, const std::string &bytes)
 {
-    std::vector<size_t> read, written;
-    for (size_t at = bytes.find("\r\n"); at != std::string::npos; at = bytes.find("\r\n", at + 2))
-        written.push_back(at);
-    auto scratch = std::make_unique<Problem>();
-    Items in(bytes, &read);
-    const ReadResult r = readItems(in, *scratch);
-    // The first line that the reader did not end where it ends; a read that stopped without
-    // such a line stopped on the line it was reading.
-    size_t bad = 0;
-    while (bad < read.size() && bad < written.size() && read[bad] == written[bad])
-        ++bad;
-    const bool misread = bad < read.size();
-    if (r.ok() && !misread)
-        return std::nullopt;
-    if (!misread) {
-        bad = 0;
-        while (bad < written.size() && written[bad] < in.position())
-            ++bad;
+    WrittenFile written, again;
+    std::string scratchBytes;
+    writeDataFileItems(p, scratchBytes, written);
+    // The file as Old reads it, written once more: each value must come back as it was written,
+    // where it was written. A number counts as the same number, whatever its kind.
+    auto readBack = std::make_unique<Problem>();
+    Items in(bytes);
+    const ReadResult r = readItems(in, *readBack);
+    writeDataFileItems(*readBack, scratchBytes, again);
+    const int error = r.ok() ? int(TypeMismatch) : r.error;
+    for (size_t k = 0; k < written.items.size(); ++k) {
+        const WrittenItem &w = written.items[k];
+        const WrittenItem *b = k < again.items.size() ? &again.items[k] : nullptr;
+        if (b && b->name == w.name && sameValue(w.token, b->token))
+            continue;
+        WriteStop stop = refusalAt(written, w.line, w.group, error);
+        if (b && b->name == w.name) {
+            stop.value = w.name;
+            stop.readAs = shownValue(b->token);
+            stop.writtenAs = shownValue(w.token);
+        }
+        return stop;
     }
-    WriteStop stop;
-    stop.error = r.ok() ? int(TypeMismatch) : r.error;
-    describeLine(bytes, written, bad, stop);
-    return stop;
+    if (r.ok() || written.lines.empty())
+        return std::nullopt;
+    // Every value came back, yet the read stopped: on the line it was reading.
+    int line = 1;
+    for (size_t at = bytes.find("\r\n"); at != std::string::npos && at < in.position(); at = bytes.find("\r\n", at + 2))
+        ++line;
+    const int shown = std::clamp(line, 1, int(written.lines.size()));
+    return refusalAt(written, shown, written.lines[size_t(shown - 1)].group, error);
 }
 
 ReadResult openDataFile(const std::string &path, Problem &p, ProgramState &state)
@@ -704,7 +685,6 @@ ReadResult openDataFile(const std::string &path, Problem &p, ProgramState &state
     std::string bytes;
     ReadResult result;
     if (const FileFault fault = readUserFile(path, bytes)) {
-        applyOldDefaults(p);
         result.error = fault.number;
         // A file that could not be read at all is no mistake in it: the host's reason follows.
         result.message = DataFileReadError + faultLine(fault);

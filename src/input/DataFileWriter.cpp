@@ -1,4 +1,5 @@
 #include "input/DataFile.h"
+#include "input/WrittenItems.h"
 #include "input/GroupMenu.h"
 #include "input/ModelRules.h"
 #include "input/NumberText.h"
@@ -8,17 +9,73 @@
 #include "platform/save/SaveFile.h"
 
 #include <cctype>
+#include <cstdlib>
+#include <initializer_list>
+#include <vector>
 
 namespace zovek {
 
 namespace {
+
+// What the writer lists for the read-back check, when asked: each line's label and menu, each
+// value's text and name.
+class Recorder {
+public:
+    explicit Recorder(WrittenFile &file) : file(file) {}
+
+    void title(const std::string &t)
+    {
+        file.lines.push_back({"TITLE", InputGroup::General});
+        file.items.push_back({1, t, "TITLE", InputGroup::General});
+    }
+
+    // A line ended: its values are named by its label's words, with the item's number from its
+    // group header or from `at` (the indices the values have in their arrays).
+    void line(std::string label, int headerItem, const std::vector<std::string> &tokens, const std::vector<int> &at)
+    {
+        const int number = std::atoi(label.c_str() + 1);
+        file.lines.push_back({label, groupOfLine(number)});
+        std::vector<std::string> names;
+        for (size_t from = label.find(' '); from != std::string::npos && from + 1 < label.size();) {
+            const size_t to = label.find(' ', from + 1);
+            const std::string word = label.substr(from + 1, to == std::string::npos ? std::string::npos : to - from - 1);
+            if (word.empty() || word == "(")
+                break; // the group header
+            names.push_back(word);
+            from = to;
+        }
+        // Line (90)'s label does not name TSS, which stands first.
+        if (number == 90)
+            names.insert(names.begin(), "TSS");
+        std::string index;
+        for (const int i : headerItem ? std::vector<int>{headerItem} : at)
+            index += (index.empty() ? "(" : ",") + std::to_string(i);
+        if (!index.empty())
+            index += ')';
+        for (size_t k = 0; k < tokens.size(); ++k)
+            file.items.push_back({int(file.lines.size()), tokens[k], (k < names.size() ? names[k] : "") + index,
+                                  file.lines.back().group});
+    }
+
+    // A value the writer puts on no line: Old reads it from the next one.
+    void unwritten(std::string token, std::string name, InputGroup group)
+    {
+        file.items.push_back({int(file.lines.size()) + 1, std::move(token), std::move(name), group});
+    }
+
+private:
+    WrittenFile &file;
+};
 
 // One numbered line, written straight into the file: values with a blank between them, the
 // next print zone, the label. A line left unfinished by a refused access is taken back, so the
 // bytes hold the whole lines before it.
 class Line {
 public:
-    explicit Line(std::string &out) : out(out), start(out.size()) {}
+    Line(std::string &out, Recorder *rec, std::initializer_list<int> at)
+        : out(out), start(out.size()), rec(rec), at(at)
+    {
+    }
     Line(const Line &) = delete;
     Line &operator=(const Line &) = delete;
     ~Line()
@@ -30,21 +87,26 @@ public:
     template <class T>
     Line &operator<<(const T &v)
     {
-        if (values++)
+        if (!tokens.empty())
             out += ' ';
+        const size_t from = out.size();
         appendItem(out, v);
+        tokens.push_back(out.substr(from));
         return *this;
     }
 
     void end(const char *label, const char *header = nullptr, int item = 0)
     {
-        out.append(14 - (out.size() - start) % 14, ' ');
+        const size_t labelAt = out.size() + 14 - (out.size() - start) % 14;
+        out.resize(labelAt, ' ');
         out += label;
         if (header) {
             out += header;
             appendItem(out, std::int16_t(item));
             out += ')';
         }
+        if (rec)
+            rec->line(out.substr(labelAt), header ? item : 0, tokens, at);
         out += "\r\n";
         ended = true;
     }
@@ -52,7 +114,9 @@ public:
 private:
     std::string &out;
     const std::size_t start;
-    int values = 0;
+    Recorder *rec;
+    std::vector<int> at;
+    std::vector<std::string> tokens;
     bool ended = false;
 };
 
@@ -103,19 +167,21 @@ void repeat(const InputValue &count, const char *value, G group, F body)
         within(value, group, [&] { body(i); });
 }
 
-void writeLines(const Problem &p, std::string &out)
+void writeLines(const Problem &p, std::string &out, Recorder *rec)
 {
-    auto line = [&out] { return Line(out); };
+    auto line = [&out, rec](std::initializer_list<int> at = {}) { return Line(out, rec, at); };
 
     out += p.TITLE;
     out += "\r\n";
+    if (rec)
+        rec->title(p.TITLE);
     (line() << p.NCASE).end("(2) NCASE");
-    repeat(p.NCASE, "NCASE", G::General, [&](int k) { (line() << p.SEIC(k)).end("(3) SEIC"); });
+    repeat(p.NCASE, "NCASE", G::General, [&](int k) { (line({k}) << p.SEIC(k)).end("(3) SEIC"); });
     (line() << p.NNS << p.THREED << p.PROB).end("(5) NNS THREED PROB");
     (line() << p.NBL).end("(6) NBL");
     repeat(p.NBL, "NBL", G::General, [&](int i) {
         (line() << p.NPBL(i)).end("(7) NPBL", "  ( LINE", i);
-        repeat(p.NPBL(i), "NPBL", G::Lines, [&](int j) { (line() << p.XBL(i, j) << p.YBL(i, j)).end("(8) XBL YBL"); });
+        repeat(p.NPBL(i), "NPBL", G::Lines, [&](int j) { (line({i, j}) << p.XBL(i, j) << p.YBL(i, j)).end("(8) XBL YBL"); });
     });
     (line() << p.DMIN << p.NRCZ).end("(11) DMIN NRCZ");
     if (p.NNS.equals(0)) {
@@ -123,7 +189,7 @@ void writeLines(const Problem &p, std::string &out)
             (line() << p.RDEC(i) << p.NCIR(i)).end("(13) RDEC NCIR", "  ( ZONE", i);
             (line() << p.NOL(i)).end("(14) NOL");
             repeat(p.NOL(i), "NOL", G::Radius, [&](int j) {
-                (line() << p.LINO(i, j) << p.NBP(i, j) << p.NEP(i, j)).end("(15) LINO NBP NEP");
+                (line({i, j}) << p.LINO(i, j) << p.NBP(i, j) << p.NEP(i, j)).end("(15) LINO NBP NEP");
             });
         });
     }
@@ -137,6 +203,8 @@ void writeLines(const Problem &p, std::string &out)
         else if (t.equals(3))
             (line() << t << p.C1(i) << p.C2(i) << p.G(i) << p.ELEV1(i) << p.ELEV2(i))
                 .end("(25) TSSE C1 C2 G ELEV1 ELEV2", "  ( SOIL", i);
+        else if (rec)
+            rec->unwritten(printItem(t), "TSSE(" + std::to_string(i) + ")", G::Soil);
     });
     (line() << p.NSPG).end("(27) NSPG");
     (line() << p.NSRCH << p.NSLI << p.NAC << p.MTHD << p.NFO << p.SSN).end("(28) NSRCH NSLI NAC MTHD NFO SSN");
@@ -153,14 +221,14 @@ void writeLines(const Problem &p, std::string &out)
     };
     if (p.NSPG.equals(1)) {
         (line() << p.NPWT).end("(31) NPWT");
-        repeat(p.NPWT, "NPWT", G::Water, [&](int j) { (line() << p.XWT(50, j) << p.YWT(50, j)).end("(32) XWT YWT"); });
+        repeat(p.NPWT, "NPWT", G::Water, [&](int j) { (line({j}) << p.XWT(50, j) << p.YWT(50, j)).end("(32) XWT YWT"); });
         (line() << p.NSDW).end("(34) NSDW");
         if (positiveAs(p.NSDW, "NSDW", G::Water)) {
             repeat(p.NSDW, "NSDW", G::Water, [&](int k) {
                 const int s = countAs(p.SNDW(k), "SNDW", G::Water);
                 within("SNDW", G::Water, [&] { (line() << p.SNDW(k) << p.NPWTS(s)).end("(36) SNDW NPWT"); });
                 repeat(p.NPWTS(s), "NPWT", G::Water,
-                       [&](int j) { (line() << p.XWT(s, j) << p.YWT(s, j)).end("(37) XWT YWT"); });
+                       [&](int j) { (line({s, j}) << p.XWT(s, j) << p.YWT(s, j)).end("(37) XWT YWT"); });
             });
             (line() << p.SNPWT).end("(40) SNPWT");
         }
@@ -170,7 +238,7 @@ void writeLines(const Problem &p, std::string &out)
         (line() << p.NLRU).end("(45) NLRU");
         if (positiveAs(p.NLRU, "NLRU", G::Water)) {
             repeat(p.NLRU, "NLRU", G::Water,
-                   [&](int j) { (line() << p.LNRU(j) << p.BRU(j) << p.ERU(j)).end("(47) LNRU BRU ERU"); });
+                   [&](int j) { (line({j}) << p.LNRU(j) << p.BRU(j) << p.ERU(j)).end("(47) LNRU BRU ERU"); });
         }
     } else if (p.NSPG.equals(2)) {
         (line() << p.RU(50)).end("(50) RU");
@@ -181,15 +249,15 @@ void writeLines(const Problem &p, std::string &out)
 
     if (p.NSRCH.equals(0)) {
         for (int k = 1; k <= 3; ++k)
-            (line() << p.X(k) << p.Y(k)).end("(61) X Y");
-        (line() << p.XINC(1) << p.YINC(1)).end("(63) XINC YINC");
+            (line({k}) << p.X(k) << p.Y(k)).end("(61) X Y");
+        (line({1}) << p.XINC(1) << p.YINC(1)).end("(63) XINC YINC");
         (line() << p.ND12 << p.ND23).end("(64) ND12 ND23");
     } else if (p.NSRCH.equals(-1)) {
         (line() << p.XCS << p.YCS << p.R).end("(66) XC YC R");
     } else {
         repeat(p.NSRCH, "NSRCH", G::General, [&](int i) {
-            (line() << p.XC(i) << p.YC(i)).end("(57) XC YC");
-            (line() << p.XINC(i) << p.YINC(i)).end("(58) XINC YINC");
+            (line({i}) << p.XC(i) << p.YC(i)).end("(57) XC YC");
+            (line({i}) << p.XINC(i) << p.YINC(i)).end("(58) XINC YINC");
         });
     }
     (line() << p.NPRT).end("(67) NPRT");
@@ -197,7 +265,7 @@ void writeLines(const Problem &p, std::string &out)
 
     if (positiveAs(p.NFO, "NFO", G::General)) {
         repeat(p.NFO, "NFO", G::General, [&](int i) {
-            Line l = line();
+            Line l = line({i});
             for (int c = 1; c <= 6; ++c)
                 l << p.FORCE(i, c);
             l.end("(70) MFO XFO YFO AFO ANC SAI");
@@ -213,7 +281,7 @@ void writeLines(const Problem &p, std::string &out)
         (line() << p.NCOL << p.HLLL << p.NSL << p.NLDL).end("(77) NCOL HLLL NSL NLDL");
     if (positiveAs(p.THREED, "THREED", G::General)) {
         if (positiveAs(p.NSL, "NSL", G::ThreeD))
-            repeat(p.NSL, "NSL", G::ThreeD, [&](int j) { (line() << p.SNSL(j) << p.HLSL(j)).end("(79) SNSL HLSL"); });
+            repeat(p.NSL, "NSL", G::ThreeD, [&](int j) { (line({j}) << p.SNSL(j) << p.HLSL(j)).end("(79) SNSL HLSL"); });
         if (positiveAs(p.NLDL, "NLDL", G::ThreeD)) {
             repeat(p.NLDL, "NLDL", G::ThreeD, [&](int j) {
                 const int load = countAs(p.LNDL(j), "LNDL", G::ThreeD);
@@ -226,7 +294,7 @@ void writeLines(const Problem &p, std::string &out)
         repeat(p.NNS, "NNS", G::General, [&](int i) {
             (line() << p.NPNS(i)).end("(85) NPNS", "  ( SURFACE", i);
             repeat(p.NPNS(i), "NPNS", G::Noncircular,
-                   [&](int j) { (line() << p.XNS(i, j) << p.YNS(i, j)).end("(86) XNS YNS"); });
+                   [&](int j) { (line({i, j}) << p.XNS(i, j) << p.YNS(i, j)).end("(86) XNS YNS"); });
         });
     }
 
@@ -242,12 +310,14 @@ void writeLines(const Problem &p, std::string &out)
 
 } // namespace
 
-int writeDataFile(const Problem &p, std::string &bytes, WriteStop *stop)
+namespace {
+
+int writeAndStop(const Problem &p, std::string &bytes, Recorder *rec, WriteStop *stop)
 {
     bytes.clear();
     WriteStop at;
     try {
-        writeLines(p, bytes);
+        writeLines(p, bytes, rec);
     } catch (const Stopped &e) {
         at = e.stop;
     } catch (const RunFault &e) {
@@ -256,6 +326,45 @@ int writeDataFile(const Problem &p, std::string &bytes, WriteStop *stop)
     if (stop)
         *stop = at;
     return at.error;
+}
+
+} // namespace
+
+int writeDataFile(const Problem &p, std::string &bytes, WriteStop *stop)
+{
+    return writeAndStop(p, bytes, nullptr, stop);
+}
+
+int writeDataFileItems(const Problem &p, std::string &bytes, WrittenFile &file, WriteStop *stop)
+{
+    file = {};
+    Recorder rec(file);
+    return writeAndStop(p, bytes, &rec, stop);
+}
+
+InputGroup groupOfLine(int n)
+{
+    if (n == 3)
+        return InputGroup::Seismic;
+    if (n == 7 || n == 8)
+        return InputGroup::Lines;
+    if (n >= 13 && n <= 15)
+        return InputGroup::Radius;
+    if (n >= 21 && n <= 25)
+        return InputGroup::Soil;
+    if (n >= 31 && n <= 53)
+        return InputGroup::Water;
+    if (n >= 57 && n <= 66)
+        return InputGroup::Search;
+    if (n == 70)
+        return InputGroup::Force;
+    if (n >= 74 && n <= 82)
+        return InputGroup::ThreeD;
+    if (n == 85 || n == 86)
+        return InputGroup::Noncircular;
+    if (n >= 90)
+        return InputGroup::Reliability;
+    return InputGroup::General;
 }
 
 std::string withDatExtension(const std::string &fileName)
@@ -273,7 +382,7 @@ FileFault saveDataFile(const Problem &p, std::string &fileName, WriteStop *stop)
     if (const int err = writeDataFile(p, bytes, stop))
         return {err, {}, {}};
     // A file that Old would refuse or misread never takes the name.
-    if (const auto refused = readBackRefusal(bytes)) {
+    if (const auto refused = readBackRefusal(p, bytes)) {
         if (stop)
             *stop = *refused;
         return {refused->error, {}, {}};
@@ -284,10 +393,17 @@ FileFault saveDataFile(const Problem &p, std::string &fileName, WriteStop *stop)
 std::string saveFailureMessage(const FileFault &fault, const WriteStop &stop)
 {
     const std::string kept = "\nNothing was written; the data on this screen are kept.";
-    if (stop.line > 0)
-        return "The data file was not saved: Old would not read it back.  Line " + std::to_string(stop.line) +
-               " of the file, \"" + stop.label + "\", does not read as it was written.\nPlease check the values on the '" +
-               menuTitle(stop.group) + "' menu." + kept;
+    if (stop.line > 0) {
+        const std::string where = "line " + std::to_string(stop.line) + " of the file, \"" + stop.label + "\"";
+        const std::string what =
+            stop.value.empty()     ? "L" + where.substr(1) + ", does not read as it was written."
+            : stop.writtenAs.empty() ? stop.value + " holds nothing, so Old would read it as " + stop.readAs + " from " +
+                                           where + "."
+                                     : "It would read " + stop.value + " as " + stop.readAs + " instead of " +
+                                           stop.writtenAs + ", from " + where + ".";
+        return "The data file was not saved: Old would not read it back.  " + what +
+               "\nPlease check the values on the '" + menuTitle(stop.group) + "' menu." + kept;
+    }
     if (stop.error != 0) {
         const bool noNumber = stop.error == TypeMismatch;
         if (stop.value.empty())

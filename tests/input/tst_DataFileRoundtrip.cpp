@@ -54,7 +54,7 @@ private slots:
         // Written again, it reads back line for line, so a save of it is never refused.
         std::string written;
         QCOMPARE(writeDataFile(*p, written), 0);
-        const auto refused = readBackRefusal(written);
+        const auto refused = readBackRefusal(*p, written);
         QVERIFY2(!refused, refused ? refused->label.c_str() : "");
     }
 

@@ -24,6 +24,7 @@
 #include <cstring>
 #include <memory>
 #include <random>
+#include <set>
 #include <optional>
 #include <sys/stat.h>
 
@@ -504,20 +505,41 @@ private slots:
     }
 
     // A save never replaces a file with one that Old refuses or reads otherwise than it was
-    // written: the bytes are read back first, and a refusal names the line of the file and the
-    // menu of its values. A blank point is read without a mistake, but as other values.
+    // written: the bytes are read back and compared with the problem value by value, and a
+    // refusal names the value, its line of the file with the line's label, and the menu that
+    // gives the value. A blank point is read without a mistake, but as other values.
     void saveRefusesWhatOldWouldNotRead_data()
     {
         QTest::addColumn<int>("change");
         QTest::addColumn<int>("line");
         QTest::addColumn<std::string>("label");
         QTest::addColumn<int>("group");
-        QTest::newRow("cleared seismic coefficient") << 0 << 4 << std::string("(3) SEIC") << int(InputGroup::Seismic);
-        QTest::newRow("blank point of a boundary line")
-            << 1 << 10 << std::string("(8) XBL YBL") << int(InputGroup::Lines);
-        QTest::newRow("cleared coefficient of variation")
-            << 2 << 27 << std::string("(90) CVC CVPHID CVG CC  ( SOIL 1 )") << int(InputGroup::Reliability);
-        QTest::newRow("comma in the title") << 3 << 1 << std::string("TITLE") << int(InputGroup::General);
+        QTest::addColumn<std::string>("value");
+        QTest::addColumn<std::string>("readAs");
+        QTest::addColumn<std::string>("writtenAs");
+        using G = InputGroup;
+        auto row = [](const char *name, int change, int line, const char *label, G group, const char *value,
+                      const char *readAs, const char *writtenAs) {
+            QTest::newRow(name) << change << line << std::string(label) << int(group) << std::string(value)
+                                << std::string(readAs) << std::string(writtenAs);
+        };
+        row("cleared seismic coefficient", 0, 4, "(3) SEIC", G::Seismic, "SEIC(2)", "\"(3) SEIC\"", "");
+        row("blank point of a boundary line", 1, 10, "(8) XBL YBL", G::Lines, "XBL(2,1)", "10", "\" \"");
+        row("cleared coefficient of variation", 2, 27, "(90) CVC CVPHID CVG CC  ( SOIL 1 )", G::Reliability, "CVC(1)",
+            "0", "");
+        row("comma in the title", 3, 1, "TITLE", G::General, "TITLE", "\"Dam\"", "\"Dam, left bank\"");
+        row("title with leading blanks", 4, 1, "TITLE", G::General, "TITLE", "\"Dam\"", "\"  Dam\"");
+        row("title in double quotes", 5, 1, "TITLE", G::General, "TITLE", "\"Dam\"", "\"\"Dam\" slope\"");
+        row("UNIT 5 reads as SI", 6, 16, "(18) UNIT", G::General, "UNIT", "1", "5");
+        row("TSS 3 is taken for CVC", 7, 27, "(90) CVC CVPHID CVG CC  ( SOIL 1 )", G::Reliability, "TSS(1)", "2", "3");
+        row("THREED 1 without its 3D data", 8, 27, "(76) HCL HEL HLFM LHR NPRT3D1", G::ThreeD, "HCL", "0", "");
+        // The soil has no line of its own: Old reads its TSSE from the next line, NSPG's.
+        row("TSSE 4 sends the user to the soils", 9, 17, "(27) NSPG", G::Soil, "TSSE(1)", "0", "4");
+        row("SSEP 0 reads as 1", 10, 27, "(74) HTW PNTW SLEP ANEP SSEP", G::ThreeD, "SSEP", "1", "0");
+        row("PROB with a 5 is taken for an older file", 11, 4, "(5) NNS THREED PROB", G::General, "PROB", "0",
+            "0.5");
+        row("noncircular surfaces without a single circle", 12, 16, "(28) NSRCH NSLI NAC MTHD NFO SSN", G::General,
+            "NSRCH", "-1", "0");
     }
     void saveRefusesWhatOldWouldNotRead()
     {
@@ -530,12 +552,31 @@ private slots:
             break;
         case 1: p->XBL(2, 1) = V::text(" "); break;
         case 2:
+        case 7:
             p->PROB = V::int16(1);
-            for (V *v : {&p->CVPHID(1), &p->CVG(1), &p->CC(1), &p->CVSP, &p->CVFS})
+            for (V *v : {&p->CVC(1), &p->CVPHID(1), &p->CVG(1), &p->CC(1), &p->CVSP, &p->CVFS})
                 *v = V::int16(0);
-            p->CVC(1) = V::text("");
+            if (change == 2)
+                p->CVC(1) = V::text("");
+            else
+                p->TSS(1) = 3;
             break;
         case 3: p->TITLE = "Dam, left bank"; break;
+        case 4: p->TITLE = "  Dam"; break;
+        case 5: p->TITLE = "\"Dam\" slope"; break;
+        case 6: p->UNIT = 5; break;
+        case 8: p->THREED = V::int16(1); break;
+        case 9: p->TSSE(1) = V::int16(4); break;
+        case 10:
+            p->THREED = V::int16(2);
+            for (V *v : {&p->HTW, &p->PNTW, &p->SLEP, &p->ANEP, &p->SSEP})
+                *v = V::int16(0);
+            break;
+        case 11: p->PROB = V::float64(0.5); break;
+        case 12:
+            p->NNS = V::int16(1);
+            p->NPNS(1) = V::int16(2);
+            break;
         }
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
@@ -547,15 +588,101 @@ private slots:
         QTEST(stop.line, "line");
         QTEST(stop.label, "label");
         QTEST(int(stop.group), "group");
+        QTEST(stop.value, "value");
+        QTEST(stop.readAs, "readAs");
+        QTEST(stop.writtenAs, "writtenAs");
         std::string after;
         QCOMPARE(readWholeFile(name, after), 0);
         QCOMPARE(after, std::string("old bytes\r\n"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
-        if (change == 0)
+        if (change == 8)
             QCOMPARE(saveFailureMessage(fault, stop),
-                     std::string("The data file was not saved: Old would not read it back.  Line 4 of the file, "
-                                 "\"(3) SEIC\", does not read as it was written.\nPlease check the values on the "
-                                 "'Seismic' menu.\nNothing was written; the data on this screen are kept."));
+                     std::string("The data file was not saved: Old would not read it back.  HCL holds nothing, so Old "
+                                 "would read it as 0 from line 27 of the file, \"(76) HCL HEL HLFM LHR NPRT3D1\".\n"
+                                 "Please check the values on the '3D' menu.\nNothing was written; the data on this "
+                                 "screen are kept."));
+        if (change == 6)
+            QCOMPARE(saveFailureMessage(fault, stop),
+                     std::string("The data file was not saved: Old would not read it back.  It would read UNIT as 1 "
+                                 "instead of 5, from line 16 of the file, \"(18) UNIT\".\nPlease check the values on "
+                                 "the 'General' menu.\nNothing was written; the data on this screen are kept."));
+    }
+
+    // Every value of a file replaced in turn by other numbers, a text or nothing: a save that is
+    // not refused reads back as the whole problem it was written from (each value prints as it was
+    // written), a refusal names a line of the file with its own label, and a file laid out as the
+    // writer lays it out is never refused.
+    void readBackComparesEveryValue_data()
+    {
+        QTest::addColumn<std::string>("file");
+        for (const char *f : {"datafiles/NONCIRC.DAT", "datafiles/PIEZO3D1.DAT", "datafiles/RU3D2.DAT"})
+            QTest::newRow(f) << std::string(f);
+    }
+    void readBackComparesEveryValue()
+    {
+        QFETCH(std::string, file);
+        const std::string original = fixture(file.c_str());
+        QVERIFY(!original.empty());
+        const std::vector<std::string> lines = splitLines(original);
+        int accepted = 0, refused = 0;
+        // Reused, as the problems are large.
+        const auto pristine = std::make_unique<Problem>();
+        auto p = std::make_unique<Problem>(), back = std::make_unique<Problem>();
+        auto check = [&](const std::string &bytes, const std::string &what) {
+            *p = *pristine;
+            std::string written;
+            if (!readDataFile(bytes, *p).ok() || writeDataFile(*p, written) != 0)
+                return;
+            const auto stop = readBackRefusal(*p, written);
+            const std::vector<std::string> out = splitLines(written);
+            if (stop) {
+                ++refused;
+                QVERIFY2(written != bytes, what.c_str());
+                QVERIFY2(stop->line >= 1 && stop->line <= int(out.size()), what.c_str());
+                const std::string &line = out[size_t(stop->line - 1)];
+                QVERIFY2(!stop->label.empty(), what.c_str());
+                QVERIFY2(stop->line == 1 ? stop->label == "TITLE"
+                                         : line.size() >= stop->label.size() &&
+                                               line.compare(line.size() - stop->label.size(), std::string::npos,
+                                                            stop->label) == 0,
+                         (what + ": " + stop->label).c_str());
+                return;
+            }
+            ++accepted;
+            *back = *pristine;
+            QVERIFY2(readDataFile(written, *back).ok(), what.c_str());
+            // A value may come back as another kind of the same number (a CVC read without its
+            // TSS is held as a 32-bit float): the problem is the same where it prints the same.
+            std::string again;
+            QCOMPARE(writeDataFile(*back, again), 0);
+            QVERIFY2(again == written, what.c_str());
+        };
+        check(original, "the file as it is");
+        QCOMPARE(refused, 0);
+        // Each kind of line once: its first line is replaced value by value.
+        std::set<std::string> swept;
+        for (size_t l = 1; l < lines.size(); ++l) {
+            const std::string &line = lines[l];
+            const size_t label = line.find('(');
+            if (label == std::string::npos || !swept.insert(line.substr(label, line.find(')') - label)).second)
+                continue;
+            for (size_t at = 0; at < label;) {
+                at = line.find_first_not_of(' ', at);
+                if (at >= label)
+                    break;
+                const size_t end = std::min(line.find(' ', at), label);
+                for (const char *other : {"5", "-1", ".5", "1.5E-07", "abc", ""}) {
+                    std::string changed;
+                    for (size_t k = 0; k < lines.size(); ++k)
+                        changed += (k == l ? line.substr(0, at) + other + line.substr(end) : lines[k]) + "\r\n";
+                    check(changed,
+                          "line " + std::to_string(l + 1) + " value at " + std::to_string(at) + " as '" + other + "'");
+                }
+                at = end;
+            }
+        }
+        QVERIFY(accepted > 20);
+        QVERIFY(refused > 10);
     }
 
     // What a failed save says: the value and its menu, or the file, the reason and what to do.
@@ -968,7 +1095,7 @@ private slots:
         QCOMPARE(r.message, std::string(DataFileReadError) + "\n" + dir.filePath("NONE.DAT").toStdString() +
                                 ": " + std::strerror(ENOENT));
         QCOMPARE(s.DataLoaded, V::int16(1));
-        QCOMPARE(p->NCOL, V::int16(10));
+        QVERIFY(*p == Problem()); // nothing read, and no defaults either
         QCOMPARE(s.RelDefaultsDue, std::int16_t(0));
 
         const std::string path = dir.filePath("A.DAT").toStdString();
@@ -986,6 +1113,7 @@ private slots:
         QTest::newRow("a link to /dev/zero") << "zero" << "Not an ordinary file";
         QTest::newRow("a folder named like a data file") << "folder" << "A folder, not a file";
         QTest::newRow("a sparse file of 4 GB") << "huge" << QString::fromUtf8(std::strerror(EFBIG));
+        QTest::newRow("a file that is not there") << "missing" << QString::fromUtf8(std::strerror(ENOENT));
     }
 
     void openDataFileReadsOnlyOrdinaryFilesOfSaneSize()
@@ -1000,14 +1128,22 @@ private slots:
             QVERIFY(QFile::link("/dev/zero", path));
         else if (kind == "folder")
             QVERIFY(QDir(dir.path()).mkdir("ODD.DAT"));
-        else
+        else if (kind == "huge")
             QVERIFY(QFile(path).open(QIODevice::WriteOnly) && QFile::resize(path, 1LL << 32));
+        // A problem whose line (76) differs from the defaults Old gives an older file, and whose
+        // 3D loads those defaults would hide: a file that cannot be read leaves all of it.
         auto p = std::make_unique<Problem>();
+        std::string ex11;
+        QCOMPARE(readWholeFile(ZOVEK_SAMPLES "/EX11.DAT", ex11), 0);
+        QVERIFY(readDataFile(ex11, *p).ok());
+        QVERIFY(p->THREED.equals(1) && !p->HLFM.equals(0) && isPositive(p->NSL));
+        const auto before = std::make_unique<Problem>(*p);
         ProgramState s;
         const ReadResult r = openDataFile(path.toStdString(), *p, s);
         QVERIFY(!r.ok());
         QCOMPARE(r.message, std::string(DataFileReadError) + "\n" + path.toStdString() + ": " + reason.toStdString());
-        QCOMPARE(p->NCOL, V::int16(10)); // the defaults, and nothing read
+        QVERIFY(*p == *before);
+        QCOMPARE(s.ProblemSerial, 0u);
 
         // The limit itself: a file one byte longer than allowed is refused, one at it is read.
         std::string bytes;

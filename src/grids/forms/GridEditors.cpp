@@ -43,6 +43,13 @@ public:
         }
     }
 
+    void closeAll() override
+    {
+        m_list.unload();
+        m_table.unload();
+        m_reliability.unload();
+    }
+
     // An editor open for one group is built again for the group now asked for, so it never
     // writes back into the group it was opened on.
     void openTable() override { m_table.reopen()->Form_Load(); }

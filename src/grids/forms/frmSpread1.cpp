@@ -97,7 +97,8 @@ void frmSpread1::enterFrom(CellPos at)
 
 void frmSpread1::keepProblemBeforeLineEdit()
 {
-    if (m_beforeLineEdits)
+    // A copy of a problem that New or Old has replaced since is no copy of this one.
+    if (m_beforeLineEdits && m_problemSerial == m_state.ProblemSerial)
         return;
     m_beforeLineEdits = std::make_unique<Problem>(m_problem);
     m_problemSerial = m_state.ProblemSerial;

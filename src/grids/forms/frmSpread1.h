@@ -42,7 +42,8 @@ protected:
 private:
     void openItem(int row);
     void showLines(const CellMatrix &m, int currentRow);
-    // Before the first line insertion or deletion: the problem as the list found it.
+    // Before the first line insertion or deletion on the problem now in hand: that problem as
+    // the list found it.
     void keepProblemBeforeLineEdit();
 
     ListShape m_shape;

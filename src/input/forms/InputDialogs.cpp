@@ -58,6 +58,20 @@ bool InputDialogs::open(InputWindow w)
     }
 }
 
+void InputDialogs::unloadAll()
+{
+    threeD2.unload();
+    threeD1.unload();
+    threeD.unload();
+    mppr.unload();
+    pressure.unload();
+    giwt.unload();
+    water.unload();
+    single.unload();
+    division.unload();
+    gridsrch.unload();
+}
+
 frmGridsrch &InputDialogs::gridsrchWindow() { return loaded(gridsrch); }
 frmDivision &InputDialogs::divisionWindow() { return loaded(division); }
 frmSingle &InputDialogs::singleWindow() { return loaded(single); }

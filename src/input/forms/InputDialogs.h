@@ -29,6 +29,8 @@ public:
 
     // The menus' windows: Water, Pressure, Gridsrch, Single, ThreeD. False for any other.
     bool open(InputWindow w);
+    // Every window kept here goes, dialogs before the menu windows.
+    void unloadAll();
 
     // A window loaded unless it is open, then returned; one already open is left as it is.
     // A dialog writing into a closed menu window builds it again this way.

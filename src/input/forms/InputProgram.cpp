@@ -23,6 +23,14 @@ void InputProgram::setWindowHost(std::unique_ptr<InputWindowHost> host)
     m_more = std::move(host);
 }
 
+void InputProgram::closeProblemWindows()
+{
+    if (m_more)
+        m_more->closeAll();
+    m_dialogs->unloadAll();
+    general.unload();
+}
+
 void InputProgram::openHelp(HelpBook book, ScreenCode screen)
 {
     const HelpTopicRef topic = helpTopicOf(book, screen);

@@ -32,6 +32,9 @@ struct InputScreenMemory {
     // The problem as New or Old gave it or as it was last saved (or given up at a close box):
     // EXIT and the close box ask only when the problem differs from it.
     std::shared_ptr<const Problem> Settled;
+    // FileName is the one New gave, not one the user chose or a file was read from: a file
+    // already there under it is someone else's, so Save asks before it replaces it.
+    bool NameFromNew = false;
 };
 
 class InputProgram;
@@ -44,6 +47,8 @@ public:
     virtual ~InputWindowHost() = default;
     // False for a window the host does not keep.
     virtual bool open(InputWindow w) = 0;
+    // Every window the host keeps goes, stored or not.
+    virtual void closeAll() = 0;
 };
 
 // The input program's windows, one instance each for the run, and how they reach each other.
@@ -68,6 +73,9 @@ public:
     bool openWindow(InputWindow w);
     // The windows of the libraries built after this one.
     void setWindowHost(std::unique_ptr<InputWindowHost> host);
+    // New or Old replaced the problem: every dialog and table opened on the one before goes
+    // unstored, so that none writes into this one.
+    void closeProblemWindows();
 
     // Shows the help window of book afresh on the topic that screen has there; each screen
     // passes itself, so no code stored by another screen decides the topic.

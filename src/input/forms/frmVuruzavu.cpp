@@ -204,9 +204,12 @@ void frmVuruzavu::Form_Load()
 void frmVuruzavu::mnuNew_Click()
 {
     newProblem(m_problem, m_state);
+    if (m_program)
+        m_program->closeProblemWindows();
     m_memory->FileName = "Untitled";
     m_memory->FileFolder = m_state.DataFolder;
     m_memory->ReadFailed = false;
+    m_memory->NameFromNew = true;
     lblFile->setText(QStringLiteral("Untitled"));
     showStatusWords(statusAfterNew());
     m_memory->Stamp = FileStamp();
@@ -239,9 +242,13 @@ void frmVuruzavu::mnuOpen_Click()
     // Stamped before it is read: a change in between is taken for one made since, which asks
     // once too often rather than overwrite it unasked.
     m_memory->Stamp = FileStamp::ofFile(name);
+    const unsigned before = m_state.ProblemSerial;
     const ReadResult r = openDataFile(name, m_problem, m_state);
     settle();
+    if (m_state.ProblemSerial != before && m_program)
+        m_program->closeProblemWindows();
     m_memory->ReadFailed = !r.ok();
+    m_memory->NameFromNew = false;
     if (!r.ok()) {
         m_ctx.prompts.message(q(r.message));
         return;
@@ -315,15 +322,15 @@ QString frmVuruzavu::unsavedQuestion() const
            file + QStringLiteral(" that are not saved.  Do you want to save the file?");
 }
 
-bool frmVuruzavu::writeDataFile(const std::string &folder, const std::string &name,
-                                const std::function<void()> &beforeListing, bool replaceAsked)
+frmVuruzavu::Written frmVuruzavu::writeDataFile(const std::string &folder, const std::string &name,
+                                                const std::function<void()> &beforeListing, bool replaceAsked)
 {
     std::string path = isAbsolutePath(name) ? name : withTrailingSep(folder) + name;
     if (!replaceAsked && m_memory->Stamp.changedOnDisk(path)) {
         m_ctx.prompts.aboutWindow(this);
         if (m_ctx.prompts.message(shownName(changedOnDiskQuestion(path, "VURUZAVU Screen")),
                                   Prompts::Buttons::YesNo) != Prompts::Answer::Yes)
-            return false;
+            return Written::No;
     }
     // The stamp is taken from the bytes meant for the file, not from the file read again, so a
     // write by someone else right after this one is still seen as a change.
@@ -331,18 +338,65 @@ bool frmVuruzavu::writeDataFile(const std::string &folder, const std::string &na
     const bool known = zovek::writeDataFile(m_problem, bytes) == 0;
     WriteStop stop;
     const FileFault fault = saveDataFile(m_problem, path, &stop);
-    if (fault) {
+    if (fault)
         m_ctx.prompts.message(shownName(saveFailureMessage(fault, stop)));
-        return false;
-    }
-    m_memory->Stamp = known ? FileStamp(path, bytes) : FileStamp();
-    settle();
-    if (const std::string left = saveLeftLines(fault); !left.empty())
+    else if (const std::string left = saveLeftLines(fault); !left.empty())
         m_ctx.prompts.message(shownName(left.substr(1)));
+    if (fault && !fault.newFileKept)
+        return Written::No;
+    m_memory->Stamp = known ? FileStamp(path, bytes) : FileStamp();
+    // A save whose folder could not reach the disk still leaves the problem to be asked about.
+    if (!fault)
+        settle();
+    // The file has the name, so the screen and the main screen go with it, also where its folder
+    // could not be brought to the disk: saving again then rewrites this file, not another.
     if (beforeListing)
         beforeListing();
     FillFileList(m_main.mainDataPath(), QStringLiteral("*.dat"), m_main.fileChooser());
     m_main.fileChooser().setText(shownName(name));
+    return fault ? Written::Unsure : Written::Yes;
+}
+
+bool frmVuruzavu::mayReplace(const std::string &folder, const std::string &name)
+{
+    const std::string path = withTrailingSep(folder) + name;
+    // Only something that opens as a file is asked about; a folder of that name is not one.
+    if (!fileExists(path))
+        return true;
+    // The question names the file that will really be written: through a link, the file the link leads to.
+    const std::string written = fileSavedAs(path);
+    const auto answer = m_ctx.prompts.message(QStringLiteral("File ") + shownName(written == path ? name : written) +
+                                                  QStringLiteral(" already exits.  Do you want to override it?"),
+                                              Prompts::Buttons::YesNo);
+    return answer == Prompts::Answer::Yes;
+}
+
+bool frmVuruzavu::saveInPlace()
+{
+    if (m_memory->ReadFailed) {
+        // As Save As: a name first; a cancelled dialog or a failed write keeps the screen.
+        cmdSaveAs_Click();
+        return m_state.SavedFlag == 2;
+    }
+    // A full name from Old is written in its own folder under its bare name.
+    std::string &name = m_memory->FileName;
+    if (isAbsolutePath(name)) {
+        std::string folder;
+        SplitFolder(name, folder);
+        m_memory->FileFolder = folder;
+        name = name.substr(folder.size());
+    }
+    name = withDatExtension(name);
+    if (m_memory->NameFromNew && !mayReplace(saveFolder(), name))
+        return false;
+    const Written written = writeDataFile(saveFolder(), name);
+    if (written == Written::No)
+        return false;
+    m_memory->NameFromNew = false;
+    if (written == Written::Unsure)
+        return false;
+    m_state.SavedFlag = 2;
+    m_ctx.prompts.message(QStringLiteral("File with a filename of ") + shownName(name) + QStringLiteral(" has been saved"));
     return true;
 }
 
@@ -355,25 +409,8 @@ void frmVuruzavu::mnuHelp_Click()
 
 void frmVuruzavu::cmdSave_Click()
 {
-    if (nothingLoaded())
-        return;
-    if (m_memory->ReadFailed) {
-        cmdSaveAs_Click();
-        return;
-    }
-    // A full name from Old is written in its own folder under its bare name.
-    std::string &name = m_memory->FileName;
-    if (isAbsolutePath(name)) {
-        std::string folder;
-        SplitFolder(name, folder);
-        m_memory->FileFolder = folder;
-        name = name.substr(folder.size());
-    }
-    name = withDatExtension(name);
-    if (!writeDataFile(saveFolder(), name))
-        return;
-    m_state.SavedFlag = 2;
-    m_ctx.prompts.message(QStringLiteral("File with a filename of ") + shownName(name) + QStringLiteral(" has been saved"));
+    if (!nothingLoaded())
+        saveInPlace();
 }
 
 void frmVuruzavu::cmdSaveAs_Click()
@@ -398,24 +435,20 @@ void frmVuruzavu::cmdSaveAs_Click()
     if (!isAbsolutePath(folder))
         return;
 
-    // The question names the file that will really be written.
     const std::string name = withDatExtension(full.substr(folder.size()));
-    // Only something that opens as a file is asked about; a folder of that name is not one.
-    const std::string chosenPath = withTrailingSep(folder) + name;
-    if (fileExists(chosenPath)) {
-        // Through a link, the file the link leads to.
-        const std::string written = fileSavedAs(chosenPath);
-        const auto answer = m_ctx.prompts.message(QStringLiteral("File ") +
-                                                      shownName(written == chosenPath ? name : written) +
-                                                      QStringLiteral(" already exits.  Do you want to override it?"),
-                                                  Prompts::Buttons::YesNo);
-        if (answer != Prompts::Answer::Yes)
-            return;
+    // The extension alone would make a hidden file that no list shows.
+    if (name.size() == 4) {
+        m_ctx.prompts.message(QLatin1Char('"') + shownName(name) +
+                              QStringLiteral("\" has no name before its extension, so nothing was saved.  Please "
+                                             "use 'Save As' again with a name such as SLOPE1.DAT."));
+        return;
     }
+    if (!mayReplace(folder, name))
+        return;
     // The main screen follows the new folder only once the file is there.
-    if (!writeDataFile(
-            folder, name,
-            [this, &folder, &name] {
+    const Written written = writeDataFile(
+        folder, name,
+        [this, &folder, &name] {
             m_state.DataFolder = folder;
             m_memory->FileFolder = folder;
             m_memory->FileName = name;
@@ -424,12 +457,17 @@ void frmVuruzavu::cmdSaveAs_Click()
             if (!equalsIgnoringCase(nativeName(m_main.folderChooser().text()),
                                     nativeName(m_main.firstRememberedFolder())))
                 m_main.folderChooser().addItem(shown, 0);
-            },
-            true))
+        },
+        true);
+    if (written == Written::No)
         return;
     m_memory->ReadFailed = false;
-    m_state.SavedFlag = 2;
-    m_ctx.prompts.message(QStringLiteral("File with a filename of ") + shownName(name) + QStringLiteral(" has been saved"));
+    m_memory->NameFromNew = false;
+    if (written == Written::Yes) {
+        m_state.SavedFlag = 2;
+        m_ctx.prompts.message(QStringLiteral("File with a filename of ") + shownName(name) +
+                              QStringLiteral(" has been saved"));
+    }
     lblFile->setText(shownName(name).chopped(4));
     m_state.DataFileName = InputValue::text(name);
 }
@@ -440,18 +478,8 @@ bool frmVuruzavu::askToSave(const QString &question)
     const auto answer = m_ctx.prompts.message(question, Prompts::Buttons::YesNoCancel);
     if (answer == Prompts::Answer::Cancel)
         return false;
-    if (answer == Prompts::Answer::Yes && !nothingLoaded()) {
-        if (m_memory->ReadFailed) {
-            // As Save: a name first; a cancelled dialog or a failed write keeps the screen.
-            cmdSaveAs_Click();
-            return m_state.SavedFlag == 2;
-        }
-        m_memory->FileName = withDatExtension(m_memory->FileName);
-        if (!writeDataFile(saveFolder(), m_memory->FileName))
-            return false;
-        m_ctx.prompts.message(QStringLiteral("File with a filename of ") + shownName(m_memory->FileName) +
-                              QStringLiteral(" has been saved"));
-    }
+    if (answer == Prompts::Answer::Yes && !nothingLoaded())
+        return saveInPlace();
     return true;
 }
 

@@ -83,12 +83,19 @@ private:
     void runGroup(InputGroup g);
     void open(InputWindow w);
     void showStatusWords(const std::map<InputGroup, SectionStatus> &words);
-    // Writes the problem as name (a bare name lands in folder); reports a failure and returns
-    // false. On success beforeListing runs before the main screen lists its folder again.
-    // A file changed on the disk since this screen read or wrote it is replaced only when the
-    // user says so, unless the caller has asked about replacing it already.
-    bool writeDataFile(const std::string &folder, const std::string &name,
-                       const std::function<void()> &beforeListing = {}, bool replaceAsked = false);
+    // Yes: the file holds the problem under its name. Unsure: it does, but its folder could not
+    // be brought to the disk (the user was told). No: nothing changed on the disk.
+    enum class Written { No, Unsure, Yes };
+    // Writes the problem as name (a bare name lands in folder) and reports a failure. Once the
+    // file has the name, beforeListing runs before the main screen lists its folder again. A file
+    // changed on the disk since this screen read or wrote it is replaced only when the user says
+    // so, unless the caller has asked about replacing it already.
+    Written writeDataFile(const std::string &folder, const std::string &name,
+                          const std::function<void()> &beforeListing = {}, bool replaceAsked = false);
+    // Save, and Exit's Yes: the problem under FileName; true when it is there.
+    bool saveInPlace();
+    // Before name in folder is written: true when nothing is there, or the user lets it be replaced.
+    bool mayReplace(const std::string &folder, const std::string &name);
     // The problem now is the one EXIT and the close box compare with.
     void settle();
     // The full name of the file Save writes.

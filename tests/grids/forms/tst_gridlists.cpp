@@ -6,6 +6,7 @@
 #include "app/frmZOVEK.h"
 #include "grids/forms/frmSpread1.h"
 #include "grids/forms/frmSpread2.h"
+#include "input/NewProblem.h"
 #include "input/Problem.h"
 #include "platform/grid/GridControl.h"
 #include "input/forms/InputProgram.h"
@@ -13,6 +14,7 @@
 #include "input/forms/frmWater.h"
 
 #include <QAction>
+#include <QPointer>
 #include <QPushButton>
 
 #include <cstdlib>
@@ -77,9 +79,10 @@ private slots:
     void openingWithoutCountLeavesBoxOnCount_data();
     void openingWithoutCountLeavesBoxOnCount();
     void okRefusesCountBeyondCapacity();
-    void abandonedLineEditTakenBack_data();
-    void abandonedLineEditTakenBack();
-    void abandonedLineEditAfterNewLeavesNew();
+    void lineEditTakenBackUnlessStored_data();
+    void lineEditTakenBackUnlessStored();
+    void lineEditAfterNew();
+    void lineEditCopiesTheProblemItWorksOn();
 };
 
 void TestGridLists::enterRefused_data()
@@ -203,26 +206,27 @@ void TestGridLists::okRefusesCountBeyondCapacity()
     QVERIFY(s.p().NPBL(2).equals(3));
 }
 
-void TestGridLists::abandonedLineEditTakenBack_data()
+void TestGridLists::lineEditTakenBackUnlessStored_data()
 {
     QTest::addColumn<int>("code");
     QTest::addColumn<bool>("insert");
-    QTest::addColumn<bool>("byMenu"); // left by opening the list again, not by its close box
+    QTest::addColumn<QString>("leave"); // the list's close box, its menu again, or its OK
     for (int code : {3, 6, 25})
-        for (bool insert : {true, false}) {
-            const QString name = QStringLiteral("%1 %2").arg(code).arg(insert ? "insert" : "delete");
-            QTest::newRow(qPrintable(name + " close box")) << code << insert << false;
-            QTest::newRow(qPrintable(name + " menu again")) << code << insert << true;
-        }
+        for (bool insert : {true, false})
+            for (const char *leave : {"close box", "menu again", "OK"}) {
+                const QString name = QStringLiteral("%1 %2 %3").arg(code).arg(insert ? "insert" : "delete", leave);
+                QTest::newRow(qPrintable(name)) << code << insert << QString::fromLatin1(leave);
+            }
 }
 
 // Ctrl+Ins and Ctrl+Del move the items' data at once; a list left without OK or an opened item
-// takes that back, so the counts it never stored still match the data.
-void TestGridLists::abandonedLineEditTakenBack()
+// takes that back, so the counts it never stored still match the data. Its OK stores the counts,
+// and the moved data stays with them.
+void TestGridLists::lineEditTakenBackUnlessStored()
 {
     QFETCH(int, code);
     QFETCH(bool, insert);
-    QFETCH(bool, byMenu);
+    QFETCH(QString, leave);
     ListSession s(code);
     QVERIFY(s.list);
     Problem &p = s.p();
@@ -246,37 +250,102 @@ void TestGridLists::abandonedLineEditTakenBack()
         return cells;
     };
     const QStringList shownBefore = cellsOf(s.list);
+    // What the line edit moves: each item's points or bottom lines, and for boundary lines the soils.
+    auto moved = [code](const Problem &q) {
+        QList<V> v;
+        for (int k = 1; k <= 3; ++k)
+            for (int j = 1; j <= 3; ++j)
+                v << (code == 3 ? q.XBL(k, j) : code == 25 ? q.XNS(k, j) : q.LINO(k, j));
+        if (code == 3)
+            v << q.C(1) << q.C(2);
+        return v;
+    };
 
     GridControl *g = s.list->GridSpreadsheet;
     g->setCurrent(1, 1);
     QTest::keyClick(g, insert ? Qt::Key_Insert : Qt::Key_Delete, Qt::ControlModifier);
     QCOMPARE(g->rows(), insert ? 4 : 2);
-    QVERIFY(!(*before == p));
-    if (byMenu)
+    QVERIFY(moved(*before) != moved(p));
+    const auto afterEdit = std::make_unique<Problem>(p);
+    if (leave == QLatin1String("menu again"))
         menu->trigger();
-    else
+    else if (leave == QLatin1String("close box"))
         QVERIFY(s.list->close());
+    else {
+        // The new line's numbers typed in.
+        for (int c = 1; insert && c < g->cols(); ++c) {
+            g->setCurrent(1, c);
+            QTest::keyClick(g, '1');
+            QTest::keyClick(s.list->TxtCell, Qt::Key_Up);
+        }
+        s.list->BtnRun->click();
+    }
     settleWindows();
-    QVERIFY(*before == p);
     QVERIFY(s.fx.promptsDone());
-    if (byMenu) {
+    if (leave == QLatin1String("OK")) {
+        QVERIFY(!shown<frmSpread1>());
+        const V &count = code == 3 ? p.NBL : code == 6 ? p.NRCZ : p.NNS;
+        QVERIFY(count.equals(insert ? 3 : 1));
+        QVERIFY(moved(p) == moved(*afterEdit));
+        return;
+    }
+    QVERIFY(*before == p);
+    if (leave == QLatin1String("menu again")) {
         auto *again = shown<frmSpread1>();
         QVERIFY(again);
         QCOMPARE(cellsOf(again), shownBefore);
     }
 }
 
-// A list left after New took its insertion with the old problem: New's values stay.
-void TestGridLists::abandonedLineEditAfterNewLeavesNew()
+// New closes the list with the problem it was opened on; a list opened on the new problem takes
+// back its own insertion when it is left, and nothing of the list before reaches that problem.
+void TestGridLists::lineEditAfterNew()
+{
+    ListSession s(3);
+    QPointer<frmSpread1> first = s.list;
+    QVERIFY(first);
+    QTest::keyClick(first->GridSpreadsheet, Qt::Key_Insert, Qt::ControlModifier);
+    frmVuruzavu *in = s.fx.app().forms().input.form();
+    in->mnuNew->trigger();
+    settleWindows();
+    QVERIFY(!first);
+    auto afterNew = std::make_unique<Problem>();
+    ProgramState state;
+    newProblem(*afterNew, state);
+    afterNew->GAMW = s.p().GAMW;
+    QVERIFY(*afterNew == s.p());
+
+    s.p().NBL = V::int16(2);
+    s.p().NPBL(1) = V::int16(3), s.p().NPBL(2) = V::int16(4);
+    const auto twoLines = std::make_unique<Problem>(s.p());
+    in->mnuLines->trigger();
+    auto *list = shown<frmSpread1>();
+    QVERIFY(list);
+    QTest::keyClick(list->GridSpreadsheet, Qt::Key_Insert, Qt::ControlModifier);
+    QVERIFY(!(*twoLines == s.p()));
+    QVERIFY(list->close());
+    settleWindows();
+    QVERIFY(*twoLines == s.p());
+}
+
+// A list whose problem is replaced while it stays open keeps no copy of the problem before:
+// its next line edit copies the problem it now works on, and leaving takes that edit back.
+void TestGridLists::lineEditCopiesTheProblemItWorksOn()
 {
     ListSession s(3);
     QVERIFY(s.list);
     QTest::keyClick(s.list->GridSpreadsheet, Qt::Key_Insert, Qt::ControlModifier);
-    s.fx.app().forms().input.form()->mnuNew->trigger();
-    const auto afterNew = std::make_unique<Problem>(s.p());
+    // Replaced under the open list, as the menu's New does before it closes the windows.
+    newProblem(s.p(), s.fx.app().state());
+    s.p().NBL = V::int16(2);
+    s.p().NPBL(1) = V::int16(3), s.p().NPBL(2) = V::int16(3);
+    const auto twoLines = std::make_unique<Problem>(s.p());
+    s.list->GridSpreadsheet->setCurrent(1, 1);
+    QTest::keyClick(s.list->GridSpreadsheet, Qt::Key_Insert, Qt::ControlModifier);
+    QVERIFY(!(*twoLines == s.p()));
     QVERIFY(s.list->close());
     settleWindows();
-    QVERIFY(*afterNew == s.p());
+    QVERIFY(*twoLines == s.p());
 }
 
 QTEST_MAIN(TestGridLists)

@@ -148,10 +148,10 @@ void TestGridSave::everyTableTypedAndSaved()
     // The surfaces force a single circle, whose moment centre was never given: Old would not read
     // that file back, so Save As refuses it and names the line; the Search menu gives the centre.
     u.fx.prompts.expectSaveFile(u.folder + QStringLiteral("SURFACES"));
-    u.fx.prompts.expectMessage(QStringLiteral("The data file was not saved: Old would not read it back.  Line 25 of "
-                                              "the file, \"(66) XC YC R\", does not read as it was written.\nPlease "
-                                              "check the values on the 'Search' menu.\nNothing was written; the data on "
-                                              "this screen are kept."));
+    u.fx.prompts.expectMessage(QStringLiteral("The data file was not saved: Old would not read it back.  XC holds "
+                                              "nothing, so Old would read it as \"(66) XC YC R\" from line 25 of the "
+                                              "file, \"(66) XC YC R\".\nPlease check the values on the 'Search' "
+                                              "menu.\nNothing was written; the data on this screen are kept."));
     u.screen()->cmdSaveAs->click();
     QVERIFY(u.fx.promptsDone());
     QVERIFY(!QFile::exists(u.folder + QStringLiteral("SURFACES.DAT")));

@@ -27,9 +27,24 @@
 #include <optional>
 
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 using namespace zovek;
+
+// Folder syncs fail while this is set, as on a network folder whose server goes away just after
+// the new file took its name. The program's own calls come here instead of the system's.
+static bool failFolderSync = false;
+
+extern "C" int fsync(int fd)
+{
+    struct stat st{};
+    if (failFolderSync && ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        errno = EIO;
+        return -1;
+    }
+    return int(::syscall(SYS_fsync, fd));
+}
 
 namespace {
 
@@ -109,6 +124,12 @@ private slots:
     void oldKeepsNothingOfTheProblemBefore();
     void numberBoxReading_data();
     void numberBoxReading();
+    void saveAfterNewAsksBeforeReplacing_data();
+    void saveAfterNewAsksBeforeReplacing();
+    void oldOfAnUnreadableFileKeepsTheProblem();
+    void saveAsWhoseFolderSyncFailedTakesTheName();
+    void saveAsRefusesTheExtensionAlone_data();
+    void saveAsRefusesTheExtensionAlone();
 };
 
 // The host's file dialog, which some tests let answer, keeps its settings in the test area,
@@ -1021,6 +1042,159 @@ void TestInputScreen::oldKeepsNothingOfTheProblemBefore()
     const QByteArray saved = readFile(s.folder + QStringLiteral("SP1.DAT"));
     QVERIFY(!saved.contains("4500"));
     QCOMPARE(saved.count(" 0   0   0   0   0   0      (70) MFO XFO YFO AFO ANC SAI\r\n"), 2);
+}
+
+void TestInputScreen::saveAfterNewAsksBeforeReplacing_data()
+{
+    QTest::addColumn<bool>("byExit");    // Exit's Yes rather than Save
+    QTest::addColumn<bool>("fileThere"); // an Untitled.DAT of another problem
+    QTest::addColumn<bool>("replace");   // the answer to the question
+    QTest::newRow("Save, no file there") << false << false << true;
+    QTest::newRow("Save, file there, No") << false << true << false;
+    QTest::newRow("Save, file there, Yes") << false << true << true;
+    QTest::newRow("Exit's Yes, file there, No") << true << true << false;
+    QTest::newRow("Exit's Yes, file there, Yes") << true << true << true;
+}
+
+// The name New gives is no file of the problem's: an Untitled.DAT already there is asked about
+// before it is replaced, as Save As asks. Once saved, the file is the problem's own.
+void TestInputScreen::saveAfterNewAsksBeforeReplacing()
+{
+    QFETCH(bool, byExit);
+    QFETCH(bool, fileThere);
+    QFETCH(bool, replace);
+    InputScreenSession s;
+    const QString untitled = s.folder + QStringLiteral("Untitled.DAT");
+    const QByteArray other = "Another problem\r\n";
+    if (fileThere)
+        writeFile(untitled, other);
+    newWithTwoLines(s);
+    frmVuruzavu *in = s.screen();
+    if (byExit)
+        s.fx.prompts.expectMessage(QStringLiteral("You have not save the file.  Do you want to save the file?"),
+                                   Prompts::Answer::Yes);
+    if (fileThere)
+        s.fx.prompts.expectMessage(QStringLiteral("File Untitled.DAT already exits.  Do you want to override it?"),
+                                   replace ? Prompts::Answer::Yes : Prompts::Answer::No);
+    if (replace)
+        s.fx.prompts.expectMessage(QStringLiteral("File with a filename of Untitled.DAT has been saved"));
+    (byExit ? in->cmdExit : in->cmdSave)->click();
+    QVERIFY(s.fx.promptsDone());
+    if (!replace) {
+        QCOMPARE(readFile(untitled), other);
+        QCOMPARE(s.state().SavedFlag, std::int16_t(1));
+        QVERIFY(in->isVisible());
+        return;
+    }
+    QVERIFY(readFile(untitled).startsWith("Two lines\r\n"));
+    QCOMPARE(s.state().SavedFlag, std::int16_t(2));
+    if (byExit) {
+        QTRY_VERIFY_WITH_TIMEOUT(!s.fx.app().forms().input.isLoaded(), kPatienceMs);
+        return;
+    }
+    s.fx.prompts.expectMessage(QStringLiteral("File with a filename of Untitled.DAT has been saved"));
+    in->cmdSave->click();
+    QVERIFY(s.fx.promptsDone());
+}
+
+// Old of a file it cannot read at all (here larger than any data file) leaves the problem whole:
+// saved under a new name, it is the file read before, byte for byte.
+void TestInputScreen::oldOfAnUnreadableFileKeepsTheProblem()
+{
+    InputScreenSession s;
+    const QString ex11 = s.folder + QStringLiteral("EX11.DAT");
+    QVERIFY(QFile::copy(QStringLiteral(ZOVEK_SAMPLES "/EX11.DAT"), ex11));
+    s.fx.prompts.expectOpenFile(ex11);
+    s.screen()->mnuOpen->trigger();
+    QVERIFY(s.fx.promptsDone());
+    const auto before = std::make_unique<Problem>(s.problem());
+
+    const QString huge = s.folder + QStringLiteral("HUGE.DAT");
+    QVERIFY(QFile(huge).open(QIODevice::WriteOnly) && QFile::resize(huge, qint64(70) << 20));
+    s.fx.prompts.expectOpenFile(huge);
+    s.fx.prompts.expectMessage(QStringLiteral("You cancelled the dialog box because of a mistake in your data file.\n") +
+                               huge + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(EFBIG)));
+    s.screen()->mnuOpen->trigger();
+    QVERIFY(s.fx.promptsDone());
+    QVERIFY(s.problem() == *before);
+
+    s.fx.prompts.expectSaveFile(s.folder + QStringLiteral("NEW.DAT"));
+    s.fx.prompts.expectMessage(QStringLiteral("File with a filename of NEW.DAT has been saved"));
+    s.screen()->cmdSaveAs->click();
+    QVERIFY(s.fx.promptsDone());
+    QCOMPARE(readFile(s.folder + QStringLiteral("NEW.DAT")), readFile(ex11));
+}
+
+// Save As whose new file took its name but whose folder could not be brought to the disk: the
+// screen goes with the file that now has the name, so saving again rewrites that file and never
+// the one the user meant to keep.
+void TestInputScreen::saveAsWhoseFolderSyncFailedTakesTheName()
+{
+    InputScreenSession s;
+    const QString sp1 = s.folder + QStringLiteral("SP1.DAT");
+    QVERIFY(QFile::copy(QStringLiteral(ZOVEK_SAMPLES "/SP1.DAT"), sp1));
+    const QByteArray original = readFile(sp1);
+    frmVuruzavu *in = s.screen();
+    s.fx.prompts.expectOpenFile(sp1);
+    in->mnuOpen->trigger();
+    QVERIFY(s.fx.promptsDone());
+
+    const QString target = s.folder + QStringLiteral("NEW.DAT");
+    s.fx.prompts.expectSaveFile(target);
+    s.fx.prompts.expectMessage(QString());
+    failFolderSync = true;
+    in->cmdSaveAs->click();
+    failFolderSync = false;
+    QVERIFY(s.fx.promptsDone());
+    const QString told = s.fx.prompts.messages().last();
+    QVERIFY2(told.startsWith(QLatin1String("ERROR MESSAGE: The data file was written, but may not be kept.\n") + target),
+             qPrintable(told));
+    QVERIFY2(told.contains(QLatin1String("save again")), qPrintable(told));
+    QCOMPARE(readFile(target), original);
+    QCOMPARE(in->lblFile->text(), QStringLiteral("NEW"));
+    QCOMPARE(s.state().DataFileName, InputValue::text("NEW.DAT"));
+    QCOMPARE(s.m->cmbFileName->text(), QStringLiteral("NEW.DAT"));
+    QVERIFY(s.m->cmbFileName->items().contains(QStringLiteral("NEW.DAT")));
+    // Not known to be kept: Exit still asks.
+    QCOMPARE(s.state().SavedFlag, std::int16_t(1));
+
+    // Saving again, as the message says: the file with the new name, SP1 as it was.
+    s.problem().TITLE = "Changed after the failed sync";
+    s.fx.prompts.expectMessage(QStringLiteral("File with a filename of NEW.DAT has been saved"));
+    in->cmdSave->click();
+    QVERIFY(s.fx.promptsDone());
+    QVERIFY(readFile(target).startsWith("Changed after the failed sync\r\n"));
+    QCOMPARE(readFile(sp1), original);
+}
+
+void TestInputScreen::saveAsRefusesTheExtensionAlone_data()
+{
+    QTest::addColumn<QString>("chosen"); // after the folder
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("the extension") << ".DAT" << ".DAT";
+    QTest::newRow("the extension in lower case") << ".dat" << ".dat";
+    QTest::newRow("the folder alone") << "" << ".DAT";
+}
+
+// A name that is only the extension would be a hidden file that no list shows: refused, and
+// nothing on the disk or on the screen changes.
+void TestInputScreen::saveAsRefusesTheExtensionAlone()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, shown);
+    InputScreenSession s;
+    newWithTwoLines(s);
+    frmVuruzavu *in = s.screen();
+    s.fx.prompts.expectSaveFile(s.folder + chosen);
+    s.fx.prompts.expectMessage(QLatin1Char('"') + shown +
+                               QStringLiteral("\" has no name before its extension, so nothing was saved.  Please use "
+                                              "'Save As' again with a name such as SLOPE1.DAT."));
+    in->cmdSaveAs->click();
+    QVERIFY(s.fx.promptsDone());
+    QCOMPARE(QDir(s.folder).entryList(QDir::Files | QDir::Hidden), QStringList());
+    QCOMPARE(in->lblFile->text(), QStringLiteral("Untitled"));
+    QCOMPARE(s.state().DataFileName, InputValue::text("Untitled"));
+    QCOMPARE(s.state().SavedFlag, std::int16_t(1));
 }
 
 QTEST_MAIN(TestInputScreen)
