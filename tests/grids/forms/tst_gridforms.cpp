@@ -82,7 +82,8 @@ private slots:
     void firstHeaderFitsOnFirstOpening();
     void soilOk_data();
     void soilOk();
-    void soilEnterPastTheLastTitleKeepsTsseInSight();
+    void soilLastColumnKeepsTsseInSight_data();
+    void soilLastColumnKeepsTsseInSight();
     void titlesAtTheGridsSize_data();
     void titlesAtTheGridsSize();
     void forceStopKeepsCountAndEarlierLines();
@@ -417,11 +418,20 @@ void TestGridForms::soilOk()
     }
 }
 
-// The soil grid is wider than its window: Enter after ELEV2 goes on into the eighth column, which
-// shows only in part, and the first columns stay in sight while the box edits it and Enter
-// wraps to the next soil.
-void TestGridForms::soilEnterPastTheLastTitleKeepsTsseInSight()
+// The soil grid is wider than its window, its eighth column showing only in part. Every way
+// there, Enter after ELEV2, a click on it, or Right six times from TSSE, keeps the first columns
+// in sight, also while the box edits it and Enter wraps to the next soil.
+void TestGridForms::soilLastColumnKeepsTsseInSight_data()
 {
+    QTest::addColumn<QString>("way");
+    QTest::newRow("Enter after ELEV2") << "enter";
+    QTest::newRow("click on the partly shown column") << "click";
+    QTest::newRow("Right six times from TSSE") << "right";
+}
+
+void TestGridForms::soilLastColumnKeepsTsseInSight()
+{
+    QFETCH(QString, way);
     Session s;
     s.p().NBL = V::int16(3);
     s.p().NSOIL = V::int16(2);
@@ -431,12 +441,29 @@ void TestGridForms::soilEnterPastTheLastTitleKeepsTsseInSight()
     GridControl *g = f->GridSpreadsheet;
     QApplication::processEvents();
     auto tsseShown = [g] { return g->columnViewportPosition(0) == 0; };
-    g->setCurrent(1, 6);
-    typeCell(f, QStringLiteral("4"));
-    QCOMPARE(g->col(), 7);
-    QCOMPARE(g->row(), 1);
+    // The grid columns whose start shows (the model counts from TSSE as 0).
+    auto shownColumns = [g] {
+        return std::pair(g->columnAt(0) + 1, g->columnAt(g->viewport()->width() - 1) + 1);
+    };
+    QCOMPARE(shownColumns(), std::pair(1, 7));
+    QVERIFY(g->columnViewportPosition(6) + g->columnWidth(6) > g->viewport()->width());
+
+    if (way == QLatin1String("enter")) {
+        g->setCurrent(1, 6);
+        typeCell(f, QStringLiteral("4"));
+        QCOMPARE(g->text(1, 6), QStringLiteral("4"));
+    } else if (way == QLatin1String("click")) {
+        const QPoint partlyShown(g->columnViewportPosition(6) + 3, g->rowViewportPosition(0) + g->rowHeight(0) / 2);
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, partlyShown);
+    } else {
+        g->setCurrent(1, 1);
+        for (int i = 0; i < 6; ++i)
+            QTest::keyClick(g, Qt::Key_Right);
+    }
+    QCOMPARE(std::pair(g->row(), g->col()), std::pair(1, 7));
     QVERIFY(tsseShown());
-    QVERIFY(g->columnViewportPosition(6) < g->viewport()->width());
+    QCOMPARE(shownColumns(), std::pair(1, 7));
+
     // Typing there opens the box over the part of the cell that shows, inside the grid.
     QTest::keyClicks(g, QStringLiteral("9"));
     QVERIFY(f->TxtCell->isVisible());
@@ -444,10 +471,8 @@ void TestGridForms::soilEnterPastTheLastTitleKeepsTsseInSight()
     const QRect inGrid(g->viewport()->mapTo(f, QPoint(0, 0)), g->viewport()->size());
     QVERIFY(inGrid.contains(f->TxtCell->geometry()));
     QTest::keyClick(f->TxtCell, Qt::Key_Return);
-    QCOMPARE(g->row(), 2);
-    QCOMPARE(g->col(), 1);
+    QCOMPARE(std::pair(g->row(), g->col()), std::pair(2, 1));
     QVERIFY(tsseShown());
-    QCOMPARE(g->text(1, 6), QStringLiteral("4"));
     QCOMPARE(g->text(1, 7), QStringLiteral("9"));
     // A column out of sight is still scrolled to.
     g->horizontalScrollBar()->setValue(g->horizontalScrollBar()->maximum());
