@@ -1,6 +1,7 @@
 #include "platform/ui/FormKit.h"
 
 #include "platform/core/NumberReading.h"
+#include "platform/core/SingleByteText.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/Twips.h"
 
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace zovek {
 
@@ -279,6 +281,42 @@ QString breakAtBlankRuns(const QString &text)
     QString out = text;
     out.replace(runs, QStringLiteral("\n"));
     return out;
+}
+
+QString fileText(const std::string &bytes)
+{
+    return QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
+}
+
+std::string fileBytes(const QString &text)
+{
+    const QByteArray bytes = text.toLatin1();
+    return std::string(bytes.constData(), std::size_t(bytes.size()));
+}
+
+QString oneByteRefusal(const QString &text)
+{
+    const std::u32string beyond = beyondOneByte(text.toStdU32String());
+    return beyond.empty() ? QString() : q(singleByteRefusal(QString::fromStdU32String(beyond).toStdString()));
+}
+
+void keepSingleBytes(QLineEdit *box, Prompts &prompts)
+{
+    // The text as it was before an edit that brought a character without a byte.
+    auto kept = std::make_shared<QString>(box->text());
+    QObject::connect(box, &QLineEdit::textChanged, box, [kept](const QString &text) {
+        if (beyondOneByte(text.toStdU32String()).empty())
+            *kept = text;
+    });
+    QObject::connect(box, &QLineEdit::textEdited, box, [box, kept, &prompts](const QString &text) {
+        const QString refusal = oneByteRefusal(text);
+        if (refusal.isEmpty())
+            return;
+        const int caret = std::max(0, int(box->cursorPosition() - (text.size() - kept->size())));
+        box->setText(*kept);
+        box->setCursorPosition(caret);
+        prompts.message(refusal);
+    });
 }
 
 std::string userDecimalSeparator()

@@ -98,6 +98,17 @@ void keepUnderMenuTitles(QMenuBar *bar, std::vector<std::pair<QAction *, QWidget
 // windows they were written for.
 QString breakAtBlankRuns(const QString &text);
 
+// The data file holds one byte per character (SingleByteText.h). Its text shows one byte to one
+// character (Latin-1), and a box's text goes back to the same bytes.
+QString fileText(const std::string &bytes);
+std::string fileBytes(const QString &text);
+// The message that refuses the characters of text that no single byte holds; empty when it has
+// none.
+QString oneByteRefusal(const QString &text);
+// A box whose text goes into the data file: typing or pasting a character that no single byte
+// holds is refused with a message, and the box keeps the text it had.
+void keepSingleBytes(QLineEdit *box, Prompts &prompts);
+
 // Numbers typed into boxes are the user's: the decimal separator of the user's locale (as UTF-8)
 // counts as the point does.
 std::string userDecimalSeparator();
