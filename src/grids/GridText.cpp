@@ -113,12 +113,30 @@ std::optional<std::int16_t> cellAsInt16(const std::string &text)
     return std::int16_t(r);
 }
 
+namespace {
+
+bool isBlank(const std::string &text)
+{
+    return text.find_first_not_of(' ') == std::string::npos;
+}
+
+} // namespace
+
+bool hasBlankCell(const CellMatrix &cells, int rows, int cols)
+{
+    for (int r = 1; r <= rows; ++r)
+        for (int c = 1; c < cols; ++c)
+            if (isBlank(cellAt(cells, r, c)))
+                return true;
+    return false;
+}
+
 std::optional<std::string> nonNumberCell(const CellMatrix &cells, int rows, int cols)
 {
     for (int r = 1; r <= rows; ++r) {
         for (int c = 1; c < cols; ++c) {
             const std::string &text = cellAt(cells, r, c);
-            if (text.find_first_not_of(' ') == std::string::npos || parseWholeNumber(text))
+            if (isBlank(text) || parseWholeNumber(text))
                 continue;
             std::string column = cellAt(cells, 0, c);
             if (column.empty())

@@ -38,6 +38,9 @@ inline constexpr const char *StoreMessage = "An entry is needed to fill the blan
 // with letters where the engine and the reader expect a number.
 std::optional<std::string> nonNumberCell(const CellMatrix &cells, int rows, int cols);
 
+// Whether some data cell (lines 1 to rows, columns 1 to cols - 1) is blank or cleared.
+bool hasBlankCell(const CellMatrix &cells, int rows, int cols);
+
 // A count kept in a hand-over value, moved up or down by one with its kind kept
 // (a text that spells a number becomes a 64-bit float).
 InputValue addToCount(const InputValue &v, int delta);

@@ -239,6 +239,13 @@ TableOkResult tableOk(const TableShape &s, const CellMatrix &cells, Problem &p, 
     // Letters where a number belongs would be saved and then refused by Old: nothing is stored.
     if (auto m = nonNumberCell(cells, s.rows, s.cols))
         return stopped(*m);
+    // A point table skips what it cannot store, so a blank point would keep the old one, or copy
+    // its neighbour into an inserted line, where the grid shows none: it is refused, as the other
+    // tables refuse a blank.
+    const int rows = group->storesFullLayout ? group->maxLines : s.rows;
+    const int cols = group->storesFullLayout ? int(group->headers.size()) : s.cols;
+    if (skip && hasBlankCell(cells, rows, cols))
+        return stopped(StoreMessage);
 
     try {
         storeCount(s, p);
@@ -247,8 +254,6 @@ TableOkResult tableOk(const TableShape &s, const CellMatrix &cells, Problem &p, 
             return stopped(StoreMessage);
     }
 
-    const int rows = group->storesFullLayout ? group->maxLines : s.rows;
-    const int cols = group->storesFullLayout ? int(group->headers.size()) : s.cols;
     for (int r = 1; r <= rows; ++r) {
         for (int c = 1; c < cols; ++c) {
             try {

@@ -74,6 +74,8 @@ private slots:
     void okChecks();
     void okStoresInOrder();
     void okSkipsFailingStepsInPointTables();
+    void okRefusesBlankPoints_data();
+    void okRefusesBlankPoints();
     void okKeepsCapturedGroup();
     void gridIncrements_data();
     void gridIncrements();
@@ -369,15 +371,13 @@ void GridsCore::okSkipsFailingStepsInPointTables()
     p.SNDW(1) = i16(5);
     p.XWT(5, 1) = 7.0f;
     p.NSDW = i16(1);
-    // The water table of soil 5: an X too large to keep is skipped and the old X stays; so
-    // does a cleared Y, which holds no value.
-    p.YWT(5, 2) = i16(8);
-    auto r = tableOk(f.open(12, 2, 3, 1), grid(3, "1e40;1|3;"), p, f.s);
+    // The water table of soil 5: an X too large to keep is skipped and the old X stays.
+    auto r = tableOk(f.open(12, 2, 3, 1), grid(3, "1e40;1|3;8"), p, f.s);
     QVERIFY(r.completed);
     QVERIFY(r.reopensList);
     QCOMPARE(p.XWT(5, 1), 7.0f);
     QCOMPARE(p.XWT(5, 2), 3.0f);
-    QCOMPARE(p.YWT(5, 2), i16(8));
+    QCOMPARE(p.YWT(5, 2), t("8"));
     QCOMPARE(p.NPWTS(5), i16(2));
     QCOMPARE(f.s.ListBuf(1, 1), 5.0f);
     QCOMPARE(f.s.ListBuf(2, 1), 2.0f);
@@ -395,6 +395,37 @@ void GridsCore::okSkipsFailingStepsInPointTables()
     // A 201st point cannot be stored, and OK still completes.
     r = tableOk(f.open(3, 201, 3, 2), grid(3, QString("1;1|").repeated(200) + "9;9"), p, f.s);
     QVERIFY(r.completed);
+}
+
+// A point table skips what it cannot store, but a blank point would keep its old value (or an
+// inserted line its neighbour's) where the grid shows none: OK refuses it before storing anything.
+void GridsCore::okRefusesBlankPoints_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("cells");
+    QTest::newRow("boundary line: cleared X") << 3 << ";50|200;50";
+    QTest::newRow("boundary line: inserted line") << 3 << "0;50| ; |200;50";
+    QTest::newRow("water table of a soil: cleared Y") << 12 << "1;2|3;";
+    QTest::newRow("grid points: cleared X") << 20 << "0;20|;10|30;10";
+    QTest::newRow("noncircular surface: inserted line") << 25 << "20;70| ; |180;62";
+}
+
+void GridsCore::okRefusesBlankPoints()
+{
+    QFETCH(int, code);
+    QFETCH(QString, cells);
+    Fixture f;
+    Problem &p = *f.p;
+    p.NBL = i16(1), p.NPBL(1) = i16(2), p.XBL(1, 1) = i16(7);
+    p.NSDW = i16(1), p.SNDW(1) = i16(5), p.NPWTS(5) = i16(2), p.YWT(5, 2) = i16(8);
+    p.X(2) = i16(9);
+    p.NNS = i16(1), p.NPNS(1) = i16(2), p.XNS(1, 2) = i16(4);
+    const auto before = std::make_unique<Problem>(p);
+    const int lines = int(cells.count('|')) + 1;
+    const auto r = tableOk(f.open(code, lines, 3, 1), grid(3, cells), p, f.s);
+    QVERIFY(!r.completed);
+    QCOMPARE(r.message.value(), std::string(StoreMessage));
+    QVERIFY(p == *before);
 }
 
 void GridsCore::okKeepsCapturedGroup()
@@ -436,7 +467,6 @@ void GridsCore::gridIncrements_data()
     QTest::newRow("raw 60 capped at 24") << "0" << "600" << 5 << 0 << 24.0;
     QTest::newRow("raw 60 capped at 8 in SI") << "0" << "600" << 5 << 1 << 8.0;
     QTest::newRow("ND23 0 keeps the previous 30, rounded and capped") << "0" << "600" << 0 << 0 << 24.0;
-    QTest::newRow("a blank keeps the previous value") << " " << "600" << 5 << 1 << 8.0;
 }
 
 void GridsCore::gridIncrements()

@@ -84,6 +84,8 @@ private slots:
     void soilOk();
     void soilLastColumnKeepsTsseInSight_data();
     void soilLastColumnKeepsTsseInSight();
+    void blankPointsRefused_data();
+    void blankPointsRefused();
     void titlesAtTheGridsSize_data();
     void titlesAtTheGridsSize();
     void forceStopKeepsCountAndEarlierLines();
@@ -479,6 +481,63 @@ void TestGridForms::soilLastColumnKeepsTsseInSight()
     QVERIFY(!tsseShown());
     g->setCurrent(1, 1);
     QVERIFY(tsseShown());
+}
+
+// A blank line inserted into a boundary line's points, or a cleared X, would keep an old point
+// where the grid shows none: OK stops as it does for a blank in every other table, and nothing of
+// the line is stored.
+void TestGridForms::blankPointsRefused_data()
+{
+    QTest::addColumn<bool>("insert");
+    QTest::newRow("inserted line") << true;
+    QTest::newRow("cleared X") << false;
+}
+
+void TestGridForms::blankPointsRefused()
+{
+    QFETCH(bool, insert);
+    Session s;
+    Problem &p = s.p();
+    p.NBL = V::int16(1);
+    p.NPBL(1) = V::int16(2);
+    p.XBL(1, 1) = V::int16(0), p.YBL(1, 1) = V::int16(50);
+    p.XBL(1, 2) = V::int16(200), p.YBL(1, 2) = V::int16(50);
+    s.screen()->mnuLines->trigger();
+    auto *l = shown<frmSpread1>();
+    QVERIFY(l);
+    QTest::keyClick(l->GridSpreadsheet, Qt::Key_Escape);
+    frmSpread2 *t = table();
+    QVERIFY(t);
+    QCOMPARE(t->windowTitle(), QStringLiteral("1.6.2  Coordinates of Boundary Line No.  1"));
+    const auto before = std::make_unique<Problem>(p);
+    GridControl *g = t->GridSpreadsheet;
+    if (insert) {
+        g->setCurrent(2, 1);
+        QTest::keyClick(g, Qt::Key_Insert, Qt::ControlModifier);
+        QCOMPARE(column(t, 1).mid(1), QStringList({" 0", " ", " 200"}));
+    } else {
+        g->setCurrent(2, 1);
+        QTest::keyClick(g, Qt::Key_Delete);
+        QCOMPARE(column(t, 1).mid(1), QStringList({" 0", ""}));
+    }
+    s.fx.prompts.expectMessage(QStringLiteral("An entry is needed to fill the blank"));
+    t->BtnRun->click();
+    QVERIFY(s.fx.promptsDone());
+    QCOMPARE(table(), t);
+    QVERIFY(*before == p);
+    QVERIFY(s.word(InputGroup::Lines) != QStringLiteral("done"));
+
+    // Filled in, the line is stored as the grid shows it.
+    g->setCurrent(2, 1);
+    typeLine(t, 2, {"100", "60"});
+    t->BtnRun->click();
+    QVERIFY(s.fx.promptsDone());
+    QVERIFY(!table());
+    QVERIFY(p.NPBL(1).equals(insert ? 3 : 2));
+    QCOMPARE(p.XBL(1, 2), V::text("100"));
+    QCOMPARE(p.YBL(1, 2), V::text("60"));
+    if (insert)
+        QCOMPARE(p.XBL(1, 3), V::text(" 200"));
 }
 
 void TestGridForms::titlesAtTheGridsSize_data()
