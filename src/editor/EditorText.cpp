@@ -161,7 +161,7 @@ TextPageLayout editorPageLayout(double linesPerPage)
 
 std::optional<double> linesPerPageAnswer(const std::string &answer)
 {
-    return parseWholeNumber(answer);
+    return readNumber(answer).number();
 }
 
 } // namespace zovek

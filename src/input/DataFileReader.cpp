@@ -80,7 +80,7 @@ public:
     {
         skip();
         const std::string_view t = token();
-        const auto v = parseWholeNumber(t);
+        const auto v = readNumber(t).number();
         if (!v)
             throw RunFault(TypeMismatch);
         pos += t.size();
@@ -109,7 +109,7 @@ public:
     {
         skip();
         const std::string_view t = token();
-        const auto v = parseWholeNumber(t);
+        const auto v = readNumber(t).number();
         if (!v)
             return InputValue::text(text());
         pos += t.size();

@@ -150,6 +150,16 @@ CellMatrix GridEditorWindow::cells() const
     return m;
 }
 
+std::optional<CellMatrix> GridEditorWindow::readCells(const CellMatrix &shown)
+{
+    CellMatrix m = cells();
+    if (const auto refusal = readTypedCells(m, shown, userDecimalSeparator())) {
+        message(*refusal);
+        return std::nullopt;
+    }
+    return m;
+}
+
 void GridEditorWindow::showCells(const CellMatrix &m)
 {
     const int rows = int(m.size());

@@ -1,7 +1,6 @@
 #include "InputWidgets.h"
 
 #include "input/NumberText.h"
-#include "platform/core/NumberReading.h"
 #include "platform/ui/FormKit.h"
 #include "platform/ui/Prompts.h"
 
@@ -115,6 +114,11 @@ void setDependent(QLabel *label, bool needed)
     setStatus(label, dependentStatus(needed, statusOf(label)));
 }
 
+NumberBox::NumberBox(QWidget *parent) : QLineEdit(parent)
+{
+    noteTyping(this);
+}
+
 void NumberBox::fill(const InputValue &v)
 {
     setText(fileText(boxText(v)));
@@ -122,7 +126,7 @@ void NumberBox::fill(const InputValue &v)
 
 double NumberBox::number() const
 {
-    return typedBoxNumber(this).value_or(numberAtStart(text().toStdString()));
+    return boxReading(this).value;
 }
 
 QString NumberBox::parameter() const

@@ -62,13 +62,13 @@ void setByCount(QLabel *label, const InputValue &count);
 // A dialog's OK on a group that one of its values governs.
 void setDependent(QLabel *label, bool needed);
 
-// A dialog's number box: a click empties it, and it reads as the number typed in it, in the
-// user's locale; a blank box is 0.
+// A dialog's number box: a click empties it, and it reads as the number at the start of its
+// text, a number typed by the user in the user's notation (boxReading); a blank box is 0.
 class NumberBox : public QLineEdit
 {
     Q_OBJECT
 public:
-    explicit NumberBox(QWidget *parent = nullptr) : QLineEdit(parent) {}
+    explicit NumberBox(QWidget *parent = nullptr);
 
     void fill(const InputValue &v);
     double number() const;
@@ -83,7 +83,8 @@ protected:
 };
 
 // At a dialog's OK, before anything is stored: false, after telling the user, when one of its
-// boxes holds more than its number ("2,5" where the comma is no decimal mark, "12 m").
+// boxes holds more than its number ("2,5" where the comma is no decimal mark, "12 m") or a number
+// that reads two ways ("1.000" where the point separates thousands).
 bool boxesHoldNumbers(QWidget *dialog, Prompts &prompts);
 
 } // namespace zovek

@@ -324,16 +324,37 @@ std::string userDecimalSeparator()
     return QLocale().decimalPoint().toStdString();
 }
 
-std::optional<double> typedBoxNumber(const QLineEdit *box)
+namespace {
+
+// The text a box held after the user's last edit of it.
+constexpr const char *kTypedProperty = "zovekTyped";
+
+} // namespace
+
+void noteTyping(QLineEdit *box)
 {
-    return boxNumber(box->text().toStdString(), userDecimalSeparator());
+    QObject::connect(box, &QLineEdit::textEdited, box,
+                     [box](const QString &text) { box->setProperty(kTypedProperty, text); });
+}
+
+NumberReading boxReading(const QLineEdit *box)
+{
+    const QString text = box->text();
+    const QVariant typed = box->property(kTypedProperty);
+    // The program's own text unless the user's last edit left exactly this one.
+    const bool byUser = typed.isValid() && typed.toString() == text;
+    return readNumber(text.toStdString(), NumberSpan::AtStart, byUser ? userDecimalSeparator() : std::string("."));
 }
 
 bool boxHoldsNumber(QLineEdit *box, const QString &name, Prompts &prompts)
 {
-    if (typedBoxNumber(box))
+    const NumberReading r = boxReading(box);
+    if (r.kind == NumberReading::Kind::Number && !r.rest)
         return true;
-    prompts.message(q(notANumberMessage(box->text().toStdString(), "in the " + name.toStdString() + " box")));
+    const std::string entry = box->text().toStdString(), place = "in the " + name.toStdString() + " box";
+    prompts.message(q(r.kind == NumberReading::Kind::Unclear
+                          ? unclearNumberMessage(entry, place, r, userDecimalSeparator())
+                          : notANumberMessage(entry, place)));
     box->setFocus();
     box->selectAll();
     return false;

@@ -19,7 +19,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QHeaderView>
 #include <QTest>
@@ -84,6 +86,7 @@ private slots:
     void soilOk();
     void soilLastColumnKeepsTsseInSight_data();
     void soilLastColumnKeepsTsseInSight();
+    void commaUserInTheGrid();
     void blankPointsRefused_data();
     void blankPointsRefused();
     void titlesAtTheGridsSize_data();
@@ -481,6 +484,41 @@ void TestGridForms::soilLastColumnKeepsTsseInSight()
     QVERIFY(!tsseShown());
     g->setCurrent(1, 1);
     QVERIFY(tsseShown());
+}
+
+// A user of the decimal comma types it in a cell; three decimals typed with a point read two
+// ways and are asked about, while a value shown with three decimals is the program's and stays.
+void TestGridForms::commaUserInTheGrid()
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+    Session s;
+    s.p().NCASE = V::int16(3);
+    s.p().SEIC(1) = V::float64(1.125);
+    const V seic2 = s.p().SEIC(2);
+    s.screen()->mnuSeismic->trigger();
+    frmSpread2 *f = table();
+    QVERIFY(f);
+    QCOMPARE(f->GridSpreadsheet->text(1, 1), QStringLiteral(" 1.125"));
+    typeLine(f, 2, {"0,1", "1.000"});
+    s.fx.prompts.expectMessage(QStringLiteral("The entry \"1.000\" in row 3, column Seismic Coefficient (SEIC), could "
+                                              "mean 1 or 1000.  Please type the number without a thousands separator, "
+                                              "with \",\" or \".\" before its decimals."));
+    f->BtnRun->click();
+    QVERIFY(s.fx.promptsDone());
+    QCOMPARE(table(), f);
+    QCOMPARE(s.p().SEIC(2), seic2);
+
+    typeLine(f, 3, {"0,05"});
+    // The cell shows what was typed; the data model gets the point.
+    QCOMPARE(column(f, 1).mid(1), QStringList({" 1.125", "0,1", "0,05"}));
+    f->BtnRun->click();
+    QVERIFY(s.fx.promptsDone());
+    QVERIFY(!table());
+    QCOMPARE(s.p().SEIC(1), V::text(" 1.125"));
+    QCOMPARE(s.p().SEIC(2), V::text("0.1"));
+    QCOMPARE(s.p().SEIC(3), V::text("0.05"));
 }
 
 // A blank line inserted into a boundary line's points, or a cleared X, would keep an old point
