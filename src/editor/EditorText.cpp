@@ -159,9 +159,9 @@ TextPageLayout editorPageLayout(double linesPerPage)
     return l;
 }
 
-std::optional<double> linesPerPageAnswer(const std::string &answer)
+std::optional<double> linesPerPageAnswer(const std::string &answer, std::string_view decimalMark)
 {
-    return readNumber(answer).number();
+    return readNumber(answer, NumberSpan::Whole, decimalMark).number();
 }
 
 } // namespace zovek
