@@ -13,11 +13,15 @@ function(zovek_add_test)
   set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 900)
 endfunction()
 
-# zovek_add_comma_locale_runs()
-# Registers every test of the calling folder once more as <name>_de_DE, run under a
-# comma-decimal locale, so a number read or written in the user's locale fails there.
+# zovek_add_comma_locale_runs([names...])
+# Registers every test of the calling folder (or the named ones) once more as <name>_de_DE, run
+# under a comma-decimal locale, so a number read or written in the user's locale fails there.
 function(zovek_add_comma_locale_runs)
-  get_property(tests DIRECTORY PROPERTY TESTS)
+  if(ARGN)
+    set(tests ${ARGN})
+  else()
+    get_property(tests DIRECTORY PROPERTY TESTS)
+  endif()
   foreach(name IN LISTS tests)
     get_test_property(${name} ENVIRONMENT env)
     if(NOT env)

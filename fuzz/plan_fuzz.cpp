@@ -3,6 +3,7 @@
 // reach past the plan data, end with an error number the view does not report, or draw at a
 // coordinate that is not finite.
 #include "finite_canvas.h"
+#include "platform/core/NumberReading.h"
 #include "platform/core/RunError.h"
 #include "plots/NumberFormat.h"
 #include "plots/PlanView.h"
@@ -24,7 +25,7 @@ namespace {
 // A box's text as the dialog reads it: its leading number as a 32-bit float, infinite beyond.
 float boxValue(std::string_view text)
 {
-    const double v = zovek::leadingNumber(std::string(text));
+    const double v = zovek::readNumber(text, zovek::NumberSpan::AtStart).value;
     if (std::fabs(v) > std::numeric_limits<float>::max())
         return v > 0 ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity();
     return float(v);

@@ -1,6 +1,7 @@
 // The section viewer's reading and drawing, with its axis boxes typed by the fuzzer as well
 // (see typed_answers.h). A box without a text keeps the offered value, read back from its shown
 // text as the dialog does. No input may crash, hang or read past the section data.
+#include "platform/core/NumberReading.h"
 #include "plots/NumberFormat.h"
 #include "plots/SectionViewer.h"
 #include "typed_answers.h"
@@ -23,7 +24,7 @@ struct TypingHost : zovek::SectionViewerHost
     {
         const std::optional<std::string_view> text = typed->next();
         const std::string shown = text ? std::string(*text) : zovek::plainNumberText(double(value), digits);
-        const double typedValue = zovek::leadingNumber(shown);
+        const double typedValue = zovek::readNumber(shown, zovek::NumberSpan::AtStart).value;
         value = T(typedValue > most ? most : typedValue);
     }
     void askXRange(double &xmi, double &xma, const std::string &) override

@@ -98,9 +98,9 @@ TextPageLayout editorPageLayout(double linesPerPage)
     return l;
 }
 
-std::optional<double> linesPerPageAnswer(const std::string &answer)
+std::optional<double> linesPerPageAnswer(const std::string &answer, std::string_view decimalMark)
 {
-    return parseWholeNumber(answer);
+    return readNumber(answer, NumberSpan::Whole, decimalMark).number();
 }
 
 } // namespace zovek

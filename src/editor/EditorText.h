@@ -57,7 +57,9 @@ bool isDataFileName(const std::string &name);
 // bold 10-point "Courier New", every later page under "page  N".
 TextPageLayout editorPageLayout(double linesPerPage);
 
-// The lines-per-page answer as a number; nullopt when it is none (nothing is printed then).
-std::optional<double> linesPerPageAnswer(const std::string &answer);
+// The lines-per-page answer as a number, typed with the user's decimal mark; nullopt when it is
+// none or reads as two numbers ("1.000" where the point separates thousands): nothing is printed
+// then.
+std::optional<double> linesPerPageAnswer(const std::string &answer, std::string_view decimalMark);
 
 } // namespace zovek

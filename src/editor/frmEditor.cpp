@@ -402,7 +402,7 @@ void frmEditor::mnuPrint_Click()
     // Cancel, or an answer that is no number, prints nothing.
     if (!answer)
         return;
-    const auto lines = linesPerPageAnswer(answer->toStdString());
+    const auto lines = linesPerPageAnswer(answer->toStdString(), userDecimalSeparator());
     if (!lines)
         return;
     // A line at a time, so that a long text is never copied whole for its printout. A text that

@@ -96,7 +96,7 @@ int indexOf(const InputValue &v)
 
 std::optional<float> cellAsFloat(const std::string &text)
 {
-    const auto n = parseWholeNumber(text);
+    const auto n = readNumber(text).number();
     if (!n || std::fabs(*n) > double(FLT_MAX))
         return std::nullopt;
     return float(*n);
@@ -104,7 +104,7 @@ std::optional<float> cellAsFloat(const std::string &text)
 
 std::optional<std::int16_t> cellAsInt16(const std::string &text)
 {
-    const auto n = parseWholeNumber(text);
+    const auto n = readNumber(text).number();
     if (!n)
         return std::nullopt;
     const double r = roundHalfEven(*n);
@@ -113,17 +113,56 @@ std::optional<std::int16_t> cellAsInt16(const std::string &text)
     return std::int16_t(r);
 }
 
+namespace {
+
+bool isBlank(const std::string &text)
+{
+    return text.find_first_not_of(' ') == std::string::npos;
+}
+
+// Where a cell stands, as a message names it: its line and its column's header.
+std::string cellPlace(const CellMatrix &cells, int r, int c)
+{
+    std::string column = cellAt(cells, 0, c);
+    if (column.empty())
+        column = std::to_string(c);
+    return "in row " + std::to_string(r) + ", column " + column + ",";
+}
+
+} // namespace
+
 std::optional<std::string> nonNumberCell(const CellMatrix &cells, int rows, int cols)
 {
     for (int r = 1; r <= rows; ++r) {
         for (int c = 1; c < cols; ++c) {
             const std::string &text = cellAt(cells, r, c);
-            if (text.find_first_not_of(' ') == std::string::npos || parseWholeNumber(text))
-                continue;
-            std::string column = cellAt(cells, 0, c);
-            if (column.empty())
-                column = std::to_string(c);
-            return notANumberMessage(text, "in row " + std::to_string(r) + ", column " + column + ",");
+            if (!isBlank(text) && !readNumber(text).number())
+                return notANumberMessage(text, cellPlace(cells, r, c));
+        }
+    }
+    return std::nullopt;
+}
+
+bool hasBlankCell(const CellMatrix &cells, int rows, int cols)
+{
+    for (int r = 1; r <= rows; ++r)
+        for (int c = 1; c < cols; ++c)
+            if (isBlank(cellAt(cells, r, c)))
+                return true;
+    return false;
+}
+
+std::optional<std::string> readTypedCells(CellMatrix &cells, const CellMatrix &shown, std::string_view decimalMark)
+{
+    for (int r = 1; r < int(cells.size()); ++r) {
+        for (int c = 1; c < int(cells[size_t(r)].size()); ++c) {
+            std::string &text = cells[size_t(r)][size_t(c)];
+            const std::string &own = cellAt(shown, r, c);
+            const NumberReading n = readEntry(text, own, NumberSpan::Whole, decimalMark);
+            if (n.kind == NumberReading::Kind::Unclear)
+                return unclearNumberMessage(text, cellPlace(cells, r, c), n, decimalMark);
+            if (text != own)
+                text = withDecimalPoint(text, decimalMark);
         }
     }
     return std::nullopt;

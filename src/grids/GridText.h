@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zovek {
@@ -37,6 +38,15 @@ inline constexpr const char *StoreMessage = "An entry is needed to fill the blan
 // blank. The tables check this at OK before anything is stored, so a file is never written
 // with letters where the engine and the reader expect a number.
 std::optional<std::string> nonNumberCell(const CellMatrix &cells, int rows, int cols);
+
+// Whether some data cell (lines 1 to rows, columns 1 to cols - 1) is blank or cleared.
+bool hasBlankCell(const CellMatrix &cells, int rows, int cols);
+
+// The cells as the program reads them. A data cell whose text is not the one the editor put there
+// (shown, moved with its line) was typed: a number typed with the user's decimal mark gets a
+// point, as the file writes it. The first typed entry that reads as two numbers ("1.000" where
+// the point separates thousands) stops it, with a message naming its line and column.
+std::optional<std::string> readTypedCells(CellMatrix &cells, const CellMatrix &shown, std::string_view decimalMark);
 
 // A count kept in a hand-over value, moved up or down by one with its kind kept
 // (a text that spells a number becomes a 64-bit float).

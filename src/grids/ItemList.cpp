@@ -5,6 +5,7 @@
 #include "input/ModelRules.h"
 #include "input/ScreenCode.h"
 #include "input/SoilFields.h"
+#include "platform/core/NumberReading.h"
 #include "platform/core/RunFault.h"
 
 #include <algorithm>
@@ -98,6 +99,17 @@ void restoreLines(CellMatrix &cells, const std::vector<std::vector<std::string>>
     for (size_t k = 0; k < lines.size() && k + 1 < cells.size(); ++k)
         for (size_t c = 0; c < lines[k].size() && c + 1 < cells[k + 1].size(); ++c)
             cells[k + 1][c + 1] = lines[k][c];
+}
+
+// The list built again at its new length, with the moved lines' texts, typed and shown, back in it.
+void rebuildLines(ListShape &s, const ProgramState &state, CellMatrix &cells,
+                  const std::vector<std::vector<std::string>> &lines,
+                  const std::vector<std::vector<std::string>> &shownLines)
+{
+    cells = buildList(s, state).cells;
+    s.shown = cells;
+    restoreLines(cells, lines);
+    restoreLines(s.shown, shownLines);
 }
 
 void resize(ListShape &shape, ProgramState &state, int delta)
@@ -244,7 +256,7 @@ ListEnterResult listEnter(const ListShape &s, const CellMatrix &cells, CellPos a
 {
     ListEnterResult res;
     const ListLayout l = listLayout(s.code);
-    const auto n = parseWholeNumber(cellAt(cells, at.row, at.col));
+    const auto n = readNumber(cellAt(cells, at.row, at.col)).number();
     const DataGroup *g = dataGroup(s.code);
     if (n && *n == 0 && g) {
         for (const auto &[col, name] : g->nonZeroListColumns)
@@ -278,12 +290,12 @@ ListLineResult listInsertLine(ListShape &s, CellMatrix &cells, int selectedRow, 
         return res;
     const int r = std::clamp(selectedRow, 1, std::max(s.rows, 1));
     const auto lines = copyLines(cells, s.rows, s.cols, 0, r);
+    const auto shownLines = copyLines(s.shown, s.rows, s.cols, 0, r);
     resize(s, state, +1);
     for (int k = s.rows; k >= r + 1; --k)
         shiftBuf(state, s.cols, k - 1, k);
     shiftBuf(state, s.cols, 0, r);
-    cells = buildList(s, state).cells;
-    restoreLines(cells, lines);
+    rebuildLines(s, state, cells, lines, shownLines);
     res.currentRow = r;
 
     const DataGroup &g = *dataGroup(s.code);
@@ -319,16 +331,17 @@ ListLineResult listDeleteLine(ListShape &s, CellMatrix &cells, int selectedRow, 
             p.NSOIL = addToCount(s.listRows, -1);
         const ListView v = buildList(s, state);
         cells = v.cells;
+        s.shown = v.cells;
         res.currentRow = v.currentRow;
         res.done = true;
         return res;
     }
     const auto lines = copyLines(cells, s.rows, s.cols, r, 0);
+    const auto shownLines = copyLines(s.shown, s.rows, s.cols, r, 0);
     resize(s, state, -1);
     for (int k = r; k <= s.rows; ++k)
         shiftBuf(state, s.cols, k + 1, k);
-    cells = buildList(s, state).cells;
-    restoreLines(cells, lines);
+    rebuildLines(s, state, cells, lines, shownLines);
     res.currentRow = std::clamp(r, 1, std::max(s.rows, 1));
 
     for (int k = r; k <= s.rows; ++k)

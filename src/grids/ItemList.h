@@ -43,6 +43,7 @@ struct ListShape {
     InputValue listRows; // the item count as handed over, kept by insert and delete
     int rows = 0;
     int cols = 0;
+    CellMatrix shown;    // the texts the editor put into the cells, moved with their lines
 };
 ListShape openListEditor(ProgramState &state);
 

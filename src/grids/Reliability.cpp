@@ -2,6 +2,7 @@
 
 #include "input/ModelRules.h"
 #include "input/NumberText.h"
+#include "platform/core/NumberReading.h"
 #include "platform/core/RunFault.h"
 
 #include <algorithm>
@@ -36,7 +37,7 @@ std::optional<double> shownNumber(const InputValue &v)
     const auto t = shownText(v);
     if (!t)
         return std::nullopt;
-    return parseWholeNumber(*t);
+    return readNumber(*t).number();
 }
 
 const InputValue zero = InputValue::int16(0);
@@ -158,8 +159,8 @@ std::optional<std::string> reliabilityOk(const ReliabilityShape &s, const CellMa
 {
     if (auto m = nonNumberCell(cells, std::min(s.rows, 49), s.cols))
         return m;
-    p.CVSP = InputValue::float64(numberAtStart(cvspText));
-    p.CVFS = InputValue::float64(numberAtStart(cvfsText));
+    p.CVSP = InputValue::float64(readNumber(cvspText, NumberSpan::AtStart).value);
+    p.CVFS = InputValue::float64(readNumber(cvfsText, NumberSpan::AtStart).value);
     p.NSOIL = s.tableRows;
     const auto prob = byProb(p.PROB);
     for (int r = 1; r <= s.rows && r <= 49; ++r) {

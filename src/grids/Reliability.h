@@ -38,6 +38,7 @@ struct ReliabilityShape {
     int rows = 0; // soils
     int cols = 6;
     InputValue tableRows;
+    CellMatrix shown; // the texts the editor put into the cells
 };
 ReliabilityShape openReliability(ProgramState &state);
 ReliabilityView buildReliability(const ReliabilityShape &shape, Problem &p, ProgramState &state);

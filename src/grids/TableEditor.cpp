@@ -116,14 +116,17 @@ void restoreLines(CellMatrix &cells, const std::vector<std::vector<std::string>>
 }
 
 void afterLineEdit(TableShape &shape, CellMatrix &cells, const Problem &p, ProgramState &state,
-                   const std::vector<std::vector<std::string>> &lines, int delta, LineEditResult &res)
+                   const std::vector<std::vector<std::string>> &lines,
+                   const std::vector<std::vector<std::string>> &shownLines, int delta, LineEditResult &res)
 {
     shape.rows += delta;
     shape.tableRows = addToCount(shape.tableRows, delta);
     TableView view = buildTable(shape, p);
     res.message = view.message;
-    cells = std::move(view.cells);
+    cells = view.cells;
     restoreLines(cells, lines);
+    shape.shown = std::move(view.cells);
+    restoreLines(shape.shown, shownLines);
     state.TableRows = shape.tableRows;
     state.TableGridRows = std::int16_t(shape.rows + 1);
     res.done = true;
@@ -239,6 +242,13 @@ TableOkResult tableOk(const TableShape &s, const CellMatrix &cells, Problem &p, 
     // Letters where a number belongs would be saved and then refused by Old: nothing is stored.
     if (auto m = nonNumberCell(cells, s.rows, s.cols))
         return stopped(*m);
+    // A point table skips what it cannot store, so a blank point would keep the old one, or copy
+    // its neighbour into an inserted line, where the grid shows none: it is refused, as the other
+    // tables refuse a blank.
+    const int rows = group->storesFullLayout ? group->maxLines : s.rows;
+    const int cols = group->storesFullLayout ? int(group->headers.size()) : s.cols;
+    if (skip && hasBlankCell(cells, rows, cols))
+        return stopped(StoreMessage);
 
     try {
         storeCount(s, p);
@@ -247,8 +257,6 @@ TableOkResult tableOk(const TableShape &s, const CellMatrix &cells, Problem &p, 
             return stopped(StoreMessage);
     }
 
-    const int rows = group->storesFullLayout ? group->maxLines : s.rows;
-    const int cols = group->storesFullLayout ? int(group->headers.size()) : s.cols;
     for (int r = 1; r <= rows; ++r) {
         for (int c = 1; c < cols; ++c) {
             try {
@@ -295,16 +303,20 @@ LineEditResult tableInsertLine(TableShape &shape, CellMatrix &cells, int selecte
         return res;
     const int s = std::clamp(selectedRow, 1, std::max(shape.rows, 1));
     const std::vector<std::string> blank(size_t(std::max(shape.cols - 1, 0)), " ");
-    std::vector<std::vector<std::string>> lines;
-    lines.reserve(size_t(shape.rows) + 1);
+    std::vector<std::vector<std::string>> lines, shownLines;
     for (int r = 1; r <= shape.rows; ++r) {
-        if (r == s)
+        if (r == s) {
             lines.push_back(blank);
+            shownLines.push_back(blank);
+        }
         lines.push_back(dataLine(cells, r, shape.cols));
+        shownLines.push_back(dataLine(shape.shown, r, shape.cols));
     }
-    if (shape.rows == 0)
+    if (shape.rows == 0) {
         lines.push_back(blank);
-    afterLineEdit(shape, cells, p, state, lines, +1, res);
+        shownLines.push_back(blank);
+    }
+    afterLineEdit(shape, cells, p, state, lines, shownLines, +1, res);
     res.currentRow = s;
     return res;
 }
@@ -317,11 +329,13 @@ LineEditResult tableDeleteLine(TableShape &shape, CellMatrix &cells, int selecte
     if (layout.fixedLines || shape.rows < 1)
         return res;
     const int s = std::clamp(selectedRow, 1, shape.rows);
-    std::vector<std::vector<std::string>> lines;
+    std::vector<std::vector<std::string>> lines, shownLines;
     for (int r = 1; r <= shape.rows; ++r)
-        if (r != s)
+        if (r != s) {
             lines.push_back(dataLine(cells, r, shape.cols));
-    afterLineEdit(shape, cells, p, state, lines, -1, res);
+            shownLines.push_back(dataLine(shape.shown, r, shape.cols));
+        }
+    afterLineEdit(shape, cells, p, state, lines, shownLines, -1, res);
     res.currentRow = shape.rows == 0 ? 0 : std::min(s, shape.rows);
     return res;
 }

@@ -21,6 +21,7 @@ struct TableShape {
     InputValue tableRows;     // the line count as handed over; OK stores it as the group's count
     int rows = 0;             // data lines
     int cols = 0;             // grid columns, the row-number column included
+    CellMatrix shown;         // the texts the editor put into the cells, moved with their lines
 };
 
 // Opening: takes code, sizes and item from the hand-over values and sets TableGridRows.
@@ -75,8 +76,9 @@ struct LineEditResult {
 };
 
 // Ctrl+Ins before the selected line and Ctrl+Del of it. The grid is rebuilt from the data
-// model and keeps the typed texts of every line; the data model is not touched. Refused for
-// the soil and grid-point tables, for an insert into a full table and a delete from an empty one.
+// model and keeps the typed texts of every line, and the shape's shown texts move with them; the
+// data model is not touched. Refused for the soil and grid-point tables, for an insert into a
+// full table and a delete from an empty one.
 LineEditResult tableInsertLine(TableShape &shape, CellMatrix &cells, int selectedRow, const Problem &p,
                                ProgramState &state);
 LineEditResult tableDeleteLine(TableShape &shape, CellMatrix &cells, int selectedRow, const Problem &p,

@@ -73,7 +73,7 @@ public:
     {
         skip();
         const std::string_view t = token();
-        const auto v = parseWholeNumber(t);
+        const auto v = readNumber(t).number();
         if (!v)
             throw RunFault(TypeMismatch);
         pos += t.size();
@@ -102,7 +102,7 @@ public:
     {
         skip();
         const std::string_view t = token();
-        const auto v = parseWholeNumber(t);
+        const auto v = readNumber(t).number();
         if (!v)
             return InputValue::text(text());
         pos += t.size();

@@ -26,7 +26,7 @@ std::optional<double> InputValue::number() const
     case Kind::Float64:
         return std::get<double>(store);
     case Kind::Text:
-        return parseWholeNumber(std::get<std::string>(store));
+        return readNumber(std::get<std::string>(store)).number();
     }
     return std::nullopt;
 }

@@ -1,6 +1,5 @@
 #include "plots/AxisRangeDialog.h"
 
-#include "platform/core/NumberReading.h"
 #include "platform/ui/FormKit.h"
 #include "platform/ui/Twips.h"
 #include "plots/NumberFormat.h"
@@ -139,7 +138,7 @@ void AxisRangeDialog::acceptAnswers()
 
 double AxisRangeDialog::boxValue(const QLineEdit *box)
 {
-    return typedBoxNumber(box).value_or(leadingNumber(box->text().toStdString()));
+    return boxReading(box).value;
 }
 
 bool AxisRangeDialog::eventFilter(QObject *watched, QEvent *event)
@@ -161,6 +160,7 @@ QLineEdit *AxisRangeDialog::valueBox(const char *name, int left, int top, int wi
     QLineEdit *box = makeTextBox(this, name, left, top, width, height);
     box->setFont(dialogFont());
     box->installEventFilter(this);
+    noteTyping(box);
     return box;
 }
 

@@ -131,10 +131,13 @@ ContourOutcome ContourViewer::runReader(ContourReader &reader, int openError, co
             m_levels = ContourLevels{};
             proposeLevels(m_levels, FindMax2(g), g.FSMIN);
 
-            const auto answer = m_host.askInterval(generalNumberText(m_levels.CI));
+            const std::string preset = generalNumberText(m_levels.CI);
+            const auto answer = m_host.askInterval(preset);
             if (m_host.ended())
                 return {ContourOutcome::End::Cancelled};
-            const auto typed = answer ? typedNumber(*answer, m_host.decimalSeparator()) : std::nullopt;
+            // An answer that reads two ways is no number either.
+            const auto typed = answer ? readEntry(*answer, preset, NumberSpan::Whole, m_host.decimalSeparator()).number()
+                                      : std::nullopt;
             if (!typed || !(std::fabs(*typed) <= FLT_MAX))
                 return {ContourOutcome::End::Cancelled};
             m_levels.CI = static_cast<float>(*typed);

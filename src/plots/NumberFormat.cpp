@@ -1,7 +1,6 @@
 #include "plots/NumberFormat.h"
 
 #include "platform/core/NumberDigits.h"
-#include "platform/core/NumberReading.h"
 
 #include <charconv>
 #include <cmath>
@@ -110,11 +109,6 @@ std::string generalNumberText(double value, int significantDigits)
 {
     std::string text(1, value < 0 ? '-' : ' ');
     return text += numberDigits(std::fabs(value), significantDigits);
-}
-
-double leadingNumber(const std::string &input)
-{
-    return numberAtStart(input);
 }
 
 std::string plainNumberText(double value, int significantDigits)

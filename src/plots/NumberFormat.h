@@ -15,10 +15,6 @@ std::string formatDigits(double value, const std::string &pattern);
 // very large or small values.
 std::string generalNumberText(double value, int significantDigits = 7);
 
-// The number at the start of a text (blanks skipped, also inside the number; decimal or
-// exponent notation), 0 when the text starts with no number: how number boxes are read.
-double leadingNumber(const std::string &text);
-
 // The ordinary decimal text of a number, with up to the given significant digits and
 // trailing zeros dropped (15 for 64-bit values, 7 for 32-bit ones).
 std::string plainNumberText(double value, int significantDigits);

@@ -1,5 +1,6 @@
 #include "plots/PlotHelpers.h"
 
+#include "platform/core/NumberReading.h"
 #include "platform/core/RunError.h"
 #include "platform/core/RunFault.h"
 #include "plots/NumberFormat.h"
@@ -98,7 +99,7 @@ void PRN(Canvas &c, const std::string &Msg, const std::string &fM, double &V)
 {
     c.print(Msg, false);
     const std::string text = formatDigits(V, fM);
-    V = leadingNumber(text);
+    V = readNumber(text, NumberSpan::AtStart).value;
     c.print(text, false);
 }
 

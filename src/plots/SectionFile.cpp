@@ -139,7 +139,7 @@ double SectionReader::number()
     }
     if (digits == 0 || i != item.size())
         throw RunFault{TypeMismatch};  // ErrorText gives it the text for any other error
-    const std::optional<double> v = parseWholeNumber(item);
+    const std::optional<double> v = readNumber(item).number();
     if (!v)
         failItem(Overflow, "is too large a number.");  // the notation is checked above: only the size can fail
     return *v;

@@ -19,10 +19,12 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QStyleHints>
 #include <QLineEdit>
@@ -1072,19 +1074,28 @@ void TestEditor::printPages_data()
 {
     QTest::addColumn<std::optional<QString>>("answer");
     QTest::addColumn<QStringList>("pages");  // text lines of each document
+    QTest::addColumn<bool>("german");        // the user's decimal mark is the comma
     const QStringList nothing;
-    QTest::newRow("Cancel prints nothing") << std::optional<QString>() << nothing;
-    QTest::newRow("no number prints nothing") << std::optional<QString>("ten") << nothing;
-    QTest::newRow("empty answer prints nothing") << std::optional<QString>("") << nothing;
-    QTest::newRow("offered 57: one page") << std::optional<QString>("57") << QStringList{"||||||1|2|3"};
+    QTest::newRow("Cancel prints nothing") << std::optional<QString>() << nothing << false;
+    QTest::newRow("no number prints nothing") << std::optional<QString>("ten") << nothing << false;
+    QTest::newRow("empty answer prints nothing") << std::optional<QString>("") << nothing << false;
+    QTest::newRow("offered 57: one page") << std::optional<QString>("57") << QStringList{"||||||1|2|3"} << false;
     QTest::newRow("two a page")
-        << std::optional<QString>(" 2 ") << QStringList{"||||||1|2", "||||page  2||3"};
+        << std::optional<QString>(" 2 ") << QStringList{"||||||1|2", "||||page  2||3"} << false;
+    QTest::newRow("a thousand with a point, German user, prints nothing")
+        << std::optional<QString>("1.000") << nothing << true;
+    QTest::newRow("two with a decimal comma, German user")
+        << std::optional<QString>("2,0") << QStringList{"||||||1|2", "||||page  2||3"} << true;
 }
 
 void TestEditor::printPages()
 {
     QFETCH(std::optional<QString>, answer);
     QFETCH(QStringList, pages);
+    QFETCH(bool, german);
+    const QLocale before;
+    QLocale::setDefault(german ? QLocale(QLocale::German, QLocale::Germany) : QLocale(QLocale::English, QLocale::UnitedStates));
+    const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
     EditorSession s;
     writeFile(s.folder + "A.DAT", "1\r\n2\r\n3");
     s.open(s.folder + "A.DAT");

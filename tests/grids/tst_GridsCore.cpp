@@ -74,6 +74,10 @@ private slots:
     void okChecks();
     void okStoresInOrder();
     void okSkipsFailingStepsInPointTables();
+    void okRefusesBlankPoints_data();
+    void okRefusesBlankPoints();
+    void typedCellsInTheUsersNotation();
+    void shownTextsMoveWithTheirLines();
     void okKeepsCapturedGroup();
     void gridIncrements_data();
     void gridIncrements();
@@ -369,15 +373,13 @@ void GridsCore::okSkipsFailingStepsInPointTables()
     p.SNDW(1) = i16(5);
     p.XWT(5, 1) = 7.0f;
     p.NSDW = i16(1);
-    // The water table of soil 5: an X too large to keep is skipped and the old X stays; so
-    // does a cleared Y, which holds no value.
-    p.YWT(5, 2) = i16(8);
-    auto r = tableOk(f.open(12, 2, 3, 1), grid(3, "1e40;1|3;"), p, f.s);
+    // The water table of soil 5: an X too large to keep is skipped and the old X stays.
+    auto r = tableOk(f.open(12, 2, 3, 1), grid(3, "1e40;1|3;8"), p, f.s);
     QVERIFY(r.completed);
     QVERIFY(r.reopensList);
     QCOMPARE(p.XWT(5, 1), 7.0f);
     QCOMPARE(p.XWT(5, 2), 3.0f);
-    QCOMPARE(p.YWT(5, 2), i16(8));
+    QCOMPARE(p.YWT(5, 2), t("8"));
     QCOMPARE(p.NPWTS(5), i16(2));
     QCOMPARE(f.s.ListBuf(1, 1), 5.0f);
     QCOMPARE(f.s.ListBuf(2, 1), 2.0f);
@@ -395,6 +397,103 @@ void GridsCore::okSkipsFailingStepsInPointTables()
     // A 201st point cannot be stored, and OK still completes.
     r = tableOk(f.open(3, 201, 3, 2), grid(3, QString("1;1|").repeated(200) + "9;9"), p, f.s);
     QVERIFY(r.completed);
+}
+
+// A point table skips what it cannot store, but a blank point would keep its old value (or an
+// inserted line its neighbour's) where the grid shows none: OK refuses it before storing anything.
+void GridsCore::okRefusesBlankPoints_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("cells");
+    QTest::newRow("boundary line: cleared X") << 3 << ";50|200;50";
+    QTest::newRow("boundary line: inserted line") << 3 << "0;50| ; |200;50";
+    QTest::newRow("water table of a soil: cleared Y") << 12 << "1;2|3;";
+    QTest::newRow("grid points: cleared X") << 20 << "0;20|;10|30;10";
+    QTest::newRow("noncircular surface: inserted line") << 25 << "20;70| ; |180;62";
+}
+
+void GridsCore::okRefusesBlankPoints()
+{
+    QFETCH(int, code);
+    QFETCH(QString, cells);
+    Fixture f;
+    Problem &p = *f.p;
+    p.NBL = i16(1), p.NPBL(1) = i16(2), p.XBL(1, 1) = i16(7);
+    p.NSDW = i16(1), p.SNDW(1) = i16(5), p.NPWTS(5) = i16(2), p.YWT(5, 2) = i16(8);
+    p.X(2) = i16(9);
+    p.NNS = i16(1), p.NPNS(1) = i16(2), p.XNS(1, 2) = i16(4);
+    const auto before = std::make_unique<Problem>(p);
+    const int lines = int(cells.count('|')) + 1;
+    const auto r = tableOk(f.open(code, lines, 3, 1), grid(3, cells), p, f.s);
+    QVERIFY(!r.completed);
+    QCOMPARE(r.message.value(), std::string(StoreMessage));
+    QVERIFY(p == *before);
+}
+
+// A cell the user typed reads in the user's notation and reaches the core with a point; a cell
+// as the editor showed it reads as the program wrote it.
+void GridsCore::typedCellsInTheUsersNotation()
+{
+    CellMatrix shown = grid(3, " 1.125; .5|-2;-1.125");
+    shown[0] = {"Soil No.", "X", "Y"};
+    CellMatrix cells = shown;
+    cells[2][1] = "150,5";
+    QVERIFY(!readTypedCells(cells, shown, ","));
+    QCOMPARE(column(cells, 1), QString(" 1.125|150.5"));
+    QCOMPARE(column(cells, 2), QString(" .5|-1.125"));
+
+    // The same texts where the point is the user's own mark: nothing to change.
+    cells = shown;
+    cells[2][1] = "1.125";
+    QVERIFY(!readTypedCells(cells, shown, "."));
+    QCOMPARE(column(cells, 1), QString(" 1.125|1.125"));
+
+    // Typed where the point separates thousands, "1.000" reads two ways.
+    cells[2][1] = "1.000";
+    QCOMPARE(readTypedCells(cells, shown, ",").value(),
+             std::string("The entry \"1.000\" in row 2, column X, could mean 1 or 1000.  Please type the number without "
+                         "a thousands separator, with \",\" or \".\" before its decimals."));
+    // Letters are left for the table's own check.
+    cells[2][1] = "1,5 m";
+    QVERIFY(!readTypedCells(cells, shown, ","));
+    QCOMPARE(cells[2][1], std::string("1,5 m"));
+}
+
+// Inserted and deleted lines take the editor's shown texts with them, so a line the user never
+// typed in still reads as the program wrote it.
+void GridsCore::shownTextsMoveWithTheirLines()
+{
+    Fixture f;
+    Problem &p = *f.p;
+    p.NFO = i16(2);
+    p.FORCE(1, 1) = 1.125f;
+    p.FORCE(2, 1) = 2.5f;
+    TableShape s = f.open(24, 2, 7);
+    TableView v = buildTable(s, p);
+    s.shown = v.cells;
+    CellMatrix cells = v.cells;
+    cells[2][1] = "3,75";
+    QVERIFY(tableInsertLine(s, cells, 1, p, f.s).done);
+    QCOMPARE(column(s.shown, 1), QString(" | 1.125| 2.5"));
+    QCOMPARE(column(cells, 1), QString(" | 1.125|3,75"));
+    cells[1] = {"1", "5", "0", "0", "0", "0", "0"};
+    QVERIFY(tableDeleteLine(s, cells, 3, p, f.s).done);
+    QCOMPARE(column(s.shown, 1), QString(" | 1.125"));
+    QVERIFY(!readTypedCells(cells, s.shown, ","));
+    const auto r = tableOk(s, cells, p, f.s);
+    QVERIFY(r.completed);
+    QCOMPARE(p.NFO, i16(2));
+    QCOMPARE(p.FORCE(1, 1), 5.0f);
+    QCOMPARE(p.FORCE(2, 1), 1.125f);
+
+    // The list: a line inserted before the first moves the shown count down with it.
+    p.NBL = i16(2), p.NPBL(1) = i16(2), p.NPBL(2) = i16(3);
+    openList(ScreenCode::BoundaryLines, p, f.s);
+    ListShape list = openListEditor(f.s);
+    list.shown = buildList(list, f.s).cells;
+    CellMatrix listCells = list.shown;
+    QVERIFY(listInsertLine(list, listCells, 1, p, f.s).done);
+    QCOMPARE(column(list.shown, 1), QString(" | 2| 3"));
 }
 
 void GridsCore::okKeepsCapturedGroup()
@@ -436,7 +535,6 @@ void GridsCore::gridIncrements_data()
     QTest::newRow("raw 60 capped at 24") << "0" << "600" << 5 << 0 << 24.0;
     QTest::newRow("raw 60 capped at 8 in SI") << "0" << "600" << 5 << 1 << 8.0;
     QTest::newRow("ND23 0 keeps the previous 30, rounded and capped") << "0" << "600" << 0 << 0 << 24.0;
-    QTest::newRow("a blank keeps the previous value") << " " << "600" << 5 << 1 << 8.0;
 }
 
 void GridsCore::gridIncrements()
@@ -806,7 +904,7 @@ void GridsCore::listWaterTableSoilCheckedFirst()
 
 void GridsCore::listEnter()
 {
-    ListShape zones{ScreenCode::RadiusZones, i16(2), 2, 4};
+    ListShape zones{ScreenCode::RadiusZones, i16(2), 2, 4, {}};
     const CellMatrix cells = grid(4, "1;2;0|1;2;3");
     auto r = zovek::listEnter(zones, cells, {1, 3});
     QCOMPARE(r.action, ListEnterResult::Stay);
@@ -814,7 +912,7 @@ void GridsCore::listEnter()
     r = zovek::listEnter(zones, cells, {1, 1});
     QCOMPARE(r.action, ListEnterResult::Move);
     QCOMPARE(r.moveTo, (CellPos{1, 2}));
-    ListShape water{ScreenCode::WaterTables, i16(1), 1, 3};
+    ListShape water{ScreenCode::WaterTables, i16(1), 1, 3, {}};
     QCOMPARE(zovek::listEnter(water, grid(3, "0;2"), {1, 1}).message.value(), std::string("SNDW should not be 0"));
     QCOMPARE(zovek::listEnter(water, grid(3, "3;0"), {1, 2}).message.value(), std::string("NPWT should not be 0"));
 }

@@ -8,6 +8,7 @@
 #include "platform/ui/FormSlot.h"
 #include "platform/core/Paths.h"
 #include "platform/ui/Prompts.h"
+#include "platform/core/SingleByteText.h"
 #include "platform/core/SplitFolder.h"
 #include "platform/core/TextFile.h"
 
@@ -45,6 +46,7 @@ class TestShared : public QObject
 private slots:
     void splitFolder_data();
     void splitFolder();
+    void charactersBeyondOneByte();
     void errorText_data();
     void errorText();
     void dataPathReading_data();
@@ -88,6 +90,16 @@ void TestShared::splitFolder()
     std::string out = before.toStdString();
     SplitFolder(fullName.toStdString(), out);
     QCOMPARE(QString::fromStdString(out), folder);
+}
+
+// Latin-1 keeps every character up to U+00FF; the others are named once each, in their order.
+void TestShared::charactersBeyondOneByte()
+{
+    QCOMPARE(beyondOneByte(U"Caf\u00e9 \u00ff"), std::u32string());
+    QCOMPARE(beyondOneByte(U"\u0141\u00f3d\u017a \u0141 \U0001F600"), std::u32string(U"\u0141\u017a\U0001F600"));
+    QCOMPARE(QString::fromStdString(singleByteRefusal("\u0141")),
+             QStringLiteral("\"\u0141\" cannot be kept in a data file, whose characters are single bytes.  Nothing was "
+                            "changed."));
 }
 
 void TestShared::errorText_data()

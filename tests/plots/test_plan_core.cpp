@@ -277,8 +277,6 @@ void TestPlanCore::adviceAndAnswers()
     QCOMPARE(takePlanAnswers(p, asked, moved).LEGTOP, 1);
     QCOMPARE(takePlanAnswers(p, asked, moved).XMAX, 101.0);
 
-    QCOMPARE(leadingNumber("12abc"), 12.0);
-    QCOMPARE(leadingNumber("abc"), 0.0);
     QCOMPARE(checkPlanAnswers({0, 10, 0, 10, 100, 0}), std::string());
     QCOMPARE(checkPlanAnswers({10, 10, 0, 10, 5, 5}), std::string("Xmax must be larger than Xmin."));
     QCOMPARE(checkPlanAnswers({0, 10, 10, 5, 5, 5}), std::string("Ymax must be larger than Ymin."));

@@ -1,5 +1,6 @@
 #include "CanvasQuery.h"
 #include "CommaDecimalLocale.h"
+#include "platform/core/NumberReading.h"
 #include "platform/core/RunFault.h"
 #include "plots/AxisRanges.h"
 #include "plots/ContourViewer.h"
@@ -78,8 +79,6 @@ class TestPlotsCore : public QObject
 private slots:
     void digitPatterns_data();
     void digitPatterns();
-    void leadingNumbers_data();
-    void leadingNumbers();
     void numbersUnderCommaLocale_data();
     void numbersUnderCommaLocale();
     void sectionFileNames_data();
@@ -136,28 +135,6 @@ void TestPlotsCore::digitPatterns()
     QCOMPARE(QString::fromStdString(formatDigits(value, pattern.toStdString())), text);
 }
 
-void TestPlotsCore::leadingNumbers_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<double>("value");
-    QTest::newRow("empty") << "" << 0.0;
-    QTest::newRow("letters only") << "abc" << 0.0;
-    QTest::newRow("12 then letters") << "12abc" << 12.0;
-    QTest::newRow("blanks and sign") << "  -3.5" << -3.5;
-    QTest::newRow("exponent") << "1.5E2" << 150.0;
-    QTest::newRow("15-digit text") << "0.333333333333333" << 0.333333333333333;
-    QTest::newRow("blank between digits") << "1 2" << 12.0;
-    QTest::newRow("blank after the sign and in the exponent") << "- 2.5E 1x" << -25.0;
-    QTest::newRow("point then 5") << ".5" << 0.5;
-}
-
-void TestPlotsCore::leadingNumbers()
-{
-    QFETCH(QString, text);
-    QFETCH(double, value);
-    QCOMPARE(leadingNumber(text.toStdString()), value);
-}
-
 void TestPlotsCore::numbersUnderCommaLocale_data()
 {
     QTest::addColumn<NumberPath>("path");
@@ -209,7 +186,7 @@ void TestPlotsCore::numbersUnderCommaLocale()
         break;
     case NumberPath::BoxRoundTrip:
         QCOMPARE(QString::fromStdString(plainNumberText(value, pattern.toInt())), text);
-        QCOMPARE(leadingNumber(text.toStdString()), value);
+        QCOMPARE(readNumber(text.toStdString(), NumberSpan::AtStart).value, value);
         break;
     }
 }

@@ -2,7 +2,6 @@
 
 #include "CellBox.h"
 #include "GridEditorHost.h"
-#include "input/forms/InputWidgets.h"
 #include "platform/ui/FormKit.h"
 #include "platform/ui/AppContext.h"
 #include "platform/grid/GridControl.h"
@@ -53,7 +52,7 @@ void GridEditorWindow::GridEdit(GridControl *FlexGrid, QLineEdit *Edt, int KeyAs
     if (row < 1 || col < 1)
         return; // no data cell to edit (a table without lines)
     if (KeyAscii > 0xFF) {
-        m_ctx.prompts.message(singleByteRefusal(QString(QChar(char16_t(KeyAscii)))));
+        m_ctx.prompts.message(oneByteRefusal(QString(QChar(char16_t(KeyAscii)))));
         return;
     }
     const EditStart start = gridEditStart(KeyAscii, fileBytes(FlexGrid->text(row, col)));
@@ -148,6 +147,16 @@ CellMatrix GridEditorWindow::cells() const
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c)
             m[size_t(r)][size_t(c)] = fileBytes(GridSpreadsheet->text(r, c));
+    return m;
+}
+
+std::optional<CellMatrix> GridEditorWindow::readCells(const CellMatrix &shown)
+{
+    CellMatrix m = cells();
+    if (const auto refusal = readTypedCells(m, shown, userDecimalSeparator())) {
+        message(*refusal);
+        return std::nullopt;
+    }
     return m;
 }
 

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string>
 
 class QLabel;
@@ -59,6 +60,10 @@ public:
     // The grid's texts, and the grid resized and filled from texts.
     CellMatrix cells() const;
     void showCells(const CellMatrix &cells);
+    // The grid's texts as the program reads them, numbers the user typed with a decimal point
+    // (shown: what the editor put into the cells); nothing, after telling the user, when a typed
+    // entry reads as two numbers.
+    std::optional<CellMatrix> readCells(const CellMatrix &shown);
 
 public slots:
     virtual void BtnRun_Click() = 0;

@@ -31,6 +31,7 @@ void frmSpread1::Form_Load()
 void frmSpread1::SetupGrid()
 {
     const ListView v = buildList(m_shape, m_state);
+    m_shape.shown = v.cells;
     GridSpreadsheet->setSize(m_shape.rows + 1, m_shape.cols);
     GridSpreadsheet->setColWidthTw(0, v.layout.rowNumberWidth);
     for (int c = 1; c < GridSpreadsheet->cols(); ++c)
@@ -67,8 +68,10 @@ void frmSpread1::dblClick()
 
 void frmSpread1::openItem(int row)
 {
-    const ListOpenResult res =
-        openListItem(m_shape, cells(), row, GridSpreadsheet->topRow(), m_problem, m_state);
+    const auto m = readCells(m_shape.shown);
+    if (!m)
+        return;
+    const ListOpenResult res = openListItem(m_shape, *m, row, GridSpreadsheet->topRow(), m_problem, m_state);
     if (res.editBox) {
         GridSpreadsheet->setCurrent(res.editBox->row, res.editBox->col);
         GridEdit(GridSpreadsheet, TxtCell, 32);
@@ -85,7 +88,10 @@ void frmSpread1::openItem(int row)
 
 void frmSpread1::enterFrom(CellPos at)
 {
-    const ListEnterResult res = listEnter(m_shape, cells(), at);
+    const auto m = readCells(m_shape.shown);
+    if (!m)
+        return;
+    const ListEnterResult res = listEnter(m_shape, *m, at);
     if (res.message)
         message(*res.message);
     switch (res.action) {
@@ -147,7 +153,10 @@ void frmSpread1::cmdHelp_Click()
 void frmSpread1::BtnRun_Click()
 {
     // The cells as they stand: an edit still open in the box is not read.
-    const ListOkResult res = listOk(m_shape, cells(), m_problem, m_state);
+    const auto m = readCells(m_shape.shown);
+    if (!m)
+        return;
+    const ListOkResult res = listOk(m_shape, *m, m_problem, m_state);
     if (res.message)
         message(*res.message);
     if (res.completed) {

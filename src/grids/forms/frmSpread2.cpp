@@ -47,6 +47,7 @@ void frmSpread2::showLayout(const TableLayout &l)
 void frmSpread2::SetupGrid()
 {
     TableView v = buildTable(m_shape, m_problem);
+    m_shape.shown = v.cells;
     // The cells come with the headers in row 0 and the line numbers in column 0.
     GridSpreadsheet->setSize(m_shape.rows + 1, m_shape.cols);
     showLayout(v.layout);
@@ -101,7 +102,10 @@ void frmSpread2::BtnRun_Click()
 {
     // OK takes a value still open in the edit box.
     commit();
-    const TableOkResult res = tableOk(m_shape, cells(), m_problem, m_state);
+    const auto m = readCells(m_shape.shown);
+    if (!m)
+        return;
+    const TableOkResult res = tableOk(m_shape, *m, m_problem, m_state);
     if (!res.completed) {
         if (res.message)
             message(*res.message);

@@ -57,6 +57,7 @@ void frmSpread3::SetupGrid()
 {
     const ReliabilityLayout l = reliabilityLayout();
     ReliabilityView v = buildReliability(m_shape, m_problem, m_state);
+    m_shape.shown = v.cells;
     txtCVSP->setText(fileText(v.cvspText));
     txtCVFS->setText(fileText(v.cvfsText));
     setWindowTitle(q(l.caption));
@@ -84,11 +85,12 @@ void frmSpread3::BtnRun_Click()
     // A value still open in the box goes into its cell, as Enter would put it there.
     if (TxtCell->isVisible())
         EditKeyCode(GridSpreadsheet, TxtCell, KeyEnter, NoShift);
-    if (!boxesHoldNumbers(this, m_ctx.prompts))
+    const auto cells = readCells(m_shape.shown);
+    if (!cells || !boxesHoldNumbers(this, m_ctx.prompts))
         return;
     // The boxes as the user typed them, in the user's locale, handed on with a decimal point.
     auto typed = [](const NumberBox *box) { return QString::number(box->number(), 'g', 17).toStdString(); };
-    if (const auto m = reliabilityOk(m_shape, cells(), typed(txtCVSP), typed(txtCVFS), m_problem)) {
+    if (const auto m = reliabilityOk(m_shape, *cells, typed(txtCVSP), typed(txtCVFS), m_problem)) {
         message(*m);
         return;
     }

@@ -1,7 +1,6 @@
 #include "InputWidgets.h"
 
 #include "input/NumberText.h"
-#include "platform/core/NumberReading.h"
 #include "platform/ui/FormKit.h"
 #include "platform/ui/Prompts.h"
 
@@ -11,9 +10,6 @@
 #include <QTextLayout>
 
 #include <algorithm>
-
-#include <algorithm>
-#include <memory>
 
 namespace zovek {
 
@@ -134,47 +130,9 @@ void setDependent(QLabel *label, bool needed)
     setStatus(label, dependentStatus(needed, statusOf(label)));
 }
 
-QString fileText(const std::string &bytes)
+NumberBox::NumberBox(QWidget *parent) : QLineEdit(parent)
 {
-    return QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
-}
-
-std::string fileBytes(const QString &text)
-{
-    const QByteArray bytes = text.toLatin1();
-    return std::string(bytes.constData(), std::size_t(bytes.size()));
-}
-
-void keepSingleBytes(QLineEdit *box, Prompts &prompts)
-{
-    // The text as it was before an edit that brought a character without a byte.
-    auto kept = std::make_shared<QString>(box->text());
-    QObject::connect(box, &QLineEdit::textChanged, box, [kept](const QString &text) {
-        for (const QChar c : text)
-            if (c.unicode() > 0xFF)
-                return;
-        *kept = text;
-    });
-    QObject::connect(box, &QLineEdit::textEdited, box, [box, kept, &prompts](const QString &text) {
-        QString refused;
-        for (const char32_t c : text.toUcs4()) {
-            const QString one = QString::fromUcs4(&c, 1);
-            if (c > 0xFF && !refused.contains(one))
-                refused += one;
-        }
-        if (refused.isEmpty())
-            return;
-        const int caret = std::max(0, int(box->cursorPosition() - (text.size() - kept->size())));
-        box->setText(*kept);
-        box->setCursorPosition(caret);
-        prompts.message(singleByteRefusal(refused));
-    });
-}
-
-QString singleByteRefusal(const QString &characters)
-{
-    return QLatin1Char('"') + characters +
-           QStringLiteral("\" cannot be kept in a data file, whose characters are single bytes.  Nothing was changed.");
+    noteTyping(this);
 }
 
 void NumberBox::fill(const InputValue &v)
@@ -184,7 +142,7 @@ void NumberBox::fill(const InputValue &v)
 
 double NumberBox::number() const
 {
-    return typedBoxNumber(this).value_or(numberAtStart(text().toStdString()));
+    return boxReading(this).value;
 }
 
 QString NumberBox::parameter() const

@@ -65,24 +65,13 @@ void setByCount(QLabel *label, const InputValue &count);
 // A dialog's OK on a group that one of its values governs.
 void setDependent(QLabel *label, bool needed);
 
-// The data file holds one byte per character. Its text shows one byte to one character
-// (Latin-1), and a box's text goes back to the same bytes.
-QString fileText(const std::string &bytes);
-std::string fileBytes(const QString &text);
-
-// A box whose text goes into the data file: typing or pasting a character that no single byte
-// holds is refused with a message, and the box keeps the text it had.
-void keepSingleBytes(QLineEdit *box, Prompts &prompts);
-// The message that refuses characters which no single byte holds.
-QString singleByteRefusal(const QString &characters);
-
-// A dialog's number box: a click empties it, and it reads as the number typed in it, in the
-// user's locale; a blank box is 0.
+// A dialog's number box: a click empties it, and it reads as the number at the start of its
+// text, a number typed by the user in the user's notation (boxReading); a blank box is 0.
 class NumberBox : public QLineEdit
 {
     Q_OBJECT
 public:
-    explicit NumberBox(QWidget *parent = nullptr) : QLineEdit(parent) {}
+    explicit NumberBox(QWidget *parent = nullptr);
 
     void fill(const InputValue &v);
     double number() const;
@@ -97,7 +86,8 @@ protected:
 };
 
 // At a dialog's OK, before anything is stored: false, after telling the user, when one of its
-// boxes holds more than its number ("2,5" where the comma is no decimal mark, "12 m").
+// boxes holds more than its number ("2,5" where the comma is no decimal mark, "12 m") or a number
+// that reads two ways ("1.000" where the point separates thousands).
 bool boxesHoldNumbers(QWidget *dialog, Prompts &prompts);
 
 } // namespace zovek

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <string>
 
 namespace zovek {
 
@@ -31,100 +30,176 @@ long long decimalMagnitude(std::string_view t)
     return magnitude;
 }
 
-} // namespace
-
-size_t numberPrefix(std::string_view t, size_t &digits)
+bool digitAt(std::string_view t, size_t i)
 {
-    size_t i = 0;
-    digits = 0;
-    if (i < t.size() && (t[i] == '+' || t[i] == '-'))
-        ++i;
-    while (i < t.size() && t[i] >= '0' && t[i] <= '9')
-        ++i, ++digits;
-    if (i < t.size() && t[i] == '.') {
-        ++i;
-        while (i < t.size() && t[i] >= '0' && t[i] <= '9')
-            ++i, ++digits;
-    }
-    if (digits == 0)
-        return 0;
-    if (i < t.size() && (t[i] == 'E' || t[i] == 'e')) {
-        size_t j = i + 1;
-        if (j < t.size() && (t[j] == '+' || t[j] == '-'))
-            ++j;
-        const size_t expStart = j;
-        while (j < t.size() && t[j] >= '0' && t[j] <= '9')
-            ++j;
-        if (j > expStart)
-            i = j;
-    }
-    return i;
+    return i < t.size() && t[i] >= '0' && t[i] <= '9';
 }
 
-std::optional<double> parseWholeNumber(std::string_view text)
+bool markAt(std::string_view t, size_t i, std::string_view mark)
 {
-    size_t b = 0, e = text.size();
-    while (b < e && text[b] == ' ')
-        ++b;
-    while (e > b && text[e - 1] == ' ')
-        --e;
-    std::string_view t = text.substr(b, e - b);
-    size_t digits = 0;
-    const size_t i = numberPrefix(t, digits);
-    const bool negative = !t.empty() && t[0] == '-';
-    const size_t start = !t.empty() && (t[0] == '+' || t[0] == '-') ? 1 : 0;
+    return !mark.empty() && t.substr(i).starts_with(mark);
+}
+
+// The number at the start of a text in one notation: its length (0 when there is none) and its
+// plain form, sign, digits, a point and the exponent, which from_chars takes.
+struct Scan {
+    size_t end = 0;
+    std::string plain;
+};
+
+// mark1 and mark2 mark decimals; group, if any, may stand between the thousands of a whole part
+// that starts with a digit other than 0, each group three digits.
+Scan scanNumber(std::string_view t, std::string_view mark1, std::string_view mark2, std::string_view group)
+{
+    Scan s;
+    size_t i = 0, digits = 0;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) {
+        if (t[i] == '-')
+            s.plain += '-';
+        ++i;
+    }
+    const size_t wholeStart = i;
+    while (digitAt(t, i))
+        s.plain += t[i++], ++digits;
+    if (!group.empty() && digits >= 1 && digits <= 3 && t[wholeStart] != '0') {
+        const size_t g = group.size();
+        while (markAt(t, i, group) && digitAt(t, i + g) && digitAt(t, i + g + 1) && digitAt(t, i + g + 2)
+               && !digitAt(t, i + g + 3)) {
+            s.plain.append(t.substr(i + g, 3));
+            i += g + 3;
+            digits += 3;
+        }
+    }
+    const size_t mark = markAt(t, i, mark1) ? mark1.size() : markAt(t, i, mark2) ? mark2.size() : 0;
+    if (mark) {
+        s.plain += '.';
+        i += mark;
+        while (digitAt(t, i))
+            s.plain += t[i++], ++digits;
+    }
     if (digits == 0)
-        return std::nullopt;
-    if (i != t.size())
-        return std::nullopt;
+        return {};
+    if (i < t.size() && (t[i] == 'E' || t[i] == 'e')) {
+        size_t j = i + 1;
+        std::string e = "e";
+        if (j < t.size() && (t[j] == '+' || t[j] == '-'))
+            e += t[j++];
+        const size_t expStart = j;
+        while (digitAt(t, j))
+            e += t[j++];
+        if (j > expStart) {
+            s.plain += e;
+            i = j;
+        }
+    }
+    s.end = i;
+    return s;
+}
+
+// The value of a plain number; nothing when it is too large for a 64-bit float, 0 when it is
+// too small.
+std::optional<double> valueOf(std::string_view plain)
+{
+    const bool negative = plain.starts_with('-');
+    const std::string_view body = plain.substr(negative ? 1 : 0);
     double v = 0;
-    const auto r = std::from_chars(t.data() + start, t.data() + t.size(), v);
+    const auto r = std::from_chars(body.data(), body.data() + body.size(), v);
     if (r.ec == std::errc::result_out_of_range) {
-        // Too small reads as 0; too large for a 64-bit float is no number at all.
-        if (decimalMagnitude(t.substr(start)) > 0)
+        if (decimalMagnitude(body) > 0)
             return std::nullopt;
         v = 0;
-    } else if (r.ec != std::errc() || r.ptr != t.data() + t.size()) {
+    } else if (r.ec != std::errc() || r.ptr != body.data() + body.size()) {
         return std::nullopt;
     }
     return negative ? -v : v;
 }
 
-double numberAtStart(std::string_view text)
+// A number in a message, in the user's notation.
+std::string shownInNotation(double v, std::string_view decimalMark)
 {
-    // Blanks do not end the number, so drop them first.
-    std::string t;
-    for (char ch : text)
-        if (ch != ' ')
-            t += ch;
-    size_t digits = 0;
-    const size_t end = numberPrefix(t, digits);
-    if (digits == 0)
-        return 0;
-    const auto v = parseWholeNumber(std::string_view(t).substr(0, end));
-    return v ? *v : 0; // nothing beyond a 64-bit float
+    char buf[64];
+    std::string s(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+    if (const size_t point = s.find('.'); point != std::string::npos)
+        s.replace(point, 1, decimalMark);
+    return s;
 }
 
-std::optional<double> typedNumber(std::string_view text, std::string_view decimalSeparator)
+} // namespace
+
+std::optional<double> NumberReading::number() const
 {
-    if (decimalSeparator.empty() || decimalSeparator == ".")
-        return parseWholeNumber(text);
-    std::string t(text);
-    // One decimal mark at most: "1.234,5" is no number of either form.
-    if (const std::size_t at = t.find(decimalSeparator); at != std::string::npos)
-        t.replace(at, decimalSeparator.size(), ".");
-    return parseWholeNumber(t);
+    if (kind != Kind::Number || rest)
+        return std::nullopt;
+    return value;
 }
 
-std::optional<double> boxNumber(std::string_view text, std::string_view decimalSeparator)
+NumberReading readNumber(std::string_view text, NumberSpan span, std::string_view decimalMark)
 {
-    std::string t;
-    for (char ch : text)
-        if (ch != ' ')
-            t += ch;
-    if (t.empty())
-        return 0.0;
-    return typedNumber(t, decimalSeparator);
+    if (decimalMark.empty())
+        decimalMark = ".";
+    std::string compact;
+    std::string_view t;
+    if (span == NumberSpan::AtStart) {
+        // Blanks do not end the number, so drop them first.
+        for (char ch : text)
+            if (ch != ' ')
+                compact += ch;
+        t = compact;
+    } else {
+        const size_t b = text.find_first_not_of(' ');
+        t = b == std::string_view::npos ? std::string_view() : text.substr(b, text.find_last_not_of(' ') + 1 - b);
+    }
+
+    NumberReading r;
+    if (span == NumberSpan::AtStart && t.empty()) {
+        r.kind = NumberReading::Kind::Number;
+        return r;
+    }
+    const Scan own = scanNumber(t, ".", decimalMark, {});
+    const std::optional<double> value = own.end ? valueOf(own.plain) : std::nullopt;
+    const bool whole = own.end == t.size();
+    if (span == NumberSpan::AtStart)
+        r.rest = !value || !whole;
+    if (!value || (span == NumberSpan::Whole && !whole))
+        return r;
+    r.kind = NumberReading::Kind::Number;
+    r.value = *value;
+
+    // Another reading that takes at least as much of the text and gives another number.
+    auto unclearBy = [&](const Scan &other) {
+        if (r.kind != NumberReading::Kind::Number || other.end == 0 || other.end < own.end
+            || (span == NumberSpan::Whole && other.end != t.size()))
+            return;
+        if (const auto v = valueOf(other.plain); v && *v != r.value) {
+            r.kind = NumberReading::Kind::Unclear;
+            r.other = *v;
+        }
+    };
+    const bool pointMarksDecimals = decimalMark == ".";
+    const std::string_view thousands = pointMarksDecimals ? "," : ".";
+    if (t.find(thousands) != std::string_view::npos)
+        unclearBy(scanNumber(t, decimalMark, {}, thousands));
+    // Where the point is the user's own mark, a comma goes on as the other notation's decimal mark.
+    if (pointMarksDecimals && t.find(',') != std::string_view::npos)
+        unclearBy(scanNumber(t, ",", {}, {}));
+    return r;
+}
+
+NumberReading readEntry(std::string_view text, std::string_view shown, NumberSpan span, std::string_view decimalMark)
+{
+    return readNumber(text, span, text == shown ? std::string_view(".") : decimalMark);
+}
+
+std::string withDecimalPoint(std::string_view text, std::string_view decimalMark)
+{
+    std::string s(text);
+    if (decimalMark.empty() || decimalMark == "." || readNumber(text, NumberSpan::Whole, decimalMark).kind
+                                                         != NumberReading::Kind::Number)
+        return s;
+    // A number holds one decimal mark at most.
+    if (const size_t at = s.find(decimalMark); at != std::string::npos)
+        s.replace(at, decimalMark.size(), ".");
+    return s;
 }
 
 std::string notANumberMessage(std::string_view entry, std::string_view place)
@@ -134,6 +209,24 @@ std::string notANumberMessage(std::string_view entry, std::string_view place)
     m += "\" ";
     m += place;
     m += " is not a number.  Please type a number.";
+    return m;
+}
+
+std::string unclearNumberMessage(std::string_view entry, std::string_view place, const NumberReading &reading,
+                                 std::string_view decimalMark)
+{
+    if (decimalMark.empty())
+        decimalMark = ".";
+    std::string m = "The entry \"";
+    m += entry;
+    m += "\" ";
+    m += place;
+    m += " could mean " + shownInNotation(reading.value, decimalMark) + " or " +
+         shownInNotation(reading.other, decimalMark) + ".  Please type the number without a thousands separator, with \"";
+    m += decimalMark;
+    if (decimalMark != ".")
+        m += "\" or \".";
+    m += "\" before its decimals.";
     return m;
 }
 

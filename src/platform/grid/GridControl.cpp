@@ -128,23 +128,23 @@ void GridControl::setCurrent(int row, int col)
         return;
     }
     m_fixedRow = m_fixedCol = -1;
-    keepingShownColumn(col, [&] { setCurrentCell(row - 1, col - 1); });
+    setCurrentCell(row - 1, col - 1);
 }
 
 void GridControl::showCurrent()
 {
-    keepingShownColumn(col(), [this] { scrollTo(currentIndex()); });
+    scrollTo(currentIndex());
 }
 
-// The program's moves scroll across only to a column whose start is out of sight: one that starts
-// in sight and runs past the right edge (the last of a table wider than the grid) would otherwise
-// push the first columns out.
-void GridControl::keepingShownColumn(int col, const std::function<void()> &move)
+// Every move, a click, an arrow key or the program's, scrolls across only to a column whose start
+// is out of sight: one that starts in sight and runs past the right edge (the last of a table
+// wider than the grid) would otherwise push the first columns out.
+void GridControl::scrollTo(const QModelIndex &index, ScrollHint hint)
 {
-    const int x = columnViewportPosition(col - 1);
-    const bool shown = col >= 1 && x >= 0 && x < viewport()->width();
+    const int x = columnViewportPosition(index.column());
+    const bool shown = index.isValid() && x >= 0 && x < viewport()->width();
     const int across = horizontalScrollBar()->value();
-    move();
+    QTableWidget::scrollTo(index, hint);
     if (shown)
         horizontalScrollBar()->setValue(across);
 }

@@ -2,8 +2,6 @@
 
 #include <QTableWidget>
 
-#include <functional>
-
 class QLabel;
 
 namespace zovek {
@@ -30,6 +28,7 @@ public:
     void setCurrent(int row, int col);
     // Scrolls the current cell into sight, as typing into it needs.
     void showCurrent();
+    void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
     // The end row of the selection, the line a line operation works on.
     int rowSel() const;
 
@@ -63,7 +62,6 @@ protected:
 
 private:
     void fitHeaderFont();
-    void keepingShownColumn(int col, const std::function<void()> &move);
 
     QLabel *m_corner = nullptr;
     int m_fixedRow = -1, m_fixedCol = -1; // a fixed cell made current by setCurrent

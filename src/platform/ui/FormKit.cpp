@@ -1,6 +1,7 @@
 #include "platform/ui/FormKit.h"
 
 #include "platform/core/NumberReading.h"
+#include "platform/core/SingleByteText.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/Twips.h"
 
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace zovek {
 
@@ -281,21 +283,78 @@ QString breakAtBlankRuns(const QString &text)
     return out;
 }
 
+QString fileText(const std::string &bytes)
+{
+    return QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
+}
+
+std::string fileBytes(const QString &text)
+{
+    const QByteArray bytes = text.toLatin1();
+    return std::string(bytes.constData(), std::size_t(bytes.size()));
+}
+
+QString oneByteRefusal(const QString &text)
+{
+    const std::u32string beyond = beyondOneByte(text.toStdU32String());
+    return beyond.empty() ? QString() : q(singleByteRefusal(QString::fromStdU32String(beyond).toStdString()));
+}
+
+void keepSingleBytes(QLineEdit *box, Prompts &prompts)
+{
+    // The text as it was before an edit that brought a character without a byte.
+    auto kept = std::make_shared<QString>(box->text());
+    QObject::connect(box, &QLineEdit::textChanged, box, [kept](const QString &text) {
+        if (beyondOneByte(text.toStdU32String()).empty())
+            *kept = text;
+    });
+    QObject::connect(box, &QLineEdit::textEdited, box, [box, kept, &prompts](const QString &text) {
+        const QString refusal = oneByteRefusal(text);
+        if (refusal.isEmpty())
+            return;
+        const int caret = std::max(0, int(box->cursorPosition() - (text.size() - kept->size())));
+        box->setText(*kept);
+        box->setCursorPosition(caret);
+        prompts.message(refusal);
+    });
+}
+
 std::string userDecimalSeparator()
 {
     return QLocale().decimalPoint().toStdString();
 }
 
-std::optional<double> typedBoxNumber(const QLineEdit *box)
+namespace {
+
+// The text a box held after the user's last edit of it.
+constexpr const char *kTypedProperty = "zovekTyped";
+
+} // namespace
+
+void noteTyping(QLineEdit *box)
 {
-    return boxNumber(box->text().toStdString(), userDecimalSeparator());
+    QObject::connect(box, &QLineEdit::textEdited, box,
+                     [box](const QString &text) { box->setProperty(kTypedProperty, text); });
+}
+
+NumberReading boxReading(const QLineEdit *box)
+{
+    const QString text = box->text();
+    const QVariant typed = box->property(kTypedProperty);
+    // The program's own text unless the user's last edit left exactly this one.
+    const bool byUser = typed.isValid() && typed.toString() == text;
+    return readNumber(text.toStdString(), NumberSpan::AtStart, byUser ? userDecimalSeparator() : std::string("."));
 }
 
 bool boxHoldsNumber(QLineEdit *box, const QString &name, Prompts &prompts)
 {
-    if (typedBoxNumber(box))
+    const NumberReading r = boxReading(box);
+    if (r.kind == NumberReading::Kind::Number && !r.rest)
         return true;
-    prompts.message(q(notANumberMessage(box->text().toStdString(), "in the " + name.toStdString() + " box")));
+    const std::string entry = box->text().toStdString(), place = "in the " + name.toStdString() + " box";
+    prompts.message(q(r.kind == NumberReading::Kind::Unclear
+                          ? unclearNumberMessage(entry, place, r, userDecimalSeparator())
+                          : notANumberMessage(entry, place)));
     box->setFocus();
     box->selectAll();
     return false;

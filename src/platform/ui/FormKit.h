@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/NumberReading.h"
 #include "platform/fonts/FontFaces.h"
 
 #include <QPushButton>
@@ -98,14 +99,27 @@ void keepUnderMenuTitles(QMenuBar *bar, std::vector<std::pair<QAction *, QWidget
 // windows they were written for.
 QString breakAtBlankRuns(const QString &text);
 
-// Numbers typed into boxes are the user's: the decimal separator of the user's locale (as UTF-8)
-// counts as the point does.
+// The data file holds one byte per character (SingleByteText.h). Its text shows one byte to one
+// character (Latin-1), and a box's text goes back to the same bytes.
+QString fileText(const std::string &bytes);
+std::string fileBytes(const QString &text);
+// The message that refuses the characters of text that no single byte holds; empty when it has
+// none.
+QString oneByteRefusal(const QString &text);
+// A box whose text goes into the data file: typing or pasting a character that no single byte
+// holds is refused with a message, and the box keeps the text it had.
+void keepSingleBytes(QLineEdit *box, Prompts &prompts);
+
+// Numbers typed into boxes and cells are the user's: the decimal separator of the user's locale
+// (as UTF-8) counts as the point does.
 std::string userDecimalSeparator();
-// A number box read as the user typed it (see boxNumber); nullopt when it holds more than its
-// number.
-std::optional<double> typedBoxNumber(const QLineEdit *box);
+// A number box remembers what the user typed into it, so that a number the program put there
+// reads as the program wrote it, and one the user typed in the user's notation.
+void noteTyping(QLineEdit *box);
+// A number box as it reads: the number at the start of its text, blanks skipped, 0 when blank.
+NumberReading boxReading(const QLineEdit *box);
 // False, after telling the user what is wrong and putting the cursor into the box, when the box
-// holds more than its number; name is the box's caption.
+// holds more than its number or a number that reads two ways; name is the box's caption.
 bool boxHoldsNumber(QLineEdit *box, const QString &name, Prompts &prompts);
 
 } // namespace zovek

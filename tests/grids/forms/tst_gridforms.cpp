@@ -19,7 +19,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QHeaderView>
 #include <QTest>
@@ -82,7 +84,11 @@ private slots:
     void firstHeaderFitsOnFirstOpening();
     void soilOk_data();
     void soilOk();
-    void soilEnterPastTheLastTitleKeepsTsseInSight();
+    void soilLastColumnKeepsTsseInSight_data();
+    void soilLastColumnKeepsTsseInSight();
+    void commaUserInTheGrid();
+    void blankPointsRefused_data();
+    void blankPointsRefused();
     void titlesAtTheGridsSize_data();
     void titlesAtTheGridsSize();
     void forceStopKeepsCountAndEarlierLines();
@@ -417,11 +423,20 @@ void TestGridForms::soilOk()
     }
 }
 
-// The soil grid is wider than its window: Enter after ELEV2 goes on into the eighth column, which
-// shows only in part, and the first columns stay in sight while the box edits it and Enter
-// wraps to the next soil.
-void TestGridForms::soilEnterPastTheLastTitleKeepsTsseInSight()
+// The soil grid is wider than its window, its eighth column showing only in part. Every way
+// there, Enter after ELEV2, a click on it, or Right six times from TSSE, keeps the first columns
+// in sight, also while the box edits it and Enter wraps to the next soil.
+void TestGridForms::soilLastColumnKeepsTsseInSight_data()
 {
+    QTest::addColumn<QString>("way");
+    QTest::newRow("Enter after ELEV2") << "enter";
+    QTest::newRow("click on the partly shown column") << "click";
+    QTest::newRow("Right six times from TSSE") << "right";
+}
+
+void TestGridForms::soilLastColumnKeepsTsseInSight()
+{
+    QFETCH(QString, way);
     Session s;
     s.p().NBL = V::int16(3);
     s.p().NSOIL = V::int16(2);
@@ -431,12 +446,29 @@ void TestGridForms::soilEnterPastTheLastTitleKeepsTsseInSight()
     GridControl *g = f->GridSpreadsheet;
     QApplication::processEvents();
     auto tsseShown = [g] { return g->columnViewportPosition(0) == 0; };
-    g->setCurrent(1, 6);
-    typeCell(f, QStringLiteral("4"));
-    QCOMPARE(g->col(), 7);
-    QCOMPARE(g->row(), 1);
+    // The grid columns whose start shows (the model counts from TSSE as 0).
+    auto shownColumns = [g] {
+        return std::pair(g->columnAt(0) + 1, g->columnAt(g->viewport()->width() - 1) + 1);
+    };
+    QCOMPARE(shownColumns(), std::pair(1, 7));
+    QVERIFY(g->columnViewportPosition(6) + g->columnWidth(6) > g->viewport()->width());
+
+    if (way == QLatin1String("enter")) {
+        g->setCurrent(1, 6);
+        typeCell(f, QStringLiteral("4"));
+        QCOMPARE(g->text(1, 6), QStringLiteral("4"));
+    } else if (way == QLatin1String("click")) {
+        const QPoint partlyShown(g->columnViewportPosition(6) + 3, g->rowViewportPosition(0) + g->rowHeight(0) / 2);
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, partlyShown);
+    } else {
+        g->setCurrent(1, 1);
+        for (int i = 0; i < 6; ++i)
+            QTest::keyClick(g, Qt::Key_Right);
+    }
+    QCOMPARE(std::pair(g->row(), g->col()), std::pair(1, 7));
     QVERIFY(tsseShown());
-    QVERIFY(g->columnViewportPosition(6) < g->viewport()->width());
+    QCOMPARE(shownColumns(), std::pair(1, 7));
+
     // Typing there opens the box over the part of the cell that shows, inside the grid.
     QTest::keyClicks(g, QStringLiteral("9"));
     QVERIFY(f->TxtCell->isVisible());
@@ -444,16 +476,106 @@ void TestGridForms::soilEnterPastTheLastTitleKeepsTsseInSight()
     const QRect inGrid(g->viewport()->mapTo(f, QPoint(0, 0)), g->viewport()->size());
     QVERIFY(inGrid.contains(f->TxtCell->geometry()));
     QTest::keyClick(f->TxtCell, Qt::Key_Return);
-    QCOMPARE(g->row(), 2);
-    QCOMPARE(g->col(), 1);
+    QCOMPARE(std::pair(g->row(), g->col()), std::pair(2, 1));
     QVERIFY(tsseShown());
-    QCOMPARE(g->text(1, 6), QStringLiteral("4"));
     QCOMPARE(g->text(1, 7), QStringLiteral("9"));
     // A column out of sight is still scrolled to.
     g->horizontalScrollBar()->setValue(g->horizontalScrollBar()->maximum());
     QVERIFY(!tsseShown());
     g->setCurrent(1, 1);
     QVERIFY(tsseShown());
+}
+
+// A user of the decimal comma types it in a cell; three decimals typed with a point read two
+// ways and are asked about, while a value shown with three decimals is the program's and stays.
+void TestGridForms::commaUserInTheGrid()
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+    Session s;
+    s.p().NCASE = V::int16(3);
+    s.p().SEIC(1) = V::float64(1.125);
+    const V seic2 = s.p().SEIC(2);
+    s.screen()->mnuSeismic->trigger();
+    frmSpread2 *f = table();
+    QVERIFY(f);
+    QCOMPARE(f->GridSpreadsheet->text(1, 1), QStringLiteral(" 1.125"));
+    typeLine(f, 2, {"0,1", "1.000"});
+    s.fx.prompts.expectMessage(QStringLiteral("The entry \"1.000\" in row 3, column Seismic Coefficient (SEIC), could "
+                                              "mean 1 or 1000.  Please type the number without a thousands separator, "
+                                              "with \",\" or \".\" before its decimals."));
+    f->BtnRun->click();
+    QVERIFY(s.fx.promptsDone());
+    QCOMPARE(table(), f);
+    QCOMPARE(s.p().SEIC(2), seic2);
+
+    typeLine(f, 3, {"0,05"});
+    // The cell shows what was typed; the data model gets the point.
+    QCOMPARE(column(f, 1).mid(1), QStringList({" 1.125", "0,1", "0,05"}));
+    f->BtnRun->click();
+    QVERIFY(s.fx.promptsDone());
+    QVERIFY(!table());
+    QCOMPARE(s.p().SEIC(1), V::text(" 1.125"));
+    QCOMPARE(s.p().SEIC(2), V::text("0.1"));
+    QCOMPARE(s.p().SEIC(3), V::text("0.05"));
+}
+
+// A blank line inserted into a boundary line's points, or a cleared X, would keep an old point
+// where the grid shows none: OK stops as it does for a blank in every other table, and nothing of
+// the line is stored.
+void TestGridForms::blankPointsRefused_data()
+{
+    QTest::addColumn<bool>("insert");
+    QTest::newRow("inserted line") << true;
+    QTest::newRow("cleared X") << false;
+}
+
+void TestGridForms::blankPointsRefused()
+{
+    QFETCH(bool, insert);
+    Session s;
+    Problem &p = s.p();
+    p.NBL = V::int16(1);
+    p.NPBL(1) = V::int16(2);
+    p.XBL(1, 1) = V::int16(0), p.YBL(1, 1) = V::int16(50);
+    p.XBL(1, 2) = V::int16(200), p.YBL(1, 2) = V::int16(50);
+    s.screen()->mnuLines->trigger();
+    auto *l = shown<frmSpread1>();
+    QVERIFY(l);
+    QTest::keyClick(l->GridSpreadsheet, Qt::Key_Escape);
+    frmSpread2 *t = table();
+    QVERIFY(t);
+    QCOMPARE(t->windowTitle(), QStringLiteral("1.6.2  Coordinates of Boundary Line No.  1"));
+    const auto before = std::make_unique<Problem>(p);
+    GridControl *g = t->GridSpreadsheet;
+    if (insert) {
+        g->setCurrent(2, 1);
+        QTest::keyClick(g, Qt::Key_Insert, Qt::ControlModifier);
+        QCOMPARE(column(t, 1).mid(1), QStringList({" 0", " ", " 200"}));
+    } else {
+        g->setCurrent(2, 1);
+        QTest::keyClick(g, Qt::Key_Delete);
+        QCOMPARE(column(t, 1).mid(1), QStringList({" 0", ""}));
+    }
+    s.fx.prompts.expectMessage(QStringLiteral("An entry is needed to fill the blank"));
+    t->BtnRun->click();
+    QVERIFY(s.fx.promptsDone());
+    QCOMPARE(table(), t);
+    QVERIFY(*before == p);
+    QVERIFY(s.word(InputGroup::Lines) != QStringLiteral("done"));
+
+    // Filled in, the line is stored as the grid shows it.
+    g->setCurrent(2, 1);
+    typeLine(t, 2, {"100", "60"});
+    t->BtnRun->click();
+    QVERIFY(s.fx.promptsDone());
+    QVERIFY(!table());
+    QVERIFY(p.NPBL(1).equals(insert ? 3 : 2));
+    QCOMPARE(p.XBL(1, 2), V::text("100"));
+    QCOMPARE(p.YBL(1, 2), V::text("60"));
+    if (insert)
+        QCOMPARE(p.XBL(1, 3), V::text(" 200"));
 }
 
 void TestGridForms::titlesAtTheGridsSize_data()

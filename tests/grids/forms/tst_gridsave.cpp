@@ -15,6 +15,8 @@
 #include "input/SectionStatus.h"
 
 #include <QFile>
+#include <QLocale>
+#include <QScopeGuard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -37,6 +39,7 @@ class TestGridSave : public QObject
 private slots:
     void everyTableTypedAndSaved();
     void abandonedEditsGiveFilesOldOpens();
+    void decimalCommasReachTheFileAsPoints();
 };
 
 // Every data group that the input screen opens in a grid editor is typed in, and the saved
@@ -112,7 +115,8 @@ void TestGridSave::everyTableTypedAndSaved()
     t = u.openTable(u.screen()->mnuForce, QStringLiteral("1.12  Magnitude and Location of Each Force"));
     QVERIFY(t);
     typeLine(t, 1, {"1000", "50", "80", "-15", "0", "0"});
-    typeLine(t, 2, {"0.25", "120.125", "60", "90", "1", "0.5"});
+    // Three decimals typed with a point would read as thousands to a user of the decimal comma.
+    typeLine(t, 2, {"0.25", QStringLiteral("120") + QLocale().decimalPoint() + QStringLiteral("125"), "60", "90", "1", "0.5"});
     t->BtnRun->click();
     QVERIFY(u.fx.promptsDone());
     QCOMPARE(u.word(InputGroup::Force), QStringLiteral("done"));
@@ -209,6 +213,37 @@ void TestGridSave::abandonedEditsGiveFilesOldOpens()
     u.screen()->cmdSave->click();
     QVERIFY(u.fx.promptsDone());
     QCOMPARE(readFileBytes(sp1), readFileBytes(QStringLiteral(ZOVEK_SAMPLES "/SP1.DAT")));
+}
+
+// A user of the decimal comma types it in the grids as in the dialogs; the file gets points.
+void TestGridSave::decimalCommasReachTheFileAsPoints()
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+    User u;
+    u.screen()->mnuNew->trigger();
+    u.general(QStringLiteral("Comma"), {{"txtNbl", "2"}, {"txtNcase", "2"}});
+    frmSpread2 *t = u.openTable(u.screen()->mnuSeismic, QStringLiteral("1.7  Seismic Coefficient for Each Case"));
+    QVERIFY(t);
+    typeLine(t, 1, {"0,1", "-0,05"});
+    t->BtnRun->click();
+    QVERIFY(u.fx.promptsDone());
+    QCOMPARE(u.word(InputGroup::Seismic), QStringLiteral("done"));
+    t = u.openTable(u.screen()->mnuSoil, QStringLiteral("1.9  Soil Parameters"));
+    QVERIFY(t);
+    typeLine(t, 1, {"1", "150,5", "30,25", "120"});
+    t->BtnRun->click();
+    QVERIFY(u.fx.promptsDone());
+    QCOMPARE(u.word(InputGroup::Soil), QStringLiteral("done"));
+
+    u.saveAs(QStringLiteral("COMMA"), QStringLiteral("Untitled"));
+    const QByteArray saved = readFileBytes(u.folder + QStringLiteral("COMMA.DAT"));
+    const QList<QByteArray> lines = saved.split('\n');
+    QVERIFY(lines.contains("0.1           (3) SEIC\r"));
+    QVERIFY(lines.contains("-0.05         (3) SEIC\r"));
+    QVERIFY(lines.contains("1 150.5  30.25  120         (21) TSSE C PHID G  ( SOIL 1 )\r"));
+    QVERIFY2(!saved.contains(','), saved.constData());
 }
 
 QTEST_MAIN(TestGridSave)

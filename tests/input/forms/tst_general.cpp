@@ -67,6 +67,7 @@ private slots:
     void ok();
     void numbersAsTheUserTypesThem_data();
     void numbersAsTheUserTypesThem();
+    void shownNumberReadsAsShown();
     void openAgainWhileOpenKeepsBoxes();
     void okRebuildsClosedInputScreen();
     void titleKeepsItsBytes();
@@ -188,7 +189,7 @@ void TestGeneral::ok()
 }
 
 // A number box takes the user's decimal comma, and the point; a box that holds more than its
-// number is named, and nothing is stored.
+// number, or a number that reads two ways, is named, and nothing is stored.
 void TestGeneral::numbersAsTheUserTypesThem_data()
 {
     QTest::addColumn<bool>("german");
@@ -196,6 +197,8 @@ void TestGeneral::numbersAsTheUserTypesThem_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<QStringList>("expected");
     const QString notANumber = QStringLiteral("The entry \"%1\" in the %2 box is not a number.  Please type a number.");
+    const QString twoWays = QStringLiteral("The entry \"%1\" in the %2 box could mean %3 or %4.  Please type the number "
+                                           "without a thousands separator, with %5 before its decimals.");
     QTest::newRow("decimal commas of a German user")
         << true << QStringList{"txtNbl=2", "txtDmin=2,5", "txtNsli=12,7"} << "" << QStringList{"DMIN=2.5", "NSLI=12.7"};
     QTest::newRow("decimal point of a German user")
@@ -203,8 +206,15 @@ void TestGeneral::numbersAsTheUserTypesThem_data()
     QTest::newRow("blank inside the number") << true << QStringList{"txtNbl=2", "txtNsli=1 2"} << ""
                                              << QStringList{"NSLI=12"};
     QTest::newRow("comma where it is no decimal mark")
-        << false << QStringList{"txtNbl=2", "txtDmin=2,5"} << notANumber.arg("2,5", "DMIN")
+        << false << QStringList{"txtNbl=2", "txtDmin=2,5"} << twoWays.arg("2,5", "DMIN", "2", "2.5", "\".\"")
         << QStringList{"DMIN=int16:0", "NBL=text:"};
+    QTest::newRow("a thousand with a point, German user")
+        << true << QStringList{"txtNbl=2", "txtNsli=1.000"} << twoWays.arg("1.000", "NSLI", "1", "1000", "\",\" or \".\"")
+        << QStringList{"NSLI=int16:10", "NBL=text:"};
+    QTest::newRow("a thousand without a separator, German user")
+        << true << QStringList{"txtNbl=2", "txtNsli=1000"} << "" << QStringList{"NSLI=1000"};
+    QTest::newRow("three decimals after a zero, German user")
+        << true << QStringList{"txtNbl=2", "txtDmin=0.125"} << "" << QStringList{"DMIN=0.125"};
     QTest::newRow("a unit after the number")
         << true << QStringList{"txtNbl=2", "txtNsli=12 St"} << notANumber.arg("12 St", "NSLI")
         << QStringList{"NSLI=int16:10", "NBL=text:"};
@@ -222,6 +232,37 @@ void TestGeneral::numbersAsTheUserTypesThem()
     QLocale::setDefault(german ? QLocale(QLocale::German, QLocale::Germany) : QLocale(QLocale::English, QLocale::UnitedStates));
     const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
     typeAndPressOk(QString(), typed, message, expected);
+}
+
+// A value the dialog shows with three decimals is the program's own: left as it is, it reads as
+// shown under a German user too; typed there by that user, it is asked about.
+void TestGeneral::shownNumberReadsAsShown()
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+    InputScreenSession s;
+    s.screen()->mnuNew->trigger();
+    s.problem().NBL = InputValue::int16(2);
+    s.problem().DMIN = InputValue::float64(1.125);
+    frmGeneral *g = openGeneral(s);
+    QCOMPARE(g->txtDmin->text(), QStringLiteral("1.125"));
+    g->cmdOK->click();
+    QVERIFY(s.fx.promptsDone());
+    QTRY_VERIFY_WITH_TIMEOUT(!s.program().general.isLoaded(), kPatienceMs);
+    QCOMPARE(actual(s, "DMIN"), QStringLiteral("1.125"));
+
+    g = openGeneral(s);
+    QTest::mouseClick(g->txtDmin, Qt::LeftButton);
+    QTest::keyClicks(g->txtDmin, QStringLiteral("1.125"));
+    s.fx.prompts.expectMessage(QStringLiteral("The entry \"1.125\" in the DMIN box could mean 1,125 or 1125.  Please "
+                                              "type the number without a thousands separator, with \",\" or \".\" "
+                                              "before its decimals."));
+    g->cmdOK->click();
+    QVERIFY(s.fx.promptsDone());
+    QVERIFY(g->isVisible());
+    QCOMPARE(g->txtDmin->text(), QStringLiteral("1.125"));
+    QCOMPARE(g->txtDmin->selectedText(), QStringLiteral("1.125"));
 }
 
 void TestGeneral::openAgainWhileOpenKeepsBoxes()
