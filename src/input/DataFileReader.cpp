@@ -610,6 +610,7 @@ ReadResult readItems(Items &in, Problem &p)
     } catch (const RunFault &e) {
         result.error = e.number;
         result.message = DataFileReadError;
+        result.stoppedAt = in.position();
     }
     return result;
 }
