@@ -22,7 +22,7 @@ public:
         for (double seic : m.seic) {
             cs = {seic, m.mthd};
             cache.clear();
-            warned = false;
+            warned = warnedSpencer = false;
             CaseResult c;
             c.seic = seic;
             runCase(c);
@@ -46,6 +46,10 @@ private:
         if (r.warnings > 0 && !warned) {
             warned = true;
             tell(warningMessage(1));
+        }
+        if (r.unconverged > 0 && !warnedSpencer) {
+            warnedSpencer = true;
+            tell(warningMessage(3));
         }
         return cache.emplace(key, std::move(r)).first->second;
     }
@@ -201,7 +205,7 @@ private:
         Critical c;
         c.centre = cr;
         c.radius = cr.radius();
-        c.surface = evaluateSurface(s, Trace::circle(cr.centre.x, cr.centre.y, c.radius), cr.centre, cs, true);
+        c.surface = evaluateSurface(s, circleTrace(s, cr.centre, c.radius), cr.centre, cs, true);
         if (!c.surface.slices.slices.empty())
             c.normal = normalMethod(c.surface.slices.slices, c.surface.loading);
         return c;
@@ -209,12 +213,37 @@ private:
 
     void runCase(CaseResult &c)
     {
+        if (m.nns > 0) {
+            // Noncircular surfaces: each given one, about the moment centre; the lowest counts.
+            for (size_t i = 0; i < m.surfaces.size(); ++i) {
+                SurfaceResult sr = evaluateSurface(s, Trace::polyline(m.surfaces[i]), m.single, cs, true);
+                c.surfaceFs.push_back(sr.fs);
+                c.surfacePoints.push_back(sr.fs < choices::kNoFactor ? tracePoints(sr.trace, sr.cut.a, sr.cut.b)
+                                                                      : m.surfaces[i]);
+                if (!sr.converged)
+                    tell(warningMessage(3));
+                if (!c.found || sr.fs < c.critical.surface.fs) {
+                    c.found = true;
+                    c.criticalSurface = int(i) + 1;
+                    c.critical.surface = std::move(sr);
+                    c.critical.centre.centre = m.single;
+                }
+            }
+            if (c.critical.surface.fs >= choices::kNoFactor && cs.method == 4)
+                fail(9);
+            if (!c.critical.surface.slices.slices.empty())
+                c.critical.normal = normalMethod(c.critical.surface.slices.slices, c.critical.surface.loading);
+            c.records.push_back(c.critical);
+            return;
+        }
         if (m.nsrch == -1) {
             if (!(m.radius > 0))
                 fail(13, messageNumber(66));
             CentreResult cr;
             cr.centre = m.single;
-            const SurfaceResult sr = evaluateSurface(s, Trace::circle(m.single.x, m.single.y, m.radius), m.single, cs);
+            const SurfaceResult sr = evaluateSurface(s, circleTrace(s, m.single, m.radius), m.single, cs);
+            if (!sr.converged)
+                fail(9);
             cr.circles.push_back({m.radius, sr.fs, sr.computed, false});
             cr.critical = 0;
             cr.fs = sr.fs;
@@ -265,7 +294,7 @@ private:
     RunResult &out;
     CaseSetup cs;
     std::map<std::pair<long long, long long>, CentreResult> cache;
-    bool warned = false;
+    bool warned = false, warnedSpencer = false;
 };
 
 } // namespace

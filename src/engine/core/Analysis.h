@@ -62,6 +62,11 @@ struct CaseResult
     std::vector<Critical> records;      // what the section file draws: one, or one per trial centre
     Critical critical;                  // the lowest of the case
     bool found = false;
+    // Noncircular surfaces: each one's factor, its points as cut at the slope surface, and the
+    // number of the critical one.
+    std::vector<double> surfaceFs;
+    std::vector<Polyline> surfacePoints;
+    int criticalSurface = 0;
 };
 
 struct RunResult

@@ -110,13 +110,17 @@ CentreResult evaluateCentre(const Section &s, Point c, const CaseSetup &cs)
     const double smallest = zones.empty() ? 0 : zones.back().rmin;
 
     const auto run = [&](double r, bool additional) {
-        const SurfaceResult sr = evaluateSurface(s, Trace::circle(c.x, c.y, r), c, cs);
-        return CircleRun{r, sr.fs, sr.computed, additional};
+        const SurfaceResult sr = evaluateSurface(s, circleTrace(s, c, r), c, cs);
+        if (!sr.converged)
+            ++out.unconverged;
+        return CircleRun{r, sr.fs, sr.computed, additional, sr.converged};
     };
     for (double r : radii) {
         out.circles.push_back(run(r, false));
-        // A circle that cannot be critical ends the centre's regular circles.
-        if (out.circles.back().computed && out.circles.back().fs >= choices::kNoFactor)
+        // A circle that cannot be critical ends the centre's regular circles (one the Spencer method
+        // found no factor for is only passed over).
+        const CircleRun &last = out.circles.back();
+        if (last.computed && last.converged && last.fs >= choices::kNoFactor)
             break;
         if (int(out.circles.size()) >= choices::kMostCircles)
             break;
@@ -130,7 +134,9 @@ CentreResult evaluateCentre(const Section &s, Point c, const CaseSetup &cs)
             extra.push_back(from + (to - from) * j / (m.nac + 1));
     };
     const std::vector<CircleRun> regular = out.circles;
-    const auto lower = [](const CircleRun &a, const CircleRun &b) { return a.computed && b.computed && a.fs < b.fs; };
+    const auto lower = [](const CircleRun &a, const CircleRun &b) {
+        return a.computed && b.computed && a.converged && b.converged && a.fs < b.fs;
+    };
     int last = -1;
     for (size_t i = 0; i < regular.size(); ++i)
         if (regular[i].computed)

@@ -376,16 +376,8 @@ std::optional<Message> notComputed(const Model &m)
 {
     if (m.threed != 0)
         return notComputedMessage("THREE-DIMENSIONAL ANALYSIS (THREED = 1 OR 2)");
-    if (m.nns > 0)
-        return notComputedMessage("NONCIRCULAR FAILURE SURFACES (NNS > 0)");
-    if (m.ssn > 0)
-        return notComputedMessage("COMPOSITE FAILURE SURFACES (SSN > 0)");
-    if (m.nfo > 0)
-        return notComputedMessage("FORCES (NFO > 0)");
     if (m.prob > 0)
         return notComputedMessage("RELIABILITY (PROB > 0)");
-    if (m.mthd > 2)
-        return notComputedMessage("THE ORIGINAL SPENCER AND SPENCER METHODS (MTHD = 3 OR 4)");
     return std::nullopt;
 }
 

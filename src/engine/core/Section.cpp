@@ -87,6 +87,13 @@ Section::Section(const Model &m) : m_model(&m)
         m_surface.push_back(right);
         prev = pc;
     }
+    // A ground line that begins or ends with a vertical face (a wall, a cut) keeps it in the surface.
+    if (!m_surface.empty()) {
+        if (ground.front().x == m_surface.front().x && ground.front().y < m_surface.front().y)
+            m_surface.insert(m_surface.begin(), ground.front());
+        if (ground.back().x == m_surface.back().x && ground.back().y < m_surface.back().y)
+            m_surface.push_back(ground.back());
+    }
 }
 
 int Section::intervalAt(double x, int side) const

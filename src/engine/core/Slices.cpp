@@ -131,6 +131,11 @@ Cuts findCuts(const Section &s, const Trace &t)
         if (!(x1 > x0))
             continue;
         if (below(0.5 * (x0 + x1))) {
+            // Where the trace touches the surface between two stretches below it, two masses meet.
+            if (open && !(s.surfaceY(x0) - t.y(x0) > tol)) {
+                out.cuts.push_back(cut);
+                open = false;
+            }
             if (!open)
                 cut.a = x0;
             open = true;
@@ -212,6 +217,8 @@ void makeSlices(const Section &s, const Trace &t, const Cut &cut, SliceSet &out)
         sl.x = 0.5 * (xs[j - 1] + xs[j]);
         sl.b = xs[j] - xs[j - 1];
         sl.yBase = t.y(sl.x);
+        sl.yLeft = t.y(xs[j - 1]);
+        sl.yRight = t.y(xs[j]);
         const TracePiece &piece = t.pieceAt(sl.x);
         if (piece.arc) {
             sl.sinA = dir * (sl.x - piece.xc) / piece.r;

@@ -13,6 +13,7 @@ struct Slice
 {
     double x = 0, b = 0;         // centre line and width
     double yBase = 0, yTop = 0;  // the base on the failure surface and the ground above it
+    double yLeft = 0, yRight = 0; // the failure surface at the slice's sides
     double sinA = 0, cosA = 1;   // base inclination
     double W = 0, yW = 0;        // total weight and the height of its centre of gravity
     double u = 0;                // pore pressure on the base
