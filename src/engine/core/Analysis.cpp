@@ -26,6 +26,8 @@ public:
             CaseResult c;
             c.seic = seic;
             runCase(c);
+            if (m.prob > 0 && m.nsrch <= 0 && c.found && c.critical.surface.fs < choices::kNoFactor)
+                c.reliability = reliability(m, c.critical.surface, c.critical.centre.centre, cs);
             out.cases.push_back(std::move(c));
         }
     }

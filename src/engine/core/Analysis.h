@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Centres.h"
+#include "engine/core/Reliability.h"
 
 #include <functional>
 #include <map>
@@ -67,6 +68,8 @@ struct CaseResult
     std::vector<double> surfaceFs;
     std::vector<Polyline> surfacePoints;
     int criticalSurface = 0;
+    // PROB 1 to 3 with a grid, a single circle or noncircular surfaces: on the critical surface.
+    std::optional<ReliabilityResult> reliability;
 };
 
 struct RunResult

@@ -372,12 +372,19 @@ std::optional<Message> checkModel(const Model &m)
     return std::nullopt;
 }
 
+std::optional<Message> methodWarning(const Model &m)
+{
+    if (m.mthd <= 2 && (m.nns > 0 || m.ssn > 0))
+        return warningMessage(2);
+    return std::nullopt;
+}
+
+int recommendedMethod(const Model &m) { return m.nns > 0 || m.ssn > 0 ? 4 : 2; }
+
 std::optional<Message> notComputed(const Model &m)
 {
     if (m.threed != 0)
         return notComputedMessage("THREE-DIMENSIONAL ANALYSIS (THREED = 1 OR 2)");
-    if (m.prob > 0)
-        return notComputedMessage("RELIABILITY (PROB > 0)");
     return std::nullopt;
 }
 

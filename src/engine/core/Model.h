@@ -116,6 +116,9 @@ struct Model
     std::vector<SoilVariation> variations;
     double cvsp = 0, cvfs = 0;
 
+    // The reliability analysis varies the pore pressures by this factor (1 otherwise).
+    double poreScale = 1;
+
     int nbl() const { return int(lines.size()); }
     int nsoil() const { return int(soils.size()); }
     const Polyline &line(int n) const { return lines.at(size_t(n - 1)); }
@@ -138,5 +141,12 @@ std::optional<Message> checkModel(const Model &m);
 
 // The features of a model that this engine does not compute yet, as a refusal.
 std::optional<Message> notComputed(const Model &m);
+
+// The normal and simplified Bishop methods do not suit noncircular or composite surfaces: warning 2
+// when the model asks for one of them there.
+std::optional<Message> methodWarning(const Model &m);
+// The method recommended for the model's surfaces: the Spencer method (4) for noncircular and
+// composite surfaces in 2D, the simplified Bishop method (2) for circles.
+int recommendedMethod(const Model &m);
 
 } // namespace zovek::engine

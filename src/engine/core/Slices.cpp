@@ -260,7 +260,7 @@ void makeSlices(const Section &s, const Trace &t, const Cut &cut, SliceSet &out)
         }
         sl.W = w * sl.b;
         sl.yW = w > 0 ? moment / w : 0.5 * (sl.yBase + sl.yTop);
-        sl.u = porePressure(m, sl.x, sl.yBase, sl.soil, col);
+        sl.u = m.poreScale * porePressure(m, sl.x, sl.yBase, sl.soil, col);
         setStrength(m, sl);
         out.tallest = std::max(out.tallest, sl.height());
         out.slices.push_back(sl);
