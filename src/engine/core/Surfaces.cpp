@@ -196,8 +196,14 @@ SurfaceResult evaluateSurface(const Section &s, const Trace &t, Point centre, co
         else if (!(drivingMoment(set.slices, load) > choices::kSmallOverturning * weights) || r.resisting == 0 ||
                  !std::isfinite(fs))
             fs = choices::kNoFactor;
-        else if (fs < 0)
-            fail(7);
+        else if (fs < 0) {
+            // Water that pushes up harder than the weight presses down is wrong seepage data; any
+            // other negative factor is a method finding no solution.
+            for (const Slice &sl : set.slices)
+                if (sl.u * sl.b > sl.W * (1 + 1e-9))
+                    fail(7);
+            fs = choices::kNoFactor;
+        }
         anyConverged = anyConverged || r.converged;
         if (!have || fs < best.fs) {
             have = true;
