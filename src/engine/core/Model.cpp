@@ -8,6 +8,7 @@
 #include "platform/core/RunFault.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string_view>
 
@@ -316,7 +317,16 @@ ModelRead readModel(const std::string &bytes)
             fail(27);
         if (!r.ok()) {
             failOnLimits(*p);
-            badLine(labelAt(bytes, r.stoppedAt));
+            // A word where a number stands is read as text and swallows the rest of its line, so the
+            // reading stops further on: name the line of the first such value when there is one.
+            const int stopped = labelAt(bytes, r.stoppedAt);
+            try {
+                convert(*p);
+            } catch (const EngineError &e) {
+                if (e.message.number == 13 && std::atoi(e.message.text.c_str() + e.message.text.rfind(' ') + 1) < stopped)
+                    throw;
+            }
+            badLine(stopped);
         }
         failOnLimits(*p);
         out.model = convert(*p);
