@@ -49,7 +49,7 @@ private:
             warned = true;
             tell(warningMessage(1));
         }
-        if (r.unconverged > 0 && !warnedSpencer) {
+        if (r.unconverged > 0 && cs.method == 4 && !warnedSpencer) {
             warnedSpencer = true;
             tell(warningMessage(3));
         }
@@ -222,7 +222,7 @@ private:
                 c.surfaceFs.push_back(sr.fs);
                 c.surfacePoints.push_back(sr.fs < choices::kNoFactor ? tracePoints(sr.trace, sr.cut.a, sr.cut.b)
                                                                       : m.surfaces[i]);
-                if (!sr.converged)
+                if (!sr.converged && cs.method == 4)
                     tell(warningMessage(3));
                 if (!c.found || sr.fs < c.critical.surface.fs) {
                     c.found = true;
