@@ -41,6 +41,8 @@ bool near(double a, double b, double tol) { return std::fabs(a - b) <= tol; }
 
 void checkFactor(double fs, const Expect &e)
 {
+    // One line per quoted number, for the table in the README.
+    qInfo("quoted %.3f%s here %.4f", e.fs, e.fsOther != 0 ? qPrintable(QStringLiteral(" or %1").arg(e.fsOther, 0, 'f', 3)) : "", fs);
     if (e.fsMismatch)
         QEXPECT_FAIL("", e.fsMismatch, Continue);
     const bool ok = near(fs, e.fs, kFsTolerance) || (e.fsOther != 0 && near(fs, e.fsOther, kFsTolerance));
@@ -117,6 +119,7 @@ private slots:
         if (std::isnan(expect.xc))
             return;
         const Point at = c.centre.centre;
+        qInfo("quoted centre (%g, %g) R %.3f, here (%g, %g) R %.3f", expect.xc, expect.yc, expect.radius, at.x, at.y, c.radius);
         const bool centre = near(at.x, expect.xc, expect.quarter + 1e-9) && near(at.y, expect.yc, expect.quarter + 1e-9);
         if (expect.centreMismatch)
             QEXPECT_FAIL("", expect.centreMismatch, Continue);
