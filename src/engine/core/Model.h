@@ -139,4 +139,8 @@ std::optional<Message> checkModel(const Model &m);
 // The features of a model that this engine does not compute yet, as a refusal.
 std::optional<Message> notComputed(const Model &m);
 
+// The model a run starts from: the data file read, checked and within what this engine computes;
+// the refusal of the first of the three that refuses it.
+ModelRead readRunnableModel(const std::string &bytes);
+
 } // namespace zovek::engine
