@@ -75,6 +75,7 @@ private slots:
     void rockLineJoinsZoneOne();
     void sp1Printout();
     void printoutListsEveryCircle();
+    void printoutOfTrialCentres();
     void printoutOfAFailedRun();
     void titleWithQuotesReadsBack();
 
@@ -91,6 +92,7 @@ void TestResultFiles::runs()
     for (const char *name : {"SP1", "SP2", "EX1", "EX6A", "EX7B", "EX8A", "EX9B"})
         row(name, sampleBytes(name));
     row("SP1 two trial centres", sp1WithTrialCentres({"50 255 20 20", "5 365 20 20"}));
+    row("SP1 trial centre that finds nothing", sp1WithTrialCentres({"5000 5000 20 20", "50 255 20 20"}));
     row("SP1 single circle", sp1WithSingleCircle("50 255 225.869"));
     row("SP1 single circle clear of the slope", sp1WithSingleCircle("50 1000 10"));
     row("SP1 static and seismic", editLines(editLines(sampleBytes("SP1"), "2", {" 2    (2) NCASE"}), "3",
@@ -151,11 +153,12 @@ void TestResultFiles::sectionFileReadsBack()
             }
         }
         // One record per trial centre, else one: the critical circle of that search.
+        // A trial centre that found nothing shows the case's critical circle.
         const size_t records = m.nsrch > 0 ? m.trials.size() : 1;
         QCOMPARE(size_t(d.NCIRC), records);
-        for (size_t i = 0; i < records; ++i) {
+        for (size_t i = 0, found = 0; i < records; ++i) {
             r.readCircle(d);
-            const Critical &want = m.nsrch > 0 ? c.records.at(i) : c.critical;
+            const Critical &want = m.nsrch <= 0 || c.searches[i].improper ? c.critical : c.records.at(found++);
             QCOMPARE(d.XC, want.centre.centre.x);
             QCOMPARE(d.YC, want.centre.centre.y);
             QCOMPARE(d.R, want.radius);
@@ -355,6 +358,21 @@ void TestResultFiles::printoutListsEveryCircle()
     }
     QCOMPARE(circle, centre->circles.size());
     QVERIFY(lines.at(at).find("LOWEST F.S. = " + fixedText(centre->fs, 3) + " BY CIRCLE 7,") != std::string::npos);
+}
+
+void TestResultFiles::printoutOfTrialCentres()
+{
+    const SampleRun s = runBytes(sp1WithTrialCentres({"5000 5000 20 20", "5 365 20 20"}));
+    QVERIFY2(s.ok, s.why.c_str());
+    const std::string text = printout("SP1.DAT", s.model, s.run);
+    const auto has = [&](const std::string &t) { return text.find(t) != std::string::npos; };
+    QVERIFY(has("SEARCH FROM TRIAL CENTER 1 (5000.000, 5000.000) WITH XINC = 20.000 AND YINC = 20.000\r\n"));
+    QVERIFY(has("\r\nIMPROPER CENTER IS USED FOR SEARCH.\r\n"));
+    QVERIFY(has("   TRIAL CENTER 1: NO FACTOR OF SAFETY; ITS SECTION PLOT SHOWS THE CRITICAL CIRCLE OF THE CASE.\r\n"));
+    // SP1's second minimum: the search from it ends near the lowest.
+    QVERIFY(has("   TRIAL CENTER 2: F.S. = 1.884 AT CENTER (45.000, 265.000), RADIUS = "));
+    QVERIFY(has("   NO CONTOURS OF THIS CASE: THERE IS NO GRID (NSRCH IS NOT 0).\r\n"));
+    QVERIFY(has("   ERROR: IMPROPER CENTER IS USED FOR SEARCH.\r\n"));
 }
 
 void TestResultFiles::printoutOfAFailedRun()

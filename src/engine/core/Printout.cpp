@@ -373,6 +373,17 @@ void casePart(Lines &out, const Model &m, size_t k, const CaseResult &c)
     out("   CRITICAL CENTER           = " + at(c.critical.centre.centre));
     out("   RADIUS                    = " + f3(c.critical.radius));
     out("   F.S. BY THE NORMAL METHOD = " + f3(c.critical.normal.fs));
+    if (m.nsrch > 0) {
+        const std::vector<const Critical *> records = sectionRecords(m, c);
+        for (size_t i = 0; i < records.size(); ++i) {
+            const std::string which = "   TRIAL CENTER " + n(long(i + 1)) + ": ";
+            if (c.searches[i].improper)
+                out(which + "NO FACTOR OF SAFETY; ITS SECTION PLOT SHOWS THE CRITICAL CIRCLE OF THE CASE.");
+            else
+                out(which + "F.S. = " + f3(records[i]->surface.fs) + " AT CENTER " + at(records[i]->centre.centre) +
+                    ", RADIUS = " + f3(records[i]->radius));
+        }
+    }
     if (!gap.empty())
         out("   NO CONTOURS OF THIS CASE: " + gap + ".");
     out();

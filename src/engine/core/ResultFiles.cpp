@@ -87,21 +87,6 @@ CircleRecord circleRecord(const Critical &c)
     return rec;
 }
 
-// The records a case draws. A trial centre whose search found no factor has no critical circle
-// of its own; the case's critical circle stands in for it, since every case carries the same
-// number of records.
-std::vector<const Critical *> drawnRecords(const Model &m, const CaseResult &c)
-{
-    std::vector<const Critical *> out;
-    if (m.nsrch <= 0) {
-        out.push_back(c.records.empty() ? &c.critical : &c.records.front());
-        return out;
-    }
-    size_t next = 0;
-    for (const SearchResult &s : c.searches)
-        out.push_back(!s.improper && next < c.records.size() ? &c.records[next++] : &c.critical);
-    return out;
-}
 
 // The water table the section plot draws: that of soil SNPWT where it has one of its own.
 const Polyline &drawnTable(const Model &m)
@@ -120,6 +105,19 @@ Polyline capped(Polyline line)
 }
 
 } // namespace
+
+std::vector<const Critical *> sectionRecords(const Model &m, const CaseResult &c)
+{
+    std::vector<const Critical *> out;
+    if (m.nsrch <= 0) {
+        out.push_back(c.records.empty() ? &c.critical : &c.records.front());
+        return out;
+    }
+    size_t next = 0;
+    for (const SearchResult &s : c.searches)
+        out.push_back(!s.improper && next < c.records.size() ? &c.records[next++] : &c.critical);
+    return out;
+}
 
 Polyline rockLine(const Model &m)
 {
@@ -163,7 +161,7 @@ std::string sectionFile(const Model &m, const RunResult &run)
             if (m.nsrch > 0)
                 (f << m.trials.size()).end();
         }
-        for (const Critical *critical : drawnRecords(m, c)) {
+        for (const Critical *critical : sectionRecords(m, c)) {
             const CircleRecord rec = circleRecord(*critical);
             // XSS1 = XSS2 beyond the circle: no straight part, and no x the arc can reach equals
             // them, so the viewer neither skips the arc nor ends it early.

@@ -22,6 +22,11 @@ std::string contourFile(const Model &m, const RunResult &run);
 // <base>.PLN of a two-dimensional run: only what tells the plan view that it does not apply.
 std::string planFile(const Model &m, const RunResult &run);
 
+// The critical circles a case's section records draw: one, or one per trial centre. A trial
+// centre whose search found no factor has no circle of its own; the case's critical circle
+// stands in for it, since every case carries the same number of records.
+std::vector<const Critical *> sectionRecords(const Model &m, const CaseResult &c);
+
 // Why a case's contour grid is left empty; empty when the case has a grid the viewer can draw.
 std::string contourGridGap(const Model &m, const CaseResult &c);
 
