@@ -99,6 +99,12 @@ void TestResultFiles::runs()
                                             {" 0    (3) SEIC", " .1   (3) SEIC"}));
     row("SP1 parallelogram grid", editLines(sampleBytes("SP1"), "61",
                                             {"-20   365     (61) X Y", "-40   140     (61) X Y", " 140   140    (61) X Y"}));
+    row("SP1 grid of 21 rows, more than the contour view holds",
+        editLines(sampleBytes("SP1"), "64", {" 20   4        (64) ND12 ND23"}));
+    row("SP1 single centre", editLines(editLines(editLines(sampleBytes("SP1"), "61",
+                                                           {" 50 255 (61) X Y", " 50 255 (61) X Y", " 50 255 (61) X Y"}),
+                                                 "63", {" 0 0 (63) XINC YINC"}),
+                                       "64", {" 0 0 (64) ND12 ND23"}));
 }
 
 void TestResultFiles::sectionFileReadsBack()
@@ -209,8 +215,10 @@ void TestResultFiles::contourFileReadsBack()
     for (const CaseResult &c : s.run.cases) {
         ContourCase cc;
         const bool drawn = r.readGridSize(cc);
-        const bool rectangular = m.nsrch == 0 && c.grid && c.grid->rectangular;
-        QCOMPARE(drawn, rectangular);
+        // Only a rectangular grid the view can hold: 2 to 20 rows and columns.
+        const auto holds = [](size_t n) { return n >= 2 && n <= 20; };
+        QCOMPARE(drawn, m.nsrch == 0 && c.grid && c.grid->rectangular && holds(c.grid->xs.size()) &&
+                            holds(c.grid->ys.size()));
         if (drawn) {
             const GridResult &g = *c.grid;
             QCOMPARE(cc.NXGRID, int(g.xs.size()));
