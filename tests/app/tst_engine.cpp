@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -47,6 +48,20 @@ QByteArray engineRecord(AppFixture &fx)
 const QString kPrintQuestion =
     QStringLiteral("Want to print on the printer?\r\nIf view is blocked, drag to another postion.");
 
+// Makes folder, given by its bytes, with an empty DAM.DAT in it, and remembers it as the
+// program's only folder.
+bool rawFolderWithDam(AppFixture &fx, const QByteArray &folder)
+{
+    if (::mkdir(folder.constData(), 0700) != 0)
+        return false;
+    const int fd = ::open((folder + "DAM.DAT").constData(), O_CREAT | O_WRONLY, 0600);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    QFile f(fx.dataPathFile());
+    return f.open(QIODevice::WriteOnly) && f.write(folder + "\r\n") == folder.size() + 2;
+}
+
 } // namespace
 
 class TestEngine : public QObject
@@ -61,6 +76,9 @@ private slots:
     void typedPrefixReachesEngine();
     void folderNameNotUtf8();
     void engineResultsReachEachViewer();
+    void engineInputIsNothing_data();
+    void engineInputIsNothing();
+    void ownEngineResultsDrawn();
     void engineThatCannotStartIsReported_data();
     void engineThatCannotStartIsReported();
     void engineInAFolderThatCannotBeSearched();
@@ -159,15 +177,7 @@ void TestEngine::folderNameNotUtf8()
     AppFixture fx;
     QVERIFY(installEngine(fx));
     const QByteArray folder = QFile::encodeName(fx.root()) + "/pr\xe9sa" + "/";
-    QCOMPARE(::mkdir(folder.constData(), 0700), 0);
-    const int fd = ::open((folder + "DAM.DAT").constData(), O_CREAT | O_WRONLY, 0600);
-    QVERIFY(fd >= 0);
-    ::close(fd);
-    {
-        QFile f(fx.dataPathFile());
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(folder + "\r\n");
-    }
+    QVERIFY(rawFolderWithDam(fx, folder));
     frmZOVEK *m = fx.start();
     QCOMPARE(m->cmbFileName->text(), QStringLiteral("DAM.DAT"));
     QVERIFY(m->cmbDataPath->text().contains(QChar(0xDCE9)));
@@ -217,6 +227,107 @@ void TestEngine::engineResultsReachEachViewer()
     QVERIFY(ranges.answered >= 3);
     for (const auto &job : printer.jobs())
         QVERIFY(!job.pages.at(0).images.at(0).items().empty());
+    QVERIFY(fx.promptsDone());
+}
+
+void TestEngine::engineInputIsNothing_data()
+{
+    QTest::addColumn<QByteArray>("folderName");
+    QTest::newRow("started by Qt") << QByteArray("S");
+    QTest::newRow("started from raw names") << QByteArray("pr\xe9sa");
+}
+
+// The engine shows its window only when its input is no terminal; started from a program that
+// was itself started from a terminal, it must still get none.
+void TestEngine::engineInputIsNothing()
+{
+    QFETCH(QByteArray, folderName);
+    AppFixture fx;
+    QVERIFY(installEngine(fx));
+    const QByteArray folder = QFile::encodeName(fx.root()) + "/" + folderName + "/";
+    QVERIFY(rawFolderWithDam(fx, folder));
+    frmZOVEK *m = fx.start();
+
+    // This program's own input is a pipe for the click, so an engine that inherits it gets no null device.
+    int pipeEnds[2];
+    QCOMPARE(::pipe(pipeEnds), 0);
+    const int savedInput = ::dup(STDIN_FILENO);
+    QVERIFY(savedInput >= 0);
+    QVERIFY(::dup2(pipeEnds[0], STDIN_FILENO) >= 0);
+    qputenv("ZOVEK_FAKE_ENGINE", "stdin");
+    m->cmdANALYSIS->click();
+    qunsetenv("ZOVEK_FAKE_ENGINE");
+    ::dup2(savedInput, STDIN_FILENO);
+    ::close(savedInput);
+    ::close(pipeEnds[0]);
+    ::close(pipeEnds[1]);
+    QCOMPARE(engineRecord(fx), QByteArray("1\n") + folder + "DAM\nstdin=null\n");
+    QVERIFY(fx.promptsDone());
+    ::unlink((folder + "DAM.DAT").constData());
+    ::rmdir(folder.constData());
+}
+
+namespace {
+
+// Every text the canvas holds, one after the other.
+std::string canvasText(const Canvas &c)
+{
+    std::string all;
+    for (const CanvasItem &item : c.items())
+        if (item.kind == CanvasItem::Kind::Text)
+            all += item.text;
+    return all;
+}
+
+} // namespace
+
+// The program's own engine, started by the ZOVEK button on SP1 in a folder whose name has a blank,
+// leaves the section and contour files, and SECTION and CONTOUR draw the critical circle.
+void TestEngine::ownEngineResultsDrawn()
+{
+    AppFixture fx;
+    const QString engine = fx.appFolder() + QStringLiteral("/VIVERODE.exe");
+    QVERIFY(QFile::copy(QStringLiteral(REAL_ENGINE), engine));
+    QVERIFY(QFile(engine).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    const QString folder = fx.makeFolder(QStringLiteral("my slopes"));
+    QVERIFY(QFile::copy(QStringLiteral(ZOVEK_SAMPLES "/SP1.DAT"), folder + "SP1.DAT"));
+    fx.writeDataPath({folder});
+    RecordingPrinter printer;
+    frmZOVEK *m = fx.start();
+    fx.app().setPrinter(&printer);
+    QCOMPARE(m->cmbFileName->text(), QStringLiteral("SP1.DAT"));
+
+    m->cmdANALYSIS->click();
+    // The printout is written last; each file takes its name whole.
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(folder + "SP1.TXT"), kPatienceMs * 4);
+    QVERIFY(QFile::exists(folder + "SP1.sec"));
+    QVERIFY(QFile::exists(folder + "SP1.CON"));
+
+    RangeAnswerer ranges;
+    fx.prompts.expectMessage(kPrintQuestion, Prompts::Answer::Yes);
+    m->cmdGraph->click();
+    QTRY_COMPARE_WITH_TIMEOUT(int(printer.jobs().size()), 1, kPatienceMs);
+    const Canvas &section = printer.jobs()[0].pages.at(0).images.at(0);
+    const std::string sectionText = canvasText(section);
+    QVERIFY2(sectionText.find("FACTOR OF SAFETY (2D) = 1.882") != std::string::npos, sectionText.c_str());
+    QVERIFY(sectionText.find("RADIUS= 225.869") != std::string::npos);
+    QVERIFY(sectionText.find(" BY SIMPLIFIED BISHOP METHOD") != std::string::npos);
+    // The arc, in light red, runs between the circle's ends and no blue joint to a straight part is drawn.
+    const auto red = std::count_if(section.items().begin(), section.items().end(), [](const CanvasItem &i) {
+        return i.kind == CanvasItem::Kind::Line && i.colour == 12;
+    });
+    QVERIFY2(red >= 50, std::to_string(red).c_str());
+    QVERIFY(std::none_of(section.items().begin(), section.items().end(), [](const CanvasItem &i) {
+        return i.kind == CanvasItem::Kind::Line && i.colour == 1;
+    }));
+
+    fx.prompts.expectInput(QStringLiteral("Contour Interval"), QStringLiteral(".05"))
+        .expectMessage(kPrintQuestion, Prompts::Answer::Yes);
+    m->cmdContour->click();
+    QTRY_COMPARE_WITH_TIMEOUT(int(printer.jobs().size()), 2, kPatienceMs);
+    const std::string contourText = canvasText(printer.jobs()[1].pages.at(0).images.at(0));
+    QVERIFY2(contourText.find("F.S.(2D) = 1.882") != std::string::npos, contourText.c_str());
+    QVERIFY(contourText.find("by SIMPLIED BISHOP") != std::string::npos);
     QVERIFY(fx.promptsDone());
 }
 

@@ -20,6 +20,8 @@ public:
     void run()
     {
         for (double seic : m.seic) {
+            if (progress)
+                progress->caseStarted(int(out.cases.size()) + 1, seic);
             cs = {seic, m.mthd};
             cache.clear();
             warned = warnedSpencer = false;

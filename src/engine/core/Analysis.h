@@ -19,6 +19,8 @@ public:
     virtual ~Progress() = default;
     // done of total centres of a phase ("GRID", "SEARCH"); total 0 when not known beforehand.
     virtual void centres(const std::string &phase, int done, int total) { (void)phase, (void)done, (void)total; }
+    // Case `number` (from 1) of the run begins.
+    virtual void caseStarted(int number, double seic) { (void)number, (void)seic; }
     virtual void message(const Message &m) { (void)m; }
     virtual bool cancelled() const { return false; }
 };

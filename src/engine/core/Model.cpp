@@ -398,4 +398,14 @@ std::optional<Message> notComputed(const Model &m)
     return std::nullopt;
 }
 
+ModelRead readRunnableModel(const std::string &bytes)
+{
+    ModelRead r = readModel(bytes);
+    if (!r.refusal)
+        r.refusal = checkModel(r.model);
+    if (!r.refusal)
+        r.refusal = notComputed(r.model);
+    return r;
+}
+
 } // namespace zovek::engine

@@ -118,6 +118,8 @@ struct Model
 
     // The reliability analysis varies the pore pressures by this factor (1 otherwise).
     double poreScale = 1;
+    // The data file's MTHD when the run was asked to use another one (0 otherwise).
+    int fileMethod = 0;
 
     int nbl() const { return int(lines.size()); }
     int nsoil() const { return int(soils.size()); }
@@ -148,5 +150,9 @@ std::optional<Message> methodWarning(const Model &m);
 // The method recommended for the model's surfaces: the Spencer method (4) for noncircular and
 // composite surfaces in 2D, the simplified Bishop method (2) for circles.
 int recommendedMethod(const Model &m);
+
+// The model a run starts from: the data file read, checked and within what this engine computes;
+// the refusal of the first of the three that refuses it.
+ModelRead readRunnableModel(const std::string &bytes);
 
 } // namespace zovek::engine
