@@ -79,6 +79,8 @@ private slots:
     void engineInputIsNothing_data();
     void engineInputIsNothing();
     void ownEngineResultsDrawn();
+    void ownEngineSurfacesDrawn_data();
+    void ownEngineSurfacesDrawn();
     void engineThatCannotStartIsReported_data();
     void engineThatCannotStartIsReported();
     void engineInAFolderThatCannotBeSearched();
@@ -329,6 +331,76 @@ void TestEngine::ownEngineResultsDrawn()
     QVERIFY2(contourText.find("F.S.(2D) = 1.882") != std::string::npos, contourText.c_str());
     QVERIFY(contourText.find("by SIMPLIED BISHOP") != std::string::npos);
     QVERIFY(fx.promptsDone());
+}
+
+void TestEngine::ownEngineSurfacesDrawn_data()
+{
+    QTest::addColumn<QString>("sample");
+    QTest::addColumn<QByteArray>("fromLine");
+    QTest::addColumn<QByteArray>("toLine");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<int>("colour");
+    QTest::addColumn<int>("atLeast");
+    // Geogrids in light magenta with their embedment in light green; the composite surface's
+    // straight part joined to its arc by a blue line; the noncircular surface's points ringed;
+    // the water in a crack as a light green triangle.
+    QTest::newRow("forces") << "EX2" << QByteArray() << QByteArray() << "FACTOR OF SAFETY (2D) = 1.526" << 13 << 10;
+    QTest::newRow("composite") << "EX4" << QByteArray() << QByteArray() << " BY SPENCER METHOD" << 1 << 1;
+    QTest::newRow("noncircular") << "EX5" << QByteArray() << QByteArray() << "Failure SURFACE NO. 2" << -1 << 7;
+    QTest::newRow("crack filled with water") << "EX6A" << QByteArray(" 1   0   0   0") << QByteArray(" 1   0   0   62.4")
+                                             << "FACTOR OF SAFETY (2D) = 1.36" << 10 << 2;
+}
+
+// The program's own engine on composite and noncircular surfaces, forces and a crack: SECTION
+// draws what it wrote.
+void TestEngine::ownEngineSurfacesDrawn()
+{
+    QFETCH(QString, sample);
+    QFETCH(QByteArray, fromLine);
+    QFETCH(QByteArray, toLine);
+    QFETCH(QString, label);
+    QFETCH(int, colour);
+    QFETCH(int, atLeast);
+    AppFixture fx;
+    const QString engine = fx.appFolder() + QStringLiteral("/VIVERODE.exe");
+    QVERIFY(QFile::copy(QStringLiteral(REAL_ENGINE), engine));
+    QVERIFY(QFile(engine).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    const QString folder = fx.makeFolder(QStringLiteral("slopes"));
+    QFile in(QStringLiteral(ZOVEK_SAMPLES "/") + sample + ".DAT");
+    QVERIFY(in.open(QIODevice::ReadOnly));
+    QByteArray bytes = in.readAll();
+    if (!fromLine.isEmpty()) {
+        // The second soil's line only (the first soil has strength).
+        const qsizetype at = bytes.indexOf(fromLine, bytes.indexOf("SOIL 1"));
+        QVERIFY(at > 0);
+        bytes.replace(at, fromLine.size(), toLine);
+    }
+    QFile out(folder + sample + ".DAT");
+    QVERIFY(out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size());
+    out.close();
+    fx.writeDataPath({folder});
+    RecordingPrinter printer;
+    frmZOVEK *m = fx.start();
+    fx.app().setPrinter(&printer);
+    QCOMPARE(m->cmbFileName->text(), sample + ".DAT");
+    m->cmdANALYSIS->click();
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(folder + sample + ".TXT"), kPatienceMs * 4);
+    QVERIFY(QFile::exists(folder + sample + ".sec"));
+
+    RangeAnswerer ranges;
+    fx.prompts.expectMessage(kPrintQuestion, Prompts::Answer::Yes);
+    if (sample == QLatin1String("EX5")) // a static and a seismic case: two plots
+        fx.prompts.expectMessage(kPrintQuestion, Prompts::Answer::No);
+    m->cmdGraph->click();
+    QTRY_COMPARE_WITH_TIMEOUT(int(printer.jobs().size()), 1, kPatienceMs);
+    QTRY_VERIFY_WITH_TIMEOUT(fx.promptsDone(), kPatienceMs);
+    const Canvas &section = printer.jobs()[0].pages.at(0).images.at(0);
+    const std::string text = canvasText(section);
+    QVERIFY2(text.find(label.toStdString()) != std::string::npos, text.c_str());
+    const auto drawn = std::count_if(section.items().begin(), section.items().end(), [&](const CanvasItem &i) {
+        return colour >= 0 ? i.kind == CanvasItem::Kind::Line && i.colour == colour : i.kind == CanvasItem::Kind::Circle;
+    });
+    QVERIFY2(drawn >= atLeast, std::to_string(drawn).c_str());
 }
 
 namespace {
