@@ -37,7 +37,7 @@ int labelAt(const std::string &bytes, size_t pos)
         end = bytes.size();
     // A read that stopped at a line end belongs to the line it ended.
     while (true) {
-        size_t start = end == 0 ? 0 : bytes.find_last_of("\r\n", end - 1);
+        size_t start = end == 0 ? std::string::npos : bytes.find_last_of("\r\n", end - 1);
         start = start == std::string::npos ? 0 : start + 1;
         const std::string_view line = std::string_view(bytes).substr(start, end - start);
         for (size_t open = line.find('('); open != std::string_view::npos; open = line.find('(', open + 1)) {
