@@ -88,32 +88,22 @@ MethodResult bishopMethod(const std::vector<Slice> &slices, const Loading &load,
     MethodResult r;
     const size_t n = slices.size();
     r.normal.assign(n, 0);
-    // What the factor does not change, worked out once: the iterations are most of a circle's time.
-    struct Fixed
-    {
-        double sinA, cosA, cl, clSinA, wu, ul, shear, normal;
-    };
-    thread_local std::vector<Fixed> fixed;
     thread_local std::vector<double> tanPhi;
-    fixed.resize(n);
     tanPhi.resize(n);
-    for (size_t i = 0; i < n; ++i) {
-        const Slice &s = slices[i];
-        const Arms a = arms(s, load);
-        const double l = s.length();
-        fixed[i] = {s.sinA, s.cosA, s.c * l, s.c * l * s.sinA, s.W - s.u * s.b, s.u * l, a.shear, a.normal};
-        tanPhi[i] = s.tanPhi;
-    }
+    for (size_t i = 0; i < n; ++i)
+        tanPhi[i] = slices[i].tanPhi;
     const double fixedDriving = weightMoment(slices, load) + externalDrivingMoment(slices, load);
     double f = start > 0 && std::isfinite(start) ? start : 1.0;
     for (int it = 1; it <= choices::kMaxIterations; ++it) {
         double resisting = 0, driving = fixedDriving;
         for (size_t i = 0; i < n; ++i) {
-            const Fixed &s = fixed[i];
+            const Slice &s = slices[i];
+            const Arms a = arms(s, load);
+            const double l = s.length();
             const double m = s.cosA + s.sinA * tanPhi[i] / f;
-            const double np = (s.wu - s.clSinA / f) / m;
-            resisting += (s.cl + np * tanPhi[i]) * s.shear;
-            driving -= (np + s.ul) * s.normal;
+            const double np = (s.W - s.u * s.b - s.c * l * s.sinA / f) / m;
+            resisting += (s.c * l + np * tanPhi[i]) * a.shear;
+            driving -= (np + s.u * l) * a.normal;
             r.normal[i] = np;
         }
         const double next = resisting / driving;
