@@ -2,10 +2,13 @@
 // case run. No bytes may crash or hang it, and what it answers must hold together: a refusal or
 // an error that ends a run is an error message with a text, and a run that ends well has a
 // critical circle with a finite factor for every case.
-// Work per input is bounded by the progress: after kCentres centres it asks the run to stop, as
-// the Cancel of the run's window does. One centre is at most 90 circles of at most 80 slices.
+// Work per input is bounded: the grid keeps at most kDivisions divisions each way, so that a grid
+// and the search after it fit in the budget, and after kCentres centres the progress asks the run
+// to stop, as the Cancel of the run's window does. One centre is at most 90 circles of at most 80
+// slices.
 #include "engine/core/Analysis.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -16,7 +19,8 @@ using namespace zovek::engine;
 
 namespace {
 
-constexpr int kCentres = 12;
+constexpr int kCentres = 40;
+constexpr int kDivisions = 3;
 
 class Budget : public Progress
 {
@@ -42,7 +46,7 @@ void check(bool holds)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    const ModelRead read = readModel(std::string(reinterpret_cast<const char *>(data), size));
+    ModelRead read = readModel(std::string(reinterpret_cast<const char *>(data), size));
     if (read.refusal) {
         check(read.refusal->isError() && !read.refusal->text.empty());
         return 0;
@@ -52,6 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             check(refusal->isError() && !refusal->text.empty());
             return 0;
         }
+    read.model.nd12 = std::min(read.model.nd12, kDivisions);
+    read.model.nd23 = std::min(read.model.nd23, kDivisions);
     Budget budget;
     const RunResult run = analyse(read.model, &budget);
     if (run.failed)
