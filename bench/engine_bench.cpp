@@ -310,9 +310,10 @@ double countCase(const char *self, const std::string &name)
 
 int countInstructions(const char *self, const std::string &filter)
 {
+    const std::vector<Case> counted = cases([&](const std::string &name) { return name.find(filter) != std::string::npos; });
     std::printf("%-24s %16s\n", "case", "instructions");
     int status = 0;
-    for (const Case &c : cases([&](const std::string &name) { return name.find(filter) != std::string::npos; })) {
+    for (const Case &c : counted) {
         const double n = countCase(self, c.name);
         if (n < 0)
             status = 1;
