@@ -82,6 +82,9 @@ private:
             fail(4);
         if ((nd12 > 0 && p1.y <= p2.y) || (nd23 > 0 && p3.x <= p2.x))
             fail(28);
+        // A grid larger than an expansion may make has too many centres from the start.
+        if (nd12 > choices::kMostRows || nd23 > choices::kMostColumns)
+            fail(26);
         g.rectangular = p1.x == p2.x && p2.y == p3.y;
         int done = 0;
         if (!g.rectangular) {

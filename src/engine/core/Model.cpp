@@ -38,7 +38,7 @@ int labelAt(const std::string &bytes, size_t pos)
         end = bytes.size();
     // A read that stopped at a line end belongs to the line it ended.
     while (true) {
-        size_t start = end == 0 ? 0 : bytes.find_last_of("\r\n", end - 1);
+        size_t start = end == 0 ? std::string::npos : bytes.find_last_of("\r\n", end - 1);
         start = start == std::string::npos ? 0 : start + 1;
         const std::string_view line = std::string_view(bytes).substr(start, end - start);
         for (size_t open = line.find('('); open != std::string_view::npos; open = line.find('(', open + 1)) {
@@ -310,7 +310,8 @@ ModelRead readModel(const std::string &bytes)
         const size_t titleEnd = bytes.find_first_of("\r\n");
         if (std::string_view(bytes).substr(0, titleEnd).find(',') != std::string_view::npos)
             fail(15);
-        auto p = std::make_unique<Problem>();
+        // One data model per thread, used again: a new one is a megabyte of fresh pages each time.
+        thread_local const auto p = std::make_unique<Problem>();
         problemDefaults(*p);
         const ReadResult r = readDataFile(bytes, *p);
         if (r.version != FileVersion::Current)
