@@ -193,10 +193,62 @@ MethodResult normalMethod(const std::vector<Slice> &slices, const Loading &load)
 
 MethodResult bishopMethod(const std::vector<Slice> &slices, const Loading &load, double start)
 {
+    // The terms each iteration needs, worked out once: a circle's arcs take many iterations.
+    struct Term
+    {
+        double weight, cl, sinA, cosA, tanPhi, rs, rn, U;
+    };
+    thread_local std::vector<Frame> fr;
+    thread_local std::vector<Term> terms;
+    thread_local std::vector<double> tanPhi;
+    frames(slices, load, fr);
+    const size_t n = slices.size();
+    terms.resize(n);
+    tanPhi.resize(n);
+    bool curved = false;
+    for (size_t i = 0; i < n; ++i) {
+        const Slice &s = slices[i];
+        const Frame &q = fr[i];
+        // Vertical equilibrium: the weight and loads less the pore water's vertical part.
+        terms[i] = {-q.py - q.U * s.cosA, s.c * q.l, s.sinA, s.cosA, s.tanPhi, q.rs, q.rn, q.U};
+        tanPhi[i] = s.tanPhi;
+        curved = curved || s.curved;
+    }
     MethodResult r;
-    Solver s(slices, load);
-    r.fs = s.factor(true, 0, start, &r);
-    r.normal = s.np;
+    r.normal.assign(n, 0);
+    const double fixedDriving = drivingMoment(slices, load);
+    double f = start > 0 && std::isfinite(start) ? start : 1.0;
+    for (int it = 1; it <= choices::kMaxIterations; ++it) {
+        double resisting = 0, driving = fixedDriving;
+        const double inv = 1 / f;
+        for (size_t i = 0; i < n; ++i) {
+            const Term &t = terms[i];
+            const double np = (t.weight - t.cl * t.sinA * inv) / (t.cosA + t.sinA * t.tanPhi * inv);
+            resisting += (t.cl + np * t.tanPhi) * t.rs;
+            driving -= (np + t.U) * t.rn;
+            r.normal[i] = np;
+        }
+        const double next = resisting / driving;
+        r.resisting = resisting;
+        r.driving = driving;
+        r.iterations = it;
+        const bool moved = curved && updateAngles(slices, r.normal, load, tanPhi);
+        if (moved)
+            for (size_t i = 0; i < n; ++i)
+                terms[i].tanPhi = tanPhi[i];
+        if (!std::isfinite(next) || next <= 0) {
+            r.fs = next;
+            return r;
+        }
+        const bool settled = std::fabs(next - f) <= choices::kIterationTolerance * next;
+        f = next;
+        if (settled && !moved) {
+            r.fs = f;
+            return r;
+        }
+    }
+    r.fs = f;
+    r.converged = false;
     return r;
 }
 

@@ -46,6 +46,9 @@ public:
     // +1 right of it): the depth of water on the face there, or 0 when no water stands on it.
     double waterOnFace(double x, int side) const;
 
+    // tan(PHID) of soil n's straight envelope (of PHIDo for a curved one), worked out once.
+    double soilTan(int n) const { return m_soilTan[size_t(n - 1)]; }
+
     // Line n's segments, for intersections.
     const Polyline &line(int n) const { return m_model->line(n); }
 
@@ -73,6 +76,7 @@ private:
     int m_direction = 1;
     std::vector<Interval> m_intervals;
     std::vector<Piece> m_pieces;
+    std::vector<double> m_soilTan;
     Polyline m_surface;
     std::vector<double> m_surfaceBreaks;
 };

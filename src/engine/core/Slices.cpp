@@ -78,17 +78,16 @@ double porePressure(const Model &m, double x, double yb, int soil, const std::ve
     return 0;
 }
 
-void setStrength(const Model &m, Slice &sl)
+void setStrength(const Section &s, Slice &sl)
 {
-    const Soil &soil = m.soil(sl.soil);
-    constexpr double kDegree = 3.14159265358979323846 / 180;
+    const Soil &soil = s.model().soil(sl.soil);
     switch (soil.tsse) {
     case 2:
         sl.c = soil.c;
         sl.curved = true;
         sl.phiO = soil.phido;
         sl.dPhi = soil.dphid;
-        sl.tanPhi = std::tan(soil.phido * kDegree);
+        sl.tanPhi = s.soilTan(sl.soil);
         break;
     case 3:
         sl.c = soil.c1 + (soil.elev1 - sl.yBase) * (soil.c2 - soil.c1) / (soil.elev1 - soil.elev2);
@@ -96,7 +95,7 @@ void setStrength(const Model &m, Slice &sl)
         break;
     default:
         sl.c = soil.c;
-        sl.tanPhi = std::tan(soil.phid * kDegree);
+        sl.tanPhi = s.soilTan(sl.soil);
     }
 }
 
@@ -261,7 +260,7 @@ void makeSlices(const Section &s, const Trace &t, const Cut &cut, SliceSet &out)
         sl.W = w * sl.b;
         sl.yW = w > 0 ? moment / w : 0.5 * (sl.yBase + sl.yTop);
         sl.u = m.poreScale * porePressure(m, sl.x, sl.yBase, sl.soil, col);
-        setStrength(m, sl);
+        setStrength(s, sl);
         out.tallest = std::max(out.tallest, sl.height());
         out.slices.push_back(sl);
     }
