@@ -1,5 +1,5 @@
 // The analysis engine on one core: one circle (cutting it from the section, slicing and the method)
-// by the normal method and by simplified Bishop at 20, 50 and 100 slices, the method alone on
+// by the normal, simplified Bishop, original Spencer and Spencer methods at 20, 50 and 100 slices, the method alone on
 // prepared slices, and the whole run (reading the data file, its checks and every case) of each
 // shipped sample the engine computes.
 //   bench_engine [BENCHMARK FLAGS]     times, by Google Benchmark
@@ -174,13 +174,17 @@ struct Case
     std::function<void()> once; // one call, for the instruction count
 };
 
-const char *methodName(int method) { return method == 1 ? "normal" : "bishop"; }
+const char *methodName(int method)
+{
+    static const char *const names[] = {"normal", "bishop", "original-spencer", "spencer"};
+    return names[method - 1];
+}
 
 // The cases whose names `wanted` accepts.
 std::vector<Case> cases(const std::function<bool(const std::string &)> &wanted)
 {
     std::vector<Case> out;
-    for (int method : {1, 2})
+    for (int method : {1, 2, 3, 4})
         for (int n : {20, 50, 100}) {
             auto c = std::make_shared<Circle>(method, n);
             const std::string tail = std::string(methodName(method)) + "/" + std::to_string(n);
@@ -198,7 +202,7 @@ std::vector<Case> cases(const std::function<bool(const std::string &)> &wanted)
                                c->prepared();
                                for (auto _ : state)
                                    benchmark::DoNotOptimize(c->method());
-                               if (method == 2)
+                               if (method != 1)
                                    state.counters["iterations"] = c->iterations();
                                state.counters["per_slice"] = benchmark::Counter(
                                    n, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);

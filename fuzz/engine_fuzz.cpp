@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             return 0;
         }
     Model &m = read.model;
-    const bool oversized = m.nsrch == 0 && (m.nd12 > choices::kMostRows || m.nd23 > choices::kMostColumns);
+    const bool oversized = m.nsrch == 0 && (m.nd12 + 1.0) * (m.nd23 + 1.0) > choices::kMostCentres;
     if (!oversized) {
         m.nd12 = std::min(m.nd12, kDivisions);
         m.nd23 = std::min(m.nd23, kDivisions);

@@ -83,7 +83,7 @@ private:
         if ((nd12 > 0 && p1.y <= p2.y) || (nd23 > 0 && p3.x <= p2.x))
             fail(28);
         // A grid larger than an expansion may make has too many centres from the start.
-        if (nd12 > choices::kMostRows || nd23 > choices::kMostColumns)
+        if ((nd12 + 1LL) * (nd23 + 1LL) > choices::kMostCentres)
             fail(26);
         g.rectangular = p1.x == p2.x && p2.y == p3.y;
         int done = 0;
@@ -147,7 +147,7 @@ private:
             if (!grew)
                 return g;
             ++g.expansions;
-            if (int(g.ys.size()) - 1 > choices::kMostRows || int(g.xs.size()) - 1 > choices::kMostColumns)
+            if (g.ys.size() * g.xs.size() > size_t(choices::kMostCentres))
                 fail(26);
         }
     }

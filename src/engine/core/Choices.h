@@ -45,10 +45,11 @@ inline constexpr double kMostFrictionAngle = 89.0;
 inline constexpr double kWaterEnglish = 62.4;
 inline constexpr double kWaterSI = 9.81;
 
-// The most circles run about one centre, and the largest grid the expansion may reach.
+// The most circles run about one centre.
 inline constexpr int kMostCircles = 90;
-inline constexpr int kMostRows = 15;    // ND12
-inline constexpr int kMostColumns = 12; // ND23
+// The most grid centres, given or grown: a grid of ND12 = 15 by ND23 = 12. Counting centres rather
+// than rows and columns lets a tall narrow grid run as well as a wide low one.
+inline constexpr int kMostCentres = (15 + 1) * (12 + 1);
 
 // A search stops when a centre lies this many increments from where it started.
 inline constexpr int kSearchReach = 20;

@@ -252,10 +252,82 @@ MethodResult bishopMethod(const std::vector<Slice> &slices, const Loading &load,
     return r;
 }
 
+namespace {
+
+// The factor and the angle that meet the overall force along the side forces and the overall
+// moment together: Newton's method from `start` and level side forces, with damped steps. False
+// when it does not settle.
+bool solveBoth(Solver &s, double start, double &f, double &delta, int &iterations)
+{
+    const std::vector<Slice> &slices = s.slices;
+    const Loading &load = s.load;
+    double weight = 0, weightArm = 0;
+    for (const Slice &sl : slices) {
+        weight += sl.W;
+        weightArm += sl.W * std::fabs(sl.x - load.centre.x) + sl.W * std::fabs(sl.yBase - load.centre.y);
+    }
+    weight = std::max(weight, 1e-30);
+    weightArm = std::max(weightArm, 1e-30);
+    // Residuals of the overall force along the side forces and of the overall moment, which the
+    // slices' own equations add up to; the angles of curved envelopes settled for each trial.
+    const auto residuals = [&](double f, double delta, double out[2]) {
+        Solver::Balance b;
+        for (int k = 0; k < 20; ++k) {
+            b = s.balance(f, delta);
+            if (!updateAngles(slices, s.np, load, s.tanPhi))
+                break;
+        }
+        out[0] = (b.resistF / f - b.driveF) / weight;
+        out[1] = (b.resistM / f - b.driveM) / weightArm;
+    };
+    f = start > 0 && std::isfinite(start) ? start : 1;
+    delta = 0;
+    bool settled = false;
+    int it = 0;
+    for (; it < choices::kMaxIterations / 4 && !settled; ++it) {
+        double res[2], rf[2], rd[2];
+        residuals(f, delta, res);
+        const double hf = 1e-6 * f, hd = 1e-6;
+        residuals(f + hf, delta, rf);
+        residuals(f, delta + hd, rd);
+        const double a = (rf[0] - res[0]) / hf, b = (rd[0] - res[0]) / hd;
+        const double c = (rf[1] - res[1]) / hf, d = (rd[1] - res[1]) / hd;
+        const double det = a * d - b * c;
+        if (!std::isfinite(det) || det == 0)
+            break;
+        double df = -(d * res[0] - b * res[1]) / det, dd = -(-c * res[0] + a * res[1]) / det;
+        // Damped steps: at most half the factor, at most 10 degrees of angle.
+        const double scale = std::min({1.0, 0.5 * f / std::max(std::fabs(df), 1e-300), 10 * kDegree / std::max(std::fabs(dd), 1e-300)});
+        df *= scale, dd *= scale;
+        f += df;
+        delta += dd;
+        if (!(f > 0) || !std::isfinite(f) || std::fabs(delta) > 85 * kDegree)
+            break;
+        settled = std::fabs(df) <= choices::kIterationTolerance * f && std::fabs(dd) <= 1e-9 && scale == 1;
+    }
+    iterations = it;
+    return settled;
+}
+
+} // namespace
+
 MethodResult originalSpencerMethod(const std::vector<Slice> &slices, const Loading &load, double start)
 {
     MethodResult r;
     Solver s(slices, load);
+    // The same two equations the Spencer method meets, solved the quick way first; where that
+    // does not settle, the angle is bracketed, which always finds it when the factors meet.
+    {
+        double f = 0, delta = 0;
+        if (solveBoth(s, start, f, delta, r.iterations)) {
+            r.fs = f;
+            r.delta = delta / kDegree;
+            s.factor(true, delta, f, &r);
+            r.fs = f;
+            r.normal = s.np;
+            return r;
+        }
+    }
     // g(delta) = moment factor - force factor; its root is the angle that meets both.
     double fm = start;
     const auto g = [&](double delta, double &fmOut, double &ffOut) {
@@ -265,7 +337,6 @@ MethodResult originalSpencerMethod(const std::vector<Slice> &slices, const Loadi
     };
     double fm0, ff0;
     double d0 = 0, g0 = g(d0, fm0, ff0);
-    r.angles[0] = {0, fm0, ff0};
     fm = fm0;
     // Bracket the root by steps away from 0, toward the side the difference points to.
     const double step = 5 * kDegree, limit = 80 * kDegree;
@@ -315,12 +386,6 @@ MethodResult originalSpencerMethod(const std::vector<Slice> &slices, const Loadi
     }
     r.fs = 0.5 * (fmd + ffd);
     r.delta = delta / kDegree;
-    r.angles[2] = {r.delta, fmd, ffd};
-    // The middle row: halfway between no inclination and the angle found.
-    double fmh, ffh;
-    fm = r.fs;
-    g(delta / 2, fmh, ffh);
-    r.angles[1] = {r.delta / 2, fmh, ffh};
     s.factor(true, delta, r.fs, &r);
     r.fs = 0.5 * (fmd + ffd);
     r.normal = s.np;
@@ -331,49 +396,9 @@ MethodResult spencerMethod(const std::vector<Slice> &slices, const Loading &load
 {
     MethodResult r;
     Solver s(slices, load);
-    double weight = 0, weightArm = 0;
-    for (const Slice &sl : slices) {
-        weight += sl.W;
-        weightArm += sl.W * std::fabs(sl.x - load.centre.x) + sl.W * std::fabs(sl.yBase - load.centre.y);
-    }
-    weight = std::max(weight, 1e-30);
-    weightArm = std::max(weightArm, 1e-30);
-    // Residuals of the overall force along the side forces and of the overall moment, which the
-    // slices' own equations add up to; the angles of curved envelopes settled for each trial.
-    const auto residuals = [&](double f, double delta, double out[2]) {
-        Solver::Balance b;
-        for (int k = 0; k < 20; ++k) {
-            b = s.balance(f, delta);
-            if (!updateAngles(slices, s.np, load, s.tanPhi))
-                break;
-        }
-        out[0] = (b.resistF / f - b.driveF) / weight;
-        out[1] = (b.resistM / f - b.driveM) / weightArm;
-    };
-    double f = start > 0 && std::isfinite(start) ? start : 1, delta = 0;
-    bool settled = false;
+    double f = 0, delta = 0;
     int it = 0;
-    for (; it < choices::kMaxIterations / 4 && !settled; ++it) {
-        double res[2], rf[2], rd[2];
-        residuals(f, delta, res);
-        const double hf = 1e-6 * f, hd = 1e-6;
-        residuals(f + hf, delta, rf);
-        residuals(f, delta + hd, rd);
-        const double a = (rf[0] - res[0]) / hf, b = (rd[0] - res[0]) / hd;
-        const double c = (rf[1] - res[1]) / hf, d = (rd[1] - res[1]) / hd;
-        const double det = a * d - b * c;
-        if (!std::isfinite(det) || det == 0)
-            break;
-        double df = -(d * res[0] - b * res[1]) / det, dd = -(-c * res[0] + a * res[1]) / det;
-        // Damped steps: at most half the factor, at most 10 degrees of angle.
-        const double scale = std::min({1.0, 0.5 * f / std::max(std::fabs(df), 1e-300), 10 * kDegree / std::max(std::fabs(dd), 1e-300)});
-        df *= scale, dd *= scale;
-        f += df;
-        delta += dd;
-        if (!(f > 0) || !std::isfinite(f) || std::fabs(delta) > 85 * kDegree)
-            break;
-        settled = std::fabs(df) <= choices::kIterationTolerance * f && std::fabs(dd) <= 1e-9 && scale == 1;
-    }
+    const bool settled = solveBoth(s, start, f, delta, it);
     r.iterations = it;
     r.converged = settled;
     r.fs = f;
@@ -389,6 +414,9 @@ MethodResult spencerMethod(const std::vector<Slice> &slices, const Loading &load
     // and their heights from each slice's moment about the middle of its base.
     const double sd = std::sin(delta), cd = std::cos(delta);
     const size_t n = slices.size();
+    double weight = 0;
+    for (const Slice &sl : slices)
+        weight += sl.W;
     r.sideForce.assign(n, 0);
     r.sideHeight.assign(n, 0);
     double e = 0, h = 0; // on the frame's left side of the current slice
@@ -417,7 +445,7 @@ MethodResult spencerMethod(const std::vector<Slice> &slices, const Loading &load
             }
         // The right side force (-right cd, -right sd) at (xr, yr + hr) closes the moment.
         double hr = 0;
-        if (std::fabs(right) > 1e-9 * weight)
+        if (std::fabs(right) > 1e-9 * std::max(weight, 1e-30))
             hr = (m - xr * right * sd) / (right * cd) - yr;
         r.sideForce[i] = right;
         r.sideHeight[i] = hr;
@@ -425,6 +453,18 @@ MethodResult spencerMethod(const std::vector<Slice> &slices, const Loading &load
         h = hr;
     }
     return r;
+}
+
+void originalSpencerAngles(const std::vector<Slice> &slices, const Loading &load, MethodResult &r)
+{
+    Solver s(slices, load);
+    const double delta = r.delta * kDegree;
+    for (int k = 0; k < 3; ++k) {
+        const double d = delta * k / 2;
+        const double fm = s.factor(true, d, r.fs);
+        const double ff = s.factor(false, d, fm);
+        r.angles[size_t(k)] = {d / kDegree, fm, ff};
+    }
 }
 
 MethodResult runMethod(int method, const std::vector<Slice> &slices, const Loading &load)

@@ -60,6 +60,10 @@ MethodResult bishopMethod(const std::vector<Slice> &slices, const Loading &load,
 // and force factors meet.
 MethodResult originalSpencerMethod(const std::vector<Slice> &slices, const Loading &load, double start);
 
+// The original Spencer method's factors from moment and from force equilibrium at no angle, half
+// the angle found and the angle found, for the printout.
+void originalSpencerAngles(const std::vector<Slice> &slices, const Loading &load, MethodResult &r);
+
 // The Spencer method: side forces at one angle, each at its own height; the horizontal and vertical
 // equilibrium and the moment about the mid-base of every slice. May fail to converge
 // (converged false).

@@ -523,8 +523,8 @@ std::vector<std::string> choiceNotes()
             " KPA; THE ANGLE STOPS GROWING BELOW " + constant(kLeastStressRatio) + " P AND STAYS BETWEEN 0 AND " +
             constant(kMostFrictionAngle) + " DEGREES.",
         "THE UNIT WEIGHT OF WATER IS " + constant(kWaterEnglish) + " PCF OR " + constant(kWaterSI) + " KN/M^3.",
-        "AT MOST " + n(kMostCircles) + " CIRCLES ARE RUN ABOUT ONE CENTER, AND THE GRID MAY GROW TO ND12 = " +
-            n(kMostRows) + " AND ND23 = " + n(kMostColumns) + ".",
+        "AT MOST " + n(kMostCircles) + " CIRCLES ARE RUN ABOUT ONE CENTER, AND A GRID, GIVEN OR GROWN, HOLDS AT MOST " +
+            n(kMostCentres) + " CENTERS.",
         "A SEARCH STOPS WHEN A CENTER LIES " + n(kSearchReach) + " INCREMENTS FROM WHERE IT STARTED, OR WHEN " +
             n(kImproperCentres) + " CENTERS IN A ROW GIVE NO FACTOR OF SAFETY.",
         "SLICES ARE SPLIT AT BREAKS OF THE GROUND LINE AND OF THE FAILURE SURFACE AND WHERE THE SURFACE CROSSES A "

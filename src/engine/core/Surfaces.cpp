@@ -211,6 +211,8 @@ SurfaceResult evaluateSurface(const Section &s, const Trace &t, Point centre, co
             best.cut = cut;
             best.loading = load;
             if (keepSlices) {
+                if (cs.method == 3 && r.converged)
+                    originalSpencerAngles(set.slices, load, r);
                 best.slices = set;
                 best.detail = std::move(r);
                 best.forces = std::move(forces);
