@@ -5,6 +5,7 @@
 #include "input/SectionStatus.h"
 #include "platform/core/FileFault.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -21,6 +22,7 @@ struct ReadResult {
     std::string message;        // empty, or the message the input screen shows
     FileVersion version = FileVersion::Current;
     bool relDefaultsDue = false; // PROB was 0: the reliability table wants its defaults again
+    std::size_t stoppedAt = 0;   // on a failure, the byte where the reading stopped
     bool ok() const { return error == 0; }
 };
 

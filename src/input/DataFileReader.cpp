@@ -602,6 +602,7 @@ ReadResult readItems(Items &in, Problem &p)
     } catch (const RunFault &e) {
         result.error = e.number;
         result.message = DataFileReadError;
+        result.stoppedAt = in.position();
     }
     return result;
 }

@@ -21,9 +21,11 @@ void problemDefaults(Problem &p)
     const V zero = V::int16(0);
     const V emptyText = V::text("");
 
-    // A problem never used, from the heap: it is too large for the stack.
+    // A problem never used, made in place: it is too large for the stack, and one from the heap
+    // is a megabyte of fresh pages on every call.
     const V gamw = p.GAMW;
-    p = *std::make_unique<Problem>();
+    std::destroy_at(&p);
+    std::construct_at(&p);
     p.GAMW = gamw;
 
     for (int i = 1; i <= 20; ++i) {

@@ -1,12 +1,15 @@
 // Stands in for the analysis engine. ZOVEK_FAKE_ENGINE selects what it does:
 //   unset or "record"  records its arguments beside itself, one a line after their count;
 //   "results"          also writes prepared section, contour and plan files named after its
-//                      argument, as the engine writes its results beside the data file.
+//                      argument, as the engine writes its results beside the data file;
+//   "stdin"            also records, on a line of its own, "stdin=null" when its standard
+//                      input is the null device and "stdin=other" when it is anything else.
 // The record appears last and whole, since tests poll for it.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <sys/stat.h>
 
 namespace {
 
@@ -51,6 +54,12 @@ int main(int argc, char **argv)
     std::fprintf(f, "%d\n", argc - 1);
     for (int i = 1; i < argc; ++i)
         std::fprintf(f, "%s\n", argv[i]);
+    if (mode && std::strcmp(mode, "stdin") == 0) {
+        struct stat in{}, null{};
+        const bool isNull = ::fstat(0, &in) == 0 && ::stat("/dev/null", &null) == 0 && S_ISCHR(in.st_mode)
+                            && in.st_rdev == null.st_rdev;
+        std::fprintf(f, "%s\n", isNull ? "stdin=null" : "stdin=other");
+    }
     std::fclose(f);
     return std::rename(tmp.c_str(), (dir + "/engine-args.txt").c_str()) == 0 ? 0 : 1;
 }

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -47,6 +48,20 @@ QByteArray engineRecord(AppFixture &fx)
 const QString kPrintQuestion =
     QStringLiteral("Want to print on the printer?\r\nIf view is blocked, drag to another postion.");
 
+// Makes folder, given by its bytes, with an empty DAM.DAT in it, and remembers it as the
+// program's only folder.
+bool rawFolderWithDam(AppFixture &fx, const QByteArray &folder)
+{
+    if (::mkdir(folder.constData(), 0700) != 0)
+        return false;
+    const int fd = ::open((folder + "DAM.DAT").constData(), O_CREAT | O_WRONLY, 0600);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    QFile f(fx.dataPathFile());
+    return f.open(QIODevice::WriteOnly) && f.write(folder + "\r\n") == folder.size() + 2;
+}
+
 } // namespace
 
 class TestEngine : public QObject
@@ -61,6 +76,11 @@ private slots:
     void typedPrefixReachesEngine();
     void folderNameNotUtf8();
     void engineResultsReachEachViewer();
+    void engineInputIsNothing_data();
+    void engineInputIsNothing();
+    void ownEngineResultsDrawn();
+    void ownEngineSurfacesDrawn_data();
+    void ownEngineSurfacesDrawn();
     void engineThatCannotStartIsReported_data();
     void engineThatCannotStartIsReported();
     void engineInAFolderThatCannotBeSearched();
@@ -159,15 +179,7 @@ void TestEngine::folderNameNotUtf8()
     AppFixture fx;
     QVERIFY(installEngine(fx));
     const QByteArray folder = QFile::encodeName(fx.root()) + "/pr\xe9sa" + "/";
-    QCOMPARE(::mkdir(folder.constData(), 0700), 0);
-    const int fd = ::open((folder + "DAM.DAT").constData(), O_CREAT | O_WRONLY, 0600);
-    QVERIFY(fd >= 0);
-    ::close(fd);
-    {
-        QFile f(fx.dataPathFile());
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(folder + "\r\n");
-    }
+    QVERIFY(rawFolderWithDam(fx, folder));
     frmZOVEK *m = fx.start();
     QCOMPARE(m->cmbFileName->text(), QStringLiteral("DAM.DAT"));
     QVERIFY(m->cmbDataPath->text().contains(QChar(0xDCE9)));
@@ -218,6 +230,177 @@ void TestEngine::engineResultsReachEachViewer()
     for (const auto &job : printer.jobs())
         QVERIFY(!job.pages.at(0).images.at(0).items().empty());
     QVERIFY(fx.promptsDone());
+}
+
+void TestEngine::engineInputIsNothing_data()
+{
+    QTest::addColumn<QByteArray>("folderName");
+    QTest::newRow("started by Qt") << QByteArray("S");
+    QTest::newRow("started from raw names") << QByteArray("pr\xe9sa");
+}
+
+// The engine shows its window only when its input is no terminal; started from a program that
+// was itself started from a terminal, it must still get none.
+void TestEngine::engineInputIsNothing()
+{
+    QFETCH(QByteArray, folderName);
+    AppFixture fx;
+    QVERIFY(installEngine(fx));
+    const QByteArray folder = QFile::encodeName(fx.root()) + "/" + folderName + "/";
+    QVERIFY(rawFolderWithDam(fx, folder));
+    frmZOVEK *m = fx.start();
+
+    // This program's own input is a pipe for the click, so an engine that inherits it gets no null device.
+    int pipeEnds[2];
+    QCOMPARE(::pipe(pipeEnds), 0);
+    const int savedInput = ::dup(STDIN_FILENO);
+    QVERIFY(savedInput >= 0);
+    QVERIFY(::dup2(pipeEnds[0], STDIN_FILENO) >= 0);
+    qputenv("ZOVEK_FAKE_ENGINE", "stdin");
+    m->cmdANALYSIS->click();
+    qunsetenv("ZOVEK_FAKE_ENGINE");
+    ::dup2(savedInput, STDIN_FILENO);
+    ::close(savedInput);
+    ::close(pipeEnds[0]);
+    ::close(pipeEnds[1]);
+    QCOMPARE(engineRecord(fx), QByteArray("1\n") + folder + "DAM\nstdin=null\n");
+    QVERIFY(fx.promptsDone());
+    ::unlink((folder + "DAM.DAT").constData());
+    ::rmdir(folder.constData());
+}
+
+namespace {
+
+// Every text the canvas holds, one after the other.
+std::string canvasText(const Canvas &c)
+{
+    std::string all;
+    for (const CanvasItem &item : c.items())
+        if (item.kind == CanvasItem::Kind::Text)
+            all += item.text;
+    return all;
+}
+
+} // namespace
+
+// The program's own engine, started by the ZOVEK button on SP1 in a folder whose name has a blank,
+// leaves the section and contour files, and SECTION and CONTOUR draw the critical circle.
+void TestEngine::ownEngineResultsDrawn()
+{
+    AppFixture fx;
+    const QString engine = fx.appFolder() + QStringLiteral("/VIVERODE.exe");
+    QVERIFY(QFile::copy(QStringLiteral(REAL_ENGINE), engine));
+    QVERIFY(QFile(engine).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    const QString folder = fx.makeFolder(QStringLiteral("my slopes"));
+    QVERIFY(QFile::copy(QStringLiteral(ZOVEK_SAMPLES "/SP1.DAT"), folder + "SP1.DAT"));
+    fx.writeDataPath({folder});
+    RecordingPrinter printer;
+    frmZOVEK *m = fx.start();
+    fx.app().setPrinter(&printer);
+    QCOMPARE(m->cmbFileName->text(), QStringLiteral("SP1.DAT"));
+
+    m->cmdANALYSIS->click();
+    // The printout is written last; each file takes its name whole.
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(folder + "SP1.TXT"), kPatienceMs * 4);
+    QVERIFY(QFile::exists(folder + "SP1.sec"));
+    QVERIFY(QFile::exists(folder + "SP1.CON"));
+
+    RangeAnswerer ranges;
+    fx.prompts.expectMessage(kPrintQuestion, Prompts::Answer::Yes);
+    m->cmdGraph->click();
+    QTRY_COMPARE_WITH_TIMEOUT(int(printer.jobs().size()), 1, kPatienceMs);
+    const Canvas &section = printer.jobs()[0].pages.at(0).images.at(0);
+    const std::string sectionText = canvasText(section);
+    QVERIFY2(sectionText.find("FACTOR OF SAFETY (2D) = 1.882") != std::string::npos, sectionText.c_str());
+    QVERIFY(sectionText.find("RADIUS= 225.869") != std::string::npos);
+    QVERIFY(sectionText.find(" BY SIMPLIFIED BISHOP METHOD") != std::string::npos);
+    // The arc, in light red, runs between the circle's ends and no blue joint to a straight part is drawn.
+    const auto red = std::count_if(section.items().begin(), section.items().end(), [](const CanvasItem &i) {
+        return i.kind == CanvasItem::Kind::Line && i.colour == 12;
+    });
+    QVERIFY2(red >= 50, std::to_string(red).c_str());
+    QVERIFY(std::none_of(section.items().begin(), section.items().end(), [](const CanvasItem &i) {
+        return i.kind == CanvasItem::Kind::Line && i.colour == 1;
+    }));
+
+    fx.prompts.expectInput(QStringLiteral("Contour Interval"), QStringLiteral(".05"))
+        .expectMessage(kPrintQuestion, Prompts::Answer::Yes);
+    m->cmdContour->click();
+    QTRY_COMPARE_WITH_TIMEOUT(int(printer.jobs().size()), 2, kPatienceMs);
+    const std::string contourText = canvasText(printer.jobs()[1].pages.at(0).images.at(0));
+    QVERIFY2(contourText.find("F.S.(2D) = 1.882") != std::string::npos, contourText.c_str());
+    QVERIFY(contourText.find("by SIMPLIED BISHOP") != std::string::npos);
+    QVERIFY(fx.promptsDone());
+}
+
+void TestEngine::ownEngineSurfacesDrawn_data()
+{
+    QTest::addColumn<QString>("sample");
+    QTest::addColumn<QByteArray>("fromLine");
+    QTest::addColumn<QByteArray>("toLine");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<int>("colour");
+    QTest::addColumn<int>("atLeast");
+    // Geogrids in light magenta with their embedment in light green; the composite surface's
+    // straight part joined to its arc by a blue line; the noncircular surface's points ringed;
+    // the water in a crack as a light green triangle.
+    QTest::newRow("forces") << "EX2" << QByteArray() << QByteArray() << "FACTOR OF SAFETY (2D) = 1.526" << 13 << 10;
+    QTest::newRow("composite") << "EX4" << QByteArray() << QByteArray() << " BY SPENCER METHOD" << 1 << 1;
+    QTest::newRow("noncircular") << "EX5" << QByteArray() << QByteArray() << "Failure SURFACE NO. 2" << -1 << 7;
+    QTest::newRow("crack filled with water") << "EX6A" << QByteArray(" 1   0   0   0") << QByteArray(" 1   0   0   62.4")
+                                             << "FACTOR OF SAFETY (2D) = 1.36" << 10 << 2;
+}
+
+// The program's own engine on composite and noncircular surfaces, forces and a crack: SECTION
+// draws what it wrote.
+void TestEngine::ownEngineSurfacesDrawn()
+{
+    QFETCH(QString, sample);
+    QFETCH(QByteArray, fromLine);
+    QFETCH(QByteArray, toLine);
+    QFETCH(QString, label);
+    QFETCH(int, colour);
+    QFETCH(int, atLeast);
+    AppFixture fx;
+    const QString engine = fx.appFolder() + QStringLiteral("/VIVERODE.exe");
+    QVERIFY(QFile::copy(QStringLiteral(REAL_ENGINE), engine));
+    QVERIFY(QFile(engine).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    const QString folder = fx.makeFolder(QStringLiteral("slopes"));
+    QFile in(QStringLiteral(ZOVEK_SAMPLES "/") + sample + ".DAT");
+    QVERIFY(in.open(QIODevice::ReadOnly));
+    QByteArray bytes = in.readAll();
+    if (!fromLine.isEmpty()) {
+        // The second soil's line only (the first soil has strength).
+        const qsizetype at = bytes.indexOf(fromLine, bytes.indexOf("SOIL 1"));
+        QVERIFY(at > 0);
+        bytes.replace(at, fromLine.size(), toLine);
+    }
+    QFile out(folder + sample + ".DAT");
+    QVERIFY(out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size());
+    out.close();
+    fx.writeDataPath({folder});
+    RecordingPrinter printer;
+    frmZOVEK *m = fx.start();
+    fx.app().setPrinter(&printer);
+    QCOMPARE(m->cmbFileName->text(), sample + ".DAT");
+    m->cmdANALYSIS->click();
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(folder + sample + ".TXT"), kPatienceMs * 4);
+    QVERIFY(QFile::exists(folder + sample + ".sec"));
+
+    RangeAnswerer ranges;
+    fx.prompts.expectMessage(kPrintQuestion, Prompts::Answer::Yes);
+    if (sample == QLatin1String("EX5")) // a static and a seismic case: two plots
+        fx.prompts.expectMessage(kPrintQuestion, Prompts::Answer::No);
+    m->cmdGraph->click();
+    QTRY_COMPARE_WITH_TIMEOUT(int(printer.jobs().size()), 1, kPatienceMs);
+    QTRY_VERIFY_WITH_TIMEOUT(fx.promptsDone(), kPatienceMs);
+    const Canvas &section = printer.jobs()[0].pages.at(0).images.at(0);
+    const std::string text = canvasText(section);
+    QVERIFY2(text.find(label.toStdString()) != std::string::npos, text.c_str());
+    const auto drawn = std::count_if(section.items().begin(), section.items().end(), [&](const CanvasItem &i) {
+        return colour >= 0 ? i.kind == CanvasItem::Kind::Line && i.colour == colour : i.kind == CanvasItem::Kind::Circle;
+    });
+    QVERIFY2(drawn >= atLeast, std::to_string(drawn).c_str());
 }
 
 namespace {

@@ -57,6 +57,13 @@ RawStart startDetachedRaw(const std::string &folder, const std::vector<std::stri
         // A fork that failed is reported as an exec that failed would be.
         int err = errno;
         if (grandchild == 0) {
+            // The engine's input is no terminal, so it shows its run in a window of its own even
+            // when the front end was started from one.
+            const int nothing = ::open("/dev/null", O_RDONLY);
+            if (nothing > STDIN_FILENO) {
+                ::dup2(nothing, STDIN_FILENO);
+                ::close(nothing);
+            }
             if (::chdir(folder.c_str()) == 0)
                 ::execv(argv[0], argv.data());
             err = errno;
@@ -240,6 +247,7 @@ EngineStart startEngine(const QString &appDir, const QString &argument)
         direct.setProgram(exe);
         direct.setArguments({argument});
         direct.setWorkingDirectory(appDir);
+        direct.setStandardInputFile(QProcess::nullDevice());
         if (direct.startDetached())
             return {};
         err = failedStartErrno(nativeExe, file, nativeDir);
@@ -249,6 +257,7 @@ EngineStart startEngine(const QString &appDir, const QString &argument)
             throughWine.setProgram(wine);
             throughWine.setArguments({exe, argument});
             throughWine.setWorkingDirectory(appDir);
+            throughWine.setStandardInputFile(QProcess::nullDevice());
             if (throughWine.startDetached())
                 return {};
             const std::string nativeWine = nativeName(wine);

@@ -28,7 +28,8 @@ struct StartReport
 };
 StartReport readStartReport(int fd);
 
-// Starts appDir's VIVERODE.exe on one argument without waiting for it, directly or through wine.
+// Starts appDir's VIVERODE.exe on one argument without waiting for it, directly or through wine,
+// with nothing (/dev/null) as its standard input.
 EngineStart startEngine(const QString &appDir, const QString &argument);
 
 } // namespace zovek

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "engine/core/Surfaces.h"
+
+#include <vector>
+
+namespace zovek::engine {
+
+// The radii of one radius control zone about a centre.
+struct ZoneRadii
+{
+    double rmax = 0, rmin = 0;
+};
+
+// The zones' radii about centre c: the largest radius of a zone is the distance to its bottom lines
+// (a perpendicular, or the nearer end of a segment), never more than the zone above it, and cut to
+// the ends of the ground line (each such cut counted in warnings); the smallest is the next zone's
+// largest, and for the last zone the distance to the ground line.
+std::vector<ZoneRadii> zoneRadii(const Section &s, Point c, int &warnings);
+
+// The radii run about a centre before the additional circles: each zone's NCIR circles from its
+// largest radius down.
+std::vector<double> regularRadii(const Model &m, const std::vector<ZoneRadii> &zones);
+
+struct CircleRun
+{
+    double r = 0;
+    double fs = 1000;
+    bool computed = true; // false: shallower than DMIN
+    bool additional = false;
+    bool converged = true; // false: the Spencer method found no factor
+};
+
+// Every circle run about one centre, numbered as printed: the regular ones largest first, then the
+// additional ones largest first.
+struct CentreResult
+{
+    Point centre;
+    std::vector<CircleRun> circles;
+    int critical = -1; // index into circles, -1 when none gave a factor
+    double fs = 1000;
+    int warnings = 0;    // times the largest radius was cut to an end of the ground line
+    int unconverged = 0; // circles the Spencer method found no factor for
+    double radius() const { return critical >= 0 ? circles[size_t(critical)].r : 0; }
+};
+
+CentreResult evaluateCentre(const Section &s, Point c, const CaseSetup &cs);
+
+} // namespace zovek::engine

@@ -1,0 +1,59 @@
+#pragma once
+
+// Where the method leaves a detail open, the engine takes the standard practice of limit-equilibrium
+// analysis. Every such choice, tolerance and limit lives here, and the README lists them.
+
+namespace zovek::engine::choices {
+
+// Iterations of a factor of safety stop when a step changes it by less than this fraction of it.
+inline constexpr double kIterationTolerance = 1e-7;
+inline constexpr int kMaxIterations = 200;
+
+// The factor that marks a circle or centre that cannot be critical.
+inline constexpr double kNoFactor = 1000.0;
+
+// A cut whose ends lie closer together than this fraction of the radius is not a proper crossing.
+inline constexpr double kCloseCrossings = 1e-3;
+
+// An overturning moment below this fraction of the weights' moments about the centre is "very
+// small" (level ground, or a mass that would turn the other way).
+inline constexpr double kSmallOverturning = 1e-6;
+
+// Slice boundaries closer than this fraction of the cut's width are one boundary.
+inline constexpr double kSliverWidth = 1e-7;
+
+// Relative tolerance of geometric comparisons (points on lines, lines in their order).
+inline constexpr double kAbsoluteTolerance = 1e-9;
+
+// A failure surface that passes this close (in the section's units) below an end point of the
+// ground line passes through it, and one this close below the rock line touches it: the largest
+// circles touch both, and the printout gives radii to three decimals.
+inline constexpr double kEndReach = 1e-3;
+
+// Radii that differ by less than this fraction are equal (a zone whose radii are equal runs one circle).
+inline constexpr double kEqualRadii = 1e-9;
+
+// The curved envelope PHID = PHIDo - DPHID log10(sigma / p): sigma is the effective normal stress on
+// the slice base, p = 3174 psf or 152 kPa. Below kLeastStressRatio * p the angle stops growing, and
+// it never exceeds kMostFrictionAngle degrees nor falls below 0.
+inline constexpr double kCurvedPressureEnglish = 3174.0;
+inline constexpr double kCurvedPressureSI = 152.0;
+inline constexpr double kLeastStressRatio = 1e-4;
+inline constexpr double kMostFrictionAngle = 89.0;
+
+// Unit weight of water by the unit system.
+inline constexpr double kWaterEnglish = 62.4;
+inline constexpr double kWaterSI = 9.81;
+
+// The most circles run about one centre.
+inline constexpr int kMostCircles = 90;
+// The most grid centres, given or grown: a grid of ND12 = 15 by ND23 = 12. Counting centres rather
+// than rows and columns lets a tall narrow grid run as well as a wide low one.
+inline constexpr int kMostCentres = (15 + 1) * (12 + 1);
+
+// A search stops when a centre lies this many increments from where it started.
+inline constexpr int kSearchReach = 20;
+// ... or when this many successive centres give no factor.
+inline constexpr int kImproperCentres = 5;
+
+} // namespace zovek::engine::choices

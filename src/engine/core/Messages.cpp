@@ -1,0 +1,111 @@
+#include "engine/core/Messages.h"
+
+#include <array>
+#include <string_view>
+
+namespace zovek::engine {
+
+namespace {
+
+// The errors in their table's order; X and Y are filled in. Several go on with a second sentence
+// that says what to do.
+constexpr std::array<std::string_view, 33> kErrors = {
+    "BOUNDARY LINE NO.X IS OUT OF PLACE.",
+    "BOUNDARY LINES SHOULD BE NUMBERED FROM BOTTOM TO TOP, NOT FROM TOP TO BOTTOM. LINE 1 IS THE ROCK "
+    "LINE AT THE VERY BOTTOM.",
+    "CIRCLE CUTS INTO ROCK SURFACE.",
+    "DISTANCE BETWEEN THE THREE GRID POINTS ARE TOO SMALL.",
+    "ELEVATIONS OF THE TWO END POINTS ON THE GROUND LINE SHOULD NOT BE EQUAL. WITH THE GRID OR TRIAL "
+    "CIRCLES ON THE RIGHT SIDE, THE LEFT END POINT SHOULD BE SLIGHTLY HIGHER THAN THE RIGHT ONE, AND "
+    "THE REVERSE.",
+    "ERROR MESSAGE",
+    "FACTOR OF SAFETY IS NEGATIVE.",
+    "FOR NONCIRCULAR FAILURE SURFACES WITH MTHD < 4, A MOMENT CENTER SHOULD BE ASSIGNED.",
+    "FOR THIS PARTICULAR CASE, SPENCER METHOD (MTHD = 4) DOES NOT WORK. PLEASE USE THE ORIGINAL "
+    "SPENCER METHOD (MTHD = 3) AND RERUN; IF IT DOES NOT WORK EITHER, THE DATA FILE IS WRONG.",
+    "IMPROPER CENTER IS USED FOR SEARCH.",
+    "INCORRECT RADIUS CONTROL OR ROCK LINE EXTENDS BEYOND GROUND LINE.",
+    "INCREMENTS USED FOR SEARCH ARE TOO SMALL, OR EQUAL TO ZERO, SO THE MINIMUM FACTOR OF SAFETY "
+    "CANNOT BE FOUND.",
+    "INPUT ERROR: DATA INPUT IS INCOMPLETE BECAUSE OF AN ERROR IN LINE X",
+    "MAIN WATER TABLE IS NOT EXTENDED AS FAR OUT AS GROUND LINE.",
+    "NO COMMA SHOULD BE USED FOR TITLE AND USE SEMICOLON INSTEAD.",
+    "NUMBER OF BOUNDARY LINES IS X, WHICH IS GREATER THAN 50.",
+    "NUMBER OF LOADS IS X, WHICH IS GREATER THAN 100.",
+    "NUMBER OF NONCIRCULAR FAILURE SURFACES IS X, WHICH IS GREATER THAN 20.",
+    "NUMBER OF POINTS ON MAIN WATER TABLE IS X, WHICH IS GREATER THAN THE ALLOWABLE 25.",
+    "NUMBER OF POINTS ON WATER TABLE IN SOIL X IS Y WHICH IS GREATER THAN THE ALLOWABLE 25.",
+    "NUMBER OF RADIUS CONTROL ZONES IS X, WHICH IS GREATER THAN 20.",
+    "NUMBER OF RADIUS CONTROL ZONES SHOULD NOT BE ZERO.",
+    "NUMBER OF SLICES IS GREATER THAN 80.",
+    "THE INPUT PARAMETER LHR IN THE 3D MENU ON THE VURUZAVU SCREEN IS TOO LARGE. PLEASE USE A SMALLER "
+    "LHR AND RERUN.",
+    "PIEZOMETRIC LINE IS NOT EXTENDED AS FAR OUT AS GROUND LINE.",
+    "THE LOCATION OF THE THREE GRID POINTS IS NOT PROPER SO THE NUMBER OF CENTERS EXCEEDS THE "
+    "ALLOWABLE LIMIT. PLEASE REVIEW THE TEXT FILE AND MOVE THE GRID VERTICALLY AND/OR HORIZONTALLY.",
+    "THIS IS AN OLD FILE USED FOR PREVIOUS VERSIONS OF ZOVEK.",
+    "THREE GRID POINTS ARE NOT NUMBERED CORRECTLY.",
+    "TOTAL NUMBER OF BOTTOM LINES FOR RADIUS CONTROL IS GREATER THAN 200.",
+    "TOTAL NUMBER OF INTERSECTING POINTS BETWEEN SLICE CENTERLINES AND BOUNDARY LINES EXCEEDS THE "
+    "ALLOWABLE DIMENSION OF 2500.",
+    "TOTAL NUMBER OF POINTS ON BOUNDARY LINES IS GREATER THAN 1200.",
+    "WHEN ANC > 2, THE SOIL-ANCHOR INTERACTION (SAI) SHOULD NOT BE 0.",
+    "X COORDINATES ARE NOT INCREASED FROM LEFT TO RIGHT.",
+};
+
+constexpr std::array<std::string_view, 3> kWarnings = {
+    "MAXIMUM RADIUS IS LIMITED BY END POINT OF GROUND LINE.",
+    "NORMAL OR SIMPLIFIED BISHOP METHOD IS INAPPROPRIATE FOR NONCIRCULAR OR COMPOSITE FAILURE SURFACES "
+    "AND SPENCER METHOD SHOULD BE USED INSTEAD.",
+    "SPENCER METHOD DOES NOT CONVERGE SO THE FACTOR OF SAFETY IS NOT ACCURATE. PLEASE RERUN WITH THE "
+    "ORIGINAL SPENCER METHOD (MTHD = 3).",
+};
+
+// The placeholders: a capital X or Y that stands alone, not inside a word.
+std::string filled(std::string_view text, const std::string &x, const std::string &y)
+{
+    const auto letter = [&](size_t i) { return i < text.size() && text[i] >= 'A' && text[i] <= 'Z'; };
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const bool alone = !(i > 0 && letter(i - 1)) && !letter(i + 1);
+        if (alone && text[i] == 'X')
+            out += x;
+        else if (alone && text[i] == 'Y')
+            out += y;
+        else
+            out += text[i];
+    }
+    return out;
+}
+
+// The messages whose texts carry numbers to fill in.
+bool hasPlaceholders(int number) { return number == 1 || number == 13 || (number >= 16 && number <= 21); }
+
+} // namespace
+
+Message errorMessage(int number, const std::string &x, const std::string &y)
+{
+    if (number < 1 || number > int(kErrors.size()))
+        return {Message::Kind::Error, number, "ERROR MESSAGE"};
+    const std::string_view text = kErrors[size_t(number - 1)];
+    return {Message::Kind::Error, number, hasPlaceholders(number) ? filled(text, x, y) : std::string(text)};
+}
+
+Message warningMessage(int number)
+{
+    return {Message::Kind::Warning, number, std::string(kWarnings.at(size_t(number - 1)))};
+}
+
+Message notComputedMessage(const std::string &feature)
+{
+    return {Message::Kind::Error, 0, "THIS ENGINE DOES NOT COMPUTE " + feature + " YET."};
+}
+
+void fail(int number, const std::string &x, const std::string &y)
+{
+    throw EngineError(errorMessage(number, x, y));
+}
+
+std::string messageNumber(long long n) { return std::to_string(n); }
+
+} // namespace zovek::engine

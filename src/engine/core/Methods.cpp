@@ -1,0 +1,485 @@
+#include "engine/core/Methods.h"
+
+#include "engine/core/Choices.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zovek::engine {
+
+namespace {
+
+constexpr double kDegree = 3.14159265358979323846 / 180;
+
+// A slice as the methods see it, in the frame of sliding (the mass moves toward -x): the forces
+// on it other than those on its base, and the arms of its base forces about the centre.
+struct Frame
+{
+    double px = 0, py = 0;      // applied forces: weight, seismic force, point loads
+    double ex = 0, ey = 0;      // forces on an end face
+    double l = 0, U = 0;        // base length and the pore water force on it
+    double rs = 0, rn = 0;      // arms of the base shear and the base normal about the centre
+};
+
+void frames(const std::vector<Slice> &slices, const Loading &load, std::vector<Frame> &out)
+{
+    out.resize(slices.size());
+    for (size_t i = 0; i < slices.size(); ++i) {
+        const Slice &s = slices[i];
+        Frame &f = out[i];
+        const double dx = load.dir * (s.x - load.centre.x), dy = s.yBase - load.centre.y;
+        f.px = -load.k * s.W;
+        f.py = -s.W;
+        f.l = s.length();
+        f.U = s.u * f.l;
+        f.rs = dx * s.sinA - dy * s.cosA;
+        f.rn = dx * s.cosA + dy * s.sinA;
+    }
+    for (const PointLoad &p : load.loads) {
+        Frame &f = out[p.slice];
+        (p.onEnd ? f.ex : f.px) += load.dir * p.fx;
+        (p.onEnd ? f.ey : f.py) += p.fy;
+    }
+}
+
+// Effective normal force on each base for factor f with the side forces at angle delta (radians):
+// each slice's equilibrium normal to the side forces. delta 0 is the simplified Bishop method's
+// vertical equilibrium.
+void normals(const std::vector<Slice> &slices, const std::vector<Frame> &fr, const std::vector<double> &tanPhi,
+             double f, double delta, std::vector<double> &np)
+{
+    const double sd = std::sin(delta), cd = std::cos(delta);
+    for (size_t i = 0; i < slices.size(); ++i) {
+        const Slice &s = slices[i];
+        const Frame &q = fr[i];
+        const double c = s.cosA * cd + s.sinA * sd, sn = s.sinA * cd - s.cosA * sd; // cos, sin (alpha - delta)
+        const double across = -q.px * sd + q.py * cd;
+        np[i] = (-across - q.U * c - s.c * q.l * sn / f) / (c + tanPhi[i] * sn / f);
+    }
+}
+
+// The curved envelopes' angles for the normal forces just found; true when any moved.
+bool updateAngles(const std::vector<Slice> &slices, const std::vector<double> &np, const Loading &load,
+                  std::vector<double> &tanPhi)
+{
+    bool moved = false;
+    for (size_t i = 0; i < slices.size(); ++i) {
+        const Slice &s = slices[i];
+        if (!s.curved)
+            continue;
+        const double t = curvedTanPhi(s, np[i] / s.length(), load.curvedPressure);
+        moved = moved || std::fabs(t - tanPhi[i]) > choices::kIterationTolerance * (1 + t);
+        tanPhi[i] = t;
+    }
+    return moved;
+}
+
+// The shared work of the iterated methods on one mass.
+class Solver
+{
+public:
+    Solver(const std::vector<Slice> &slices, const Loading &load) : slices(slices), load(load)
+    {
+        frames(slices, load, fr);
+        tanPhi.resize(slices.size());
+        np.resize(slices.size());
+        for (size_t i = 0; i < slices.size(); ++i)
+            tanPhi[i] = slices[i].tanPhi;
+        m0 = drivingMoment(slices, load);
+    }
+
+    // Moment and force balance at factor f and angle delta, with the normals they give.
+    struct Balance
+    {
+        double resistM = 0, driveM = 0; // moment: resisting (shear) and driving
+        double resistF = 0, driveF = 0; // force along the side forces
+    };
+    Balance balance(double f, double delta)
+    {
+        normals(slices, fr, tanPhi, f, delta, np);
+        Balance b;
+        b.driveM = m0;
+        const double sd = std::sin(delta), cd = std::cos(delta);
+        for (size_t i = 0; i < slices.size(); ++i) {
+            const Slice &s = slices[i];
+            const Frame &q = fr[i];
+            const double shear = s.c * q.l + np[i] * tanPhi[i];
+            const double c = s.cosA * cd + s.sinA * sd, sn = s.sinA * cd - s.cosA * sd;
+            b.resistM += shear * q.rs;
+            b.driveM -= (np[i] + q.U) * q.rn;
+            b.resistF += shear * c;
+            b.driveF += (np[i] + q.U) * sn - ((q.px + q.ex) * cd + (q.py + q.ey) * sd);
+        }
+        return b;
+    }
+
+    // The factor from moment (byMoment) or force equilibrium at angle delta, iterated from f.
+    double factor(bool byMoment, double delta, double f, MethodResult *r = nullptr)
+    {
+        if (!(f > 0) || !std::isfinite(f))
+            f = 1;
+        for (int it = 1; it <= choices::kMaxIterations; ++it) {
+            const Balance b = balance(f, delta);
+            const double next = byMoment ? b.resistM / b.driveM : b.resistF / b.driveF;
+            const bool moved = updateAngles(slices, np, load, tanPhi);
+            if (r) {
+                r->iterations = it;
+                r->resisting = b.resistM;
+                r->driving = b.driveM;
+            }
+            if (!std::isfinite(next) || next <= 0)
+                return next;
+            const bool settled = std::fabs(next - f) <= choices::kIterationTolerance * next;
+            f = next;
+            if (settled && !moved)
+                return f;
+        }
+        if (r)
+            r->converged = false;
+        return f;
+    }
+
+    const std::vector<Slice> &slices;
+    const Loading &load;
+    std::vector<Frame> fr;
+    std::vector<double> tanPhi, np;
+    double m0 = 0;
+};
+
+} // namespace
+
+double curvedTanPhi(const Slice &s, double sigma, double pressure)
+{
+    const double ratio = std::max(sigma / pressure, choices::kLeastStressRatio);
+    const double phi = std::clamp(s.phiO - s.dPhi * std::log10(ratio), 0.0, choices::kMostFrictionAngle);
+    return std::tan(phi * kDegree);
+}
+
+double drivingMoment(const std::vector<Slice> &slices, const Loading &load)
+{
+    double m = 0;
+    for (const Slice &s : slices)
+        m += s.W * load.dir * (s.x - load.centre.x) + load.k * s.W * (load.centre.y - s.yW);
+    // A point load's moment, turned into the frame of sliding.
+    for (const PointLoad &p : load.loads) {
+        const double ccw = (p.at.x - load.centre.x) * p.fy - (p.at.y - load.centre.y) * p.fx;
+        m -= load.dir * ccw;
+    }
+    return m;
+}
+
+MethodResult normalMethod(const std::vector<Slice> &slices, const Loading &load)
+{
+    MethodResult r;
+    std::vector<Frame> fr;
+    frames(slices, load, fr);
+    r.normal.resize(slices.size());
+    double resisting = 0, driving = drivingMoment(slices, load);
+    for (size_t i = 0; i < slices.size(); ++i) {
+        const Slice &s = slices[i];
+        const Frame &q = fr[i];
+        // The applied forces' component normal to the base, with the submerged weight.
+        const double n = (-q.py - s.u * s.b) * s.cosA + q.px * s.sinA;
+        const double tanPhi = s.curved ? curvedTanPhi(s, n / q.l, load.curvedPressure) : s.tanPhi;
+        resisting += (s.c * q.l + n * tanPhi) * q.rs;
+        driving -= (n + q.U) * q.rn;
+        r.normal[i] = n;
+    }
+    r.resisting = resisting;
+    r.driving = driving;
+    r.fs = resisting / driving;
+    return r;
+}
+
+MethodResult bishopMethod(const std::vector<Slice> &slices, const Loading &load, double start)
+{
+    // The terms each iteration needs, worked out once: a circle's arcs take many iterations.
+    struct Term
+    {
+        double weight, cl, sinA, cosA, tanPhi, rs, rn, U;
+    };
+    thread_local std::vector<Frame> fr;
+    thread_local std::vector<Term> terms;
+    thread_local std::vector<double> tanPhi;
+    frames(slices, load, fr);
+    const size_t n = slices.size();
+    terms.resize(n);
+    tanPhi.resize(n);
+    bool curved = false;
+    for (size_t i = 0; i < n; ++i) {
+        const Slice &s = slices[i];
+        const Frame &q = fr[i];
+        // Vertical equilibrium: the weight and loads less the pore water's vertical part.
+        terms[i] = {-q.py - q.U * s.cosA, s.c * q.l, s.sinA, s.cosA, s.tanPhi, q.rs, q.rn, q.U};
+        tanPhi[i] = s.tanPhi;
+        curved = curved || s.curved;
+    }
+    MethodResult r;
+    r.normal.assign(n, 0);
+    const double fixedDriving = drivingMoment(slices, load);
+    double f = start > 0 && std::isfinite(start) ? start : 1.0;
+    for (int it = 1; it <= choices::kMaxIterations; ++it) {
+        double resisting = 0, driving = fixedDriving;
+        const double inv = 1 / f;
+        for (size_t i = 0; i < n; ++i) {
+            const Term &t = terms[i];
+            const double np = (t.weight - t.cl * t.sinA * inv) / (t.cosA + t.sinA * t.tanPhi * inv);
+            resisting += (t.cl + np * t.tanPhi) * t.rs;
+            driving -= (np + t.U) * t.rn;
+            r.normal[i] = np;
+        }
+        const double next = resisting / driving;
+        r.resisting = resisting;
+        r.driving = driving;
+        r.iterations = it;
+        const bool moved = curved && updateAngles(slices, r.normal, load, tanPhi);
+        if (moved)
+            for (size_t i = 0; i < n; ++i)
+                terms[i].tanPhi = tanPhi[i];
+        if (!std::isfinite(next) || next <= 0) {
+            r.fs = next;
+            return r;
+        }
+        const bool settled = std::fabs(next - f) <= choices::kIterationTolerance * next;
+        f = next;
+        if (settled && !moved) {
+            r.fs = f;
+            return r;
+        }
+    }
+    r.fs = f;
+    r.converged = false;
+    return r;
+}
+
+namespace {
+
+// The factor and the angle that meet the overall force along the side forces and the overall
+// moment together: Newton's method from `start` and level side forces, with damped steps. False
+// when it does not settle.
+bool solveBoth(Solver &s, double start, double &f, double &delta, int &iterations)
+{
+    const std::vector<Slice> &slices = s.slices;
+    const Loading &load = s.load;
+    double weight = 0, weightArm = 0;
+    for (const Slice &sl : slices) {
+        weight += sl.W;
+        weightArm += sl.W * std::fabs(sl.x - load.centre.x) + sl.W * std::fabs(sl.yBase - load.centre.y);
+    }
+    weight = std::max(weight, 1e-30);
+    weightArm = std::max(weightArm, 1e-30);
+    // Residuals of the overall force along the side forces and of the overall moment, which the
+    // slices' own equations add up to; the angles of curved envelopes settled for each trial.
+    const auto residuals = [&](double f, double delta, double out[2]) {
+        Solver::Balance b;
+        for (int k = 0; k < 20; ++k) {
+            b = s.balance(f, delta);
+            if (!updateAngles(slices, s.np, load, s.tanPhi))
+                break;
+        }
+        out[0] = (b.resistF / f - b.driveF) / weight;
+        out[1] = (b.resistM / f - b.driveM) / weightArm;
+    };
+    f = start > 0 && std::isfinite(start) ? start : 1;
+    delta = 0;
+    bool settled = false;
+    int it = 0;
+    for (; it < choices::kMaxIterations / 4 && !settled; ++it) {
+        double res[2], rf[2], rd[2];
+        residuals(f, delta, res);
+        const double hf = 1e-6 * f, hd = 1e-6;
+        residuals(f + hf, delta, rf);
+        residuals(f, delta + hd, rd);
+        const double a = (rf[0] - res[0]) / hf, b = (rd[0] - res[0]) / hd;
+        const double c = (rf[1] - res[1]) / hf, d = (rd[1] - res[1]) / hd;
+        const double det = a * d - b * c;
+        if (!std::isfinite(det) || det == 0)
+            break;
+        double df = -(d * res[0] - b * res[1]) / det, dd = -(-c * res[0] + a * res[1]) / det;
+        // Damped steps: at most half the factor, at most 10 degrees of angle.
+        const double scale = std::min({1.0, 0.5 * f / std::max(std::fabs(df), 1e-300), 10 * kDegree / std::max(std::fabs(dd), 1e-300)});
+        df *= scale, dd *= scale;
+        f += df;
+        delta += dd;
+        if (!(f > 0) || !std::isfinite(f) || std::fabs(delta) > 85 * kDegree)
+            break;
+        settled = std::fabs(df) <= choices::kIterationTolerance * f && std::fabs(dd) <= 1e-9 && scale == 1;
+    }
+    iterations = it;
+    return settled;
+}
+
+} // namespace
+
+MethodResult originalSpencerMethod(const std::vector<Slice> &slices, const Loading &load, double start)
+{
+    MethodResult r;
+    Solver s(slices, load);
+    // The same two equations the Spencer method meets, solved the quick way first; where that
+    // does not settle, the angle is bracketed, which always finds it when the factors meet.
+    {
+        double f = 0, delta = 0;
+        if (solveBoth(s, start, f, delta, r.iterations)) {
+            r.fs = f;
+            r.delta = delta / kDegree;
+            s.factor(true, delta, f, &r);
+            r.fs = f;
+            r.normal = s.np;
+            return r;
+        }
+    }
+    // g(delta) = moment factor - force factor; its root is the angle that meets both.
+    double fm = start;
+    const auto g = [&](double delta, double &fmOut, double &ffOut) {
+        fmOut = s.factor(true, delta, fm);
+        ffOut = s.factor(false, delta, fmOut);
+        return fmOut - ffOut;
+    };
+    double fm0, ff0;
+    double d0 = 0, g0 = g(d0, fm0, ff0);
+    fm = fm0;
+    // Bracket the root by steps away from 0, toward the side the difference points to.
+    const double step = 5 * kDegree, limit = 80 * kDegree;
+    double d1 = 0, g1 = g0, fm1 = fm0, ff1 = ff0;
+    bool bracketed = g0 == 0;
+    for (int side : {1, -1}) {
+        if (bracketed)
+            break;
+        double prev = d0, gPrev = g0;
+        for (double d = side * step; std::fabs(d) <= limit; d += side * step) {
+            double fmd, ffd;
+            const double gd = g(d, fmd, ffd);
+            if (!std::isfinite(gd))
+                break;
+            if ((gd > 0) != (gPrev > 0)) {
+                d0 = prev, g0 = gPrev, d1 = d, g1 = gd, fm1 = fmd, ff1 = ffd;
+                bracketed = true;
+                break;
+            }
+            prev = d, gPrev = gd;
+        }
+    }
+    if (!bracketed) {
+        r.converged = false;
+        r.fs = fm0;
+        return r;
+    }
+    // Regula falsi (Illinois) between the bracket's ends.
+    double delta = d1, fmd = fm1, ffd = ff1;
+    int side = 0;
+    for (int it = 0; it < choices::kMaxIterations && g1 != 0; ++it) {
+        delta = (d0 * g1 - d1 * g0) / (g1 - g0);
+        const double gd = g(delta, fmd, ffd);
+        if (std::fabs(fmd - ffd) <= choices::kIterationTolerance * fmd || std::fabs(d1 - d0) < 1e-12)
+            break;
+        if ((gd > 0) == (g1 > 0)) {
+            d1 = delta, g1 = gd;
+            if (side == 1)
+                g0 /= 2;
+            side = 1;
+        } else {
+            d0 = delta, g0 = gd;
+            if (side == -1)
+                g1 /= 2;
+            side = -1;
+        }
+    }
+    r.fs = 0.5 * (fmd + ffd);
+    r.delta = delta / kDegree;
+    s.factor(true, delta, r.fs, &r);
+    r.fs = 0.5 * (fmd + ffd);
+    r.normal = s.np;
+    return r;
+}
+
+MethodResult spencerMethod(const std::vector<Slice> &slices, const Loading &load, double start)
+{
+    MethodResult r;
+    Solver s(slices, load);
+    double f = 0, delta = 0;
+    int it = 0;
+    const bool settled = solveBoth(s, start, f, delta, it);
+    r.iterations = it;
+    r.converged = settled;
+    r.fs = f;
+    r.delta = delta / kDegree;
+    if (!settled)
+        return r;
+    const Solver::Balance b = s.balance(f, delta);
+    r.resisting = b.resistM;
+    r.driving = b.driveM;
+    r.normal = s.np;
+
+    // The side forces, slice after slice against the direction of sliding (left to right in the frame),
+    // and their heights from each slice's moment about the middle of its base.
+    const double sd = std::sin(delta), cd = std::cos(delta);
+    const size_t n = slices.size();
+    double weight = 0;
+    for (const Slice &sl : slices)
+        weight += sl.W;
+    r.sideForce.assign(n, 0);
+    r.sideHeight.assign(n, 0);
+    double e = 0, h = 0; // on the frame's left side of the current slice
+    for (size_t k = 0; k < n; ++k) {
+        const size_t i = load.dir > 0 ? k : n - 1 - k;
+        const Slice &sl = slices[i];
+        const Frame &q = s.fr[i];
+        const double shear = (sl.c * q.l + s.np[i] * s.tanPhi[i]) / f;
+        const double normal = s.np[i] + q.U;
+        // Forces along the side forces: base normal (-sinA, cosA), base shear (cosA, sinA), the
+        // applied forces; the side force on the left pushes along +e, the one on the right along -e.
+        const double along = normal * (-sl.sinA * cd + sl.cosA * sd) + shear * (sl.cosA * cd + sl.sinA * sd) +
+                             (q.px + q.ex) * cd + (q.py + q.ey) * sd;
+        const double right = e + along;
+        const double xl = -0.5 * sl.b, xr = 0.5 * sl.b;
+        const double yl = (load.dir > 0 ? sl.yLeft : sl.yRight) - sl.yBase;
+        const double yr = (load.dir > 0 ? sl.yRight : sl.yLeft) - sl.yBase;
+        // Counterclockwise moments about the middle of the base: the weight and the base forces
+        // have none; the left side force, the seismic force and the point loads.
+        double m = xl * (e * sd) - (yl + h) * (e * cd);
+        m += load.k * sl.W * (sl.yW - sl.yBase);
+        for (const PointLoad &p : load.loads)
+            if (p.slice == i) {
+                const double px = load.dir * (p.at.x - sl.x), py = p.at.y - sl.yBase;
+                m += px * p.fy - py * (load.dir * p.fx);
+            }
+        // The right side force (-right cd, -right sd) at (xr, yr + hr) closes the moment.
+        double hr = 0;
+        if (std::fabs(right) > 1e-9 * std::max(weight, 1e-30))
+            hr = (m - xr * right * sd) / (right * cd) - yr;
+        r.sideForce[i] = right;
+        r.sideHeight[i] = hr;
+        e = right;
+        h = hr;
+    }
+    return r;
+}
+
+void originalSpencerAngles(const std::vector<Slice> &slices, const Loading &load, MethodResult &r)
+{
+    Solver s(slices, load);
+    const double delta = r.delta * kDegree;
+    for (int k = 0; k < 3; ++k) {
+        const double d = delta * k / 2;
+        const double fm = s.factor(true, d, r.fs);
+        const double ff = s.factor(false, d, fm);
+        r.angles[size_t(k)] = {d / kDegree, fm, ff};
+    }
+}
+
+MethodResult runMethod(int method, const std::vector<Slice> &slices, const Loading &load)
+{
+    MethodResult normal = normalMethod(slices, load);
+    switch (method) {
+    case 1:
+        return normal;
+    case 3:
+        return originalSpencerMethod(slices, load, bishopMethod(slices, load, normal.fs).fs);
+    case 4:
+        return spencerMethod(slices, load, bishopMethod(slices, load, normal.fs).fs);
+    default:
+        return bishopMethod(slices, load, normal.fs);
+    }
+}
+
+} // namespace zovek::engine

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "engine/core/Slices.h"
+
+#include <array>
+#include <vector>
+
+namespace zovek::engine {
+
+// A force on the failure mass acting at a point: the water on an end face, a load on the slope
+// surface, a reinforcement where it crosses the failure surface. Components in the section's axes.
+struct PointLoad
+{
+    size_t slice = 0; // the slice it acts on
+    double fx = 0, fy = 0;
+    Point at;
+    // A force on an end face (water) reaches the slices only through the forces between them: it
+    // enters the overall force and moment, not the equilibrium of the end slice's base.
+    bool onEnd = false;
+};
+
+// What acts on a failure mass besides its slices' weights and base forces: the seismic coefficient
+// (a horizontal force k W at each slice's centre of gravity, in the direction of sliding), point
+// loads, the moment centre and the direction of sliding.
+struct Loading
+{
+    double k = 0;
+    Point centre;
+    int dir = 1;
+    double curvedPressure = 3174; // the curved envelope's stress of reference, psf or kPa
+    std::vector<PointLoad> loads;
+};
+
+struct MethodResult
+{
+    double fs = 0;
+    bool converged = true;
+    int iterations = 0;
+    double resisting = 0, driving = 0; // moments about the centre at the factor found
+    std::vector<double> normal;        // effective normal force on each base
+    // The Spencer methods: the angle of the side forces (degrees) and, for the original Spencer
+    // method, the factors from moment and from force equilibrium at three angles.
+    double delta = 0;
+    std::array<std::array<double, 3>, 3> angles{}; // rows: angle, moment factor, force factor
+    // The Spencer method: the side force on each slice's side away from the direction of sliding,
+    // and its height above the base there.
+    std::vector<double> sideForce, sideHeight;
+};
+
+// The normal method: no forces between slices; each base carries the submerged weight (the weight
+// less the pore pressure on its horizontal projection) normal to it; overall moments about the centre.
+MethodResult normalMethod(const std::vector<Slice> &slices, const Loading &load);
+
+// The simplified Bishop method: horizontal forces between slices; the vertical equilibrium of each
+// slice and the overall moment, iterated from `start`.
+MethodResult bishopMethod(const std::vector<Slice> &slices, const Loading &load, double start);
+
+// The original Spencer method: side forces all at one angle; each slice's equilibrium normal to it,
+// the overall force along it and the overall moment about the centre; the factor where the moment
+// and force factors meet.
+MethodResult originalSpencerMethod(const std::vector<Slice> &slices, const Loading &load, double start);
+
+// The original Spencer method's factors from moment and from force equilibrium at no angle, half
+// the angle found and the angle found, for the printout.
+void originalSpencerAngles(const std::vector<Slice> &slices, const Loading &load, MethodResult &r);
+
+// The Spencer method: side forces at one angle, each at its own height; the horizontal and vertical
+// equilibrium and the moment about the mid-base of every slice. May fail to converge
+// (converged false).
+MethodResult spencerMethod(const std::vector<Slice> &slices, const Loading &load, double start);
+
+// Method 1 to 4 on one mass; the others start from the normal method's factor.
+MethodResult runMethod(int method, const std::vector<Slice> &slices, const Loading &load);
+
+// tan(PHID) of a curved envelope at effective normal stress sigma.
+double curvedTanPhi(const Slice &s, double sigma, double pressure);
+
+// The moment that turns the mass in the direction of sliding from everything but its base forces:
+// the weights, the seismic forces and the point loads.
+double drivingMoment(const std::vector<Slice> &slices, const Loading &load);
+
+} // namespace zovek::engine

@@ -1,0 +1,158 @@
+#pragma once
+
+#include "engine/core/Messages.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zovek::engine {
+
+struct Point
+{
+    double x = 0, y = 0;
+};
+using Polyline = std::vector<Point>;
+
+// A soil by its strength envelope: TSSE 1 a straight line (C, PHID), 2 a curved one (PHIDo,
+// DPHID and a cohesion C), 3 an undrained strength varying linearly with depth (C1 at ELEV1,
+// C2 at ELEV2, no friction).
+struct Soil
+{
+    int tsse = 1;
+    double c = 0, phid = 0, g = 0;
+    double phido = 0, dphid = 0;
+    double c1 = 0, c2 = 0, elev1 = 0, elev2 = 0;
+
+    // No cohesion and no friction anywhere: water (G equal to the unit weight of water), a surcharge
+    // (any other G) or a dry crack (G 0).
+    bool strengthless() const;
+};
+
+struct BottomLine
+{
+    int line = 0, first = 0, last = 0; // LINO, NBP, NEP
+};
+
+struct Zone
+{
+    double rdec = 0;
+    int ncir = 0;
+    std::vector<BottomLine> lines;
+};
+
+struct SoilTable
+{
+    int soil = 0; // SNDW
+    Polyline points;
+};
+
+struct Excess
+{
+    int soil = 0; // SNDP
+    double ru = 0, elev = 0;
+};
+
+struct TrialCentre
+{
+    Point centre;
+    double xinc = 0, yinc = 0;
+};
+
+struct Force
+{
+    double mfo = 0, xfo = 0, yfo = 0, afo = 0;
+    int anc = 0;
+    double sai = 0;
+};
+
+struct SoilVariation
+{
+    double tss = 0, cvc = 0, cvphid = 0, cvg = 0, cc = 0;
+};
+
+// One slope problem as the engine uses it: the data file's values under its names, counts as
+// vector sizes, numbering from 1 kept in the names of accessors.
+struct Model
+{
+    std::string title;
+    std::vector<double> seic; // one per case
+    int nns = 0, threed = 0, prob = 0;
+    std::vector<Polyline> lines; // boundary lines; lines[0] is line 1
+    double dmin = 0;
+    std::vector<Zone> zones;
+    int unit = 0;
+    double gamw = 62.4;
+    std::vector<Soil> soils; // soils[0] is soil 1, above line 1
+    int nspg = 0;
+    int nsrch = 0, nsli = 10, nac = 3, mthd = 2, nfo = 0, ssn = 0;
+
+    // NSPG 1: the main water table, the soils with their own, the soils with an excess pore
+    // pressure ratio and the lines above which the new fill lies.
+    Polyline mainTable;
+    std::vector<SoilTable> soilTables;
+    int snpwt = 0;
+    std::vector<Excess> excess;
+    std::vector<BottomLine> excessLines; // LNRU, BRU, ERU
+
+    // NSPG 2: the main ratio and the soils with their own.
+    double ruMain = 0;
+    std::vector<std::pair<int, double>> ruSoils;
+
+    // NSRCH 0: grid points 1 (upper left), 2 (lower left), 3 (lower right).
+    std::array<Point, 3> grid{};
+    double xinc = 0, yinc = 0;
+    int nd12 = 0, nd23 = 0;
+    // NSRCH 1 to 5.
+    std::vector<TrialCentre> trials;
+    // NSRCH -1: the circle, or the moment centre of noncircular surfaces.
+    Point single;
+    double radius = 0;
+
+    int nprt = 0, nsub = 1;
+    std::vector<Force> forces;
+    std::vector<Polyline> surfaces; // noncircular
+    std::vector<SoilVariation> variations;
+    double cvsp = 0, cvfs = 0;
+
+    // The reliability analysis varies the pore pressures by this factor (1 otherwise).
+    double poreScale = 1;
+    // The data file's MTHD when the run was asked to use another one (0 otherwise).
+    int fileMethod = 0;
+
+    int nbl() const { return int(lines.size()); }
+    int nsoil() const { return int(soils.size()); }
+    const Polyline &line(int n) const { return lines.at(size_t(n - 1)); }
+    const Soil &soil(int n) const { return soils.at(size_t(n - 1)); }
+    const Polyline &ground() const { return lines.back(); }
+    bool isWater(const Soil &s) const { return s.strengthless() && s.g == gamw; }
+};
+
+// The model of a data file's bytes, or the message that refuses it: the data file's own errors
+// (a line that cannot be read, a comma in the title, a count over its limit, an old file).
+struct ModelRead
+{
+    Model model;
+    std::optional<Message> refusal;
+};
+ModelRead readModel(const std::string &bytes);
+
+// The checks of the values that a run needs before it starts: the first refusal, if any.
+std::optional<Message> checkModel(const Model &m);
+
+// The features of a model that this engine does not compute yet, as a refusal.
+std::optional<Message> notComputed(const Model &m);
+
+// The normal and simplified Bishop methods do not suit noncircular or composite surfaces: warning 2
+// when the model asks for one of them there.
+std::optional<Message> methodWarning(const Model &m);
+// The method recommended for the model's surfaces: the Spencer method (4) for noncircular and
+// composite surfaces in 2D, the simplified Bishop method (2) for circles.
+int recommendedMethod(const Model &m);
+
+// The model a run starts from: the data file read, checked and within what this engine computes;
+// the refusal of the first of the three that refuses it.
+ModelRead readRunnableModel(const std::string &bytes);
+
+} // namespace zovek::engine

@@ -1,0 +1,592 @@
+#include "engine/core/Printout.h"
+
+#include "engine/core/Choices.h"
+#include "engine/core/ResultFiles.h"
+#include "engine/core/ResultText.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+namespace zovek::engine {
+
+namespace {
+
+constexpr const char *kSummaryHeading = "COUNT  CENTER  X   CENTER  Y        NO. OF CIRCLE          LOWEST   WARNING";
+constexpr const char *kSummaryUnits = "      COORDINATE  COORDINATE    TOTAL CRITIC. RADIUS        F.S.";
+// Grid columns per block of the grid table, so that a line stays within a printed page.
+constexpr size_t kGridColumns = 8;
+// Circles per line of the circle lists (NPRT 1).
+constexpr size_t kCirclesPerLine = 3;
+
+std::string f3(double v) { return fixedText(v, 3); }
+std::string n(long long v) { return std::to_string(v); }
+std::string at(Point p) { return "(" + f3(p.x) + ", " + f3(p.y) + ")"; }
+// A choice's number as a sentence gives it: 1E-07, 0.001, 3174.
+std::string constant(double v)
+{
+    std::string s = shortestText(v);
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+    return s;
+}
+
+class Lines
+{
+public:
+    Lines &operator()(std::string_view s = {})
+    {
+        m_out += s;
+        m_out += "\r\n";
+        return *this;
+    }
+    // A parameter of the input: its name, its value and what it means.
+    Lines &param(std::string_view name, const std::string &value, std::string_view meaning)
+    {
+        return (*this)("   " + leftAligned(name, 8) + "= " + rightAligned(value, 10) + "   " + std::string(meaning));
+    }
+    std::string take() { return std::move(m_out); }
+
+private:
+    std::string m_out;
+};
+
+// ---- The input, echoed ------------------------------------------------------------------------
+
+void echoLine(Lines &out, const std::string &label, const Polyline &points)
+{
+    out(label);
+    out("     POINT  X COORDINATE  Y COORDINATE");
+    for (size_t j = 0; j < points.size(); ++j)
+        out(rightAligned(n(long(j + 1)), 10) + rightAligned(f3(points[j].x), 14) + rightAligned(f3(points[j].y), 14));
+}
+
+void echoSoil(Lines &out, int number, const Soil &s, const Model &m)
+{
+    out("   SOIL " + n(number) + (m.isWater(s) ? "  (WATER)" : s.strengthless() ? "  (NO STRENGTH: A LOAD OR A CRACK)" : ""));
+    out.param("TSSE", n(s.tsse), "TYPE OF SHEAR STRENGTH ENVELOPE: 1 COHESION AND FRICTION ANGLE, 2 CURVED, 3 UNDRAINED BY DEPTH");
+    switch (s.tsse) {
+    case 2:
+        out.param("C", f3(s.c), "COHESION");
+        out.param("PHIDo", f3(s.phido), "INITIAL FRICTION ANGLE IN DEGREES");
+        out.param("DPHID", f3(s.dphid), "DROP OF THE FRICTION ANGLE BETWEEN 1 AND 10 ATMOSPHERES");
+        break;
+    case 3:
+        out.param("C1", f3(s.c1), "UNDRAINED SHEAR STRENGTH AT THE TOP OF THE LAYER");
+        out.param("C2", f3(s.c2), "UNDRAINED SHEAR STRENGTH AT THE BOTTOM OF THE LAYER");
+        out.param("ELEV1", f3(s.elev1), "ELEVATION OF THE TOP OF THE LAYER");
+        out.param("ELEV2", f3(s.elev2), "ELEVATION OF THE BOTTOM OF THE LAYER");
+        break;
+    default:
+        out.param("C", f3(s.c), "COHESION");
+        out.param("PHID", f3(s.phid), "FRICTION ANGLE IN DEGREES");
+    }
+    out.param("G", f3(s.g), "UNIT WEIGHT");
+}
+
+void echoSeepage(Lines &out, const Model &m)
+{
+    out.param("NSPG", n(m.nspg), "SEEPAGE: 0 NONE, 1 PIEZOMETRIC LINES, 2 PORE PRESSURE RATIOS");
+    if (m.nspg == 1) {
+        out.param("NPWT", n(long(m.mainTable.size())), "NUMBER OF POINTS ON THE MAIN WATER TABLE");
+        echoLine(out, "   MAIN WATER TABLE (XWT, YWT)", m.mainTable);
+        out.param("NSDW", n(long(m.soilTables.size())), "NUMBER OF SOILS WITH A WATER TABLE OF THEIR OWN");
+        for (const SoilTable &t : m.soilTables) {
+            out.param("SNDW", n(t.soil), "SOIL WITH A WATER TABLE OF ITS OWN");
+            out.param("NPWTS", n(long(t.points.size())), "NUMBER OF POINTS ON ITS WATER TABLE");
+            echoLine(out, "   WATER TABLE OF SOIL " + n(t.soil) + " (XWT, YWT)", t.points);
+        }
+        if (!m.soilTables.empty())
+            out.param("SNPWT", n(m.snpwt), "SOIL WHOSE WATER TABLE IS PLOTTED");
+        out.param("NSDP", n(long(m.excess.size())), "NUMBER OF SOILS WITH AN EXCESS PORE PRESSURE RATIO");
+        for (const Excess &e : m.excess) {
+            out.param("SNDP", n(e.soil), "SOIL NUMBER");
+            out.param("RU", f3(e.ru), "EXCESS PORE PRESSURE RATIO OF THE SOIL");
+            out.param("ELEV", f3(e.elev), "ELEVATION ABOVE WHICH THE SOIL'S WEIGHT GIVES THE EXCESS PRESSURE");
+        }
+        out.param("NLRU", n(long(m.excessLines.size())), "NUMBER OF BOUNDARY LINES DEFINING EXCESS PORE PRESSURE");
+        for (const BottomLine &b : m.excessLines) {
+            out.param("LNRU", n(b.line), "BOUNDARY LINE NUMBER");
+            out.param("BRU", n(b.first), "BEGINNING POINT NUMBER");
+            out.param("ERU", n(b.last), "END POINT NUMBER");
+        }
+    } else if (m.nspg == 2) {
+        out.param("RU", f3(m.ruMain), "MAIN PORE PRESSURE RATIO");
+        out.param("NSDP", n(long(m.ruSoils.size())), "NUMBER OF SOILS WITH A PORE PRESSURE RATIO OF THEIR OWN");
+        for (const auto &[soil, ru] : m.ruSoils) {
+            out.param("SNDP", n(soil), "SOIL NUMBER");
+            out.param("RU", f3(ru), "PORE PRESSURE RATIO OF THE SOIL");
+        }
+    }
+}
+
+void echoCentres(Lines &out, const Model &m)
+{
+    if (m.nsrch == 0) {
+        for (size_t k = 0; k < m.grid.size(); ++k) {
+            out.param("X", f3(m.grid[k].x), "X OF GRID POINT " + n(long(k + 1)));
+            out.param("Y", f3(m.grid[k].y), "Y OF GRID POINT " + n(long(k + 1)));
+        }
+        out.param("XINC", f3(m.xinc), "X INCREMENT OF THE SEARCH AFTER THE GRID");
+        out.param("YINC", f3(m.yinc), "Y INCREMENT OF THE SEARCH AFTER THE GRID");
+        out.param("ND12", n(m.nd12), "NUMBER OF GRID DIVISIONS BETWEEN POINTS 1 AND 2");
+        out.param("ND23", n(m.nd23), "NUMBER OF GRID DIVISIONS BETWEEN POINTS 2 AND 3");
+    } else if (m.nsrch > 0) {
+        for (size_t i = 0; i < m.trials.size(); ++i) {
+            const TrialCentre &t = m.trials[i];
+            const std::string which = " OF TRIAL CENTER " + n(long(i + 1));
+            out.param("XC", f3(t.centre.x), "X" + which);
+            out.param("YC", f3(t.centre.y), "Y" + which);
+            out.param("XINC", f3(t.xinc), "X INCREMENT OF THE SEARCH FROM IT");
+            out.param("YINC", f3(t.yinc), "Y INCREMENT OF THE SEARCH FROM IT");
+        }
+    } else {
+        out.param("XC", f3(m.single.x), "X OF THE CENTER OF THE SINGLE CIRCLE");
+        out.param("YC", f3(m.single.y), "Y OF THE CENTER OF THE SINGLE CIRCLE");
+        out.param("R", f3(m.radius), "RADIUS OF THE SINGLE CIRCLE");
+    }
+}
+
+void echo(Lines &out, const Model &m)
+{
+    out("INPUT DATA");
+    out("   TITLE   = " + m.title);
+    out.param("NCASE", n(long(m.seic.size())), "NUMBER OF CASES");
+    for (size_t k = 0; k < m.seic.size(); ++k)
+        out.param("SEIC", f3(m.seic[k]), "SEISMIC COEFFICIENT OF CASE " + n(long(k + 1)));
+    out.param("NNS", n(m.nns), "NUMBER OF NONCIRCULAR FAILURE SURFACES");
+    out.param("THREED", n(m.threed), "ANALYSIS: 0 TWO-DIMENSIONAL, 1 AND 2 THREE-DIMENSIONAL");
+    out.param("PROB", n(m.prob), "RELIABILITY ANALYSIS: 0 NONE, 1 TO 3 HIGH TO LOW VARIATIONS");
+    out.param("NBL", n(m.nbl()), "NUMBER OF BOUNDARY LINES; LINE NBL IS THE GROUND LINE");
+    for (int i = 1; i <= m.nbl(); ++i) {
+        out.param("NPBL", n(long(m.line(i).size())), "NUMBER OF POINTS ON BOUNDARY LINE " + n(i));
+        echoLine(out, "   BOUNDARY LINE " + n(i) + " (XBL, YBL)", m.line(i));
+    }
+    out.param("DMIN", f3(m.dmin), "MINIMUM DEPTH OF THE TALLEST SLICE");
+    out.param("NRCZ", n(long(m.zones.size())), "NUMBER OF RADIUS CONTROL ZONES");
+    for (size_t i = 0; i < m.zones.size(); ++i) {
+        const Zone &z = m.zones[i];
+        out("   RADIUS CONTROL ZONE " + n(long(i + 1)));
+        out.param("RDEC", f3(z.rdec), "RADIUS DECREMENT (0: EVEN STEPS)");
+        out.param("NCIR", n(z.ncir), "NUMBER OF CIRCLES");
+        out.param("NOL", n(long(z.lines.size())), "NUMBER OF BOTTOM LINES");
+        out("     LINO   NBP   NEP   (BOUNDARY LINE, BEGINNING AND END POINT NUMBERS)");
+        for (const BottomLine &b : z.lines)
+            out(rightAligned(n(b.line), 9) + rightAligned(n(b.first), 6) + rightAligned(n(b.last), 6));
+    }
+    out.param("UNIT", n(m.unit), m.unit == 1 ? "UNITS: SI (M, KN/M^3, KPA)" : "UNITS: ENGLISH (FT, PCF, PSF)");
+    out("   SOILS (SOIL I LIES ABOVE BOUNDARY LINE I)");
+    for (int i = 1; i <= m.nsoil(); ++i)
+        echoSoil(out, i, m.soil(i), m);
+    echoSeepage(out, m);
+    out.param("NSRCH", n(m.nsrch), "SEARCH: 0 GRID FIRST, 1 TO 5 FROM TRIAL CENTERS, -1 SINGLE CIRCLE");
+    out.param("NSLI", n(m.nsli), "INITIAL NUMBER OF SLICES");
+    out.param("NAC", n(m.nac), "NUMBER OF ADDITIONAL CIRCLES");
+    out.param("MTHD", n(m.mthd), "METHOD: " + methodName(m.mthd));
+    out.param("NFO", n(m.nfo), "NUMBER OF INTERNAL AND EXTERNAL FORCES");
+    out.param("SSN", n(m.ssn), "BOUNDARY LINE USED AS A PLANE OF WEAKNESS (0 NONE)");
+    echoCentres(out, m);
+    out.param("NPRT", n(m.nprt), "PRINTOUT: 0 SUMMARY, 1 EACH CIRCLE, 2 DETAILED, 3 VERY DETAILED");
+    out.param("NSUB", n(m.nsub), "SUBDIVISION OF SLICES: 1 YES, 0 NO");
+    out.param("GAMW", f3(m.gamw), "UNIT WEIGHT OF WATER");
+    out();
+}
+
+// ---- Centres and circles ----------------------------------------------------------------------
+
+std::string factorText(const CircleRun &c) { return c.computed ? f3(c.fs) : "NOT RUN"; }
+
+void summaryRow(Lines &out, const Model &m, int count, const CentreResult &c)
+{
+    // With the Spencer method a last column counts the circles that did not converge.
+    out(rightAligned(n(count), 5) + rightAligned(f3(c.centre.x), 11) + rightAligned(f3(c.centre.y), 12) +
+        rightAligned(n(long(c.circles.size())), 9) + rightAligned(n(c.critical + 1), 7) +
+        rightAligned(f3(c.radius()), 9) + rightAligned(f3(c.fs), 12) + rightAligned(n(c.warnings), 10) +
+        (m.mthd == 4 ? rightAligned(n(c.unconverged), 9) : std::string()));
+}
+
+// Every circle of a centre: the regular ones, then the additional ones from a new line.
+void circleList(Lines &out, int count, const CentreResult &c)
+{
+    out(n(count) + ". CENTER " + at(c.centre) + ": RADIUS AND F.S. OF EACH CIRCLE");
+    for (bool additional : {false, true}) {
+        std::string line;
+        size_t onLine = 0;
+        for (const CircleRun &r : c.circles) {
+            if (r.additional != additional)
+                continue;
+            line += rightAligned(f3(r.r), 12) + rightAligned(factorText(r), 10);
+            if (++onLine == kCirclesPerLine) {
+                out(line);
+                line.clear();
+                onLine = 0;
+            }
+        }
+        if (!line.empty())
+            out(line);
+    }
+    if (c.critical >= 0)
+        out("   LOWEST F.S. = " + f3(c.fs) + " BY CIRCLE " + n(c.critical + 1) + ", RADIUS = " + f3(c.radius()) +
+            ", WARNINGS = " + n(c.warnings));
+    else
+        out("   NO CIRCLE GIVES A FACTOR OF SAFETY: F.S. = " + f3(c.fs) + ", WARNINGS = " + n(c.warnings));
+}
+
+// The centres run, as a summary table (NPRT 0) or with every circle (NPRT 1 and above).
+void centreTable(Lines &out, const Model &m, const std::vector<CentreResult> &centres)
+{
+    if (m.nprt == 0) {
+        out(std::string(kSummaryHeading) + (m.mthd == 4 ? "  NO CONV." : ""));
+        out(kSummaryUnits);
+        int count = 0;
+        for (const CentreResult &c : centres)
+            summaryRow(out, m, ++count, c);
+    } else {
+        int count = 0;
+        for (const CentreResult &c : centres)
+            circleList(out, ++count, c);
+    }
+}
+
+// ---- The grid ---------------------------------------------------------------------------------
+
+// A node lower than the nodes beside, above and below it (SP1's grid has two such minima: the
+// lowest and one at its top edge).
+bool localMinimum(const GridResult &g, size_t j, size_t i)
+{
+    const double f = g.fs[j][i];
+    if (f >= choices::kNoFactor)
+        return false;
+    bool lower = false;
+    for (const auto &[dj, di] : {std::pair{-1, 0}, std::pair{1, 0}, std::pair{0, -1}, std::pair{0, 1}}) {
+        const long jj = long(j) + dj, ii = long(i) + di;
+        if (jj < 0 || ii < 0 || jj >= long(g.ys.size()) || ii >= long(g.xs.size()))
+            continue;
+        const double other = g.fs[size_t(jj)][size_t(ii)];
+        if (other < f)
+            return false;
+        lower = lower || f < other;
+    }
+    return lower;
+}
+
+void gridTable(Lines &out, const GridResult &g)
+{
+    out("LOWEST FACTOR OF SAFETY AT EACH GRID POINT (* MARKS A LOCAL MINIMUM)");
+    for (size_t from = 0; from < g.xs.size(); from += kGridColumns) {
+        const size_t to = std::min(g.xs.size(), from + kGridColumns);
+        std::string head = rightAligned("Y \\ X", 11);
+        for (size_t i = from; i < to; ++i)
+            head += rightAligned(f3(g.xs[i]), 11);
+        out(head);
+        for (size_t j = g.ys.size(); j-- > 0;) {
+            std::string row = rightAligned(f3(g.ys[j]), 11);
+            for (size_t i = from; i < to; ++i)
+                row += rightAligned(f3(g.fs[j][i]), 10) + (localMinimum(g, j, i) ? "*" : " ");
+            out(row);
+        }
+    }
+}
+
+void gridPart(Lines &out, const Model &m, const GridResult &g)
+{
+    out("GRID OF TRIAL CENTERS");
+    centreTable(out, m, g.nodes);
+    out();
+    if (!g.rectangular) {
+        out("THE GRID IS NOT RECTANGULAR: ITS CENTERS ARE RUN AS GIVEN AND IT IS NOT EXPANDED.");
+    } else {
+        gridTable(out, g);
+        if (g.expansions == 0)
+            out("THE GRID WAS NOT EXPANDED.");
+        else
+            out("THE GRID WAS EXPANDED " + n(g.expansions) + (g.expansions == 1 ? " TIME" : " TIMES") +
+                " UNTIL ITS MINIMUM LAY INSIDE IT OR IT COULD GROW NO MORE.");
+    }
+    out("MINIMUM OF THE GRID: F.S. = " + f3(g.minimumFs) + " AT CENTER " + at(g.minimum));
+    out();
+}
+
+void searchPart(Lines &out, const Model &m, const SearchResult &s, const std::string &from, double xinc, double yinc)
+{
+    out("SEARCH FROM " + from + " " + at(s.start) + " WITH XINC = " + f3(xinc) + " AND YINC = " + f3(yinc));
+    centreTable(out, m, s.path);
+    if (s.improper)
+        out(errorMessage(10).text);
+    else
+        out("MINIMUM OF THE SEARCH: F.S. = " + f3(s.best.fs) + " AT CENTER " + at(s.best.centre) +
+            ", RADIUS = " + f3(s.best.radius()));
+    out();
+}
+
+// ---- The critical circle ----------------------------------------------------------------------
+
+// Where the surface's mass is: a circle (with a straight part along line SSN), or a noncircular
+// surface with its moment centre.
+std::string surfaceText(const Model &m, const Critical &c)
+{
+    if (m.nns > 0)
+        return "NONCIRCULAR SURFACE, MOMENT CENTER " + at(c.centre.centre);
+    std::string text = "CENTER " + at(c.centre.centre) + ", RADIUS = " + f3(c.radius);
+    double x1 = 0, x2 = 0;
+    if (straightPart(c.surface.trace, x1, x2))
+        text += ", ALONG LINE " + n(m.ssn) + " FROM X = " + f3(x1) + " TO X = " + f3(x2);
+    return text;
+}
+
+void forceTable(Lines &out, const Model &m, const SurfaceResult &s)
+{
+    if (m.forces.empty())
+        return;
+    out("FORCES ON THE CRITICAL MASS (ANC 0 ON THE SLOPE SURFACE, 1 TO 4 WHERE THE REINFORCEMENT CROSSES");
+    out("THE FAILURE SURFACE; THE EMBEDMENT IS THE LENGTH THAT DEVELOPS MFO FOR ANC 3 AND 4)");
+    out("FORCE  ANC       FORCE    X AT APPLIED    Y AT APPLIED   EMBEDMENT");
+    for (size_t i = 0; i < m.forces.size(); ++i) {
+        const ForceEffect *e = i < s.forces.size() ? &s.forces[i] : nullptr;
+        std::string line = rightAligned(n(long(i + 1)), 5) + rightAligned(n(m.forces[i].anc), 5);
+        if (!e || !e->acts)
+            line += "   DOES NOT ACT ON THE MASS";
+        else
+            line += rightAligned(fixedText(std::hypot(e->load.fx, e->load.fy), 1), 12) + rightAligned(f3(e->load.at.x), 16) +
+                    rightAligned(f3(e->load.at.y), 16) + rightAligned(f3(e->embedment), 12);
+        out(line);
+    }
+}
+
+void methodDetail(Lines &out, const Model &m, const SurfaceResult &s)
+{
+    const MethodResult &d = s.detail;
+    if (m.mthd == 3) {
+        out("ORIGINAL SPENCER METHOD: FACTORS FROM MOMENT AND FROM FORCE EQUILIBRIUM");
+        out("      DELTA    F (MOMENT)     F (FORCE)");
+        for (const auto &row : d.angles)
+            out(rightAligned(f3(row[0]), 11) + rightAligned(f3(row[1]), 14) + rightAligned(f3(row[2]), 14));
+        out("THE FACTOR THAT MEETS BOTH = " + f3(s.fs) + " AT DELTA = " + f3(d.delta) + " DEGREES");
+    } else if (m.mthd == 4 && !d.sideForce.empty()) {
+        out("SPENCER METHOD: SIDE FORCES AT DELTA = " + f3(d.delta) + " DEGREES, ON THE UPHILL SIDE OF EACH SLICE");
+        out("SLICE    SIDE FORCE   HEIGHT ABOVE BASE");
+        for (size_t i = 0; i < d.sideForce.size(); ++i)
+            out(rightAligned(n(long(i + 1)), 5) + rightAligned(fixedText(d.sideForce[i], 1), 14) +
+                rightAligned(f3(d.sideHeight[i]), 20));
+    }
+}
+
+void sliceTable(Lines &out, const Model &m, const Critical &c)
+{
+    const SliceSet &set = c.surface.slices;
+    out("SLICES OF THE CRITICAL SURFACE: " + surfaceText(m, c));
+    if (set.slices.empty()) {
+        out("THE SURFACE CUTS NO FAILURE MASS FROM THE SLOPE.");
+        return;
+    }
+    out("SLICE  SOIL      SLICE        TOTAL     BOTTOM         PORE      EFFECTIVE");
+    out("  NO.   NO.     HEIGHT       WEIGHT       SINE     PRESSURE   NORMAL FORCE");
+    const std::vector<double> &normal = c.surface.detail.normal;
+    for (size_t i = 0; i < set.slices.size(); ++i) {
+        const Slice &s = set.slices[i];
+        out(rightAligned(n(long(i + 1)), 5) + rightAligned(n(s.soil), 6) + rightAligned(f3(s.height()), 11) +
+            rightAligned(fixedText(s.W, 1), 13) + rightAligned(fixedText(s.sinA, 4), 11) +
+            rightAligned(fixedText(s.u, 2), 13) + rightAligned(i < normal.size() ? fixedText(normal[i], 1) : "", 15));
+    }
+    out("NUMBER OF SLICES = " + n(long(set.slices.size())));
+    for (const auto &[side, w] : {std::pair{"LEFT", &set.left}, std::pair{"RIGHT", &set.right}})
+        if (w->depth > 0)
+            out("WATER STANDS " + f3(w->depth) + " DEEP ON THE " + side + " END FACE OF THE MASS.");
+    forceTable(out, m, c.surface);
+    methodDetail(out, m, c.surface);
+    out("FACTOR OF SAFETY BY THE NORMAL METHOD = " + f3(c.normal.fs));
+    if (m.mthd != 1)
+        out("FACTOR OF SAFETY BY THE " + methodName(m.mthd) + " METHOD = " + f3(c.surface.fs));
+}
+
+void reliabilityPart(Lines &out, const Model &m, const ReliabilityResult &r)
+{
+    out("RELIABILITY BY THE MEAN-VALUE FIRST-ORDER SECOND-MOMENT METHOD (PROB = " + n(m.prob) + ")");
+    out("EACH VARIABLE ONE STANDARD DEVIATION ABOVE AND BELOW ITS MEAN, THE OTHERS AT THEIR MEANS");
+    out(" SOIL  VARIABLE         MEAN     C.V.      F.S.(+)   F.S.(-)     VARIANCE");
+    for (const Variable &v : r.variables)
+        out(rightAligned(v.soil > 0 ? n(v.soil) : std::string("-"), 5) + "  " + leftAligned(v.name, 10) +
+            rightAligned(f3(v.mean), 11) + rightAligned(f3(v.cv), 9) + rightAligned(f3(v.fPlus), 11) +
+            rightAligned(f3(v.fMinus), 10) + rightAligned(fixedText(v.variance(), 6), 13));
+    const double total = r.total();
+    const auto share = [&](double v) { return fixedText(total > 0 ? 100 * v / total : 0, 1) + " %"; };
+    out("VARIANCE DUE TO THE SOILS         = " + fixedText(r.soils, 6) + "  (" + share(r.soils) + ")");
+    out("VARIANCE DUE TO THE SEEPAGE       = " + fixedText(r.seepage, 6) + "  (" + share(r.seepage) + ")");
+    out("VARIANCE DUE TO OTHER SOURCES     = " + fixedText(r.other, 6) + "  (" + share(r.other) + ")");
+    out("TOTAL VARIANCE OF THE F.S.        = " + fixedText(total, 6));
+    out("RELIABILITY BY NORMAL DISTRIBUTION    = " + fixedText(r.normal, 2) + " %");
+    out("RELIABILITY BY LOGNORMAL DISTRIBUTION = " + fixedText(r.lognormal, 2) + " %");
+}
+
+void casePart(Lines &out, const Model &m, size_t k, const CaseResult &c)
+{
+    out("CASE " + n(long(k + 1)) + " OF " + n(long(m.seic.size())) + ", SEISMIC COEFFICIENT = " + f3(c.seic));
+    out();
+    if (c.grid)
+        gridPart(out, m, *c.grid);
+    for (size_t i = 0; i < c.searches.size(); ++i) {
+        const SearchResult &s = c.searches[i];
+        if (m.nsrch == 0)
+            searchPart(out, m, s, "THE GRID'S MINIMUM", m.xinc, m.yinc);
+        else
+            searchPart(out, m, s, "TRIAL CENTER " + n(long(i + 1)), m.trials[i].xinc, m.trials[i].yinc);
+    }
+    if (m.nsrch == -1) {
+        out("SINGLE CIRCLE");
+        centreTable(out, m, {c.critical.centre});
+        out();
+    }
+    if (m.nns > 0) {
+        out("NONCIRCULAR FAILURE SURFACES ABOUT THE MOMENT CENTER " + at(m.single));
+        out("SURFACE      F.S.");
+        for (size_t i = 0; i < c.surfaceFs.size(); ++i)
+            out(rightAligned(n(long(i + 1)), 7) + rightAligned(f3(c.surfaceFs[i]), 10));
+        out("CRITICAL SURFACE NO. " + n(c.criticalSurface));
+        out();
+    }
+    if (!c.found)
+        return;
+    sliceTable(out, m, c.critical);
+    if (c.reliability) {
+        out();
+        reliabilityPart(out, m, *c.reliability);
+    }
+    out();
+    const std::string gap = contourGridGap(m, c);
+    out("SUMMARY OF CASE " + n(long(k + 1)));
+    out("   SEISMIC COEFFICIENT       = " + f3(c.seic));
+    out("   METHOD                    = " + n(m.mthd) + " (" + methodName(m.mthd) + ")");
+    out("   MINIMUM FACTOR OF SAFETY  = " + f3(c.critical.surface.fs));
+    if (m.nns > 0) {
+        out("   CRITICAL SURFACE          = " + n(c.criticalSurface));
+    } else {
+        out("   CRITICAL CENTER           = " + at(c.critical.centre.centre));
+        out("   RADIUS                    = " + f3(c.critical.radius));
+    }
+    if (c.reliability)
+        out("   RELIABILITY, NORMAL / LOGNORMAL = " + fixedText(c.reliability->normal, 2) + " % / " +
+            fixedText(c.reliability->lognormal, 2) + " %");
+    out("   F.S. BY THE NORMAL METHOD = " + f3(c.critical.normal.fs));
+    if (m.nsrch > 0) {
+        const std::vector<const Critical *> records = sectionRecords(m, c);
+        for (size_t i = 0; i < records.size(); ++i) {
+            const std::string which = "   TRIAL CENTER " + n(long(i + 1)) + ": ";
+            if (c.searches[i].improper)
+                out(which + "NO FACTOR OF SAFETY; ITS SECTION PLOT SHOWS THE CRITICAL CIRCLE OF THE CASE.");
+            else
+                out(which + "F.S. = " + f3(records[i]->surface.fs) + " AT CENTER " + at(records[i]->centre.centre) +
+                    ", RADIUS = " + f3(records[i]->radius));
+        }
+    }
+    if (!gap.empty())
+        out("   NO CONTOURS OF THIS CASE: " + gap + ".");
+    out();
+}
+
+} // namespace
+
+std::string methodName(int mthd)
+{
+    switch (mthd) {
+    case 1:
+        return "NORMAL";
+    case 2:
+        return "SIMPLIFIED BISHOP";
+    case 3:
+        return "ORIGINAL SPENCER";
+    default:
+        return "SPENCER";
+    }
+}
+
+std::vector<std::string> choiceNotes()
+{
+    using namespace choices;
+    return {
+        "THE FACTOR OF SAFETY IS ITERATED UNTIL A STEP CHANGES IT BY LESS THAN " + constant(kIterationTolerance) +
+            " OF ITS VALUE, IN AT MOST " + n(kMaxIterations) + " STEPS.",
+        "THE NORMAL METHOD PUTS NO FORCES BETWEEN SLICES: EACH BASE CARRIES THE WEIGHT LESS THE PORE PRESSURE ON ITS "
+        "HORIZONTAL PROJECTION, NORMAL TO IT. THE SIMPLIFIED BISHOP METHOD TAKES THE FORCES BETWEEN SLICES AS "
+        "HORIZONTAL.",
+        "THE SEISMIC FORCE OF A SLICE IS ITS WEIGHT TIMES THE SEISMIC COEFFICIENT, HORIZONTAL, AT ITS CENTER OF "
+        "GRAVITY, IN THE DIRECTION OF SLIDING. WATER STANDING ON AN END FACE OF THE MASS PUSHES ON IT.",
+        "A CIRCLE OR CENTER THAT CANNOT BE CRITICAL GETS THE FACTOR OF SAFETY " + constant(kNoFactor) + ".",
+        "A CIRCLE WHOSE TWO CROSSINGS OF THE SLOPE LIE CLOSER THAN " + constant(kCloseCrossings) +
+            " OF ITS RADIUS DOES NOT CROSS THE SLOPE PROPERLY.",
+        "AN OVERTURNING MOMENT BELOW " + constant(kSmallOverturning) +
+            " OF THE WEIGHTS' MOMENTS ABOUT THE CENTER IS VERY SMALL (LEVEL GROUND).",
+        "SLICE BOUNDARIES CLOSER THAN " + constant(kSliverWidth) + " OF THE MASS'S WIDTH ARE ONE BOUNDARY.",
+        "A FAILURE SURFACE THAT PASSES WITHIN " + constant(kEndReach) +
+            " BELOW AN END POINT OF THE GROUND LINE PASSES THROUGH IT, AND ONE WITHIN " + constant(kEndReach) +
+            " BELOW THE ROCK LINE TOUCHES IT.",
+        "A CURVED ENVELOPE GIVES PHID = PHIDo - DPHID LOG10(SIGMA / P), SIGMA THE EFFECTIVE NORMAL STRESS ON THE "
+        "SLICE BASE, P = " + constant(kCurvedPressureEnglish) + " PSF OR " + constant(kCurvedPressureSI) +
+            " KPA; THE ANGLE STOPS GROWING BELOW " + constant(kLeastStressRatio) + " P AND STAYS BETWEEN 0 AND " +
+            constant(kMostFrictionAngle) + " DEGREES.",
+        "THE UNIT WEIGHT OF WATER IS " + constant(kWaterEnglish) + " PCF OR " + constant(kWaterSI) + " KN/M^3.",
+        "AT MOST " + n(kMostCircles) + " CIRCLES ARE RUN ABOUT ONE CENTER, AND A GRID, GIVEN OR GROWN, HOLDS AT MOST " +
+            n(kMostCentres) + " CENTERS.",
+        "A SEARCH STOPS WHEN A CENTER LIES " + n(kSearchReach) + " INCREMENTS FROM WHERE IT STARTED, OR WHEN " +
+            n(kImproperCentres) + " CENTERS IN A ROW GIVE NO FACTOR OF SAFETY.",
+        "SLICES ARE SPLIT AT BREAKS OF THE GROUND LINE AND OF THE FAILURE SURFACE AND WHERE THE SURFACE CROSSES A "
+        "SLOPING OR LEVEL BOUNDARY SEGMENT; EACH IS MEASURED ON ITS CENTER LINE.",
+        "PORE PRESSURE IS THE UNIT WEIGHT OF WATER TIMES THE VERTICAL DEPTH BELOW THE WATER TABLE; AN EXCESS PORE "
+        "PRESSURE RATIO ACTS ON THE WEIGHT ABOVE ELEV (OR THE LISTED LINES), ONLY BELOW THE WATER TABLE.",
+        "WATER ON AN END FACE PUSHES HORIZONTALLY AT ONE THIRD OF ITS DEPTH, IN THE OVERALL FORCE AND MOMENT "
+        "EQUILIBRIUM.",
+        "FORCES ACT ON THE MASS AS KNOWN FORCES IN EVERY METHOD; A REINFORCEMENT ACTS WHERE IT CROSSES THE FAILURE "
+        "SURFACE AND PULLS THE MASS TOWARD ITS END POINT (XFO, YFO).",
+        "THE ORIGINAL SPENCER METHOD FINDS THE ANGLE WHERE THE MOMENT AND FORCE FACTORS MEET BETWEEN ANGLES "
+        "BRACKETING IT IN STEPS OF 5 DEGREES UP TO 80; THE SPENCER METHOD SOLVES FOR THE FACTOR AND THE ANGLE "
+        "TOGETHER FROM THE SIMPLIFIED BISHOP FACTOR AND LEVEL SIDE FORCES, AND A SURFACE FOR WHICH IT DOES NOT "
+        "CONVERGE GETS NO FACTOR.",
+        "RELIABILITY: C (C1 AND C2 TOGETHER), PHID (PHIDO) AND G OF EACH SOIL, AND ALL PORE PRESSURES, EACH VARIED "
+        "BY ONE STANDARD DEVIATION; NORMAL BETA = (F - 1) / SIGMA, LOGNORMAL BETA = LN F / (SIGMA / F).",
+    };
+}
+
+std::string printout(const std::string &dataFile, const Model &m, const RunResult &run)
+{
+    Lines out;
+    out("SLOPE STABILITY ANALYSIS BY LIMIT EQUILIBRIUM, TWO-DIMENSIONAL");
+    out("DATA FILE: " + dataFile);
+    out("TITLE: " + m.title);
+    out();
+    out("CHOICES OF THIS ENGINE WHERE THE METHOD LEAVES A DETAIL OPEN:");
+    int note = 0;
+    for (const std::string &text : choiceNotes())
+        out(rightAligned(n(++note), 3) + ". " + text);
+    if (m.nprt > 1)
+        out("NPRT " + n(m.nprt) + " IS PRINTED AS NPRT 1: THIS ENGINE DOES NOT PRINT THE ITERATIONS.");
+    if (m.fileMethod != 0 && m.fileMethod != m.mthd)
+        out("MTHD IS " + n(m.fileMethod) + " IN THE DATA FILE; THIS RUN USES MTHD = " + n(m.mthd) + " (" +
+            methodName(m.mthd) + "), WHICH SUITS NONCIRCULAR AND COMPOSITE FAILURE SURFACES.");
+    out();
+    echo(out, m);
+    for (size_t k = 0; k < run.cases.size(); ++k)
+        casePart(out, m, k, run.cases[k]);
+    if (run.ok() && !run.cases.empty()) {
+        out("MINIMUM FACTOR OF SAFETY OF EACH CASE BY THE " + methodName(m.mthd) + " METHOD");
+        for (size_t k = 0; k < run.cases.size(); ++k) {
+            const Critical &c = run.cases[k].critical;
+            if (m.nns > 0)
+                out("   CASE " + n(long(k + 1)) + ": F.S. = " + f3(c.surface.fs) + " ON SURFACE " +
+                    n(run.cases[k].criticalSurface));
+            else
+                out("   CASE " + n(long(k + 1)) + ": F.S. = " + f3(c.surface.fs) + " AT CENTER " + at(c.centre.centre) +
+                    ", RADIUS = " + f3(c.radius));
+        }
+        out();
+    }
+    out("MESSAGES, IN THE ORDER THEY CAME");
+    if (run.messages.empty())
+        out("   NONE.");
+    for (const Message &msg : run.messages)
+        out(std::string(msg.isError() ? "   ERROR: " : "   WARNING: ") + msg.text);
+    if (run.failed)
+        out("THE RUN STOPPED AT THE ERROR ABOVE.");
+    if (run.cancelled)
+        out("THE RUN WAS CANCELLED.");
+    return out.take();
+}
+
+} // namespace zovek::engine

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "engine/core/Analysis.h"
+
+#include <string>
+#include <vector>
+
+namespace zovek::engine {
+
+// The printout <base>.TXT of a run (CR LF line ends): the engine's choices, the input echoed with
+// every parameter's name and meaning, then per case the grid, the searches and the critical
+// circle's slices, a summary, and every message in the order it came. A run that an error
+// ended has the cases it finished and the message.
+std::string printout(const std::string &dataFile, const Model &m, const RunResult &run);
+
+// The choices this engine makes where the methods leave a detail open, one sentence each.
+std::vector<std::string> choiceNotes();
+
+// The method's name as the printout gives it.
+std::string methodName(int mthd);
+
+} // namespace zovek::engine

@@ -1,0 +1,87 @@
+#include "engine/core/Reliability.h"
+
+#include <cmath>
+
+namespace zovek::engine {
+
+namespace {
+
+double percentBelow(double beta) { return 50 * std::erfc(-beta / std::sqrt(2.0)); }
+
+// The factor of the same surface in a model changed by `change`.
+template <class Change>
+double factorWith(const Model &m, const SurfaceResult &critical, Point centre, const CaseSetup &cs, Change change)
+{
+    Model changed = m;
+    change(changed);
+    const Section s(changed);
+    return evaluateSurface(s, critical.trace, centre, cs).fs;
+}
+
+} // namespace
+
+double normalReliability(double fs, double variance)
+{
+    const double sigma = std::sqrt(variance);
+    return sigma > 0 ? percentBelow((fs - 1) / sigma) : (fs > 1 ? 100 : 0);
+}
+
+double lognormalReliability(double fs, double variance)
+{
+    const double sigma = std::sqrt(variance);
+    return sigma > 0 && fs > 0 ? percentBelow(std::log(fs) / (sigma / fs)) : (fs > 1 ? 100 : 0);
+}
+
+ReliabilityResult reliability(const Model &m, const SurfaceResult &critical, Point centre, const CaseSetup &cs)
+{
+    ReliabilityResult r;
+    r.fs = critical.fs;
+    const auto vary = [&](int soil, const std::string &name, double mean, double cv, auto set) {
+        if (cv == 0 || mean == 0)
+            return;
+        Variable v{soil, name, mean, cv};
+        v.fPlus = factorWith(m, critical, centre, cs, [&](Model &x) { set(x, 1 + cv); });
+        v.fMinus = factorWith(m, critical, centre, cs, [&](Model &x) { set(x, 1 - cv); });
+        r.variables.push_back(v);
+    };
+    for (int i = 1; i <= m.nsoil() && size_t(i) <= m.variations.size(); ++i) {
+        const Soil &soil = m.soil(i);
+        const SoilVariation &sv = m.variations[size_t(i - 1)];
+        const auto soilOf = [i](Model &x) -> Soil & { return x.soils[size_t(i - 1)]; };
+        const size_t first = r.variables.size();
+        // The cohesion: C, or C1 and C2 together for a strength varying with depth.
+        if (soil.tsse == 3)
+            vary(i, "C1 C2", 0.5 * (soil.c1 + soil.c2), sv.cvc, [&](Model &x, double f) {
+                soilOf(x).c1 = soil.c1 * f;
+                soilOf(x).c2 = soil.c2 * f;
+            });
+        else
+            vary(i, "C", soil.c, sv.cvc, [&](Model &x, double f) { soilOf(x).c = soil.c * f; });
+        const bool hasC = r.variables.size() > first;
+        // The friction angle: PHID, or PHIDo of a curved envelope.
+        if (soil.tsse == 2)
+            vary(i, "PHIDo", soil.phido, sv.cvphid, [&](Model &x, double f) { soilOf(x).phido = soil.phido * f; });
+        else if (soil.tsse == 1)
+            vary(i, "PHID", soil.phid, sv.cvphid, [&](Model &x, double f) { soilOf(x).phid = soil.phid * f; });
+        const bool hasPhi = r.variables.size() > first + (hasC ? 1 : 0);
+        vary(i, "G", soil.g, sv.cvg, [&](Model &x, double f) { soilOf(x).g = soil.g * f; });
+        for (size_t k = first; k < r.variables.size(); ++k)
+            r.soils += r.variables[k].variance();
+        if (hasC && hasPhi && sv.cc != 0) {
+            const Variable &c = r.variables[first], &phi = r.variables[first + 1];
+            r.soils += 2 * (0.5 * (c.fPlus - c.fMinus)) * (0.5 * (phi.fPlus - phi.fMinus)) * sv.cc;
+        }
+    }
+    if (m.nspg != 0) {
+        const size_t before = r.variables.size();
+        vary(0, "SEEPAGE", 1, m.cvsp, [&](Model &x, double f) { x.poreScale = f; });
+        if (r.variables.size() > before)
+            r.seepage = r.variables.back().variance();
+    }
+    r.other = (r.fs * m.cvfs) * (r.fs * m.cvfs);
+    r.normal = normalReliability(r.fs, r.total());
+    r.lognormal = lognormalReliability(r.fs, r.total());
+    return r;
+}
+
+} // namespace zovek::engine

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace zovek::engine {
+
+// Numbers as the result files and the printout write them: the same bytes under every locale.
+
+// The shortest form that reads back as the same double (exponent form where that is shorter);
+// -0 as 0.
+std::string shortestText(double v);
+// Fixed point with `decimals` digits after the point.
+std::string fixedText(double v, int decimals);
+// text right-aligned in width characters; a longer text stays whole.
+std::string rightAligned(std::string_view text, size_t width);
+// text left-aligned in width characters; a longer text stays whole.
+std::string leftAligned(std::string_view text, size_t width);
+
+} // namespace zovek::engine

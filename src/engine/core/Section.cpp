@@ -1,0 +1,177 @@
+#include "engine/core/Section.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zovek::engine {
+
+double polylineY(const Polyline &line, double x)
+{
+    if (line.empty())
+        return 0;
+    if (x <= line.front().x)
+        return line.front().y;
+    for (size_t j = 1; j < line.size(); ++j) {
+        const Point &a = line[j - 1], &b = line[j];
+        if (x <= b.x) {
+            if (b.x <= a.x)
+                return b.y;
+            return a.y + (x - a.x) * (b.y - a.y) / (b.x - a.x);
+        }
+    }
+    return line.back().y;
+}
+
+Section::Section(const Model &m) : m_model(&m)
+{
+    constexpr double kDegree = 3.14159265358979323846 / 180;
+    for (const Soil &soil : m.soils)
+        m_soilTan.push_back(std::tan((soil.tsse == 2 ? soil.phido : soil.tsse == 3 ? 0.0 : soil.phid) * kDegree));
+    const Polyline &ground = m.ground();
+    m_direction = ground.back().y > ground.front().y ? 1 : -1;
+
+    std::vector<double> xs;
+    for (const Polyline &line : m.lines)
+        for (const Point &p : line)
+            xs.push_back(p.x);
+    std::sort(xs.begin(), xs.end());
+    xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+
+    const int nbl = m.nbl();
+    for (size_t i = 0; i + 1 < xs.size(); ++i) {
+        const double x0 = xs[i], x1 = xs[i + 1];
+        Interval in{x0, x1, int(m_pieces.size()), 0, 0};
+        for (int n = 1; n <= nbl; ++n) {
+            const Polyline &line = m.line(n);
+            for (size_t j = 1; j < line.size(); ++j) {
+                const Point &a = line[j - 1], &b = line[j];
+                if (a.x < b.x && a.x <= x0 && b.x >= x1) {
+                    const double slope = (b.y - a.y) / (b.x - a.x);
+                    m_pieces.push_back({n, a.y - slope * a.x, slope});
+                    break;
+                }
+            }
+        }
+        in.count = int(m_pieces.size()) - in.first;
+        // The slope surface: down from the ground through strengthless soils.
+        const Piece *first = m_pieces.data() + in.first;
+        int top = -1;
+        for (int k = 0; k < in.count; ++k)
+            if (first[k].line == nbl)
+                top = k;
+        if (top >= 0) {
+            int k = top;
+            while (k > 0 && m.soil(first[k - 1].line).strengthless())
+                --k;
+            in.surfaceLine = first[k].line;
+        }
+        m_intervals.push_back(in);
+    }
+
+    // The surface as a polyline, with its breaks.
+    const Piece *prev = nullptr;
+    for (const Interval &in : m_intervals) {
+        if (in.surfaceLine == 0) {
+            prev = nullptr;
+            continue;
+        }
+        const Piece *pc = nullptr;
+        for (int k = 0; k < in.count; ++k)
+            if (m_pieces[size_t(in.first + k)].line == in.surfaceLine)
+                pc = &m_pieces[size_t(in.first + k)];
+        const Point left{in.x0, pc->a + pc->b * in.x0}, right{in.x1, pc->a + pc->b * in.x1};
+        if (m_surface.empty() || m_surface.back().x != left.x || m_surface.back().y != left.y) {
+            if (!m_surface.empty() && m_surface.back().x == left.x)
+                m_surfaceBreaks.push_back(left.x); // a step
+            m_surface.push_back(left);
+        } else if (prev && std::fabs(prev->b - pc->b) > 1e-12 * (1 + std::fabs(pc->b))) {
+            m_surfaceBreaks.push_back(left.x);
+        }
+        m_surface.push_back(right);
+        prev = pc;
+    }
+    // A ground line that begins or ends with a vertical face (a wall, a cut) keeps it in the surface.
+    if (!m_surface.empty()) {
+        if (ground.front().x == m_surface.front().x && ground.front().y < m_surface.front().y)
+            m_surface.insert(m_surface.begin(), ground.front());
+        if (ground.back().x == m_surface.back().x && ground.back().y < m_surface.back().y)
+            m_surface.push_back(ground.back());
+    }
+}
+
+int Section::intervalAt(double x, int side) const
+{
+    if (m_intervals.empty() || x < m_intervals.front().x0 || x > m_intervals.back().x1)
+        return -1;
+    // The first interval that ends beyond x (or at x, looking left).
+    const auto it = std::lower_bound(m_intervals.begin(), m_intervals.end(), x, [&](const Interval &in, double v) {
+        return side > 0 ? in.x1 <= v : in.x1 < v;
+    });
+    if (it == m_intervals.end())
+        return int(m_intervals.size()) - 1;
+    return int(it - m_intervals.begin());
+}
+
+void Section::column(double x, std::vector<Crossing> &out) const
+{
+    out.clear();
+    const int i = intervalAt(x);
+    if (i < 0)
+        return;
+    const Interval &in = m_intervals[size_t(i)];
+    for (int k = 0; k < in.count; ++k) {
+        const Piece &pc = m_pieces[size_t(in.first + k)];
+        out.push_back({pc.line, pc.a + pc.b * x});
+    }
+}
+
+double Section::lineY(int line, double x, bool &found) const
+{
+    found = false;
+    const int i = intervalAt(x);
+    if (i < 0)
+        return 0;
+    const Interval &in = m_intervals[size_t(i)];
+    for (int k = 0; k < in.count; ++k) {
+        const Piece &pc = m_pieces[size_t(in.first + k)];
+        if (pc.line == line) {
+            found = true;
+            return pc.a + pc.b * x;
+        }
+    }
+    return 0;
+}
+
+double Section::groundY(double x) const
+{
+    bool found = false;
+    const double y = lineY(m_model->nbl(), x, found);
+    return found ? y : polylineY(m_model->ground(), x);
+}
+
+double Section::surfaceY(double x) const { return polylineY(m_surface, x); }
+
+double Section::waterOnFace(double x, int side) const
+{
+    const int i = intervalAt(x, side);
+    if (i < 0)
+        return 0;
+    const Interval &in = m_intervals[size_t(i)];
+    if (in.surfaceLine == 0)
+        return 0;
+    const Piece *first = m_pieces.data() + in.first;
+    double depth = 0;
+    bool water = false;
+    for (int k = 0; k + 1 < in.count; ++k) {
+        if (first[k].line < in.surfaceLine)
+            continue;
+        const Soil &soil = m_model->soil(first[k].line);
+        if (!m_model->isWater(soil))
+            break;
+        water = true;
+        depth += (first[k + 1].a + first[k + 1].b * x) - (first[k].a + first[k].b * x);
+    }
+    return water ? std::max(depth, 0.0) : 0;
+}
+
+} // namespace zovek::engine

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "engine/core/Model.h"
+
+#include <vector>
+
+namespace zovek::engine {
+
+// The cross section as queries: which lines cross a vertical and where, which soil lies at a
+// point, the slope surface that failure surfaces end on, and the pore pressure at a point.
+//
+// Between two neighbouring x of all the lines' points every line that crosses the vertical is one
+// straight piece, so the section is kept as such intervals with the pieces' equations.
+class Section
+{
+public:
+    explicit Section(const Model &m);
+
+    const Model &model() const { return *m_model; }
+
+    // +1 when the ground line's right end is higher, so the mass slides toward -x and turns
+    // clockwise; -1 the other way.
+    int direction() const { return m_direction; }
+
+    // Where line `line` crosses the vertical at x; false when it does not reach x.
+    struct Crossing
+    {
+        int line = 0;
+        double y = 0;
+    };
+    // The lines crossing the vertical at x, in the order of their numbers; empty outside the section.
+    // At a common x of points, the interval to the right counts (the last one at the right end).
+    void column(double x, std::vector<Crossing> &out) const;
+    double groundY(double x) const;
+    double lineY(int line, double x, bool &found) const;
+
+    // The slope surface: the ground line, except where strengthless soils (water, surcharges,
+    // cracks) lie on top; there it is the top of the soil with strength beneath them. A polyline
+    // that may step vertically where a line begins or ends.
+    const Polyline &surface() const { return m_surface; }
+    double surfaceY(double x) const;
+    // The x of the surface's breaks and steps.
+    const std::vector<double> &surfaceBreaks() const { return m_surfaceBreaks; }
+
+    // The strengthless soils just outside an end of a failure surface at x (side -1 left of x,
+    // +1 right of it): the depth of water on the face there, or 0 when no water stands on it.
+    double waterOnFace(double x, int side) const;
+
+    // tan(PHID) of soil n's straight envelope (of PHIDo for a curved one), worked out once.
+    double soilTan(int n) const { return m_soilTan[size_t(n - 1)]; }
+
+    // Line n's segments, for intersections.
+    const Polyline &line(int n) const { return m_model->line(n); }
+
+    // The x range of the ground line.
+    double left() const { return m_model->ground().front().x; }
+    double right() const { return m_model->ground().back().x; }
+
+private:
+    struct Piece
+    {
+        int line;
+        double a, b; // y = a + b x
+    };
+    struct Interval
+    {
+        double x0, x1;
+        int first, count; // into m_pieces, ordered by line number
+        int surfaceLine;  // the line that forms the slope surface here, 0 when there is no ground
+    };
+    // The interval holding x; at a common x of points the one on the given side (+1 right,
+    // -1 left). -1 outside the section.
+    int intervalAt(double x, int side = 1) const;
+
+    const Model *m_model;
+    int m_direction = 1;
+    std::vector<Interval> m_intervals;
+    std::vector<Piece> m_pieces;
+    std::vector<double> m_soilTan;
+    Polyline m_surface;
+    std::vector<double> m_surfaceBreaks;
+};
+
+// y of a polyline at x, by its segments (a vertical step takes the later point); the ends carried
+// on level beyond the first and last points.
+double polylineY(const Polyline &line, double x);
+
+} // namespace zovek::engine

@@ -1,0 +1,272 @@
+#include "engine/core/Slices.h"
+
+#include "engine/core/Choices.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zovek::engine {
+
+namespace {
+
+using Crossing = Section::Crossing;
+
+// The weight per unit area of the column above level `from` (and above the base yb).
+double overburden(const Model &m, const std::vector<Crossing> &col, double yb, double from)
+{
+    from = std::max(from, yb);
+    double sum = 0;
+    for (size_t k = 0; k + 1 < col.size(); ++k) {
+        const double bottom = std::max(col[k].y, from), top = col[k + 1].y;
+        if (top > bottom)
+            sum += m.soil(col[k].line).g * (top - bottom);
+    }
+    return sum;
+}
+
+// The stretch of a line between two of its points, as a polyline, when it holds x.
+bool stretchY(const Model &m, const BottomLine &b, double x, double &y)
+{
+    const Polyline &line = m.line(b.line);
+    const Point &first = line[size_t(b.first - 1)], &last = line[size_t(b.last - 1)];
+    if (x < first.x || x > last.x)
+        return false;
+    const Polyline part(line.begin() + (b.first - 1), line.begin() + b.last);
+    y = polylineY(part, x);
+    return true;
+}
+
+// Pore pressure on a base at (x, yb) in soil `soil`: from the water table that soil answers to,
+// with the excess of a new fill; or by the pore pressure ratio of the soil.
+double porePressure(const Model &m, double x, double yb, int soil, const std::vector<Crossing> &col)
+{
+    if (m.nspg == 1) {
+        const Polyline *table = &m.mainTable;
+        for (const SoilTable &t : m.soilTables)
+            if (t.soil == soil)
+                table = &t.points;
+        const double head = polylineY(*table, x) - yb;
+        if (head <= 0)
+            return 0; // above the phreatic surface: neither water nor excess pressure
+        double u = m.gamw * head;
+        for (const Excess &e : m.excess) {
+            if (e.soil != soil)
+                continue;
+            // The new fill lies above ELEV, or above the listed lines (the first that holds x);
+            // 0, or a level below the base, takes the whole overburden.
+            double from = e.elev == 0 ? yb : e.elev;
+            if (!m.excessLines.empty()) {
+                bool held = false;
+                for (const BottomLine &b : m.excessLines)
+                    if ((held = stretchY(m, b, x, from)))
+                        break;
+                if (!held)
+                    break;
+            }
+            u += e.ru * overburden(m, col, yb, from);
+            break;
+        }
+        return u;
+    }
+    if (m.nspg == 2) {
+        double ru = m.ruMain;
+        for (const auto &[s, r] : m.ruSoils)
+            if (s == soil)
+                ru = r;
+        return ru * overburden(m, col, yb, yb);
+    }
+    return 0;
+}
+
+void setStrength(const Section &s, Slice &sl)
+{
+    const Soil &soil = s.model().soil(sl.soil);
+    switch (soil.tsse) {
+    case 2:
+        sl.c = soil.c;
+        sl.curved = true;
+        sl.phiO = soil.phido;
+        sl.dPhi = soil.dphid;
+        sl.tanPhi = s.soilTan(sl.soil);
+        break;
+    case 3:
+        sl.c = soil.c1 + (soil.elev1 - sl.yBase) * (soil.c2 - soil.c1) / (soil.elev1 - soil.elev2);
+        sl.tanPhi = 0;
+        break;
+    default:
+        sl.c = soil.c;
+        sl.tanPhi = s.soilTan(sl.soil);
+    }
+}
+
+} // namespace
+
+Cuts findCuts(const Section &s, const Trace &t)
+{
+    Cuts out;
+    if (t.pieces.empty())
+        return out;
+    const double lo = std::max(t.left(), s.left()), hi = std::min(t.right(), s.right());
+    if (!(lo < hi))
+        return out;
+    const double scale = std::max({std::fabs(hi - lo), std::fabs(t.y(lo)), 1.0});
+    const double tol = 1e-9 * scale;
+
+    std::vector<double> xs{lo, hi};
+    const Polyline &surf = s.surface();
+    for (size_t j = 1; j < surf.size(); ++j)
+        t.crossings(surf[j - 1], surf[j], xs);
+    for (double x : s.surfaceBreaks())
+        xs.push_back(x);
+    for (const TracePiece &p : t.pieces)
+        xs.push_back(p.x0);
+    std::sort(xs.begin(), xs.end());
+    const auto below = [&](double x) { return s.surfaceY(x) - t.y(x) > tol; };
+
+    bool open = false;
+    Cut cut;
+    for (size_t j = 0; j + 1 < xs.size(); ++j) {
+        const double x0 = std::max(xs[j], lo), x1 = std::min(xs[j + 1], hi);
+        if (!(x1 > x0))
+            continue;
+        if (below(0.5 * (x0 + x1))) {
+            // Where the trace touches the surface between two stretches below it, two masses meet.
+            if (open && !(s.surfaceY(x0) - t.y(x0) > tol)) {
+                out.cuts.push_back(cut);
+                open = false;
+            }
+            if (!open)
+                cut.a = x0;
+            open = true;
+            cut.b = x1;
+        } else if (open) {
+            out.cuts.push_back(cut);
+            open = false;
+        }
+    }
+    if (open)
+        out.cuts.push_back(cut);
+    // A mass still below the slope surface where the ground line ends has no second crossing: the
+    // ground is not known beyond it (a ground end the trace passes within kEndReach of counts as
+    // passed through, so that a circle copied from a printout stays the same). Where it is still
+    // below the surface at an end of the trace (a circle meeting the ground above its centre), the
+    // mass ends there on a vertical face; only a mass that does so at both ends is improper.
+    const auto beyond = [&](double x) {
+        const bool groundEnd = x == s.left() || x == s.right();
+        return s.surfaceY(x) - t.y(x) > (groundEnd ? choices::kEndReach : tol);
+    };
+    const auto groundEnd = [&](double x) { return x == s.left() || x == s.right(); };
+    for (const Cut &c : out.cuts) {
+        const bool openLeft = c.a == lo && beyond(lo), openRight = c.b == hi && beyond(hi);
+        if ((openLeft && groundEnd(lo)) || (openRight && groundEnd(hi)) || (openLeft && openRight))
+            out.improper = true;
+    }
+    return out;
+}
+
+void makeSlices(const Section &s, const Trace &t, const Cut &cut, SliceSet &out)
+{
+    const Model &m = s.model();
+    const double A = cut.a, B = cut.b, width = B - A;
+    // Scratch space kept between calls: a search cuts many masses.
+    thread_local std::vector<double> xs;
+    thread_local std::vector<Crossing> col;
+    xs.clear();
+    const int n = std::max(m.nsli, 1);
+    for (int k = 0; k <= n; ++k)
+        xs.push_back(k == n ? B : A + width * k / n);
+    if (m.nsub != 0) {
+        const auto inside = [&](double x) { return x > A && x < B; };
+        for (const Point &p : m.ground())
+            if (inside(p.x))
+                xs.push_back(p.x);
+        for (const TracePiece &p : t.pieces)
+            if (inside(p.x0))
+                xs.push_back(p.x0);
+        const size_t before = xs.size();
+        for (int line = 1; line < m.nbl(); ++line) {
+            const Polyline &pts = s.line(line);
+            for (size_t j = 1; j < pts.size(); ++j)
+                if (pts[j - 1].x != pts[j].x) // a vertical segment is no crossing of a base
+                    t.crossings(pts[j - 1], pts[j], xs);
+        }
+        xs.erase(std::remove_if(xs.begin() + long(before), xs.end(), [&](double x) { return !inside(x); }), xs.end());
+        std::sort(xs.begin(), xs.end());
+    }
+    // Boundaries closer than a sliver are one.
+    const double sliver = choices::kSliverWidth * width;
+    size_t kept = 1;
+    for (size_t j = 1; j < xs.size(); ++j) {
+        if (xs[j] - xs[kept - 1] > sliver)
+            xs[kept++] = xs[j];
+        else if (j + 1 == xs.size())
+            xs[kept - 1] = xs[j]; // B stays B
+    }
+    xs.resize(kept);
+    if (xs.size() - 1 > 80)
+        fail(23);
+
+    out.slices.clear();
+    out.tallest = 0;
+    const int dir = s.direction();
+    const int nbl = m.nbl();
+    size_t crossings = 0;
+    for (size_t j = 1; j < xs.size(); ++j) {
+        Slice sl;
+        sl.x = 0.5 * (xs[j - 1] + xs[j]);
+        sl.b = xs[j] - xs[j - 1];
+        sl.yBase = t.y(sl.x);
+        sl.yLeft = t.y(xs[j - 1]);
+        sl.yRight = t.y(xs[j]);
+        const TracePiece &piece = t.pieceAt(sl.x);
+        if (piece.arc) {
+            sl.sinA = dir * (sl.x - piece.xc) / piece.r;
+            sl.cosA = (piece.yc - sl.yBase) / piece.r;
+        } else {
+            const double tanA = dir * piece.b;
+            sl.cosA = 1 / std::sqrt(1 + tanA * tanA);
+            sl.sinA = tanA * sl.cosA;
+        }
+
+        s.column(sl.x, col);
+        crossings += col.size();
+        if (crossings > 2500)
+            fail(30);
+        const double tol = choices::kAbsoluteTolerance * (1 + std::fabs(sl.yBase));
+        for (size_t k = 1; k < col.size(); ++k)
+            if (col[k].y < col[k - 1].y - tol)
+                fail(1, messageNumber(col[k].line));
+        if (col.empty() || col.back().line != nbl)
+            fail(3);
+        // The soil at the base: the highest line at or below it; below the lowest is rock.
+        const double rockTol = choices::kEndReach + tol;
+        if (sl.yBase < col.front().y - rockTol)
+            fail(3);
+        size_t base = 0;
+        for (size_t k = 0; k + 1 < col.size(); ++k)
+            if (col[k].y <= sl.yBase + tol)
+                base = k;
+        sl.soil = col[base].line;
+        sl.yTop = col.back().y;
+        double w = 0, moment = 0;
+        for (size_t k = base; k + 1 < col.size(); ++k) {
+            const double bottom = std::max(col[k].y, sl.yBase), top = col[k + 1].y;
+            if (top > bottom) {
+                const double layer = m.soil(col[k].line).g * (top - bottom);
+                w += layer;
+                moment += layer * 0.5 * (bottom + top);
+            }
+        }
+        sl.W = w * sl.b;
+        sl.yW = w > 0 ? moment / w : 0.5 * (sl.yBase + sl.yTop);
+        sl.u = m.poreScale * porePressure(m, sl.x, sl.yBase, sl.soil, col);
+        setStrength(s, sl);
+        out.tallest = std::max(out.tallest, sl.height());
+        out.slices.push_back(sl);
+    }
+
+    out.left = {s.waterOnFace(A, -1), A, t.y(A), -1};
+    out.right = {s.waterOnFace(B, +1), B, t.y(B), +1};
+}
+
+} // namespace zovek::engine

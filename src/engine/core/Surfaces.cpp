@@ -1,0 +1,228 @@
+#include "engine/core/Surfaces.h"
+
+#include "engine/core/Choices.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zovek::engine {
+
+namespace {
+
+// The water standing on an end face pushes on the mass horizontally, at a third of its depth.
+void faceLoad(const EndWater &w, double gamw, size_t slice, std::vector<PointLoad> &loads)
+{
+    if (w.depth <= 0)
+        return;
+    const double force = 0.5 * gamw * w.depth * w.depth;
+    loads.push_back({slice, w.side < 0 ? force : -force, 0, {w.x, w.yFoot + w.depth / 3}, true});
+}
+
+// Does an end of the weak line lie on the slope surface (the point given on both lines)?
+bool onSurface(const Section &s, const Point &p)
+{
+    if (p.x < s.left() || p.x > s.right())
+        return false;
+    const double tol = 1e-6 * (1 + std::fabs(p.y));
+    if (std::fabs(s.surfaceY(p.x) - p.y) <= tol)
+        return true;
+    for (const Point &g : s.model().ground())
+        if (std::fabs(g.x - p.x) <= tol && std::fabs(g.y - p.y) <= tol)
+            return true;
+    return false;
+}
+
+} // namespace
+
+Trace circleTrace(const Section &s, Point c, double r)
+{
+    Trace arc = Trace::circle(c.x, c.y, r);
+    const Model &m = s.model();
+    if (m.ssn <= 0 || m.ssn >= m.nbl())
+        return arc;
+    const Polyline &weak = m.line(m.ssn);
+    const Trace line = Trace::polyline(weak);
+    if (line.pieces.empty())
+        return arc;
+    // Candidates: where the arc crosses the line, and the line's ends within the arc.
+    std::vector<double> xs;
+    for (size_t j = 1; j < weak.size(); ++j)
+        if (weak[j - 1].x != weak[j].x)
+            arc.crossings(weak[j - 1], weak[j], xs);
+    const double lo = std::max(arc.left(), line.left()), hi = std::min(arc.right(), line.right());
+    if (!(lo < hi))
+        return arc;
+    xs.push_back(lo);
+    xs.push_back(hi);
+    std::sort(xs.begin(), xs.end());
+    const double tol = 1e-9 * (1 + r);
+    const auto below = [&](double x) { return line.y(x) - arc.y(x) > tol; };
+    // The stretches where the arc runs below the weak line.
+    struct Stretch
+    {
+        double p, q;
+    };
+    std::vector<Stretch> stretches;
+    for (size_t j = 0; j + 1 < xs.size(); ++j) {
+        const double a = std::max(xs[j], lo), b = std::min(xs[j + 1], hi);
+        if (!(b > a) || !below(0.5 * (a + b)))
+            continue;
+        if (!stretches.empty() && stretches.back().q >= a)
+            stretches.back().q = b;
+        else
+            stretches.push_back({a, b});
+    }
+    double from = arc.left(), to = arc.right();
+    std::vector<Stretch> straight;
+    for (const Stretch &st : stretches) {
+        const bool openLeft = st.p == lo && below(lo), openRight = st.q == hi && below(hi);
+        if (!openLeft && !openRight) {
+            straight.push_back(st); // arc, line, arc
+        } else if (openLeft != openRight) {
+            // The arc meets the line once: it follows the line only out to the slope surface.
+            const Point end = openRight ? weak.back() : weak.front();
+            const bool lineEnd = openRight ? hi == line.right() : lo == line.left();
+            if (!lineEnd || !onSurface(s, end))
+                return arc;
+            straight.push_back(st);
+            (openRight ? to : from) = openRight ? st.q : st.p;
+        } else {
+            return arc;
+        }
+    }
+    if (straight.empty())
+        return arc;
+    Trace out;
+    double x = from;
+    const auto addArc = [&](double a, double b) {
+        if (b > a) {
+            TracePiece p = arc.pieces.front();
+            p.x0 = a;
+            p.x1 = b;
+            out.pieces.push_back(p);
+        }
+    };
+    for (const Stretch &st : straight) {
+        addArc(x, st.p);
+        for (const TracePiece &lp : line.pieces) {
+            const double a = std::max(lp.x0, st.p), b = std::min(lp.x1, st.q);
+            if (b > a) {
+                TracePiece p = lp;
+                p.x0 = a;
+                p.x1 = b;
+                out.pieces.push_back(p);
+            }
+        }
+        x = st.q;
+    }
+    addArc(x, to);
+    return out;
+}
+
+bool straightPart(const Trace &t, double &x1, double &x2)
+{
+    bool any = false;
+    for (const TracePiece &p : t.pieces)
+        if (!p.arc) {
+            if (!any)
+                x1 = p.x0;
+            x2 = p.x1;
+            any = true;
+        }
+    return any;
+}
+
+Polyline tracePoints(const Trace &t, double a, double b)
+{
+    Polyline out{{a, t.y(a)}};
+    for (const TracePiece &p : t.pieces)
+        if (p.x0 > a && p.x0 < b)
+            out.push_back({p.x0, t.y(p.x0)});
+    out.push_back({b, t.y(b)});
+    return out;
+}
+
+SurfaceResult evaluateSurface(const Section &s, const Trace &t, Point centre, const CaseSetup &cs, bool keepSlices)
+{
+    const Model &m = s.model();
+    SurfaceResult best;
+    best.fs = choices::kNoFactor;
+    if (keepSlices)
+        best.trace = t;
+    const Cuts cuts = findCuts(s, t);
+    if (cuts.improper || cuts.cuts.empty())
+        return best;
+    const TracePiece &first = t.pieces.front();
+    const double scale = first.arc ? first.r : (t.right() - t.left());
+
+    Loading load;
+    load.k = cs.seic;
+    load.centre = centre;
+    load.dir = s.direction();
+    load.curvedPressure = m.unit == 1 ? choices::kCurvedPressureSI : choices::kCurvedPressureEnglish;
+
+    bool anyDeep = false, anyMass = false, have = false, anyConverged = false;
+    thread_local SliceSet set;
+    for (const Cut &cut : cuts.cuts) {
+        if (cut.b - cut.a < choices::kCloseCrossings * scale)
+            continue; // crossings very close together: no mass to speak of
+        anyMass = true;
+        makeSlices(s, t, cut, set);
+        if (m.dmin > 0 && set.tallest < m.dmin)
+            continue;
+        anyDeep = true;
+        load.loads.clear();
+        faceLoad(set.left, m.gamw, 0, load.loads);
+        faceLoad(set.right, m.gamw, set.slices.size() - 1, load.loads);
+        std::vector<ForceEffect> forces;
+        if (!m.forces.empty()) {
+            forces = forceEffects(s, t, cut, set.slices);
+            for (const ForceEffect &f : forces) {
+                if (f.acts)
+                    load.loads.push_back(f.load);
+                if (f.hasShear)
+                    load.loads.push_back(f.shear);
+            }
+        }
+        double weights = 0;
+        for (const Slice &sl : set.slices)
+            weights += std::fabs(sl.W * (sl.x - centre.x));
+        MethodResult r = runMethod(cs.method, set.slices, load);
+        double fs = r.fs;
+        // No factor for a mass that would not turn (level ground), has nothing to resist with (water),
+        // or for which the method gives no number.
+        if (!r.converged)
+            fs = choices::kNoFactor;
+        else if (!(drivingMoment(set.slices, load) > choices::kSmallOverturning * weights) || r.resisting == 0 ||
+                 !std::isfinite(fs))
+            fs = choices::kNoFactor;
+        else if (fs < 0) {
+            // Water that pushes up harder than the weight presses down is wrong seepage data; any
+            // other negative factor is a method finding no solution.
+            for (const Slice &sl : set.slices)
+                if (sl.u * sl.b > sl.W * (1 + 1e-9))
+                    fail(7);
+            fs = choices::kNoFactor;
+        }
+        anyConverged = anyConverged || r.converged;
+        if (!have || fs < best.fs) {
+            have = true;
+            best.fs = fs;
+            best.cut = cut;
+            best.loading = load;
+            if (keepSlices) {
+                if (cs.method == 3 && r.converged)
+                    originalSpencerAngles(set.slices, load, r);
+                best.slices = set;
+                best.detail = std::move(r);
+                best.forces = std::move(forces);
+            }
+        }
+    }
+    if (anyMass && !anyDeep)
+        best.computed = false;
+    best.converged = !anyDeep || anyConverged;
+    return best;
+}
+
+} // namespace zovek::engine

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "engine/core/Forces.h"
+
+#include <optional>
+
+namespace zovek::engine {
+
+// The conditions of one case: its seismic coefficient and the method.
+struct CaseSetup
+{
+    double seic = 0;
+    int method = 2;
+};
+
+// One failure surface worked out: its factor of safety (kNoFactor when it cannot be critical),
+// the mass (cut) that gave it, its slices, the forces on it and the method's detail.
+struct SurfaceResult
+{
+    double fs = 1000;
+    bool computed = true;  // false: its tallest slice is shallower than DMIN, so it was not run
+    bool converged = true; // false: the Spencer method found no factor for it
+    Trace trace;
+    Cut cut;
+    SliceSet slices;
+    MethodResult detail;
+    Loading loading;
+    std::vector<ForceEffect> forces;
+};
+
+// The circle about c with radius r; with a soft soil (SSN) a composite surface: where the circle
+// dips below line SSN between two crossings it follows the line; where it crosses the line once and
+// the line runs on to the slope surface, it follows the line out to the surface; otherwise it stays
+// a circle.
+Trace circleTrace(const Section &s, Point c, double r);
+
+// A circle or composite surface, or a polyline with its moment centre: the lowest factor over its
+// cuts. A surface that does not cross the slope surface properly, with a very small overturning
+// moment or no resisting moment gets kNoFactor; a negative factor is an error (7).
+SurfaceResult evaluateSurface(const Section &s, const Trace &t, Point centre, const CaseSetup &cs,
+                              bool keepSlices = false);
+
+// The straight part of a composite surface (x where it begins and ends); false for a circle.
+bool straightPart(const Trace &t, double &x1, double &x2);
+
+// The points of a trace between x = a and x = b, its ends included.
+Polyline tracePoints(const Trace &t, double a, double b);
+
+} // namespace zovek::engine

@@ -1,0 +1,249 @@
+#include "engine/program/EngineRun.h"
+
+#include "engine/core/Analysis.h"
+#include "engine/core/Printout.h"
+#include "engine/core/ResultFiles.h"
+#include "engine/core/ResultText.h"
+#include "platform/core/ErrorText.h"
+#include "platform/core/TextFile.h"
+#include "platform/save/SaveFile.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace zovek::engine {
+
+namespace {
+
+bool endsWithDat(const std::string &name)
+{
+    if (name.size() < 4)
+        return false;
+    std::string ext = name.substr(name.size() - 4);
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+    return ext == ".DAT";
+}
+
+bool isFile(const std::string &path)
+{
+    struct stat st{};
+    return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+// The data file of base in folder: <base>.DAT, else the extension in another case (the first in
+// the order of names); empty when there is none. err: why the folder could not be listed.
+std::string findDataFile(const std::string &folder, const std::string &base, int &err)
+{
+    err = 0;
+    const std::string exact = folder + base + ".DAT";
+    if (isFile(exact))
+        return exact;
+    DIR *dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir) {
+        err = errno;
+        return {};
+    }
+    std::vector<std::string> names;
+    while (const dirent *e = ::readdir(dir)) {
+        const std::string name = e->d_name;
+        if (name.size() == base.size() + 4 && name.compare(0, base.size(), base) == 0 && endsWithDat(name))
+            names.push_back(name);
+    }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end());
+    for (const std::string &name : names)
+        if (isFile(folder + name))
+            return folder + name;
+    return {};
+}
+
+std::string at(Point p) { return "(" + fixedText(p.x, 3) + ", " + fixedText(p.y, 3) + ")"; }
+
+std::string messageLine(const Message &m) { return (m.isError() ? "ERROR: " : "WARNING: ") + m.text; }
+
+// The core's progress as the program's lines: a line when a case begins and when a phase of it
+// (a grid pass, a search) is done, the count of centres as it grows, every message as it comes.
+class RunProgress : public Progress
+{
+public:
+    RunProgress(RunListener &listener, size_t cases) : m_listener(listener), m_cases(cases) {}
+
+    void caseStarted(int number, double seic) override
+    {
+        phaseDone();
+        m_listener.line("CASE " + std::to_string(number) + " OF " + std::to_string(m_cases) +
+                        ", SEISMIC COEFFICIENT = " + fixedText(seic, 3));
+    }
+    void centres(const std::string &phase, int done, int total) override
+    {
+        // A grid that grows starts counting its centres again.
+        if (phase != m_phase || done < m_done)
+            phaseDone();
+        m_phase = phase;
+        m_done = done;
+        m_total = total;
+        m_listener.progress(phaseText(), done, total);
+    }
+    void message(const Message &m) override { m_listener.line(messageLine(m)); }
+    bool cancelled() const override { return m_listener.cancelled(); }
+
+    void phaseDone()
+    {
+        if (!m_phase.empty())
+            m_listener.line(phaseText());
+        m_phase.clear();
+        m_done = 0;
+    }
+
+private:
+    std::string phaseText() const
+    {
+        const std::string done = std::to_string(m_done);
+        return m_phase + ": " + (m_total > 0 ? done + " OF " + std::to_string(m_total) : done) +
+               (m_total == 1 || (m_total == 0 && m_done == 1) ? " CENTER" : " CENTERS");
+    }
+
+    RunListener &m_listener;
+    size_t m_cases;
+    std::string m_phase;
+    int m_done = 0, m_total = 0;
+};
+
+// Saves one result file; false, after saying why, when it was not written whole.
+bool save(RunListener &listener, const std::string &path, const std::string &bytes)
+{
+    const FileFault fault = saveUserFile(path, bytes);
+    if (!fault)
+        return true;
+    // A number without a text of its own says no more than the host's reason does.
+    listener.line(saveFailedLine(fault, "The result file " + path) +
+                  (errorHasText(fault.number) ? "\n" + errorText(fault.number) : std::string()) + faultLine(fault) +
+                  saveLeftLines(fault));
+    return fault.newFileKept;
+}
+
+// Removes the result files an earlier run left, so that no viewer shows results that do not
+// belong to the data; false, after saying why, when one cannot be removed.
+bool removeEarlierResults(RunListener &listener, const DataLocation &where)
+{
+    for (const char *ext : kResultExtensions) {
+        const std::string path = where.result(ext);
+        if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
+            const int err = errno;
+            listener.line("The result file " + path + " of an earlier run could not be removed: " +
+                          std::strerror(err) + ".  The run stops, so that no viewer shows results that do not "
+                          "belong to the data.");
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+DataLocation locateData(const std::string &argument)
+{
+    DataLocation where;
+    const size_t slash = argument.rfind('/');
+    where.folder = slash == std::string::npos ? std::string() : argument.substr(0, slash + 1);
+    where.base = slash == std::string::npos ? argument : argument.substr(slash + 1);
+    const std::string shownFolder = where.folder.empty() ? std::string("the current folder") : where.folder;
+    if (where.base.empty()) {
+        where.problem = "No data file is named: the argument " + argument +
+                        " is a folder.  Give the data folder followed by the data file's name without .DAT.";
+        return where;
+    }
+    int err = 0;
+    where.dataFile = findDataFile(where.folder, where.base, err);
+    // A name given with its extension, as a user may type it.
+    if (where.dataFile.empty() && endsWithDat(where.base) && isFile(where.folder + where.base)) {
+        where.dataFile = where.folder + where.base;
+        where.base.resize(where.base.size() - 4);
+    }
+    if (where.dataFile.empty())
+        where.problem = err != 0 ? "The data folder " + shownFolder + " cannot be read: " + std::strerror(err) + "."
+                                 : "There is no data file " + where.base + ".DAT (with its extension in any case) in " +
+                                       shownFolder + ".";
+    return where;
+}
+
+int runEngine(const std::string &argument, RunListener &listener)
+{
+    const DataLocation where = locateData(argument);
+    if (where.dataFile.empty()) {
+        listener.line(where.problem);
+        return kRunFailed;
+    }
+    listener.dataFile(where.dataFile);
+    listener.line("DATA FILE: " + where.dataFile);
+    if (!removeEarlierResults(listener, where))
+        return kRunFailed;
+
+    std::string bytes;
+    if (const FileFault fault = readUserFile(where.dataFile, bytes)) {
+        listener.line(errorMessage(fault));
+        return kRunFailed;
+    }
+    const ModelRead read = readRunnableModel(bytes);
+    if (read.refusal) {
+        listener.line(where.dataFile + ": " + read.refusal->text);
+        return kRunFailed;
+    }
+    Model m = read.model;
+    // Warning 2, then the method to run: asked in the window, the recommended one on a terminal.
+    // Only the simplified Bishop method, the data file's default, is changed; the printout says so.
+    if (const auto warning = methodWarning(m)) {
+        listener.line(messageLine(*warning));
+        if (m.mthd == 2) {
+            const int method = listener.chooseMethod(recommendedMethod(m));
+            if (method == 3 || method == 4) {
+                m.fileMethod = m.mthd;
+                m.mthd = method;
+                listener.line("THE RUN USES MTHD = " + std::to_string(method) + " (" + methodName(method) + " METHOD).");
+            }
+        }
+    }
+
+    RunProgress progress(listener, m.seic.size());
+    const RunResult run = analyse(m, &progress);
+    progress.phaseDone();
+    if (run.cancelled || listener.cancelled()) {
+        listener.line("THE RUN WAS CANCELLED: NO RESULT FILES WERE WRITTEN.");
+        return kRunFailed;
+    }
+    const std::string printoutFile = where.result(".TXT");
+    if (run.failed) {
+        if (save(listener, printoutFile, printout(where.dataFile, m, run)))
+            listener.line("THE RUN STOPPED AT AN ERROR.  THE PRINTOUT " + printoutFile + " SAYS WHERE.");
+        return kRunFailed;
+    }
+
+    for (size_t k = 0; k < run.cases.size(); ++k) {
+        const CaseResult &cr = run.cases[k];
+        const Critical &c = cr.critical;
+        const std::string where = m.nns > 0 ? " ON SURFACE " + std::to_string(cr.criticalSurface)
+                                            : " AT CENTER " + at(c.centre.centre) + ", RADIUS = " + fixedText(c.radius, 3);
+        listener.line("CASE " + std::to_string(k + 1) + ": MINIMUM FACTOR OF SAFETY = " + fixedText(c.surface.fs, 3) +
+                      where + ", BY THE " + methodName(m.mthd) + " METHOD");
+        if (cr.reliability)
+            listener.line("   RELIABILITY: " + fixedText(cr.reliability->normal, 2) + " % (NORMAL), " +
+                          fixedText(cr.reliability->lognormal, 2) + " % (LOGNORMAL)");
+    }
+    bool written = save(listener, where.result(".sec"), sectionFile(m, run));
+    written = save(listener, where.result(".CON"), contourFile(m, run)) && written;
+    written = save(listener, where.result(".PLN"), planFile(m, run)) && written;
+    written = save(listener, printoutFile, printout(where.dataFile, m, run)) && written;
+    if (!written)
+        return kRunFailed;
+    listener.line("RESULT FILES: " + where.base + ".sec, " + where.base + ".CON, " + where.base + ".PLN AND " +
+                  where.base + ".TXT IN " + (where.folder.empty() ? std::string("THE CURRENT FOLDER") : where.folder));
+    return kRunSucceeded;
+}
+
+} // namespace zovek::engine

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <string>
+
+namespace zovek::engine {
+
+// What a run shows as it goes: the same lines in the engine's window and on a terminal.
+// Called from the thread that runs the engine.
+class RunListener
+{
+public:
+    virtual ~RunListener() = default;
+    // A line that stays: the data file, a case, a phase done, a message, a result.
+    virtual void line(const std::string &text) = 0;
+    // The data file the run works on, once it is found.
+    virtual void dataFile(const std::string &path) { (void)path; }
+    // How far the run is, replacing the last such text; done of total centres, total 0 when
+    // it is not known beforehand (a search).
+    virtual void progress(const std::string &text, int done, int total) { (void)text, (void)done, (void)total; }
+    // Asked between centres and before the results are written: true ends the run without them.
+    virtual bool cancelled() const { return false; }
+    // The data ask for the normal or simplified Bishop method on noncircular or composite surfaces,
+    // which they do not suit: the method to run instead (3 or 4). A terminal takes the recommended one.
+    virtual int chooseMethod(int recommended) { return recommended; }
+};
+
+// The data file the program's argument names and the result files beside it. The argument is
+// the data folder followed by the base name, without extension; the data file is <base>.DAT
+// with its extension in any case of letters.
+struct DataLocation
+{
+    std::string folder; // with its separator at the end; empty for the current folder
+    std::string base;
+    std::string dataFile; // as found; empty when none was
+    std::string problem;  // why none was found
+    std::string result(const char *extension) const { return folder + base + extension; }
+};
+DataLocation locateData(const std::string &argument);
+
+// The four files a run writes, in the order it writes them.
+inline constexpr const char *kResultExtensions[] = {".sec", ".CON", ".PLN", ".TXT"};
+
+// Exit statuses of the program.
+inline constexpr int kRunSucceeded = 0;
+inline constexpr int kRunFailed = 1; // refused, stopped by an error, cancelled, or a file not written
+inline constexpr int kBadCommandLine = 2;
+
+// One whole run on the data file that argument names: read it, refuse what the engine cannot
+// analyse, remove the result files of an earlier run, analyse every case and write the result
+// files (only the printout when an error ends the run). Returns the exit status.
+int runEngine(const std::string &argument, RunListener &listener);
+
+} // namespace zovek::engine

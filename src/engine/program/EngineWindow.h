@@ -1,0 +1,72 @@
+#pragma once
+
+#include "engine/program/EngineRun.h"
+
+#include <QWidget>
+
+#include <atomic>
+#include <functional>
+#include <thread>
+
+class QLabel;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+
+namespace zovek::engine {
+
+// The engine's own window while it runs from the main screen: the file it works on, how far
+// the grid and the search are, every line of the run as it comes, and at the end the minimum
+// factor of safety of each case, with a button that closes it. The run goes on in a thread of
+// its own; closing the window while it runs cancels it, and no result file is written then.
+class EngineWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    // The work of a run: it reports to the listener and returns the exit status.
+    using Job = std::function<int(RunListener &)>;
+
+    // argument: what the program was given, shown until the data file is found.
+    EngineWindow(const QString &argument, Job job, QWidget *parent = nullptr);
+    ~EngineWindow() override;
+
+    // Starts the run.
+    void start();
+    bool running() const { return m_worker.joinable(); }
+    // The program's exit status: known once the run has ended.
+    int exitCode() const { return m_exitCode; }
+
+    QLabel *lblFile;
+    QLabel *lblProgress;
+    QProgressBar *barProgress;
+    QPlainTextEdit *txtLines;
+    QPushButton *cmdClose;
+
+signals:
+    void runEnded(int exitCode);
+
+protected:
+    void closeEvent(QCloseEvent *e) override;
+
+private:
+    class Listener;
+    void showDataFile(const QString &path);
+    void showLine(const QString &text);
+    void showProgress(const QString &text, int done, int total);
+    // The question of which Spencer method to run, on the window's thread.
+    int askMethod(int recommended);
+    void ended();
+    // Asks a running job to stop and waits for it.
+    void stop();
+
+    Job m_job;
+    std::thread m_worker;
+    std::atomic<bool> m_cancel{false};
+    std::atomic<int> m_result{kRunFailed}; // what the job returned, set by its thread
+    int m_exitCode = kRunFailed;
+};
+
+// The program in its window: a Qt application of its own around an EngineWindow on the argument.
+int runInWindow(const char *program, const std::string &argument);
+
+} // namespace zovek::engine

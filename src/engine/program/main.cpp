@@ -1,0 +1,110 @@
+// VIVERODE.exe: the analysis engine as a program. Started from the main screen it shows its run
+// in a window of its own; from a terminal, or with --batch, it writes the same lines to standard
+// output.
+#include "engine/program/EngineRun.h"
+#include "engine/program/EngineWindow.h"
+#include "platform/ui/Display.h"
+
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr const char *kHelp =
+    "VIVERODE.exe: the analysis engine of ZOVEK, the stability of earth slopes by limit equilibrium.\n"
+    "\n"
+    "Usage: VIVERODE.exe [--batch] FOLDER/BASE\n"
+    "       VIVERODE.exe --help\n"
+    "\n"
+    "It analyses the data file BASE.DAT (its extension in any case of letters) in FOLDER, as the\n"
+    "input program writes it, and writes beside it:\n"
+    "  BASE.sec  the cross section with the critical circle of each case, for SECTION\n"
+    "  BASE.CON  the factors of safety over the grid of centres, for CONTOUR\n"
+    "  BASE.PLN  a plan file that tells DIZI3V the analysis is two-dimensional\n"
+    "  BASE.TXT  the printout: the input, the grid and the searches, the slices of the critical\n"
+    "            circle, a summary of each case and every message\n"
+    "The result files of an earlier run of the same data file are removed when a run starts. When\n"
+    "an error stops the run, only the printout is written.\n"
+    "\n"
+    "The argument is the data folder followed by the base name without .DAT, as the main screen\n"
+    "passes it. A name with blanks may be quoted or typed as it is: several arguments are joined\n"
+    "by blanks.\n"
+    "\n"
+    "It computes two-dimensional analyses by the normal (MTHD 1), simplified Bishop (MTHD 2),\n"
+    "original Spencer (MTHD 3) and Spencer (MTHD 4) methods: circular, composite (SSN) and\n"
+    "noncircular (NNS) failure surfaces; a grid of centres with its expansion and the search\n"
+    "after it (NSRCH 0), searches from trial centres (NSRCH 1 to 5) and a single circle or moment\n"
+    "centre (NSRCH -1); radius control zones and additional circles; water tables with excess pore\n"
+    "pressure, and pore pressure ratios; pools of water, surcharges and cracks as soils without\n"
+    "strength; strength by cohesion and friction, by a curved envelope or varying with depth;\n"
+    "external loads and reinforcement (NFO); several cases with their seismic coefficients; and\n"
+    "the reliability of the critical surface (PROB 1 to 3).\n"
+    "With MTHD 2 and noncircular or composite surfaces it warns that the method does not suit\n"
+    "them, asks in its window for MTHD 3 or 4, and on a terminal runs MTHD 4; the printout says so.\n"
+    "\n"
+    "It does not compute yet, and refuses with a message and no result files:\n"
+    "  THREE-DIMENSIONAL ANALYSIS (THREED = 1 OR 2)\n"
+    "\n"
+    "When its standard input is not a terminal (the main screen starts it so) and a person can see\n"
+    "its window, it shows the run in a window of its own; closing the window stops the run, and no\n"
+    "result file is written. Otherwise, and always with --batch, it writes the same lines to\n"
+    "standard output.\n"
+    "\n"
+    "Exit status: 0 when the results were written; 1 when the data file was not found or refused,\n"
+    "an error stopped the run, the run was cancelled or a result file could not be written; 2 when\n"
+    "the command line was wrong.\n";
+
+class TerminalListener : public zovek::engine::RunListener
+{
+public:
+    void line(const std::string &text) override
+    {
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        std::fputc('\n', stdout);
+        std::fflush(stdout);
+    }
+};
+
+int usage(const std::string &why)
+{
+    std::fprintf(stderr, "%s\nUsage: VIVERODE.exe [--batch] FOLDER/BASE   (VIVERODE.exe --help tells more)\n", why.c_str());
+    return zovek::engine::kBadCommandLine;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    bool batch = false;
+    size_t first = 0;
+    for (; first < args.size(); ++first) {
+        const std::string &a = args[first];
+        if (a == "--help" || a == "-h") {
+            std::fputs(kHelp, stdout);
+            return 0;
+        }
+        if (a == "--batch") {
+            batch = true;
+        } else if (a == "--") {
+            ++first;
+            break;
+        } else if (a.rfind("--", 0) == 0) {
+            return usage("Unknown option " + a + ".");
+        } else {
+            break;
+        }
+    }
+    std::string argument;
+    for (size_t i = first; i < args.size(); ++i)
+        argument += (i > first ? " " : "") + args[i];
+    if (argument.empty())
+        return usage("No data file was given.");
+
+    if (!batch && !::isatty(STDIN_FILENO) && zovek::windowsCanBeSeen())
+        return zovek::engine::runInWindow(argv[0], argument);
+    TerminalListener terminal;
+    return zovek::engine::runEngine(argument, terminal);
+}

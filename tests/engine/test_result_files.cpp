@@ -1,0 +1,419 @@
+// The engine's result files, read back through the viewers' own readers, and its printout.
+#include "EngineSamples.h"
+
+#include "engine/core/Printout.h"
+#include "engine/core/ResultFiles.h"
+#include "engine/core/ResultText.h"
+#include "engine/core/Section.h"
+#include "platform/core/RunFault.h"
+#include "plots/ContourFile.h"
+#include "plots/PlanFile.h"
+#include "plots/SectionFile.h"
+
+#include <QTest>
+
+#include <algorithm>
+#include <memory>
+#include <sstream>
+
+using namespace zovek;
+using namespace zovek::engine;
+using namespace zovek::engine::testing;
+
+namespace {
+
+// The reader has taken every item: the next one is past the end.
+bool atEnd(SectionReader &r)
+{
+    try {
+        r.number();
+    } catch (const RunFault &f) {
+        return f.number == 62;
+    }
+    return false;
+}
+
+std::vector<std::string> linesOf(const std::string &text)
+{
+    std::vector<std::string> out;
+    for (size_t at = 0; at < text.size();) {
+        const size_t end = text.find("\r\n", at);
+        out.push_back(text.substr(at, end - at));
+        at = end == std::string::npos ? text.size() : end + 2;
+    }
+    return out;
+}
+
+// Runs of the samples, made once: several tests read the same runs.
+const SampleRun &sampleRun(const QString &row, const std::string &bytes)
+{
+    static std::map<QString, std::unique_ptr<SampleRun>> runs;
+    auto &slot = runs[row];
+    if (!slot)
+        slot = std::make_unique<SampleRun>(runBytes(bytes));
+    return *slot;
+}
+
+// The run of the current row's data file.
+const SampleRun &rowRun()
+{
+    QFETCH(QByteArray, bytes);
+    return sampleRun(QTest::currentDataTag(), bytes.toStdString());
+}
+
+} // namespace
+
+class TestResultFiles : public QObject
+{
+    Q_OBJECT
+private slots:
+    void sectionFileReadsBack_data() { runs(); }
+    void sectionFileReadsBack();
+    void contourFileReadsBack_data() { runs(); }
+    void contourFileReadsBack();
+    void planFileTellsTwoDimensional();
+    void rockLineJoinsZoneOne();
+    void sp1Printout();
+    void printoutListsEveryCircle();
+    void printoutOfTrialCentres();
+    void printoutOfAFailedRun();
+    void titleWithQuotesReadsBack();
+
+private:
+    void runs();
+};
+
+void TestResultFiles::runs()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    const auto row = [](const char *name, const std::string &bytes) {
+        QTest::newRow(name) << QByteArray::fromStdString(bytes);
+    };
+    for (const char *name : {"SP1", "SP2", "EX1", "EX6A", "EX7B", "EX8A", "EX9B"})
+        row(name, sampleBytes(name));
+    row("SP1 two trial centres", sp1WithTrialCentres({"50 255 20 20", "5 365 20 20"}));
+    row("SP1 trial centre that finds nothing", sp1WithTrialCentres({"5000 5000 20 20", "50 255 20 20"}));
+    row("SP1 single circle", sp1WithSingleCircle("50 255 225.869"));
+    row("SP1 single circle clear of the slope", sp1WithSingleCircle("50 1000 10"));
+    row("SP1 static and seismic", editLines(editLines(sampleBytes("SP1"), "2", {" 2    (2) NCASE"}), "3",
+                                            {" 0    (3) SEIC", " .1   (3) SEIC"}));
+    row("SP1 parallelogram grid", editLines(sampleBytes("SP1"), "61",
+                                            {"-20   365     (61) X Y", "-40   140     (61) X Y", " 140   140    (61) X Y"}));
+    row("SP1 grid of 21 rows, more than the contour view holds",
+        editLines(sampleBytes("SP1"), "64", {" 20   4        (64) ND12 ND23"}));
+    row("SP1 single centre", editLines(editLines(editLines(sampleBytes("SP1"), "61",
+                                                           {" 50 255 (61) X Y", " 50 255 (61) X Y", " 50 255 (61) X Y"}),
+                                                 "63", {" 0 0 (63) XINC YINC"}),
+                                       "64", {" 0 0 (64) ND12 ND23"}));
+}
+
+void TestResultFiles::sectionFileReadsBack()
+{
+    const SampleRun &s = rowRun();
+    QVERIFY2(s.ok, s.why.c_str());
+    const Model &m = s.model;
+
+    SectionReader r;
+    r.openBytes(sectionFile(m, s.run));
+    SectionData d;
+    r.readHeader(d);
+    QCOMPARE(d.TITLE, m.title);
+    QCOMPARE(d.NCASE, double(m.seic.size()));
+    QCOMPARE(d.NNS, 0.0);
+    QCOMPARE(d.THREED, 0.0);
+    for (int k = 1; k <= int(d.NCASE); ++k) {
+        const CaseResult &c = s.run.cases[size_t(k - 1)];
+        r.readSeic(d, k);
+        QCOMPARE(d.SEIC[size_t(k)], m.seic[size_t(k - 1)]);
+        if (k == 1) {
+            r.readGeometry(d);
+            QCOMPARE(d.NBL, double(m.nbl()));
+            for (int i = 1; i <= m.nbl(); ++i) {
+                QCOMPARE(d.NPBL[size_t(i)], double(m.line(i).size()));
+                for (size_t j = 0; j < m.line(i).size(); ++j) {
+                    QCOMPARE(d.XB[j + 1][size_t(i)], m.line(i)[j].x);
+                    QCOMPARE(d.YB[j + 1][size_t(i)], m.line(i)[j].y);
+                }
+            }
+            QCOMPARE(d.NSPG, double(m.nspg));
+            QCOMPARE(d.UNIT, double(m.unit));
+            QCOMPARE(d.NSRCH, double(m.nsrch));
+            QCOMPARE(d.NFO, 0.0);
+            QCOMPARE(d.MTHD, double(m.mthd));
+            QCOMPARE(d.SSN, 0.0);
+            if (d.NSPG == 1) {
+                r.readWaterTable(d);
+                QCOMPARE(d.NPWT, double(m.mainTable.size()));
+                for (size_t j = 0; j < m.mainTable.size(); ++j) {
+                    QCOMPARE(d.XW[j + 1], m.mainTable[j].x);
+                    QCOMPARE(d.YW[j + 1], m.mainTable[j].y);
+                }
+            }
+            if (d.NSPG == 2) {
+                r.readRu(d);
+                QCOMPARE(d.RU, m.ruMain);
+            }
+            if (d.NSRCH > 0) {
+                r.readNcirc(d);
+                QCOMPARE(d.NCIRC, double(m.trials.size()));
+            }
+        }
+        // One record per trial centre, else one: the critical circle of that search.
+        // A trial centre that found nothing shows the case's critical circle.
+        const size_t records = m.nsrch > 0 ? m.trials.size() : 1;
+        QCOMPARE(size_t(d.NCIRC), records);
+        for (size_t i = 0, found = 0; i < records; ++i) {
+            r.readCircle(d);
+            const Critical &want = m.nsrch <= 0 || c.searches[i].improper ? c.critical : c.records.at(found++);
+            QCOMPARE(d.XC, want.centre.centre.x);
+            QCOMPARE(d.YC, want.centre.centre.y);
+            QCOMPARE(d.R, want.radius);
+            QCOMPARE(d.FS, want.surface.fs);
+            QCOMPARE(d.MTHD, double(m.mthd));
+            QVERIFY(d.XL < d.XR);
+            QVERIFY(d.XL >= d.XC - d.R && d.XR <= d.XC + d.R);
+            if (want.surface.fs < 1000) {
+                QCOMPARE(d.XL, want.surface.cut.a);
+                QCOMPARE(d.XR, want.surface.cut.b);
+            }
+            // No straight part, and none the arc could reach.
+            QCOMPARE(d.XSS1, d.XSS2);
+            QVERIFY(d.XSS1 > d.XC + d.R);
+            QCOMPARE(d.HEL, 0.0);
+            QCOMPARE(d.TCK1, want.surface.slices.left.depth > 0 ? 1.0 : 0.0);
+            QCOMPARE(d.TCK2, want.surface.slices.right.depth > 0 ? 1.0 : 0.0);
+        }
+    }
+    QVERIFY(atEnd(r));
+}
+
+void TestResultFiles::contourFileReadsBack()
+{
+    const SampleRun &s = rowRun();
+    QVERIFY2(s.ok, s.why.c_str());
+    const Model &m = s.model;
+
+    ContourReader r;
+    r.openBytes(contourFile(m, s.run));
+    ContourHeader h;
+    r.readHeader(h);
+    r.readLines(h);
+    QCOMPARE(h.TITLE, m.title);
+    QCOMPARE(h.NCASE, int(m.seic.size()));
+    QCOMPARE(h.NNS, 0);
+    QCOMPARE(h.THREED, 0);
+    QCOMPARE(h.NPGL, int(m.ground().size()));
+    for (int k = 1; k <= h.NPGL; ++k) {
+        QCOMPARE(h.XGL[size_t(k)], float(m.ground()[size_t(k - 1)].x));
+        QCOMPARE(h.YGL[size_t(k)], float(m.ground()[size_t(k - 1)].y));
+    }
+    const Polyline rock = rockLine(m);
+    QCOMPARE(h.NPRL, int(rock.size()));
+    QCOMPARE(h.MTHD, m.mthd);
+    QCOMPARE(h.UNIT, m.unit);
+    const int idir = Section(m).direction();
+    for (const CaseResult &c : s.run.cases) {
+        ContourCase cc;
+        const bool drawn = r.readGridSize(cc);
+        // Only a rectangular grid the view can hold: 2 to 20 rows and columns.
+        const auto holds = [](size_t n) { return n >= 2 && n <= 20; };
+        QCOMPARE(drawn, m.nsrch == 0 && c.grid && c.grid->rectangular && holds(c.grid->xs.size()) &&
+                            holds(c.grid->ys.size()));
+        if (drawn) {
+            const GridResult &g = *c.grid;
+            QCOMPARE(cc.NXGRID, int(g.xs.size()));
+            QCOMPARE(cc.NYGRID, int(g.ys.size()));
+            r.readGrid(cc);
+            for (int i = 1; i <= cc.NXGRID; ++i)
+                QCOMPARE(cc.XGRID[size_t(i)], float(g.xs[size_t(i - 1)]));
+            for (int j = 1; j <= cc.NYGRID; ++j) {
+                QCOMPARE(cc.YGRID[size_t(j)], float(g.ys[size_t(j - 1)]));
+                for (int i = 1; i <= cc.NXGRID; ++i)
+                    QCOMPARE(cc.FSGRID[size_t(i)][size_t(j)], float(g.fs[size_t(j - 1)][size_t(i - 1)]));
+            }
+        } else {
+            // The values after an empty grid read as a grid of no nodes would.
+            r.readGrid(cc);
+        }
+        QCOMPARE(cc.XCRIT, float(c.critical.centre.centre.x));
+        QCOMPARE(cc.YCRIT, float(c.critical.centre.centre.y));
+        QCOMPARE(cc.FSMIN, float(c.critical.surface.fs));
+        QCOMPARE(cc.SEIC, float(c.seic));
+        QCOMPARE(cc.IDIR, float(idir));
+        r.readMethod(cc);
+        QCOMPARE(cc.MTHD, m.mthd);
+    }
+    QVERIFY_THROWS_EXCEPTION(RunFault, r.integer());
+}
+
+void TestResultFiles::planFileTellsTwoDimensional()
+{
+    const SampleRun &s = sampleRun("SP1", sampleBytes("SP1"));
+    QVERIFY2(s.ok, s.why.c_str());
+    PlanReader r;
+    r.openBytes(planFile(s.model, s.run));
+    PlanData d;
+    QCOMPARE(r.next(d), PlanReader::Event::TwoDimensional);
+    QCOMPARE(d.TITLE, s.model.title);
+    QCOMPARE(d.NCASE, 1.0);
+    QCOMPARE(d.THREED, 0.0);
+}
+
+void TestResultFiles::rockLineJoinsZoneOne()
+{
+    // SP1's zone 1: line 1 from point 1 to 2, line 3 from 2 to 3, line 2 from 1 to 2, meeting end to end.
+    const SampleRun &s = sampleRun("SP1", sampleBytes("SP1"));
+    const Polyline rock = rockLine(s.model);
+    const std::vector<std::pair<double, double>> want{{-500, 0}, {280, 0}, {320, 0}, {600, 0}};
+    QCOMPARE(rock.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+        QCOMPARE(rock[i].x, want[i].first);
+        QCOMPARE(rock[i].y, want[i].second);
+    }
+}
+
+void TestResultFiles::sp1Printout()
+{
+    const SampleRun &s = sampleRun("SP1", sampleBytes("SP1"));
+    QVERIFY2(s.ok, s.why.c_str());
+    const std::string text = printout("/data/SP1.DAT", s.model, s.run);
+    // CR LF and nothing else ends a line.
+    for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1))
+        QVERIFY(at > 0 && text[at - 1] == '\r');
+    const std::vector<std::string> lines = linesOf(text);
+    const auto has = [&](const std::string &s) { return text.find(s) != std::string::npos; };
+    const auto lineWith = [&](const std::string &s) {
+        for (const std::string &l : lines)
+            if (l.find(s) != std::string::npos)
+                return l;
+        return std::string();
+    };
+    QVERIFY(has("COUNT  CENTER  X   CENTER  Y        NO. OF CIRCLE          LOWEST   WARNING\r\n"
+                "      COORDINATE  COORDINATE    TOTAL CRITIC. RADIUS        F.S.\r\n"));
+    QVERIFY(has("BOTTOM"));
+    QVERIFY(has("   SINE "));
+    // The grid's minimum and the local minimum at (5, 365), marked in the grid table.
+    QVERIFY(has("MINIMUM OF THE GRID: F.S. = 1.889 AT CENTER (50.000, 275.000)"));
+    const std::string row275 = lineWith("    275.000     2.811");
+    QVERIFY2(row275.find("1.889*") != std::string::npos, row275.c_str());
+    const std::string row365 = lineWith("    365.000     2.445");
+    QVERIFY2(row365.find("1.978*") != std::string::npos, row365.c_str());
+    QVERIFY(has("THE GRID WAS NOT EXPANDED."));
+    QVERIFY(has("MINIMUM OF THE SEARCH: F.S. = 1.882 AT CENTER (50.000, 255.000), RADIUS = 225.869"));
+    QVERIFY(has("NUMBER OF SLICES = 12\r\n"));
+    QVERIFY(has("FACTOR OF SAFETY BY THE NORMAL METHOD = 1.689\r\n"));
+    QVERIFY(has("FACTOR OF SAFETY BY THE SIMPLIFIED BISHOP METHOD = 1.882\r\n"));
+    // The slice table: twelve rows, soils 1 and 4 only.
+    size_t heading = 0;
+    while (heading < lines.size() && lines[heading].find("NORMAL FORCE") == std::string::npos)
+        ++heading;
+    QVERIFY(heading + 13 < lines.size());
+    for (int i = 1; i <= 12; ++i) {
+        std::istringstream row(lines[heading + size_t(i)]);
+        int slice = 0, soil = 0;
+        row >> slice >> soil;
+        QCOMPARE(slice, i);
+        QVERIFY2(soil == 1 || soil == 4, lines[heading + size_t(i)].c_str());
+    }
+    // Every parameter echoed by name, the choices and the summary.
+    for (const char *name : {"NCASE", "NBL", "DMIN", "NRCZ", "RDEC", "NCIR", "NOL", "TSSE", "NSPG", "NPWT",
+                             "NSRCH", "NSLI", "NAC", "MTHD", "ND12", "ND23", "XINC", "NPRT", "NSUB"})
+        QVERIFY2(has("   " + std::string(name) + " "), name);
+    for (const std::string &note : choiceNotes())
+        QVERIFY(has(note));
+    QVERIFY(has("   CASE 1: F.S. = 1.882 AT CENTER (50.000, 255.000), RADIUS = 225.869"));
+    QVERIFY(has("MESSAGES, IN THE ORDER THEY CAME\r\n   NONE.\r\n"));
+}
+
+void TestResultFiles::printoutListsEveryCircle()
+{
+    // NPRT 1: at the centre (50, 365) fourteen circles, the 7th the lowest; the three additional
+    // circles start a line of their own.
+    const SampleRun &s = sampleRun("SP1 NPRT 1", editLines(sampleBytes("SP1"), "67", {" 1   (67) NPRT"}));
+    QVERIFY2(s.ok, s.why.c_str());
+    const std::vector<std::string> lines = linesOf(printout("SP1.DAT", s.model, s.run));
+    size_t at = 0;
+    while (at < lines.size() && lines[at].find(". CENTER (50.000, 365.000):") == std::string::npos)
+        ++at;
+    QVERIFY(at < lines.size());
+    const CentreResult *centre = nullptr;
+    for (const CentreResult &c : s.run.cases[0].grid->nodes)
+        if (c.centre.x == 50 && c.centre.y == 365)
+            centre = &c;
+    QVERIFY(centre);
+    QCOMPARE(int(centre->circles.size()), 14);
+    QCOMPARE(centre->critical, 6);
+    std::vector<std::vector<std::string>> listed;
+    for (++at; at < lines.size() && lines[at].find("LOWEST F.S.") == std::string::npos; ++at) {
+        std::istringstream row(lines[at]);
+        listed.emplace_back();
+        for (std::string item; row >> item;)
+            listed.back().push_back(item);
+    }
+    size_t circle = 0;
+    bool additionalStarted = false;
+    for (const std::vector<std::string> &row : listed) {
+        QCOMPARE(row.size() % 2, size_t(0));
+        for (size_t i = 0; i < row.size(); i += 2, ++circle) {
+            const CircleRun &c = centre->circles.at(circle);
+            if (c.additional && !additionalStarted) {
+                QCOMPARE(i, size_t(0));
+                additionalStarted = true;
+            }
+            QCOMPARE(row[i], fixedText(c.r, 3));
+            QCOMPARE(row[i + 1], fixedText(c.fs, 3));
+        }
+    }
+    QCOMPARE(circle, centre->circles.size());
+    QVERIFY(lines.at(at).find("LOWEST F.S. = " + fixedText(centre->fs, 3) + " BY CIRCLE 7,") != std::string::npos);
+}
+
+void TestResultFiles::printoutOfTrialCentres()
+{
+    const SampleRun s = runBytes(sp1WithTrialCentres({"5000 5000 20 20", "5 365 20 20"}));
+    QVERIFY2(s.ok, s.why.c_str());
+    const std::string text = printout("SP1.DAT", s.model, s.run);
+    const auto has = [&](const std::string &t) { return text.find(t) != std::string::npos; };
+    QVERIFY(has("SEARCH FROM TRIAL CENTER 1 (5000.000, 5000.000) WITH XINC = 20.000 AND YINC = 20.000\r\n"));
+    QVERIFY(has("\r\nIMPROPER CENTER IS USED FOR SEARCH.\r\n"));
+    QVERIFY(has("   TRIAL CENTER 1: NO FACTOR OF SAFETY; ITS SECTION PLOT SHOWS THE CRITICAL CIRCLE OF THE CASE.\r\n"));
+    // SP1's second minimum: the search from it ends near the lowest.
+    QVERIFY(has("   TRIAL CENTER 2: F.S. = 1.884 AT CENTER (45.000, 265.000), RADIUS = "));
+    QVERIFY(has("   NO CONTOURS OF THIS CASE: THERE IS NO GRID (NSRCH IS NOT 0).\r\n"));
+    QVERIFY(has("   ERROR: IMPROPER CENTER IS USED FOR SEARCH.\r\n"));
+}
+
+void TestResultFiles::printoutOfAFailedRun()
+{
+    // Grid points 1 and 2 swapped: the run stops at its grid.
+    const std::string bytes = editLines(sampleBytes("SP1"), "61",
+                                        {"-40   140     (61) X Y", "-40   365     (61) X Y", " 140   140    (61) X Y"});
+    const SampleRun s = runBytes(bytes);
+    QVERIFY(s.run.failed);
+    const std::string text = printout("SP1.DAT", s.model, s.run);
+    QVERIFY(text.find("INPUT DATA\r\n") != std::string::npos);
+    QVERIFY(text.find("   ERROR: THREE GRID POINTS ARE NOT NUMBERED CORRECTLY.\r\nTHE RUN STOPPED AT THE ERROR ABOVE.")
+            != std::string::npos);
+    QVERIFY(text.find("SUMMARY OF CASE") == std::string::npos);
+}
+
+void TestResultFiles::titleWithQuotesReadsBack()
+{
+    std::string bytes = sampleBytes("SP1");
+    bytes = "  A \"DAM\" ; TWO" + bytes.substr(bytes.find("\r\n"));
+    const SampleRun s = runBytes(bytes);
+    QVERIFY2(s.ok, s.why.c_str());
+    // A double quote would end the quoted title early; it reads back as a single one.
+    std::string shown = s.model.title;
+    QVERIFY(shown.find("\"DAM\" ; TWO") != std::string::npos);
+    std::replace(shown.begin(), shown.end(), '"', '\'');
+    for (const std::string &file : {sectionFile(s.model, s.run), contourFile(s.model, s.run)}) {
+        SectionReader r;
+        r.openBytes(file);
+        QCOMPARE(r.text(), shown);
+        QCOMPARE(r.number(), 1.0);
+    }
+}
+
+QTEST_GUILESS_MAIN(TestResultFiles)
+#include "test_result_files.moc"

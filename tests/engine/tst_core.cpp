@@ -1,0 +1,381 @@
+// The engine's layers: reading and refusing data files, the circles about a centre, the slices, and
+// the properties its methods must have whatever the problem.
+
+#include "EngineFixture.h"
+
+#include "engine/core/Centres.h"
+#include "engine/core/Reliability.h"
+
+#include <QRegularExpression>
+
+using namespace zovek::engine;
+using namespace zovek::engine::testing;
+
+namespace {
+
+std::string sampleBytes(const std::string &name)
+{
+    std::string bytes;
+    zovek::readWholeFile(std::string(ZOVEK_SAMPLES) + "/" + name + ".DAT", bytes);
+    return bytes;
+}
+
+// The line of bytes that carries label "(n)" replaced (the first one holding `holding` after it).
+std::string withLine(std::string bytes, const std::string &label, const std::string &line, int skip = 0)
+{
+    size_t at = bytes.find(label);
+    for (int k = 0; k < skip; ++k)
+        at = bytes.find(label, at + 1);
+    const size_t start = bytes.rfind('\n', at) + 1, end = bytes.find('\r', at);
+    return bytes.replace(start, end - start, line);
+}
+
+// A slope of one soil on a rock line, its ground rising to the right.
+Model homogeneous(double c, double phid, double g)
+{
+    Model m;
+    m.title = "HOMOGENEOUS";
+    m.seic = {0};
+    m.lines = {{{0, 0}, {200, 0}}, {{0, 20}, {60, 20}, {120, 60}, {200, 60}}};
+    m.soils = {{1, c, phid, g}};
+    m.zones = {{0, 5, {{1, 1, 2}}}};
+    m.nsrch = -1;
+    m.mthd = 2;
+    return m;
+}
+
+// The same problem drawn the other way round: x negated, every line's points in reverse.
+Model mirrored(Model m)
+{
+    const auto flip = [](Polyline &p) {
+        for (Point &q : p)
+            q.x = -q.x;
+        std::reverse(p.begin(), p.end());
+    };
+    for (Polyline &l : m.lines)
+        flip(l);
+    for (Zone &z : m.zones)
+        for (BottomLine &b : z.lines) {
+            const int n = int(m.lines[size_t(b.line - 1)].size());
+            b = {b.line, n + 1 - b.last, n + 1 - b.first};
+        }
+    flip(m.mainTable);
+    // The grid's lower right point becomes its lower left one, with point 1 above it.
+    m.grid = {{{-m.grid[2].x, m.grid[0].y}, {-m.grid[2].x, m.grid[2].y}, {-m.grid[1].x, m.grid[1].y}}};
+    m.single.x = -m.single.x;
+    return m;
+}
+
+double factor(const Model &m, Point c, double r, int method)
+{
+    const Section s(m);
+    return evaluateSurface(s, circleTrace(s, c, r), c, {0, method}).fs;
+}
+
+} // namespace
+
+class Core : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // What the engine refuses in a data file, with the message and the line it names.
+    void refusals_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("text");
+        const std::string sp1 = sampleBytes("SP1");
+        const auto row = [](const char *tag, const std::string &b, int n, const char *text) {
+            QTest::newRow(tag) << QByteArray::fromStdString(b) << n << QString::fromLatin1(text);
+        };
+        row("a letter where a count stands", withLine(sp1, "(28)", " 0   1O   3   2   0   0     (28) NSRCH NSLI"), 13,
+            "INPUT ERROR: DATA INPUT IS INCOMPLETE BECAUSE OF AN ERROR IN LINE 28");
+        row("a method that does not exist", withLine(sp1, "(28)", " 0   10   3   7   0   0     (28) NSRCH NSLI"), 13,
+            "INPUT ERROR: DATA INPUT IS INCOMPLETE BECAUSE OF AN ERROR IN LINE 28");
+        row("a file that ends early", sp1.substr(0, sp1.find("(61)")), 13,
+            "INPUT ERROR: DATA INPUT IS INCOMPLETE BECAUSE OF AN ERROR IN LINE 45");
+        row("a comma in the title", withLine(sp1, "SAMPLE", "SAMPLE PROBLEM, WITH A COMMA"), 15,
+            "NO COMMA SHOULD BE USED FOR TITLE AND USE SEMICOLON INSTEAD.");
+        row("51 boundary lines", withLine(sp1, "(6)", " 51           (6) NBL"), 16,
+            "NUMBER OF BOUNDARY LINES IS 51, WHICH IS GREATER THAN 50.");
+        row("21 zones", withLine(sp1, "(11)", " 0   21       (11) DMIN NRCZ"), 21,
+            "NUMBER OF RADIUS CONTROL ZONES IS 21, WHICH IS GREATER THAN 20.");
+        row("26 water table points", withLine(sp1, "(31)", " 26           (31) NPWT"), 19,
+            "NUMBER OF POINTS ON MAIN WATER TABLE IS 26, WHICH IS GREATER THAN THE ALLOWABLE 25.");
+        // A file of the layout before PROB: the label after NCASE has no number.
+        row("an old file", withLine(withLine(sp1, "(2)", " 1            NCASE"), "(5)", " 0   0        NNS THREED"), 27,
+            "THIS IS AN OLD FILE USED FOR PREVIOUS VERSIONS OF ZOVEK.");
+    }
+
+    void refusals()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, number);
+        QFETCH(QString, text);
+        const ModelRead r = readModel(bytes.toStdString());
+        QVERIFY(r.refusal);
+        QCOMPARE(r.refusal->number, number);
+        QCOMPARE(QString::fromStdString(r.refusal->text), text);
+    }
+
+    // What the run's checks refuse before any circle is run.
+    void checks_data()
+    {
+        QTest::addColumn<std::function<void(Model &)>>("edit");
+        QTest::addColumn<int>("number");
+        using E = std::function<void(Model &)>;
+        QTest::newRow("level ground line") << E([](Model &m) { m.lines.back().back().y = m.lines.back().front().y; }) << 5;
+        QTest::newRow("no radius control zone") << E([](Model &m) { m.zones.clear(); }) << 22;
+        QTest::newRow("water table short of the ground") << E([](Model &m) { m.mainTable.front().x = -100; }) << 14;
+        QTest::newRow("line 1 drawn from right to left")
+            << E([](Model &m) { std::swap(m.lines.front().front().x, m.lines.front().back().x); }) << 33;
+        QTest::newRow("lines numbered from the top") << E([](Model &m) { std::swap(m.lines.front(), m.lines.back()); }) << 2;
+    }
+
+    void checks()
+    {
+        QFETCH(std::function<void(Model &)>, edit);
+        QFETCH(int, number);
+        const auto refusal = checkModel(sample("SP1", edit));
+        QVERIFY(refusal);
+        QCOMPARE(refusal->number, number);
+    }
+
+    // Errors that stop a run while it works.
+    void runErrors_data()
+    {
+        QTest::addColumn<std::function<void(Model &)>>("edit");
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("text");
+        using E = std::function<void(Model &)>;
+        QTest::newRow("grid points numbered wrongly") << E([](Model &m) { std::swap(m.grid[0], m.grid[1]); }) << 28
+                                                      << "THREE GRID POINTS ARE NOT NUMBERED CORRECTLY.";
+        QTest::newRow("more than 80 slices") << E([](Model &m) { m.nsli = 80; }) << 23 << "NUMBER OF SLICES IS GREATER THAN 80.";
+        // Line 4 (the shell's base) dropped below line 1 on the slices' centre lines.
+        QTest::newRow("a line out of place") << E([](Model &m) { m.lines[3][0].y = -20; }) << 1
+                                             << "BOUNDARY LINE NO.4 IS OUT OF PLACE.";
+        // Only the rock line's first segment bounds the zone: the circles reach below line 3.
+        QTest::newRow("rock line not all in radius control")
+            << E([](Model &m) { m.zones[0].lines = {{1, 1, 2}}; m.grid = {{{300, 365}, {300, 140}, {480, 140}}}; }) << 3
+            << "CIRCLE CUTS INTO ROCK SURFACE.";
+        // The ground line cut short on the left: the rock line runs on beyond it under the grid.
+        QTest::newRow("rock line beyond the ground line")
+            << E([](Model &m) { m.lines.back().front().x = -20; }) << 11
+            << "INCORRECT RADIUS CONTROL OR ROCK LINE EXTENDS BEYOND GROUND LINE.";
+        QTest::newRow("a trial centre far above the slope")
+            << E([](Model &m) {
+                   m.nsrch = 1;
+                   m.trials = {{{400, 0}, 20, 20}}; // under the dam
+               }) << 10 << "IMPROPER CENTER IS USED FOR SEARCH.";
+        QTest::newRow("search without increments")
+            << E([](Model &m) {
+                   m.nsrch = 1;
+                   m.trials = {{{50, 255}, 0, 0}};
+               }) << 12 << "INCREMENTS USED FOR SEARCH ARE TOO SMALL, OR EQUAL TO ZERO, SO THE MINIMUM FACTOR OF SAFETY CANNOT BE FOUND.";
+        QTest::newRow("grid that must grow past its limit")
+            << E([](Model &m) { m.grid = {{{140, 165}, {140, 140}, {160, 140}}}; }) << 26
+            << "THE LOCATION OF THE THREE GRID POINTS IS NOT PROPER SO THE NUMBER OF CENTERS EXCEEDS THE ALLOWABLE LIMIT. "
+               "PLEASE REVIEW THE TEXT FILE AND MOVE THE GRID VERTICALLY AND/OR HORIZONTALLY.";
+    }
+
+    void runErrors()
+    {
+        QFETCH(std::function<void(Model &)>, edit);
+        QFETCH(int, number);
+        QFETCH(QString, text);
+        const RunResult r = analyse(sample("SP1", edit));
+        QVERIFY(!r.ok());
+        QCOMPARE(r.messages.back().number, number);
+        QCOMPARE(QString::fromStdString(r.messages.back().text), text);
+    }
+
+    // The radii the examples quote come out of the radius control zones and the additional circles.
+    void quotedRadii_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<double>("xc");
+        QTest::addColumn<double>("yc");
+        QTest::addColumn<double>("radius");
+        const struct
+        {
+            const char *file;
+            double xc, yc, r;
+        } rows[] = {{"SP1", 50, 255, 225.869},  {"SP1", 70, 200, 186.991},  {"SP3", 70, 255, 223.269},
+                    {"SP3", 30, 255, 217.098},  {"SP3", 50, 275, 241.135},  {"SP3", 50, 235, 206.370},
+                    {"SP3", 55, 255, 225.219},  {"SP3", 45, 255, 226.519},  {"SP3", 50, 260, 230.744},
+                    {"SP3", 50, 250, 220.994},  {"SP3", 40, 255, 227.169},  {"SP3", 65, 205, 192.216},
+                    {"SP4", 70, 140, 135.878},  {"SP4", 25, 320, 280.702},
+                    {"SP2", 40.5, 125.5, 19.390}, {"SP2", 41.5, 123.5, 17.275}, {"SP2", 40, 121.5, 16.693},
+                    {"EX1", 234, 1928, 469.616}, {"EX2", 199, 79, 79},        {"EX3C", 85.6, 145, 47.248},
+                    {"EX4", 566, 246, 228.850},  {"EX6A", 86, 81, 71.589},    {"EX6B", 87, 91, 75},
+                    {"EX7A", 39, 40, 71.418},    {"EX7B", 39, 40, 75.501},    {"EX8A", -33, 135, 138.975},
+                    {"EX8B", -37, 140, 144.807}, {"EX9A", 11, 55, 59.097},    {"EX9B", 10, 60, 64.011},
+                    {"EX10", 80, 171, 195},      {"EX11", 56, 36, 13.416},    {"EX11", 58, 36, 11.662},
+                    {"EX11", 62, 36, 8.485},     {"EX12", 790, 464, 385.601}, {"EX15", 186, 242, 168.393},
+                    {"EX17", 57, 61, 60.745}};
+        for (const auto &r : rows)
+            QTest::addRow("%s (%g, %g)", r.file, r.xc, r.yc) << r.file << r.xc << r.yc << r.r;
+    }
+
+    void quotedRadii()
+    {
+        QFETCH(QString, file);
+        QFETCH(double, xc);
+        QFETCH(double, yc);
+        QFETCH(double, radius);
+        // The circles' radii depend on the geometry only: the simplified Bishop method in 2D finds them.
+        const Model m = sample(file.toStdString(), [](Model &x) {
+            x.threed = 0;
+            x.mthd = 2;
+        });
+        const Section s(m);
+        const CentreResult c = evaluateCentre(s, {xc, yc}, {0, 2});
+        bool found = false;
+        for (const CircleRun &run : c.circles)
+            found = found || std::fabs(run.r - radius) <= 0.0005;
+        QVERIFY2(found, qPrintable(QStringLiteral("%1 circles").arg(c.circles.size())));
+    }
+
+    // With PHID = 0 the overall moment alone fixes the factor: the normal, simplified Bishop and
+    // both Spencer methods agree on every circle.
+    void frictionlessMethodsAgree()
+    {
+        const Model m = homogeneous(600, 0, 120);
+        for (const double r : {45.0, 55.0, 70.0}) {
+            const double f1 = factor(m, {70, 100}, r, 1);
+            for (int k = 2; k <= 4; ++k)
+                QVERIFY2(std::fabs(factor(m, {70, 100}, r, k) - f1) <= 1e-6 * f1, qPrintable(QString::number(k)));
+        }
+    }
+
+    // The original Spencer method's moment factor with level side forces is the simplified Bishop
+    // method's factor.
+    void spencerAtNoAngleIsBishop()
+    {
+        const Model m = sample("SP1");
+        const Section s(m);
+        const SurfaceResult r = evaluateSurface(s, circleTrace(s, {50, 255}, 225.869), {50, 255}, {0, 3}, true);
+        const double bishop = factor(m, {50, 255}, 225.869, 2);
+        QCOMPARE(r.detail.angles[0][0], 0.0);
+        QVERIFY(std::fabs(r.detail.angles[0][1] - bishop) <= 1e-6 * bishop);
+        QVERIFY(std::fabs(r.detail.angles[2][1] - r.detail.angles[2][2]) <= 1e-5 * r.fs); // they meet
+        // The Spencer method's side forces close at the far end: its last side force is none.
+        const SurfaceResult s4 = evaluateSurface(s, circleTrace(s, {50, 255}, 225.869), {50, 255}, {0, 4}, true);
+        double weight = 0;
+        for (const Slice &sl : s4.slices.slices)
+            weight += sl.W;
+        const double last = s4.detail.sideForce.back(); // the slice at the crest, the last one marched
+        QVERIFY(std::fabs(last) <= 1e-6 * weight);
+        QVERIFY(std::fabs(s4.fs - r.fs) <= 1e-5 * r.fs);
+    }
+
+    // A problem drawn the other way round has the same factors by every method.
+    void mirroredProblem()
+    {
+        const Model m = sample("SP1"), w = mirrored(m);
+        for (int k = 1; k <= 4; ++k)
+            QVERIFY(std::fabs(factor(m, {50, 255}, 225.869, k) - factor(w, {-50, 255}, 225.869, k)) <= 1e-9);
+        // The grid's factors, node by node (the search's moves, right first, are not mirrored).
+        const RunResult a = run(m), b = run(w);
+        const GridResult &ga = *a.cases[0].grid, &gb = *b.cases[0].grid;
+        QCOMPARE(gb.xs.size(), ga.xs.size());
+        for (size_t j = 0; j < ga.ys.size(); ++j)
+            for (size_t i = 0; i < ga.xs.size(); ++i)
+                QVERIFY(std::fabs(gb.fs[j][ga.xs.size() - 1 - i] - ga.fs[j][i]) <= 1e-9);
+    }
+
+    // A slope under water, by its total weights with the water table and the pool, against the same
+    // slope dry with buoyant weights: the same resisting forces, and overturning moments that agree
+    // as the slices get thinner, the difference falling with the square of their width (the water's
+    // weight is taken on each slice's centre line). The water surface rises by 0.0001 to give the
+    // direction of sliding.
+    void submergedSlope()
+    {
+        const auto slope = [](bool submerged, int nsli) {
+            Model m = homogeneous(200, 28, submerged ? 125 : 125 - 62.4);
+            m.nsli = nsli;
+            m.nsub = 0;
+            if (submerged) {
+                m.lines.push_back({{0, 100}, {200, 100.0001}});
+                m.soils.push_back({1, 0, 0, 62.4});
+                m.nspg = 1;
+                m.mainTable = m.lines.back();
+            }
+            return m;
+        };
+        double previous = 1;
+        for (int n : {10, 20, 40, 80}) {
+            const double dry = factor(slope(false, n), {70, 100}, 80, 2);
+            const double wet = factor(slope(true, n), {70, 100}, 80, 2);
+            const double gap = std::fabs(dry - wet) / dry;
+            QVERIFY2(gap < 0.02 && gap < previous / 3, qPrintable(QString::number(gap)));
+            previous = gap;
+        }
+        QVERIFY(previous < 5e-4);
+    }
+
+    // A circle that cuts the slope twice is two masses, and the lower factor counts.
+    void multipleCuts()
+    {
+        Model m = homogeneous(300, 20, 120);
+        // A ditch in level ground in front of the slope, deeper than the circle: two masses.
+        m.lines[1] = {{0, 20}, {40, 20}, {45, 5}, {50, 20}, {100, 20}, {160, 60}, {200, 60}};
+        m.lines[0] = {{0, 0}, {200, 0}};
+        const Section s(m);
+        const Cuts cuts = findCuts(s, Trace::circle(45, 35, 27));
+        QCOMPARE(int(cuts.cuts.size()), 2);
+        QVERIFY(!cuts.improper);
+    }
+
+    // The slices of SP1's critical circle: ten, and two more where the ground breaks (x = 0) and where
+    // the circle crosses line 4 (x = 144.825); the tallest is 58.210 high at its centre line.
+    void sp1Slices()
+    {
+        const Model m = sample("SP1");
+        const Section s(m);
+        const SurfaceResult r = evaluateSurface(s, circleTrace(s, {50, 255}, 225.869), {50, 255}, {0, 2}, true);
+        const auto &sl = r.slices.slices;
+        QCOMPARE(int(sl.size()), 12);
+        QVERIFY(std::fabs(r.cut.a - -44.825) < 5e-4 && std::fabs(r.cut.b - 249.974) < 5e-4);
+        QVERIFY(std::fabs(r.slices.tallest - 58.210) < 5e-4);
+        bool atZero = false, atLine4 = false;
+        for (const Slice &x : sl) {
+            atZero = atZero || std::fabs(x.x + 0.5 * x.b) < 1e-9;
+            atLine4 = atLine4 || std::fabs(x.x + 0.5 * x.b - 144.825) < 5e-4;
+        }
+        QVERIFY(atZero && atLine4);
+    }
+
+    // A vertical stretch of a boundary line makes no slice boundary: EX1's extra points on lines 5
+    // and 8 change nothing.
+    void verticalSegmentsAddNoSlices()
+    {
+        Model plain = sample("EX1");
+        Model fewer = plain;
+        fewer.lines[7] = {{573, 1545}, {800, 1515}}; // line 8 without its vertical points
+        fewer.lines[4] = {{494, 1492}, {573, 1497}}; // line 5 likewise
+        QCOMPARE(factor(fewer, {234, 1928}, 469.616, 2), factor(plain, {234, 1928}, 469.616, 2));
+    }
+
+    // The reliability: a variable without variation adds nothing, and the variance's parts add up.
+    void reliabilityParts()
+    {
+        Model m = sample("EX10");
+        const RunResult r = run(m);
+        const ReliabilityResult &rel = *r.cases[0].reliability;
+        double soils = 0;
+        for (const Variable &v : rel.variables)
+            if (v.soil > 0)
+                soils += v.variance();
+        QVERIFY(std::fabs(soils - rel.soils) <= 1e-12); // no correlation given in EX10
+        QVERIFY(std::fabs(rel.other - std::pow(rel.fs * m.cvfs, 2)) <= 1e-12);
+        for (const Variable &v : rel.variables)
+            QVERIFY(v.cv != 0 && v.mean != 0);
+        QCOMPARE(normalReliability(1.0, 0.04), 50.0);
+        QVERIFY(std::fabs(normalReliability(1.2, 0.04) - 84.134) < 0.001); // one standard deviation
+    }
+};
+
+QTEST_GUILESS_MAIN(Core)
+#include "tst_core.moc"

@@ -1,0 +1,446 @@
+// The program VIVERODE.exe as a user starts it from a terminal, and its window.
+#include "EngineSamples.h"
+
+#include "Patience.h"
+#include "WhenShown.h"
+#include "engine/core/Printout.h"
+#include "engine/core/ResultFiles.h"
+#include "engine/program/EngineRun.h"
+#include "engine/program/EngineWindow.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <set>
+#include <thread>
+
+#include <unistd.h>
+
+using namespace zovek;
+using namespace zovek::engine;
+using namespace zovek::engine::testing;
+
+namespace {
+
+const QStringList kResults{QStringLiteral(".sec"), QStringLiteral(".CON"), QStringLiteral(".PLN"), QStringLiteral(".TXT")};
+
+struct Ran
+{
+    int exitCode = -1;
+    QString out, err;
+};
+
+// The program on arguments, with its standard input not a terminal, as a test runs it.
+Ran runProgram(const QStringList &arguments, const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
+{
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(VIVERODE), arguments);
+    Ran r;
+    if (!p.waitForFinished(kPatienceMs * 4) || p.exitStatus() != QProcess::NormalExit)
+        return r;
+    r.exitCode = p.exitCode();
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+bool writeFile(const QString &path, const std::string &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size());
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList resultsIn(const QString &folder, const QString &base)
+{
+    QStringList there;
+    for (const QString &ext : kResults)
+        if (QFile::exists(folder + base + ext))
+            there << base + ext;
+    return there;
+}
+
+// A listener that passes everything on to the window's and, at the first centre of the grid,
+// waits until the test lets it go on or the run is cancelled.
+class Gate : public RunListener
+{
+public:
+    explicit Gate(RunListener &to) : m_to(to) {}
+    void line(const std::string &text) override { m_to.line(text); }
+    void dataFile(const std::string &path) override { m_to.dataFile(path); }
+    void progress(const std::string &text, int done, int total) override
+    {
+        m_to.progress(text, done, total);
+        if (done == 5 && text.rfind("GRID", 0) == 0 && !held.exchange(true))
+            while (!released && !m_to.cancelled())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    bool cancelled() const override { return m_to.cancelled(); }
+
+    static inline std::atomic<bool> held{false}, released{false};
+
+private:
+    RunListener &m_to;
+};
+
+// A window that runs the engine on SP1 in folder, held by the gate.
+std::unique_ptr<EngineWindow> gatedWindow(const QString &folder)
+{
+    Gate::held = false;
+    Gate::released = false;
+    const std::string argument = (folder + "SP1").toStdString();
+    return std::make_unique<EngineWindow>(folder + "SP1", [argument](RunListener &l) {
+        Gate gate(l);
+        return runEngine(argument, gate);
+    });
+}
+
+} // namespace
+
+class TestProgram : public QObject
+{
+    Q_OBJECT
+private slots:
+    void batchRunInAFolderWithABlank_data();
+    void batchRunInAFolderWithABlank();
+    void dataFileInAnyCase_data();
+    void dataFileInAnyCase();
+    void refusedDataFile_data();
+    void refusedDataFile();
+    void missingDataFile();
+    void errorEndsTheRunWithThePrintoutOnly();
+    void folderThatCannotBeWritten();
+    void commandLine_data();
+    void commandLine();
+    void helpNamesEveryRefusal();
+    void noWindowWithoutAScreen();
+    void windowShowsProgressAndFinalFactor();
+    void closingTheWindowCancelsTheRun();
+    void methodForNoncircularSurfaces();
+    void windowAsksForTheMethod();
+};
+
+void TestProgram::batchRunInAFolderWithABlank_data()
+{
+    QTest::addColumn<bool>("split");
+    QTest::newRow("one argument") << false;
+    QTest::newRow("split at the blank, as a shell without quotes passes it") << true;
+}
+
+void TestProgram::batchRunInAFolderWithABlank()
+{
+    QFETCH(bool, split);
+    QTemporaryDir dir;
+    const QString folder = dir.path() + QStringLiteral("/my slopes/");
+    QVERIFY(QDir().mkpath(folder));
+    const std::string bytes = sampleBytes("SP1");
+    QVERIFY(writeFile(folder + "SP1.DAT", bytes));
+    const QString argument = folder + "SP1";
+    const Ran r = runProgram(split ? QStringList{QStringLiteral("--batch"), dir.path() + "/my", "slopes/SP1"}
+                                   : QStringList{QStringLiteral("--batch"), argument});
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY2(r.out.contains(QStringLiteral("DATA FILE: ") + folder + "SP1.DAT\n"), qPrintable(r.out));
+    QVERIFY(r.out.contains(QStringLiteral("GRID: 30 OF 30 CENTERS\n")));
+    QVERIFY(r.out.contains(QStringLiteral("CASE 1: MINIMUM FACTOR OF SAFETY = 1.882 AT CENTER (50.000, 255.000), "
+                                          "RADIUS = 225.869, BY THE SIMPLIFIED BISHOP METHOD\n")));
+    QCOMPARE(resultsIn(folder, "SP1").size(), 4);
+    // The files are the core's, byte for byte.
+    const SampleRun s = runBytes(bytes);
+    QVERIFY(s.ok);
+    QCOMPARE(readFile(folder + "SP1.sec"), QByteArray::fromStdString(sectionFile(s.model, s.run)));
+    QCOMPARE(readFile(folder + "SP1.CON"), QByteArray::fromStdString(contourFile(s.model, s.run)));
+    QCOMPARE(readFile(folder + "SP1.PLN"), QByteArray::fromStdString(planFile(s.model, s.run)));
+    QCOMPARE(readFile(folder + "SP1.TXT"),
+             QByteArray::fromStdString(printout((folder + "SP1.DAT").toStdString(), s.model, s.run)));
+}
+
+void TestProgram::dataFileInAnyCase_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("argument");
+    QTest::addColumn<QString>("base");
+    QTest::newRow("small letters") << "sp1.dat" << "sp1" << "sp1";
+    QTest::newRow("mixed letters") << "SP1.Dat" << "SP1" << "SP1";
+    QTest::newRow("given with its extension") << "SP1.DAT" << "SP1.DAT" << "SP1";
+}
+
+void TestProgram::dataFileInAnyCase()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, argument);
+    QFETCH(QString, base);
+    QTemporaryDir dir;
+    const QString folder = dir.path() + "/";
+    QVERIFY(writeFile(folder + file, sampleBytes("SP1")));
+    const Ran r = runProgram({QStringLiteral("--batch"), folder + argument});
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY(r.out.contains(QStringLiteral("DATA FILE: ") + folder + file + "\n"));
+    QCOMPARE(resultsIn(folder, base).size(), 4);
+}
+
+void TestProgram::refusedDataFile_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("message");
+    const std::string sp1 = sampleBytes("SP1");
+    QTest::newRow("a negative count of slices")
+        << QByteArray::fromStdString(editLines(sp1, "28", {" 0   -3   3   2   0   0     (28) NSRCH NSLI NAC MTHD NFO SSN"}))
+        << "INPUT ERROR: DATA INPUT IS INCOMPLETE BECAUSE OF AN ERROR IN LINE 28";
+    QTest::newRow("a comma in the title")
+        << QByteArray::fromStdString("SP1, A DAM" + sp1.substr(sp1.find("\r\n")))
+        << "NO COMMA SHOULD BE USED FOR TITLE AND USE SEMICOLON INSTEAD.";
+    QTest::newRow("no radius control zone")
+        << QByteArray::fromStdString(editLines(editLines(editLines(editLines(sp1, "11", {" 0   0   (11) DMIN NRCZ"}), "13", {}),
+                                                         "14", {}), "15", {}))
+        << "NUMBER OF RADIUS CONTROL ZONES SHOULD NOT BE ZERO.";
+    QTest::newRow("three-dimensional")
+        << QByteArray::fromStdString(sampleBytes("SP3"))
+        << "THIS ENGINE DOES NOT COMPUTE THREE-DIMENSIONAL ANALYSIS (THREED = 1 OR 2) YET.";
+}
+
+void TestProgram::refusedDataFile()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    const QString folder = dir.path() + "/";
+    QVERIFY(writeFile(folder + "SP1.DAT", bytes.toStdString()));
+    // Results of an earlier run of other data go too: they do not belong to these.
+    for (const QString &ext : kResults)
+        QVERIFY(writeFile(folder + "SP1" + ext, "stale"));
+    const Ran r = runProgram({QStringLiteral("--batch"), folder + "SP1"});
+    QCOMPARE(r.exitCode, kRunFailed);
+    QVERIFY2(r.out.contains(folder + "SP1.DAT: " + message), qPrintable(r.out));
+    QCOMPARE(resultsIn(folder, "SP1"), QStringList());
+}
+
+void TestProgram::missingDataFile()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path() + "/";
+    QVERIFY(writeFile(folder + "SP1.sec", "not ours to remove"));
+    const Ran r = runProgram({QStringLiteral("--batch"), folder + "SP1"});
+    QCOMPARE(r.exitCode, kRunFailed);
+    QCOMPARE(r.out, QStringLiteral("There is no data file SP1.DAT (with its extension in any case) in ") + folder + ".\n");
+    QVERIFY(QFile::exists(folder + "SP1.sec"));
+}
+
+void TestProgram::errorEndsTheRunWithThePrintoutOnly()
+{
+    // Grid points 1 and 2 swapped: the run stops at the grid, after the earlier results went.
+    QTemporaryDir dir;
+    const QString folder = dir.path() + "/";
+    QVERIFY(writeFile(folder + "SP1.DAT", editLines(sampleBytes("SP1"), "61",
+                                                    {"-40   140     (61) X Y", "-40   365     (61) X Y",
+                                                     " 140   140    (61) X Y"})));
+    QVERIFY(writeFile(folder + "SP1.sec", "stale"));
+    const Ran r = runProgram({QStringLiteral("--batch"), folder + "SP1"});
+    QCOMPARE(r.exitCode, kRunFailed);
+    QVERIFY(r.out.contains(QStringLiteral("ERROR: THREE GRID POINTS ARE NOT NUMBERED CORRECTLY.\n")));
+    QCOMPARE(resultsIn(folder, "SP1"), QStringList{QStringLiteral("SP1.TXT")});
+    const QByteArray printout = readFile(folder + "SP1.TXT");
+    QVERIFY(printout.contains("INPUT DATA\r\n"));
+    QVERIFY(printout.contains("   ERROR: THREE GRID POINTS ARE NOT NUMBERED CORRECTLY.\r\n"));
+}
+
+void TestProgram::folderThatCannotBeWritten()
+{
+    if (::geteuid() == 0 && QStandardPaths::findExecutable(QStringLiteral("runuser")).isEmpty())
+        QSKIP("runuser is needed to run the program as an ordinary user");
+    QTemporaryDir dir;
+    const QString folder = dir.path() + "/";
+    QVERIFY(writeFile(folder + "SP1.DAT", sampleBytes("SP1")));
+    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                          QFileDevice::ExeOther | QFileDevice::ReadGroup | QFileDevice::ExeGroup);
+    QFile::setPermissions(folder + "SP1.DAT", QFileDevice::ReadOwner | QFileDevice::ReadOther);
+    QProcess p;
+    if (::geteuid() == 0)
+        p.start(QStringLiteral("runuser"), {QStringLiteral("-u"), QStringLiteral("nobody"), QStringLiteral("--"),
+                                            QStringLiteral(VIVERODE), QStringLiteral("--batch"), folder + "SP1"});
+    else
+        p.start(QStringLiteral(VIVERODE), {QStringLiteral("--batch"), folder + "SP1"});
+    QVERIFY(p.waitForFinished(kPatienceMs * 4));
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QCOMPARE(p.exitCode(), kRunFailed);
+    for (const char *ext : {".sec", ".CON", ".PLN", ".TXT"})
+        QVERIFY2(out.contains(QStringLiteral("ERROR MESSAGE: The result file ") + folder + "SP1" + ext + " was not saved."),
+                 qPrintable(out));
+    QCOMPARE(resultsIn(folder, "SP1"), QStringList());
+}
+
+void TestProgram::commandLine_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("stderrHas");
+    QTest::newRow("nothing") << QStringList{} << int(kBadCommandLine) << "No data file was given.";
+    QTest::newRow("batch alone") << QStringList{"--batch"} << int(kBadCommandLine) << "No data file was given.";
+    QTest::newRow("an unknown option") << QStringList{"--fast", "x"} << int(kBadCommandLine) << "Unknown option --fast.";
+    QTest::newRow("help") << QStringList{"--help"} << 0 << "";
+}
+
+void TestProgram::commandLine()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, stderrHas);
+    const Ran r = runProgram(arguments);
+    QCOMPARE(r.exitCode, exitCode);
+    QVERIFY2(r.err.contains(stderrHas), qPrintable(r.err));
+}
+
+void TestProgram::helpNamesEveryRefusal()
+{
+    const Ran r = runProgram({QStringLiteral("--help")});
+    QCOMPARE(r.exitCode, 0);
+    // Each feature the engine refuses, in the words of its refusal, on a sample that needs it.
+    const std::string sp1 = sampleBytes("SP1");
+    const std::vector<std::string> refused{sampleBytes("SP3"), sampleBytes("SP4")};
+    std::set<std::string> features;
+    for (const std::string &bytes : refused) {
+        const ModelRead read = readModel(bytes);
+        QVERIFY(!read.refusal);
+        const std::optional<Message> refusal = notComputed(read.model);
+        QVERIFY(refusal);
+        const std::string &text = refusal->text;
+        const size_t from = text.find("COMPUTE ") + 8, to = text.rfind(" YET.");
+        QVERIFY(to > from);
+        const std::string feature = text.substr(from, to - from);
+        QVERIFY2(r.out.contains(QString::fromStdString("  " + feature + "\n")), text.c_str());
+        features.insert(feature);
+    }
+    QCOMPARE(features.size(), size_t(1));
+}
+
+void TestProgram::noWindowWithoutAScreen()
+{
+    // Started as the main screen starts it, but on a platform nobody sees: no window waits for a
+    // click that cannot come; the lines go to standard output.
+    QTemporaryDir dir;
+    const QString folder = dir.path() + "/";
+    QVERIFY(writeFile(folder + "SP1.DAT", sampleBytes("SP1")));
+    for (const char *platform : {"offscreen", "xcb"}) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QString::fromLatin1(platform));
+        env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":7391"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        const Ran r = runProgram({folder + "SP1"}, env);
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY(r.out.contains(QStringLiteral("CASE 1: MINIMUM FACTOR OF SAFETY = 1.882")));
+    }
+}
+
+void TestProgram::windowShowsProgressAndFinalFactor()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path() + "/";
+    QVERIFY(writeFile(folder + "SP1.DAT", sampleBytes("SP1")));
+    const std::unique_ptr<EngineWindow> window = gatedWindow(folder);
+    EngineWindow &w = *window;
+    QSignalSpy ended(&w, &EngineWindow::runEnded);
+    w.show();
+    w.start();
+    // Held at the fifth centre of the grid: the window shows it.
+    QTRY_VERIFY_WITH_TIMEOUT(Gate::held.load(), kPatienceMs);
+    QTRY_COMPARE_WITH_TIMEOUT(w.lblProgress->text(), QStringLiteral("GRID: 5 OF 30 CENTERS"), kPatienceMs);
+    QCOMPARE(w.barProgress->maximum(), 30);
+    QCOMPARE(w.barProgress->value(), 5);
+    QCOMPARE(w.lblFile->text(), QStringLiteral("Data file: ") + folder + "SP1.DAT");
+    QCOMPARE(w.windowTitle(), QStringLiteral("VIVERODE - SP1.DAT"));
+    Gate::released = true;
+
+    QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, kPatienceMs * 4);
+    QCOMPARE(w.exitCode(), 0);
+    const QString lines = w.txtLines->toPlainText();
+    QVERIFY2(lines.contains(QStringLiteral("GRID: 30 OF 30 CENTERS\nSEARCH: ")), qPrintable(lines));
+    QVERIFY(lines.contains(QStringLiteral("CASE 1: MINIMUM FACTOR OF SAFETY = 1.882 AT CENTER (50.000, 255.000)")));
+    QCOMPARE(w.lblProgress->text(), QStringLiteral("Finished"));
+    QCOMPARE(w.barProgress->value(), w.barProgress->maximum());
+    QCOMPARE(resultsIn(folder, "SP1").size(), 4);
+    w.cmdClose->click();
+    QVERIFY(!w.isVisible());
+}
+
+void TestProgram::closingTheWindowCancelsTheRun()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path() + "/";
+    QVERIFY(writeFile(folder + "SP1.DAT", sampleBytes("SP1")));
+    QVERIFY(writeFile(folder + "SP1.sec", "stale"));
+    const std::unique_ptr<EngineWindow> window = gatedWindow(folder);
+    EngineWindow &w = *window;
+    w.show();
+    w.start();
+    QTRY_VERIFY_WITH_TIMEOUT(Gate::held.load(), kPatienceMs);
+    QVERIFY(w.running());
+    // The close box, as a user clicks it while the grid runs: the run stops, without results.
+    QVERIFY(w.close());
+    QVERIFY(!w.running());
+    QCOMPARE(w.exitCode(), kRunFailed);
+    QCOMPARE(resultsIn(folder, "SP1"), QStringList());
+}
+
+QTEST_MAIN(TestProgram)
+// With the simplified Bishop method on noncircular surfaces, a run from a terminal warns and takes
+// the Spencer method; the printout says which the data file asked for.
+void TestProgram::methodForNoncircularSurfaces()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path() + "/";
+    QVERIFY(writeFile(folder + "EX5.DAT", sampleBytes("EX5")));
+    const Ran r = runProgram({QStringLiteral("--batch"), folder + "EX5"});
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY2(r.out.contains(QStringLiteral("WARNING: NORMAL OR SIMPLIFIED BISHOP METHOD IS INAPPROPRIATE")), qPrintable(r.out));
+    QVERIFY(r.out.contains(QStringLiteral("THE RUN USES MTHD = 4 (SPENCER METHOD).")));
+    QVERIFY(r.out.contains(QStringLiteral("CASE 1: MINIMUM FACTOR OF SAFETY = 1.734 ON SURFACE 2, BY THE SPENCER METHOD")));
+    QVERIFY(r.out.contains(QStringLiteral("CASE 2: MINIMUM FACTOR OF SAFETY = 1.316 ON SURFACE 2")));
+    const QByteArray txt = readFile(folder + "EX5.TXT");
+    QVERIFY(txt.contains("MTHD IS 2 IN THE DATA FILE; THIS RUN USES MTHD = 4 (SPENCER)"));
+}
+
+// In its window the engine asks which of the two Spencer methods to run.
+void TestProgram::windowAsksForTheMethod()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path() + "/";
+    QVERIFY(writeFile(folder + "EX5.DAT", sampleBytes("EX5")));
+    const std::string argument = (folder + "EX5").toStdString();
+    EngineWindow w(folder + "EX5", [argument](RunListener &l) { return runEngine(argument, l); });
+    QSignalSpy ended(&w, &EngineWindow::runEnded);
+    QString asked;
+    zovek::testing::whenShown<QMessageBox>([&](QMessageBox *box) {
+        asked = box->text();
+        for (QAbstractButton *b : box->buttons())
+            if (b->text().contains(QLatin1String("Original Spencer")))
+                b->click();
+    });
+    w.show();
+    w.start();
+    QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, kPatienceMs * 4);
+    QVERIFY(asked.contains(QLatin1String("does not suit noncircular or composite")));
+    QCOMPARE(w.exitCode(), 0);
+    QVERIFY(w.txtLines->toPlainText().contains(QStringLiteral("THE RUN USES MTHD = 3 (ORIGINAL SPENCER METHOD).")));
+    QVERIFY(readFile(folder + "EX5.TXT").contains("THIS RUN USES MTHD = 3 (ORIGINAL SPENCER)"));
+}
+
+#include "tst_program.moc"

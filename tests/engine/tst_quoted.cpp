@@ -1,0 +1,370 @@
+// The engine against every result the worked examples and sample problems quote for two-dimensional
+// analysis. A row whose number this engine does not reproduce says why, and is expected to fail:
+// should it ever pass, the reason is out of date.
+
+#include "EngineFixture.h"
+
+#include "engine/core/Reliability.h"
+
+using namespace zovek::engine;
+using namespace zovek::engine::testing;
+
+namespace {
+
+constexpr double kFsTolerance = 0.003;
+constexpr double kRadiusTolerance = 0.001;
+
+using Edit = std::function<void(Model &)>;
+
+struct Expect
+{
+    double fs = 0, fsOther = 0; // the quoted factor; a second one where two are quoted
+    double xc = NAN, yc = NAN;  // the quoted critical centre
+    double quarter = 0;         // a quarter of the search increment
+    double radius = NAN;        // the quoted radius, checked where the centre is the quoted one
+    const char *fsMismatch = nullptr, *centreMismatch = nullptr;
+};
+
+Edit both(Edit a, Edit b)
+{
+    return [=](Model &m) {
+        if (a)
+            a(m);
+        if (b)
+            b(m);
+    };
+}
+Edit method(int k) { return [=](Model &m) { m.mthd = k; }; }
+Edit twoD() { return [](Model &m) { m.threed = 0; }; }
+
+bool near(double a, double b, double tol) { return std::fabs(a - b) <= tol; }
+
+void checkFactor(double fs, const Expect &e)
+{
+    // One line per quoted number, for the table in the README.
+    qInfo("quoted %.3f%s here %.4f", e.fs, e.fsOther != 0 ? qPrintable(QStringLiteral(" or %1").arg(e.fsOther, 0, 'f', 3)) : "", fs);
+    if (e.fsMismatch)
+        QEXPECT_FAIL("", e.fsMismatch, Continue);
+    const bool ok = near(fs, e.fs, kFsTolerance) || (e.fsOther != 0 && near(fs, e.fsOther, kFsTolerance));
+    QVERIFY2(ok, qPrintable(QStringLiteral("factor %1, quoted %2").arg(fs, 0, 'f', 4).arg(e.fs, 0, 'f', 3)));
+}
+
+} // namespace
+
+class Quoted : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // Runs of the shipped files as they stand, or with the method or the type of analysis changed.
+    void searches_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<Edit>("edit");
+        QTest::addColumn<Expect>("expect");
+        const auto row = [](const char *tag, const char *file, Edit edit, Expect e) {
+            QTest::newRow(tag) << QString::fromLatin1(file) << edit << e;
+        };
+        const char *landscape = "the search ends in a neighbouring local minimum of a rough landscape of factors";
+        row("SP1", "SP1", {}, {1.882, 0, 50, 255, 5, 225.869});
+        row("SP1 normal method", "SP1", method(1), {1.646, 0, 70, 200, 5, 186.991});
+        row("SP1 original Spencer", "SP1", method(3), {1.870, 0, 50, 255, 5, 225.869});
+        row("SP1 Spencer", "SP1", method(4), {1.872, 0, 50, 255, 5, 225.869});
+        row("SP2", "SP2", {}, {1.594, 0, 40.5, 125.5, 0.5, 19.390, "the search ends at (40, 126), 1.589, a quarter "
+                                                                       "increment from the quoted centre, where 1.594 is found too"});
+        row("SP2 normal method", "SP2", method(1), {1.310, 0, 40, 121.5, 0.5, 16.693, landscape, landscape});
+        row("SP2 original Spencer", "SP2", method(3), {1.608, 0, 41.5, 123.5, 0.5, 17.275, landscape, landscape});
+        row("SP2 Spencer", "SP2", method(4), {1.599, 0, 41.5, 123.5, 0.5, 17.275, landscape, landscape});
+        row("EX1", "EX1", {}, {1.552, 1.549, 234, 1928, 6});
+        row("EX1 long term", "EX1", [](Model &m) { m.excess.clear(); },
+            {1.618, 0, NAN, NAN, 0, NAN, "0.004 higher: the short-term factors of EX1's circles come out 0.003 to 0.004 apart "
+                                         "from the quoted ones as well"});
+        row("EX2", "EX2", {}, {1.527, 0, 199, 79, 1, 79});
+        row("EX3A", "EX3A", {}, {1.346});
+        row("EX3B", "EX3B", {}, {1.359, 0, NAN, NAN, 0, NAN, landscape});
+        row("EX3C", "EX3C", {}, {1.346, 0, 85.6, 145, 1});
+        row("EX4 Spencer", "EX4", method(4),
+            {1.352, 0, 566, 246, 6, 228.850, "the Spencer method here agrees with the original Spencer method (1.347), "
+                                              "as both satisfy the same equations"});
+        row("EX6A", "EX6A", {}, {1.370, 0, 86, 81, 1, 71.589});
+        row("EX6A crack filled with water", "EX6A", [](Model &m) { m.soils[1].g = m.gamw; }, {1.362});
+        row("EX6B", "EX6B", {}, {1.376, 0, 87, 91, 1, 75});
+        const char *below = "centres below the crest give lower factors here, whose circles end on a short vertical "
+                            "face under the crest";
+        row("EX7A", "EX7A", {}, {1.085, 0, 39, 40, 1, 71.418, nullptr, below});
+        row("EX7B", "EX7B", {}, {1.077, 0, 39, 40, 1, 75.501, nullptr, below});
+        const char *valley = "toe circles of granular soil: the factor falls slowly along a valley, and the grid grows "
+                             "further along it before the search starts";
+        row("EX8A", "EX8A", {}, {1.523, 0, -33, 135, 1, 138.975, nullptr, valley});
+        row("EX8B", "EX8B", {}, {1.495, 0, -37, 140, 1, 144.807, nullptr, valley});
+        row("EX9A", "EX9A", {}, {1.591, 0, 11, 55, 1, 59.097});
+        row("EX9B", "EX9B", {}, {1.549, 0, 10, 60, 1, 64.011});
+        row("EX10", "EX10", {}, {1.567, 0, 80, 171, 3, 195});
+        row("EX16 in 2D", "EX16", twoD(),
+            {1.484, 0, NAN, NAN, 0, NAN, "every centre of the grid and the search gives at least 1.497 here"});
+        row("EX17 in 2D", "EX17", twoD(), {1.463});
+        row("EX12 in 2D", "EX12", both(twoD(), method(3)), {1.386});
+        row("EX13 in 2D", "EX13", both(twoD(), method(3)), {1.384});
+    }
+
+    void searches()
+    {
+        QFETCH(QString, file);
+        QFETCH(Edit, edit);
+        QFETCH(Expect, expect);
+        const RunResult r = run(sample(file.toStdString(), edit));
+        QVERIFY2(r.ok(), r.messages.empty() ? "" : r.messages.back().text.c_str());
+        const Critical &c = r.cases.front().critical;
+        checkFactor(c.surface.fs, expect);
+        if (std::isnan(expect.xc))
+            return;
+        const Point at = c.centre.centre;
+        qInfo("quoted centre (%g, %g) R %.3f, here (%g, %g) R %.3f", expect.xc, expect.yc, expect.radius, at.x, at.y, c.radius);
+        const bool centre = near(at.x, expect.xc, expect.quarter + 1e-9) && near(at.y, expect.yc, expect.quarter + 1e-9);
+        if (expect.centreMismatch)
+            QEXPECT_FAIL("", expect.centreMismatch, Continue);
+        QVERIFY2(centre, qPrintable(QStringLiteral("centre (%1, %2)").arg(at.x).arg(at.y)));
+        if (!std::isnan(expect.radius) && at.x == expect.xc && at.y == expect.yc)
+            QVERIFY2(near(c.radius, expect.radius, kRadiusTolerance), qPrintable(QString::number(c.radius, 'f', 4)));
+    }
+
+    // SP1's printout numbers: the grid, the circles about the critical centre and its slices.
+    void sp1Details()
+    {
+        const Model m = sample("SP1");
+        const RunResult r = run(m);
+        const CaseResult &c = r.cases.front();
+        QVERIFY(c.grid);
+        QCOMPARE(c.grid->expansions, 0);
+        QVERIFY(near(c.grid->minimumFs, 1.889, kFsTolerance));
+        QCOMPARE(c.grid->minimum.x, 50.0);
+        QCOMPARE(c.grid->minimum.y, 275.0);
+        QCOMPARE(int(c.critical.surface.slices.slices.size()), 12);
+        QVERIFY(near(c.critical.normal.fs, 1.689, kFsTolerance));
+        QVERIFY(near(c.critical.surface.slices.tallest, 58.210, 0.001));
+        // The circles of the centre (50, 365): 14, the lowest the 7th, the second additional one.
+        const Section s(m);
+        const CentreResult local = evaluateCentre(s, {50, 365}, {0, 2});
+        QCOMPARE(int(local.circles.size()), 14);
+        QCOMPARE(local.critical + 1, 7);
+        // The local minimum 1.978 at (5, 365) that the grid table shows.
+        bool found = false;
+        for (const CentreResult &n : c.grid->nodes)
+            if (n.centre.x == 5 && n.centre.y == 365) {
+                found = true;
+                QVERIFY2(near(n.fs, 1.978, kFsTolerance), qPrintable(QString::number(n.fs)));
+            }
+        QVERIFY(found);
+    }
+
+    // Each method on one circle, as the examples compare them.
+    void methods_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<Edit>("edit");
+        QTest::addColumn<int>("method");
+        QTest::addColumn<Expect>("expect");
+        const auto table = [](const char *file, double xc, double yc, double r, std::array<double, 4> q,
+                              std::array<const char *, 4> why = {}, Edit extra = {}, const char *label = nullptr) {
+            for (int k = 1; k <= 4; ++k) {
+                if (q[size_t(k - 1)] == 0)
+                    continue;
+                const QByteArray tag = QByteArray(label ? label : file) + " method " + QByteArray::number(k);
+                QTest::newRow(tag.constData()) << QString::fromLatin1(file) << both(extra, singleCircle(xc, yc, r, k)) << k
+                                               << Expect{q[size_t(k - 1)], 0, NAN, NAN, 0, NAN, why[size_t(k - 1)]};
+            }
+        };
+        const char *phi0 = "with PHID = 0 the overall moment alone gives the factor, and every method that meets it, "
+                           "the Spencer method included, gives the normal method's factor";
+        const char *ends = "water stands on both end faces; this engine takes its pressure as horizontal forces in the "
+                           "overall equations of both Spencer methods, which then agree";
+        const char *ex1 = "every method on this circle comes out 0.003 to 0.004 below the quoted factor";
+        table("SP1", 50, 255, 225.869, {1.689, 1.882, 1.870, 1.872});
+        table("SP2", 40.5, 125.5, 19.390, {0, 1.594, 0, 0});
+        table("SP2", 40, 121.5, 16.693, {1.310, 0, 0, 0}, {}, {}, "SP2 (40, 121.5)");
+        table("SP2", 41.5, 123.5, 17.275, {0, 0, 1.608, 1.599},
+              {nullptr, nullptr, "the circle grazes the wall's corner; 1.591 here", "the circle grazes the wall's corner; 1.591 here"},
+              {}, "SP2 (41.5, 123.5)");
+        table("EX1", 234, 1928, 469.616, {1.553, 1.552, 1.564, 1.564}, {ex1, ex1, ex1, ex1});
+        table("EX2", 199, 79, 79, {1.379, 1.527, 1.515, 1.516});
+        // The critical circle passes through the toe of the wall (100, 100).
+        const double toe = std::hypot(100 - 85.6, 145 - 100.0);
+        table("EX3C", 85.6, 145, toe, {1.317, 1.346, 1.342, 1.342});
+        table("EX3C", 85.6, 145, toe, {1.317, 1.346, 1.342, 1.342}, {},
+              [](Model &m) {
+                  for (Force &f : m.forces)
+                      f.anc = 3, f.sai = 298.7;
+              },
+              "EX3C with ANC 3");
+        table("EX4", 566, 246, 228.850, {1.098, 1.354, 1.347, 1.352},
+              {nullptr, nullptr, nullptr, "the two Spencer methods agree here (1.347)"});
+        table("EX6A", 86, 81, 71.589, {1.370, 1.370, 1.370, 1.378}, {nullptr, nullptr, nullptr, phi0});
+        table("EX6A", 86, 81, 71.589, {1.362, 1.362, 1.362, 0}, {}, [](Model &m) { m.soils[1].g = m.gamw; },
+              "EX6A water-filled crack");
+        table("EX7A", 39, 40, 71.418, {1.085, 1.085, 1.085, 1.082}, {nullptr, nullptr, nullptr, phi0});
+        table("EX7B", 39, 40, 75.501, {1.077, 1.077, 1.077, 1.070}, {nullptr, nullptr, nullptr, phi0});
+        table("EX8A", -33, 135, 138.975, {1.477, 1.523, 1.522, 1.522});
+        table("EX8B", -37, 140, 144.807, {1.450, 1.495, 1.498, 1.498});
+        table("EX9A", 11, 55, 59.097, {1.452, 1.591, 1.576, 1.578});
+        table("EX9B", 10, 60, 64.011, {1.432, 1.549, 1.519, 1.573}, {nullptr, nullptr, ends, ends});
+        table("EX10", 80, 171, 195, {1.476, 1.567, 1.542, 1.551}, {nullptr, nullptr, ends, ends});
+    }
+
+    void methods()
+    {
+        QFETCH(QString, file);
+        QFETCH(Edit, edit);
+        QFETCH(int, method);
+        QFETCH(Expect, expect);
+        const RunResult r = run(sample(file.toStdString(), edit));
+        QVERIFY2(r.ok(), r.messages.empty() ? "" : r.messages.back().text.c_str());
+        QCOMPARE(r.cases.front().critical.surface.detail.converged, true);
+        (void)method;
+        checkFactor(r.cases.front().critical.surface.fs, expect);
+    }
+
+    // EX5: two noncircular surfaces, a static and a seismic case, by every method and about six
+    // moment centres.
+    void noncircular_data()
+    {
+        QTest::addColumn<int>("method");
+        QTest::addColumn<double>("xc");
+        QTest::addColumn<double>("yc");
+        QTest::addColumn<int>("surface");
+        QTest::addColumn<int>("caseNo");
+        QTest::addColumn<Expect>("expect");
+        const char *zigzag = "surface 1 climbs the benches' risers, which no vertical slice has a base on; the two "
+                             "Spencer methods agree here and do not move with the moment centre";
+        const auto row = [](const char *tag, int method, double xc, double yc, int surface, int caseNo, Expect e) {
+            QTest::newRow(tag) << method << xc << yc << surface << caseNo << e;
+        };
+        row("surface 2 static method 1", 1, 0, 700, 2, 1, {1.690});
+        row("surface 2 static method 2", 2, 0, 700, 2, 1, {1.762, 1.763});
+        row("surface 2 static method 3", 3, 0, 700, 2, 1, {1.734});
+        row("surface 2 static method 4", 4, 0, 700, 2, 1, {1.734});
+        row("surface 2 seismic method 1", 1, 0, 700, 2, 2, {1.292});
+        row("surface 2 seismic method 2", 2, 0, 700, 2, 2, {1.347});
+        row("surface 2 seismic method 3", 3, 0, 700, 2, 2, {1.316});
+        row("surface 2 seismic method 4", 4, 0, 700, 2, 2, {1.316});
+        row("surface 1 static method 4", 4, 0, 700, 1, 1, {18.692, 0, NAN, NAN, 0, NAN, zigzag});
+        row("surface 1 seismic method 4", 4, 0, 700, 1, 2, {4.790, 0, NAN, NAN, 0, NAN, zigzag});
+        const struct
+        {
+            double xc, yc;
+            double q[6]; // surface 1 methods 1 to 3, surface 2 methods 1 to 3
+        } centres[] = {{0, 350, {9.955, 91.611, 21.386, 1.694, 1.856, 1.733}},
+                       {0, 700, {14.988, 26.113, 22.363, 1.690, 1.763, 1.734}},
+                       {250, 350, {12.920, 91.611, 21.501, 1.671, 1.856, 1.734}},
+                       {250, 700, {17.600, 26.113, 22.425, 1.706, 1.763, 1.734}},
+                       {500, 350, {18.851, 91.612, 21.715, 1.711, 1.856, 1.734}},
+                       {500, 700, {21.417, 26.113, 22.470, 1.727, 1.763, 1.734}}};
+        for (const auto &c : centres)
+            for (int k = 0; k < 6; ++k) {
+                const int surface = k < 3 ? 1 : 2, method = k % 3 + 1;
+                const char *why = surface == 1 && method == 3 ? zigzag : nullptr;
+                // The table's 1.694 at (0, 350) breaks its own row's trend (1.671, 1.711 beside it).
+                if (c.xc == 0 && c.yc == 350 && surface == 2 && method == 1)
+                    why = "1.649 here; the table's 1.694 looks like its digits changed places";
+                const QByteArray tag = "centre (" + QByteArray::number(c.xc) + ", " + QByteArray::number(c.yc) +
+                                       ") surface " + QByteArray::number(surface) + " method " + QByteArray::number(method);
+                QTest::newRow(tag.constData()) << method << c.xc << c.yc << surface << 1
+                                               << Expect{c.q[k], 0, NAN, NAN, 0, NAN, why};
+            }
+    }
+
+    void noncircular()
+    {
+        QFETCH(int, method);
+        QFETCH(double, xc);
+        QFETCH(double, yc);
+        QFETCH(int, surface);
+        QFETCH(int, caseNo);
+        QFETCH(Expect, expect);
+        const RunResult r = run(sample("EX5", [&](Model &m) {
+            m.mthd = method;
+            m.single = {xc, yc};
+        }));
+        QVERIFY(r.ok());
+        checkFactor(r.cases[size_t(caseNo - 1)].surfaceFs[size_t(surface - 1)], expect);
+    }
+
+    void ex5AsShipped()
+    {
+        // The file asks for the simplified Bishop method; the critical surface is the second.
+        const RunResult r = run(sample("EX5"));
+        QCOMPARE(r.cases.size(), size_t(2));
+        QCOMPARE(r.cases[0].criticalSurface, 2);
+        checkFactor(r.cases[0].critical.surface.fs, {1.762, 1.763});
+        checkFactor(r.cases[1].critical.surface.fs, {1.347});
+    }
+
+    void ex14In2D()
+    {
+        const RunResult r = run(sample("EX14", both(twoD(), method(3))));
+        QVERIFY(r.ok());
+        checkFactor(r.cases[0].critical.surface.fs,
+                    {1.544, 0, NAN, NAN, 0, NAN, "1.599 here; the surface runs along a weak layer 0.1 ft thick"});
+    }
+
+    // EX10's reliability at each level of variability.
+    void reliability_data()
+    {
+        QTest::addColumn<int>("level");
+        QTest::addColumn<double>("normal");
+        QTest::addColumn<double>("lognormal");
+        QTest::addColumn<QString>("why");
+        const QString variance = QStringLiteral("the variance here is 2.5 % above the quoted 0.189157, which gives the "
+                                                "text's 90.1 % and 94.5 % at level 1 instead of the table's");
+        QTest::newRow("level 1 (text)") << 1 << 90.1 << 94.5 << QString();
+        QTest::newRow("level 1 (table)") << 1 << 90.37 << 94.72 << variance;
+        QTest::newRow("level 2") << 2 << 98.21 << 99.55 << variance;
+        QTest::newRow("level 3") << 3 << 100.00 << 100.00 << QString();
+    }
+
+    void reliability()
+    {
+        QFETCH(int, level);
+        QFETCH(double, normal);
+        QFETCH(double, lognormal);
+        QFETCH(QString, why);
+        // The coefficients of variation of each level, as the reliability table fills them for EX10's
+        // soils (curved envelope, strength with depth, two straight ones, water).
+        const double cvc[] = {0, 0.40, 0.25, 0.10}, eff[] = {0, 0.15, 0.08, 0.02}, total[] = {0, 0.40, 0.25, 0.10};
+        const double cvg[] = {0, 0.10, 0.06, 0.03}, cvsp[] = {0, 0.20, 0.12, 0.05}, cvfs[] = {0, 0.10, 0.06, 0.02};
+        const RunResult r = run(sample("EX10", [&](Model &m) {
+            m.prob = level;
+            m.variations = {{1, 0, eff[level], cvg[level], 0},
+                            {2, cvc[level], 0, cvg[level], 0},
+                            {1, cvc[level], eff[level], cvg[level], 0},
+                            {2, cvc[level], total[level], cvg[level], 0},
+                            {1, 0, 0, 0, 0}};
+            m.cvsp = cvsp[level];
+            m.cvfs = cvfs[level];
+        }));
+        QVERIFY(r.ok());
+        const auto &rel = r.cases.front().reliability;
+        QVERIFY(rel);
+        // The text's 90.1 and 94.5 are given to a tenth; the table's to a hundredth.
+        const double tol = std::fmod(normal * 10, 1) == 0 && level == 1 ? 0.05 : 0.05;
+        if (!why.isEmpty())
+            QEXPECT_FAIL("", qPrintable(why), Continue);
+        QVERIFY2(near(rel->normal, normal, tol) && near(rel->lognormal, lognormal, tol),
+                 qPrintable(QStringLiteral("%1 %2").arg(rel->normal, 0, 'f', 2).arg(rel->lognormal, 0, 'f', 2)));
+    }
+
+    // EX10's variance and its shares as shipped (level 1).
+    void varianceShares()
+    {
+        const RunResult r = run(sample("EX10"));
+        const ReliabilityResult &rel = *r.cases.front().reliability;
+        const double total = rel.total();
+        QVERIFY(near(100 * rel.seepage / total, 0.4, 0.05));
+        QEXPECT_FAIL("", "0.1939 here; its soils' share 86.9 % and the other sources' 12.7 %", Continue);
+        QVERIFY2(near(total, 0.189157, 0.0005) && near(100 * rel.soils / total, 86.6, 0.05) &&
+                     near(100 * rel.other / total, 13.0, 0.05),
+                 qPrintable(QString::number(total, 'f', 6)));
+    }
+};
+
+QTEST_GUILESS_MAIN(Quoted)
+#include "tst_quoted.moc"

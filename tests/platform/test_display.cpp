@@ -1,0 +1,102 @@
+// Whether a window would be seen: decided from the platform Qt is told to use and whether its
+// display server answers, without starting Qt on it.
+#include "platform/ui/Display.h"
+
+#include <QTest>
+
+#include <cstddef>
+#include <cstdlib>
+#include <string>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+using namespace zovek;
+
+namespace {
+
+// An X display server's socket in the abstract namespace, listening while it lives.
+class FakeX
+{
+public:
+    explicit FakeX(int number)
+    {
+        m_fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const std::string path = "/tmp/.X11-unix/X" + std::to_string(number);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        path.copy(addr.sun_path + 1, path.size());
+        const auto len = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + path.size());
+        m_ok = m_fd >= 0 && ::bind(m_fd, reinterpret_cast<sockaddr *>(&addr), len) == 0 && ::listen(m_fd, 1) == 0;
+    }
+    ~FakeX()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    bool ok() const { return m_ok; }
+
+private:
+    int m_fd = -1;
+    bool m_ok = false;
+};
+
+void setOrUnset(const char *name, const QByteArray &value)
+{
+    if (value.isNull())
+        qunsetenv(name);
+    else
+        qputenv(name, value);
+}
+
+} // namespace
+
+class TestDisplay : public QObject
+{
+    Q_OBJECT
+private slots:
+    void windowsCanBeSeen_data();
+    void windowsCanBeSeen();
+};
+
+void TestDisplay::windowsCanBeSeen_data()
+{
+    QTest::addColumn<QByteArray>("platform");
+    QTest::addColumn<QByteArray>("display");
+    QTest::addColumn<bool>("seen");
+    // Display 7390 answers (a listening socket); 7391 is nobody's.
+    QTest::newRow("offscreen shows nobody anything") << QByteArray("offscreen") << QByteArray(":7390") << false;
+    QTest::newRow("minimal neither") << QByteArray("minimal") << QByteArray(":7390") << false;
+    QTest::newRow("X whose server answers") << QByteArray("xcb") << QByteArray(":7390.0") << true;
+    QTest::newRow("X whose server has gone") << QByteArray("xcb") << QByteArray(":7391") << false;
+    QTest::newRow("X with no display at all") << QByteArray("xcb") << QByteArray() << false;
+    QTest::newRow("X on another host is trusted") << QByteArray("xcb") << QByteArray("far.example:0") << true;
+    QTest::newRow("the first of a list counts") << QByteArray("offscreen;xcb") << QByteArray(":7390") << false;
+    QTest::newRow("no platform named: the X server answers") << QByteArray() << QByteArray(":7390") << true;
+    QTest::newRow("no platform named, no server") << QByteArray() << QByteArray(":7391") << false;
+    QTest::newRow("another platform is trusted") << QByteArray("vnc") << QByteArray() << true;
+}
+
+void TestDisplay::windowsCanBeSeen()
+{
+    QFETCH(QByteArray, platform);
+    QFETCH(QByteArray, display);
+    QFETCH(bool, seen);
+    FakeX server(7390);
+    QVERIFY(server.ok());
+    const QByteArray oldPlatform = qgetenv("QT_QPA_PLATFORM"), oldDisplay = qgetenv("DISPLAY"),
+                     oldWayland = qgetenv("WAYLAND_DISPLAY");
+    const bool hadPlatform = qEnvironmentVariableIsSet("QT_QPA_PLATFORM"), hadDisplay = qEnvironmentVariableIsSet("DISPLAY"),
+               hadWayland = qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
+    setOrUnset("QT_QPA_PLATFORM", platform);
+    setOrUnset("DISPLAY", display);
+    qunsetenv("WAYLAND_DISPLAY");
+    const bool result = zovek::windowsCanBeSeen();
+    setOrUnset("QT_QPA_PLATFORM", hadPlatform ? oldPlatform : QByteArray());
+    setOrUnset("DISPLAY", hadDisplay ? oldDisplay : QByteArray());
+    setOrUnset("WAYLAND_DISPLAY", hadWayland ? oldWayland : QByteArray());
+    QCOMPARE(result, seen);
+}
+
+QTEST_GUILESS_MAIN(TestDisplay)
+#include "test_display.moc"
