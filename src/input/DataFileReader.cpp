@@ -611,7 +611,7 @@ bool sameValue(const std::string &written, const std::string &read)
 {
     if (written == read)
         return true;
-    const auto w = parseWholeNumber(written), r = parseWholeNumber(read);
+    const auto w = readNumber(written).number(), r = readNumber(read).number();
     return w && r && *w == *r;
 }
 
@@ -621,7 +621,7 @@ std::string shownValue(const std::string &token)
 {
     if (token.empty())
         return {};
-    if (const auto v = parseWholeNumber(token))
+    if (const auto v = readNumber(token).number())
         return boxText(InputValue::float64(*v));
     constexpr size_t most = 40;
     return '"' + (token.size() > most ? token.substr(0, most) + "..." : token) + '"';

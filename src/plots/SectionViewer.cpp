@@ -104,7 +104,7 @@ int SectionViewer::runReader(SectionReader &reader, int openError, const std::st
                 // The first dialog offers each end in 15 digits; an end whose digits round past the
                 // largest number could not be read back from its box, and overflows here.
                 for (const double end : {e.XLO, e.XHI})
-                    if (!parseWholeNumber(plainNumberText(end, 15)))
+                    if (!readNumber(plainNumberText(end, 15)).number())
                         throw RunFault{Overflow};
                 m_host.askXRange(e.XLO, e.XHI, firstAdvice(e));
                 if (m_host.ended())
