@@ -59,6 +59,7 @@ private slots:
     void patternIgnoresCase_data();
     void patternIgnoresCase();
     void fillFileList();
+    void longTextShowsItsStart();
     void resultFileInAnyCase();
     void resultFileCaseAtTheAlphabetsEnds_data();
     void resultFileCaseAtTheAlphabetsEnds();
@@ -340,6 +341,46 @@ void TestShared::fillFileList()
     QCOMPARE(box.listCount(), 0);
     QCOMPARE(box.text(), QString());
     QCOMPARE(box.listIndex(), -1);
+}
+
+// A folder longer than its box shows from its start whenever nobody is typing in it, however it
+// got there; while it is typed in, the caret's end stays in sight.
+void TestShared::longTextShowsItsStart()
+{
+    QWidget window;
+    auto *box = new Chooser(&window);
+    auto *other = new QLineEdit(&window);
+    box->setGeometry(0, 0, 120, box->sizeHint().height());
+    other->setGeometry(0, 40, 120, other->sizeHint().height());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window, kPatienceMs));
+    other->setFocus();
+    QVERIFY(QTest::qWaitFor([&] { return other->hasFocus(); }, kPatienceMs));
+    QLineEdit *edit = box->lineEdit();
+    const QString folder = QStringLiteral("/home/someone/projects/dams and levees/2026/north embankment/");
+    const QString second = folder + QStringLiteral("stage two/");
+
+    box->setText(folder);
+    QCOMPARE(edit->cursorPosition(), 0);
+    QCOMPARE(box->toolTip(), folder);
+
+    box->addItem(second);
+    QCOMPARE(edit->cursorPosition(), 0);
+    box->setListIndex(0);
+    QCOMPARE(box->text(), second);
+    QCOMPARE(edit->cursorPosition(), 0);
+
+    box->setFocus();
+    QVERIFY(QTest::qWaitFor([&] { return edit->hasFocus(); }, kPatienceMs));
+    QTest::keyClick(edit, Qt::Key_End);
+    QTest::keyClicks(edit, QStringLiteral("x"));
+    QCOMPARE(edit->cursorPosition(), int(second.size()) + 1);
+    box->setText(folder); // code does not pull the text away under the user's caret
+    QCOMPARE(edit->cursorPosition(), int(folder.size()));
+
+    other->setFocus();
+    QVERIFY(QTest::qWaitFor([&] { return other->hasFocus(); }, kPatienceMs));
+    QCOMPARE(edit->cursorPosition(), 0);
 }
 
 void TestShared::resultFileCaseAtTheAlphabetsEnds_data()

@@ -20,7 +20,23 @@ Chooser::Chooser(QWidget *parent) : QComboBox(parent)
         if (!m_quiet)
             emit change();
     });
-    connect(this, qOverload<int>(&QComboBox::activated), this, [this](int) { emit click(); });
+    connect(this, qOverload<int>(&QComboBox::activated), this, [this](int) {
+        showStart();
+        emit click();
+    });
+}
+
+void Chooser::showStart()
+{
+    // A long folder reads from its start; the line edit would otherwise keep its end in sight.
+    if (!lineEdit()->hasFocus())
+        lineEdit()->setCursorPosition(0);
+}
+
+void Chooser::focusOutEvent(QFocusEvent *event)
+{
+    QComboBox::focusOutEvent(event);
+    showStart();
 }
 
 void Chooser::setText(const QString &text)
@@ -28,6 +44,7 @@ void Chooser::setText(const QString &text)
     if (text == currentText())
         return;
     setEditText(text);
+    showStart();
 }
 
 void Chooser::addItem(const QString &item, int index)
@@ -42,6 +59,7 @@ void Chooser::addItem(const QString &item, int index)
         setEditText(keep);
     }
     m_quiet = false;
+    showStart();
 }
 
 void Chooser::removeItem(int index)
@@ -55,6 +73,7 @@ void Chooser::removeItem(int index)
         setEditText(keep);
     }
     m_quiet = false;
+    showStart();
 }
 
 void Chooser::clearAll()
@@ -70,6 +89,7 @@ void Chooser::setListIndex(int index)
 {
     setCurrentIndex(index);
     setEditText(itemText(index));
+    showStart();
 }
 
 void Chooser::showPopup()

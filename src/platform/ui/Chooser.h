@@ -6,7 +6,8 @@ namespace zovek {
 
 // A chooser with an editable text and a drop-down list. Setting its text from code runs the change
 // handler just as typing does; adding to or clearing the list leaves the text alone, and picking an
-// entry raises click. A text longer than the box shows whole in the box's tooltip.
+// entry raises click. A text longer than the box shows from its start, except while it is typed in,
+// and whole in the box's tooltip.
 class Chooser : public QComboBox
 {
     Q_OBJECT
@@ -31,11 +32,16 @@ public:
     // The list drops down wide enough for its longest entry.
     void showPopup() override;
 
+protected:
+    void focusOutEvent(QFocusEvent *event) override;
+
 signals:
     void change();
     void click();
 
 private:
+    void showStart();
+
     bool m_quiet = false;
 };
 
