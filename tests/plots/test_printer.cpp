@@ -47,7 +47,9 @@ HostPrinter recordingPrinter(const QString &folder, PaperRecord &paper)
 
 // Passes everything on to the host printer and notes, as each document ends, how many lines the
 // host has drawn by then, and for each line of text, how far the host says it reaches as it is
-// printed.
+// printed. Given the text the lines are cut from, it also notes how far each line would reach
+// with the character that follows it, measured as the line is printed, at the size its page is
+// drawn in.
 class DocumentEnds : public Printer
 {
 public:
@@ -59,6 +61,13 @@ public:
     {
         if (!text.empty())
             m_reaches << m_host.reach(text, column, {});
+        if (!m_source.empty() && !text.empty()) {
+            m_at += text.size();
+            std::size_t next = m_at + 1;
+            while (next < m_source.size() && (m_source[next] & 0xC0) == 0x80)
+                ++next;
+            m_withNext << (m_at < m_source.size() ? m_host.reach(text + m_source.substr(m_at, next - m_at), column, {}) : 0);
+        }
         m_host.printLine(text, column);
     }
     double reach(const std::string &text, int column, const std::optional<PrintFace> &face) override
@@ -81,12 +90,19 @@ public:
     const QList<int> &ends() const { return m_ends; }
     // The reach of each line of text, as it was printed.
     const QList<double> &reaches() const { return m_reaches; }
+    // The text whose lines follow, each a piece of it in turn.
+    void follow(const std::string &text) { m_source = text; }
+    // The reach of each line with the next character of the text (0 for the last).
+    const QList<double> &reachesWithNext() const { return m_withNext; }
 
 private:
     HostPrinter &m_host;
     const PaperRecord &m_paper;
     QList<int> m_ends;
     QList<double> m_reaches;
+    std::string m_source;
+    std::size_t m_at = 0;
+    QList<double> m_withNext;
 };
 
 TextPageLayout fourLinesAPage()
@@ -743,6 +759,7 @@ void TestPrinter::linesMeasuredAsDrawn()
     PaperRecord paper;
     HostPrinter host = recordingPrinter(dir.path(), paper);
     DocumentEnds p(host, paper);
+    p.follow(line.toStdString());
     Printout job(p);
     job.send([&] { printPagedText(p, editorPageLayout(57), (line + QStringLiteral("\r\n")).toStdString()); });
     QVERIFY(job.end().ok());
@@ -760,10 +777,16 @@ void TestPrinter::linesMeasuredAsDrawn()
         // Within a few device pixels (a box a stand-in face draws may ink a little less than its glyph's box).
         QVERIFY2(qAbs(p.reaches()[i] * paper.width - drawn.right) < 4,
                  qPrintable(QStringLiteral("row %1 reaches %2, drawn to %3").arg(i + 1).arg(p.reaches()[i] * paper.width).arg(drawn.right)));
-        // A row goes on to the next only where another character would pass the edge.
+        // A row goes on to the next only where the next character would pass the edge. How far
+        // short of the edge a row ends depends on the faces: after a tab the next character
+        // starts at the next tab stop, and a face standing in for control codes draws them as
+        // wide as it likes.
         if (rows == 0 && i + 1 < p.reaches().size())
-            QVERIFY2(paper.width - drawn.right < 2 * drawn.digit,
-                     qPrintable(QStringLiteral("row %1 ends %2 short of the edge").arg(i + 1).arg(paper.width - drawn.right)));
+            QVERIFY2(p.reachesWithNext()[i] > 1,
+                     qPrintable(QStringLiteral("row %1 ends %2 short of the edge, and its next character would reach %3")
+                                    .arg(i + 1)
+                                    .arg(paper.width - drawn.right)
+                                    .arg(p.reachesWithNext()[i] * paper.width)));
     }
     if (rows > 0)
         QCOMPARE(int(paper.lines.size()), rows);
