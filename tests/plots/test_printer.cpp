@@ -1,3 +1,4 @@
+#include "draw/CanvasPainter.h"
 #include "editor/EditorText.h"
 #include "help/HelpPrinting.h"
 #include "platform/print/HostPrinter.h"
@@ -11,7 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QPrinterInfo>
@@ -36,13 +36,13 @@ QStringList filesIn(const QString &folder)
 
 HostPrinter pdfPrinter(const QString &folder)
 {
-    return HostPrinter([folder] { return folder.toStdString(); });
+    return HostPrinter([folder] { return folder.toStdString(); }, {}, paintCanvasFitted);
 }
 
 // A printer onto paper that records what is drawn on it.
 HostPrinter recordingPrinter(const QString &folder, PaperRecord &paper)
 {
-    return HostPrinter([folder] { return folder.toStdString(); }, paper.paperMaker());
+    return HostPrinter([folder] { return folder.toStdString(); }, paper.paperMaker(), paintCanvasFitted);
 }
 
 // Passes everything on to the host printer and notes, as each document ends, how many lines the
@@ -201,6 +201,9 @@ void TestPrinter::pdfPerJobWithoutClashing()
     files.push_back(p.lastJob());
     QVERIFY_THROWS_EXCEPTION(PrinterError, p.printWindowImage(WindowImage{}));
     QCOMPARE(p.lastJob(), files[2]);
+    // A printer given no painter for drawings refuses one rather than print an empty page.
+    HostPrinter noPainter([&dir] { return dir.path().toStdString(); });
+    QVERIFY_THROWS_EXCEPTION(PrinterError, noPainter.printImage(image));
     QCOMPARE(filesIn(dir.path()).size(), 3);
     for (const std::string &path : files) {
         const QFileInfo info(QString::fromStdString(path));
@@ -478,16 +481,20 @@ void TestPrinter::paperFollowsTheUsersSetting_data()
 {
     QTest::addColumn<QByteArray>("all");
     QTest::addColumn<QByteArray>("paper");
+    QTest::addColumn<QByteArray>("lang");
+    QTest::addColumn<QByteArray>("measurement");
     QTest::addColumn<bool>("letter");
-    QTest::newRow("a German paper setting under a US language: A4") << QByteArray() << QByteArray("de_DE.UTF-8") << false;
-    QTest::newRow("a US paper setting: Letter") << QByteArray() << QByteArray("en_US.UTF-8") << true;
-    QTest::newRow("LC_ALL before LC_PAPER") << QByteArray("de_DE.UTF-8") << QByteArray("en_US.UTF-8") << false;
-    QTest::newRow("a US setting the system has no locale for: Letter")
-        << QByteArray() << QByteArray("en_US.UTF-8@unknown") << true;
-    QTest::newRow("the C locale's paper: A4") << QByteArray() << QByteArray("C") << false;
-    // With no paper setting the user's locale decides, as the rest of the program sees it.
-    QTest::newRow("no paper setting") << QByteArray() << QByteArray()
-                                      << (QLocale::system().measurementSystem() == QLocale::ImperialUSSystem);
+    const QByteArray us("en_US.UTF-8"), de("de_DE.UTF-8"), none;
+    QTest::newRow("a German paper setting under a US language: A4") << none << de << us << none << false;
+    QTest::newRow("a US paper setting under a German language: Letter") << none << us << de << none << true;
+    QTest::newRow("LC_ALL before LC_PAPER") << de << us << us << none << false;
+    QTest::newRow("a US setting the system has no locale for: Letter") << none << QByteArray("en_US.UTF-8@unknown") << de
+                                                                       << none << true;
+    QTest::newRow("the C locale's paper: A4") << none << QByteArray("C") << us << none << false;
+    // Without a paper setting the language's paper holds, whatever the measuring setting says.
+    QTest::newRow("no paper setting, a US language: Letter") << none << none << us << de << true;
+    QTest::newRow("no paper setting, a German language: A4") << none << none << de << us << false;
+    QTest::newRow("no setting at all: A4") << none << none << none << us << false;
 }
 
 // The paper is the one the user's paper setting names; the margins are the same on both.
@@ -495,8 +502,11 @@ void TestPrinter::paperFollowsTheUsersSetting()
 {
     QFETCH(QByteArray, all);
     QFETCH(QByteArray, paper);
+    QFETCH(QByteArray, lang);
+    QFETCH(QByteArray, measurement);
     QFETCH(bool, letter);
-    const EnvironmentSetting lang("LANG", "en_US.UTF-8"), lcAll("LC_ALL", all), lcPaper("LC_PAPER", paper);
+    const EnvironmentSetting lcAll("LC_ALL", all), lcPaper("LC_PAPER", paper), language("LANG", lang),
+        lcMeasurement("LC_MEASUREMENT", measurement);
     QTemporaryDir dir;
     PaperRecord record;
     HostPrinter p = recordingPrinter(dir.path(), record);
