@@ -1,6 +1,8 @@
 // Writing and reading back the largest problem the data file can hold, beside a bare scan of the
-// same file's numbers, which is the least any reader has to do.
+// same file's numbers, which is the least any reader has to do; and the defaults New and Old
+// start from, put over a problem that has been used.
 #include "input/DataFile.h"
+#include "input/NewProblem.h"
 #include "input/Problem.h"
 
 #include <benchmark/benchmark.h>
@@ -173,6 +175,22 @@ void BM_ScanNumbersOnly(benchmark::State &state)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
 }
 BENCHMARK(BM_ScanNumbersOnly)->Unit(benchmark::kMillisecond);
+
+// New and Old put the defaults over the problem before anything else: the fuzz targets that read
+// data files do it twice an input.
+void BM_ProblemDefaults(benchmark::State &state)
+{
+    auto used = largestProblem();
+    auto p = std::make_unique<Problem>();
+    for (auto _ : state) {
+        state.PauseTiming();
+        *p = *used;
+        state.ResumeTiming();
+        problemDefaults(*p);
+        benchmark::DoNotOptimize(p.get());
+    }
+}
+BENCHMARK(BM_ProblemDefaults)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

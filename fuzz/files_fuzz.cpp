@@ -131,14 +131,13 @@ Seen run(Reader r, const std::string &dataFile, std::string *fromMemory)
         seen.about = plan.faultLine();
         break;
     case Reader::DataFile: {
-        // One model for each way of reading, built afresh in place: a new one of this size
-        // costs the sanitizer a fresh mapping every time.
+        // One model for each way of reading, kept from input to input: a new one of this size
+        // costs the sanitizer a fresh mapping every time. Old starts a file it can read from
+        // the problem defaults, which leave nothing of the input before; so does the reading in
+        // memory.
         static const auto fromFile = std::make_unique<Problem>(), inMemory = std::make_unique<Problem>();
         Problem *problem = fromMemory ? inMemory.get() : fromFile.get();
-        std::destroy_at(problem);
-        std::construct_at(problem);
         ProgramState state;
-        // Old starts a file it can read from the problem defaults; so does the reading in memory.
         if (fromMemory)
             problemDefaults(*problem);
         const ReadResult result = fromMemory ? readDataFile(*fromMemory, *problem)

@@ -20,7 +20,7 @@ int main(int argc, char *argv[])
 
     const QString appFolder = QCoreApplication::applicationDirPath();
     zovek::QtPrompts prompts;
-    zovek::Application app(prompts, appFolder, zovek::defaultDataPathFile(appFolder), [] { QCoreApplication::exit(0); });
+    zovek::Application app(prompts, appFolder, zovek::defaultDataPathFile(), [] { QCoreApplication::exit(0); });
     app.start();
     return QApplication::exec();
 }

@@ -2,6 +2,7 @@
 
 #include "app/ApplicationForms.h"
 #include "app/frmZOVEK.h"
+#include "draw/CanvasPainter.h"
 #include "help/HelpWindows.h"
 #include "editor/frmEditor.h"
 #include "help/frmManual.h"
@@ -33,7 +34,8 @@ Application::Application(Prompts &prompts, const QString &appFolder, const QStri
     };
     // With no printer on the system, a printout becomes a PDF file in the current data folder.
     m_hostPrinter = std::make_unique<HostPrinter>(
-        [this] { return nativeName(m_main ? m_main->MainDataPath : m_ctx.appFolder); });
+        [this] { return nativeName(m_main ? m_main->MainDataPath : m_ctx.appFolder); }, HostPrinter::PaperMaker(),
+        paintCanvasFitted);
     m_printer = m_hostPrinter.get();
     HelpServices help;
     help.printer = [this] { return m_printer; };

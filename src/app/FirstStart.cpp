@@ -13,14 +13,14 @@
 
 namespace zovek {
 
-QString sampleDataFolder(const QString &appFolder)
-{
-    return appFolder + QStringLiteral("/data");
-}
-
 QString userSampleFolder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/zovek/data");
+}
+
+QString installedSampleFolder(const QString &appFolder)
+{
+    return QDir::cleanPath(appFolder + QStringLiteral("/" ZOVEK_DATA_FROM_BIN "/samples"));
 }
 
 namespace {
@@ -50,15 +50,11 @@ QString copyNew(const QString &from, const QString &to)
 }
 
 // Makes folder when it is missing; empty when it is there and may be written, else why not.
-// notAFolder names what stands in the folder's way when that is the reason.
-QString writableFolder(const QString &folder, QString *notAFolder = nullptr)
+QString writableFolder(const QString &folder)
 {
     if (const FileFault fault = createFolders(nativeName(folder))) {
-        if (fault.hostError == ENOTDIR) {
-            if (notAFolder)
-                *notAFolder = shownName(fault.file);
+        if (fault.hostError == ENOTDIR)
             return shownName(fault.file) + QStringLiteral(": not a folder");
-        }
         return shownName(fault.file) + QStringLiteral(": ") + QString::fromStdString(fault.reason);
     }
     if (!canWriteIn(nativeName(folder)))
@@ -71,19 +67,16 @@ QString writableFolder(const QString &folder, QString *notAFolder = nullptr)
 SampleInstall installSamples(const QString &appFolder, const QString &source)
 {
     SampleInstall result;
-    result.folder = sampleDataFolder(appFolder);
-    if (const QString why = writableFolder(result.folder, &result.notAFolder); !why.isEmpty()) {
-        const QString user = userSampleFolder();
-        if (const QString userWhy = writableFolder(user); !userWhy.isEmpty()) {
-            result.failure = why + QLatin1Char('\n') + userWhy;
-            // An installed copy's samples can still be read where they were installed.
-            const QFileInfo installed(result.folder);
-            result.readOnly = installed.isDir() && installed.isReadable() && installed.isExecutable();
-            result.folderReady = result.readOnly;
-            return result;
-        }
-        result.folder = user;
-        result.inUserFolder = true;
+    result.folder = userSampleFolder();
+    if (const QString why = writableFolder(result.folder); !why.isEmpty()) {
+        result.failure = why;
+        // An installed copy's samples can still be read where they were installed.
+        const QFileInfo installed(installedSampleFolder(appFolder));
+        result.readOnly = installed.isDir() && installed.isReadable() && installed.isExecutable();
+        if (result.readOnly)
+            result.folder = installed.filePath();
+        result.folderReady = result.readOnly;
+        return result;
     }
     result.folderReady = true;
     QStringList failed;

@@ -259,29 +259,20 @@ QString frmZOVEK::firstStartFolder()
     // No folder remembered yet: a new user starts on the sample problems. Said once: the next
     // start finds the folder remembered.
     const SampleInstall samples = installSamples(m_ctx.appFolder);
-    QStringList said;
-    if (samples.inUserFolder && !samples.notAFolder.isEmpty())
-        said << QStringLiteral("%1 is not a folder, so the sample problems were put into your own folder %2, where "
-                               "the program starts.")
-                    .arg(samples.notAFolder, samples.folder);
-    else if (samples.inUserFolder)
-        said << QStringLiteral("The folder %1 cannot be written, so the sample problems were put into your own "
-                               "folder %2, where the program starts.")
-                    .arg(sampleDataFolder(m_ctx.appFolder), samples.folder);
     if (samples.readOnly)
-        said << QStringLiteral("The sample problems could not be put into a folder you may write:\n") + samples.failure +
-                    QStringLiteral("\n\nThe program starts in %1, where they can be read; save your own files in "
-                                   "another folder.")
-                        .arg(samples.folder);
+        m_ctx.prompts.message(QStringLiteral("The sample problems could not be put into a folder you may write:\n") +
+                              samples.failure +
+                              QStringLiteral("\n\nThe program starts in %1, where they can be read; save your own files "
+                                             "in another folder.")
+                                  .arg(samples.folder));
     else if (!samples.folderReady)
-        said << QStringLiteral("No folder could take the sample problems:\n") + samples.failure +
-                    QStringLiteral("\n\nNone of them was copied, and the program starts in its own folder %1.")
-                        .arg(m_ctx.appFolder);
+        m_ctx.prompts.message(QStringLiteral("No folder could take the sample problems:\n") + samples.failure +
+                              QStringLiteral("\n\nNone of them was copied, and the program starts in its own folder %1.")
+                                  .arg(m_ctx.appFolder));
     else if (!samples.failure.isEmpty())
-        said << QStringLiteral("The sample problems could not all be put into the data folder:\n") + samples.failure +
-                    QStringLiteral("\n\nThe program goes on; files already there are kept as they are.");
-    if (!said.isEmpty())
-        m_ctx.prompts.message(said.join(QStringLiteral("\n\n")));
+        m_ctx.prompts.message(QStringLiteral("The sample problems could not all be put into the data folder:\n") +
+                              samples.failure +
+                              QStringLiteral("\n\nThe program goes on; files already there are kept as they are."));
     return samples.folderReady ? samples.folder : m_ctx.appFolder;
 }
 

@@ -6,6 +6,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include <algorithm>
 #include <optional>
 
 namespace zovek {
@@ -106,6 +107,12 @@ void paintCanvas(QPainter &p, const Canvas &canvas, double pixelsPerTwip)
         }
     }
     p.restore();
+}
+
+void paintCanvasFitted(QPainter &p, const Canvas &canvas, const QSizeF &room)
+{
+    paintCanvas(p, canvas,
+                std::min(room.width() / std::max(1.0, canvas.width()), room.height() / std::max(1.0, canvas.height())));
 }
 
 QImage renderCanvas(const Canvas &canvas, double pixelsPerTwip)

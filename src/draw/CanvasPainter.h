@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QImage>
 #include <QRectF>
+#include <QSizeF>
 #include <QWidget>
 
 class QPainter;
@@ -25,6 +26,10 @@ QRectF paintedTextBox(const CanvasItem &text, double pixelsPerTwip = 1.0 / 15.0)
 // Paints the record with the painter's origin at the canvas's top-left corner, at the given
 // scale. Pen widths are in screen pixels at 96 dpi and scale with the drawing.
 void paintCanvas(QPainter &p, const Canvas &canvas, double pixelsPerTwip);
+
+// Paints the whole record as large as room's width or height allows, from the painter's origin:
+// a drawing printed on a page.
+void paintCanvasFitted(QPainter &p, const Canvas &canvas, const QSizeF &room);
 
 // The whole canvas on a white image (15 twips to a pixel unless told otherwise).
 QImage renderCanvas(const Canvas &canvas, double pixelsPerTwip = 1.0 / 15.0);

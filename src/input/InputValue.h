@@ -18,6 +18,23 @@ public:
     enum class Kind { Empty, Int16, Int32, Float32, Float64, Text };
 
     InputValue() = default;
+    InputValue(const InputValue &) = default;
+    InputValue(InputValue &&) = default;
+    InputValue &operator=(InputValue &&) = default;
+    // A number over a number of the same kind is copied as it is: whole problems are copied
+    // value by value, and the variant's general copy costs many times that.
+    InputValue &operator=(const InputValue &o)
+    {
+        switch (store.index() == o.store.index() ? store.index() : std::variant_npos) {
+        case 0: break;
+        case 1: *std::get_if<1>(&store) = *std::get_if<1>(&o.store); break;
+        case 2: *std::get_if<2>(&store) = *std::get_if<2>(&o.store); break;
+        case 3: *std::get_if<3>(&store) = *std::get_if<3>(&o.store); break;
+        case 4: *std::get_if<4>(&store) = *std::get_if<4>(&o.store); break;
+        default: store = o.store; break;
+        }
+        return *this;
+    }
 
     static InputValue int16(std::int16_t v) { return InputValue(Storage(std::in_place_index<1>, v)); }
     static InputValue int32(std::int32_t v) { return InputValue(Storage(std::in_place_index<2>, v)); }

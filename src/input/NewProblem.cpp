@@ -15,18 +15,14 @@ void newProblem(Problem &p, ProgramState &state)
     problemDefaults(p);
 }
 
-void problemDefaults(Problem &p)
+namespace {
+
+// New's defaults, set on a problem never used.
+void setDefaults(Problem &p)
 {
     using V = InputValue;
     const V zero = V::int16(0);
     const V emptyText = V::text("");
-
-    // A problem never used, made in place: it is too large for the stack, and one from the heap
-    // is a megabyte of fresh pages on every call.
-    const V gamw = p.GAMW;
-    std::destroy_at(&p);
-    std::construct_at(&p);
-    p.GAMW = gamw;
 
     for (int i = 1; i <= 20; ++i) {
         p.RDEC(i) = zero;
@@ -128,6 +124,27 @@ void problemDefaults(Problem &p)
     p.LINO(1, 1) = V::int16(1);
     p.NBP(1, 1) = 1;
     p.NEP(1, 1) = V::int16(2);
+}
+
+// The defaults are made once: every New and Old copies them over the problem in place, rather
+// than making a problem of this size afresh each time.
+const Problem &defaults()
+{
+    static const std::unique_ptr<const Problem> made = [] {
+        auto p = std::make_unique<Problem>();
+        setDefaults(*p);
+        return p;
+    }();
+    return *made;
+}
+
+} // namespace
+
+void problemDefaults(Problem &p)
+{
+    InputValue gamw = std::move(p.GAMW);
+    p = defaults();
+    p.GAMW = std::move(gamw);
 }
 
 } // namespace zovek

@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -131,10 +132,13 @@ void TestMainScreen::emptyDataPath()
 void TestMainScreen::missingDataPath()
 {
     AppFixture fx;
-    const QString data = fx.makeFolder(QStringLiteral("app/data"));
+    const QString data = fx.userDataFolder();
+    QVERIFY(QDir().mkpath(data));
     AppFixture::touch(data, {"A.DAT"});
     frmZOVEK *m = fx.start();
-    // A first start: created with the data folder that holds the samples, which the list holds.
+    // A first start: created with the user's data folder that holds the samples, which the list
+    // holds; nothing goes beside the program.
+    QVERIFY(!QFileInfo::exists(fx.appFolder() + QStringLiteral("/data")));
     QCOMPARE(fx.readDataPath(), (data + "\r\n").toUtf8());
     QCOMPARE(m->MainDataPath, data);
     QCOMPARE(m->cmbDataPath->text(), data);
@@ -409,7 +413,7 @@ void TestMainScreen::exitReportsUnwritableDataPath()
 }
 
 // An installed copy run by a user with no home to write in: the program starts on the samples
-// installed beside it, which it can read, and EXIT says that the folder list could not be
+// installed with it, which it can read, and EXIT says that the folder list could not be
 // saved, where and why, not that a file was not found.
 void TestMainScreen::installedCopyWithoutAWritableHome()
 {
@@ -417,19 +421,20 @@ void TestMainScreen::installedCopyWithoutAWritableHome()
     fx.hostDataPath = true;
     const QString home = fx.makeFolder(QStringLiteral("home"));
     const UserHome userHome(home);
-    const QString data = fx.makeFolder(QStringLiteral("app/data"));
-    AppFixture::touch(data, {"SP1.DAT", "SP2.DAT"});
+    const QString installed = fx.installedSamples();
+    QVERIFY(QDir().mkpath(installed));
+    AppFixture::touch(installed, {"SP1.DAT", "SP2.DAT"});
     const auto readOnly = QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther | QFileDevice::ExeOther;
     QVERIFY(QFile::setPermissions(fx.root(), QFile::permissions(fx.root()) | QFileDevice::ExeOther));
-    for (const QString &folder : {data, fx.appFolder(), home})
+    const QStringList readOnlyFolders{installed, fx.appFolder(), home};
+    for (const QString &folder : readOnlyFolders)
         QVERIFY(QFile::setPermissions(folder, readOnly));
     const QString denied = QString::fromUtf8(std::strerror(EACCES));
     const QString list = home + QStringLiteral("config/zovek/DataPath");
-    fx.prompts.expectMessage(QStringLiteral("The sample problems could not be put into a folder you may write:\n") +
-                             fx.appFolder() + QStringLiteral("/data: ") + denied + QLatin1Char('\n') + home +
+    fx.prompts.expectMessage(QStringLiteral("The sample problems could not be put into a folder you may write:\n") + home +
                              QStringLiteral("share: ") + denied + QStringLiteral("\n\nThe program starts in ") +
-                             fx.appFolder() +
-                             QStringLiteral("/data, where they can be read; save your own files in another folder."));
+                             installed.chopped(1) +
+                             QStringLiteral(", where they can be read; save your own files in another folder."));
     fx.prompts.expectMessage(QStringLiteral("The list of data folders could not be saved in ") + list +
                              QStringLiteral(", so the next start will not know the folders of this run.\n") + home +
                              QStringLiteral("config: ") + denied);
@@ -438,12 +443,12 @@ void TestMainScreen::installedCopyWithoutAWritableHome()
         Unprivileged asUser;
         QVERIFY2(asUser.active(), Unprivileged::kRefused);
         frmZOVEK *m = fx.start();
-        QCOMPARE(m->MainDataPath, data);
+        QCOMPARE(m->MainDataPath, installed);
         QCOMPARE(m->cmbFileName->items(), (QStringList{"SP1.DAT", "SP2.DAT"}));
         QCOMPARE(m->cmbFileName->text(), QStringLiteral("SP1.DAT"));
         m->cmdExit->click();
     }
-    for (const QString &folder : {data, fx.appFolder(), home})
+    for (const QString &folder : readOnlyFolders)
         QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QCOMPARE(fx.quitCalls, 1);
     QVERIFY(fx.promptsDone());

@@ -668,7 +668,8 @@ void TestExamples::firstStartInstallsTheSamples()
 {
     AppFixture fx;
     frmZOVEK *m = fx.start();
-    const QString data = fx.appFolder() + QStringLiteral("/data/");
+    const QString data = fx.userDataFolder();
+    QVERIFY(!QFileInfo::exists(fx.appFolder() + QStringLiteral("/data")));
     const QStringList shipped = QDir(QStringLiteral(ZOVEK_SAMPLES)).entryList(QDir::Files, QDir::Name);
     QVERIFY(shipped.contains(QStringLiteral("SP1.DAT")));
     QCOMPARE(QDir(data).entryList(QDir::Files, QDir::Name), shipped);
@@ -717,7 +718,8 @@ void TestExamples::firstStartInstallsTheSamples()
 void TestExamples::firstStartKeepsTheUsersFiles()
 {
     AppFixture fx;
-    const QString data = fx.makeFolder(QStringLiteral("app/data"));
+    const QString data = fx.userDataFolder();
+    QVERIFY(QDir().mkpath(data));
     {
         QFile f(data + QStringLiteral("SP1.DAT"));
         QVERIFY(f.open(QIODevice::WriteOnly));
@@ -740,17 +742,15 @@ void TestExamples::firstStartKeepsTheUsersFiles()
 void TestExamples::firstStartWithoutAWritableFolder_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::newRow("a file where the data folder belongs") << "file in the way";
-    QTest::newRow("read-only application folder") << "read-only";
-    QTest::newRow("installed copy: read-only folders holding the samples") << "installed";
-    QTest::newRow("nothing the user may write") << "nothing";
-    QTest::newRow("a file where the data folder belongs, and no home to write") << "file in the way, no home";
+    QTest::newRow("installed copy: the program's folders read-only") << "installed";
+    QTest::newRow("a file where the user's data folder belongs") << "file in the way";
+    QTest::newRow("nothing the user may write, nothing installed") << "nothing";
 }
 
-// An ordinary user's first start where the samples cannot go beside the executable: they go
-// into the user's own data folder, the program starts there and says so once, and the next
-// start remembers that folder. With no folder to write at all, a message says so and the
-// program runs on its own folder.
+// An ordinary user's first start of a copy whose folders the user cannot write: the samples go
+// into the user's own data folder as they always do, the folder list into the user's
+// configuration folder, and nothing is said; the next start remembers that folder. Where the
+// user's data folder cannot be made, a message says so and the program runs on its own folder.
 void TestExamples::firstStartWithoutAWritableFolder()
 {
     QFETCH(QString, kind);
@@ -761,69 +761,60 @@ void TestExamples::firstStartWithoutAWritableFolder()
     const auto readOnly = QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther | QFileDevice::ExeOther;
     QFile::setPermissions(fx.root(), QFile::permissions(fx.root()) | QFileDevice::ExeOther);
     Unprivileged::own(home);
-    if (kind.startsWith(QLatin1String("file in the way"))) {
-        AppFixture::touch(fx.appFolder(), {QStringLiteral("data")});
-        Unprivileged::own(fx.appFolder());
-        if (kind.endsWith(QLatin1String("no home")))
-            QVERIFY(QFile::setPermissions(home, readOnly));
-    } else {
-        if (kind == QLatin1String("installed")) {
-            const QString installed = fx.makeFolder(QStringLiteral("app/data"));
-            QVERIFY(QFile::copy(QStringLiteral(ZOVEK_SAMPLES "/SP1.DAT"), installed + QStringLiteral("SP1.DAT")));
-            QVERIFY(QFile::setPermissions(installed, readOnly));
-        }
-        QVERIFY(QFile::setPermissions(fx.appFolder(), readOnly));
-        if (kind == QLatin1String("nothing"))
-            QVERIFY(QFile::setPermissions(home, readOnly));
-    }
     const QString user = home + QStringLiteral("share/zovek/data");
+    if (kind == QLatin1String("installed")) {
+        const QString installed = fx.installedSamples();
+        QVERIFY(QDir().mkpath(installed));
+        QVERIFY(QFile::copy(QStringLiteral(ZOVEK_SAMPLES "/SP1.DAT"), installed + QStringLiteral("SP1.DAT")));
+        QVERIFY(QFile::setPermissions(installed, readOnly));
+    } else if (kind == QLatin1String("file in the way")) {
+        QVERIFY(QDir().mkpath(home + QStringLiteral("share/zovek")));
+        AppFixture::touch(home + QStringLiteral("share/zovek"), {QStringLiteral("data")});
+        Unprivileged::own(home + QStringLiteral("share"));
+        Unprivileged::own(home + QStringLiteral("share/zovek"));
+    } else {
+        QVERIFY(QFile::setPermissions(home, readOnly));
+    }
+    QVERIFY(QFile::setPermissions(fx.appFolder(), readOnly));
     frmZOVEK *m = nullptr;
     {
         // Root writes whatever the permissions say: the program starts as an ordinary user.
         Unprivileged asUser;
         QVERIFY2(asUser.active(), Unprivileged::kRefused);
-        fx.prompts.expectMessage({});
+        if (kind != QLatin1String("installed"))
+            fx.prompts.expectMessage({});
         m = fx.start();
         QVERIFY(fx.promptsDone());
+        // Started again, the program finds its folder remembered and says nothing (with no
+        // folder to remember it in, it says it again).
         if (kind != QLatin1String("nothing")) {
-            // Started again, the program finds its folder remembered and says nothing.
             m = fx.start();
             QVERIFY(fx.promptsDone());
         }
     }
     QFile::setPermissions(fx.appFolder(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QFile::setPermissions(home, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    QCOMPARE(fx.prompts.messages().size(), 1);
-    const QString said = fx.prompts.messages().value(0);
     QVERIFY(m && m->isVisible());
-    if (kind == QLatin1String("nothing") || kind.endsWith(QLatin1String("no home"))) {
+    if (kind != QLatin1String("installed")) {
         // Nothing was copied anywhere, and the message says so rather than that some were.
-        const QString dataWhy = kind == QLatin1String("nothing")
-                                    ? fx.appFolder() + QStringLiteral("/data: ") + QString::fromUtf8(std::strerror(EACCES))
-                                    : fx.appFolder() + QStringLiteral("/data: not a folder");
-        QCOMPARE(said, QStringLiteral("No folder could take the sample problems:\n") + dataWhy + QLatin1Char('\n') +
-                           home + QStringLiteral("share: ") + QString::fromUtf8(std::strerror(EACCES)) +
-                           QStringLiteral("\n\nNone of them was copied, and the program starts in its own folder ") +
-                           fx.appFolder() + QLatin1Char('.'));
+        QCOMPARE(fx.prompts.messages().size(), 1);
+        const QString why = kind == QLatin1String("nothing")
+                                ? home + QStringLiteral("share: ") + QString::fromUtf8(std::strerror(EACCES))
+                                : user + QStringLiteral(": not a folder");
+        QCOMPARE(fx.prompts.messages().value(0),
+                 QStringLiteral("No folder could take the sample problems:\n") + why +
+                     QStringLiteral("\n\nNone of them was copied, and the program starts in its own folder ") +
+                     fx.appFolder() + QLatin1Char('.'));
         QCOMPARE(m->MainDataPath, fx.appFolder() + QLatin1Char('/'));
-        QVERIFY(!QFileInfo::exists(home + QStringLiteral("share/zovek")));
+        QCOMPARE(QDir(fx.appFolder()).entryList(QDir::Files), QStringList());
         return;
     }
-    // A file where the folder belongs is named as what it is.
-    const QString why = kind == QLatin1String("file in the way")
-                            ? fx.appFolder() + QStringLiteral("/data is not a folder")
-                            : QStringLiteral("The folder ") + fx.appFolder() + QStringLiteral("/data cannot be written");
-    QCOMPARE(said, why + QStringLiteral(", so the sample problems were put into your own folder ") + user +
-                       QStringLiteral(", where the program starts."));
+    QCOMPARE(fx.prompts.messages(), QStringList());
     QCOMPARE(m->MainDataPath, user + QLatin1Char('/'));
     QCOMPARE(QDir(user).entryList(QDir::Files, QDir::Name),
              QDir(QStringLiteral(ZOVEK_SAMPLES)).entryList(QDir::Files, QDir::Name));
     QVERIFY(m->cmbFileName->items().contains(QStringLiteral("SP1.DAT")));
-    // The folder list lives beside the executable when that folder may be written, else in the
-    // user's configuration folder.
-    const QString dataPath = kind == QLatin1String("file in the way") ? fx.dataPathFile()
-                                                                      : home + QStringLiteral("config/zovek/DataPath");
-    QFile list(dataPath);
+    QFile list(home + QStringLiteral("config/zovek/DataPath"));
     QVERIFY(list.open(QIODevice::ReadOnly));
     QCOMPARE(list.readAll(), (user + QStringLiteral("/\r\n")).toUtf8());
 }

@@ -29,6 +29,11 @@ QString AppFixture::makeFolder(const QString &name) const
     return path + QLatin1Char('/');
 }
 
+QString AppFixture::installedSamples() const
+{
+    return QDir::cleanPath(appFolder() + QStringLiteral("/" ZOVEK_INSTALLED_SAMPLES_FROM_BIN)) + QLatin1Char('/');
+}
+
 void AppFixture::touch(const QString &folder, const QStringList &names)
 {
     for (const QString &n : names) {
@@ -55,7 +60,7 @@ QByteArray AppFixture::readDataPath() const
 
 frmZOVEK *AppFixture::start()
 {
-    const QString dataPath = hostDataPath ? defaultDataPathFile(appFolder()) : dataPathFile();
+    const QString dataPath = hostDataPath ? defaultDataPathFile() : dataPathFile();
     m_app = std::make_unique<Application>(prompts, appFolder(), dataPath, [this] { ++quitCalls; });
     // The disclaimer is modal: answer it once it is up, noting whether the main screen waited.
     QTimer::singleShot(0, [this] {

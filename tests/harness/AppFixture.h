@@ -1,5 +1,7 @@
 #pragma once
 
+#include "UserHome.h"
+
 #include "app/Application.h"
 #include "platform/testing/ScriptedPrompts.h"
 
@@ -24,6 +26,12 @@ public:
     QString root() const { return m_dir.path(); }
     QString appFolder() const { return m_dir.path() + QStringLiteral("/app"); }
     QString dataPathFile() const { return appFolder() + QStringLiteral("/DataPath"); }
+    // The user's own folders (config/ and share/ there), under the temporary root, so that no test
+    // writes into the real user's; a test may point them elsewhere with a UserHome of its own.
+    QString userHome() const { return m_dir.path() + QStringLiteral("/user/"); }
+    QString userDataFolder() const { return userHome() + QStringLiteral("share/zovek/data/"); }
+    // Where the read-only samples of a copy installed in the application folder would stand.
+    QString installedSamples() const;
     // A folder under the temporary root, created, with a trailing separator.
     QString makeFolder(const QString &name) const;
     // Creates empty files in folder.
@@ -49,6 +57,7 @@ public:
 
 private:
     QTemporaryDir m_dir;
+    UserHome m_home{userHome()};
     QString m_oldCwd;
     std::unique_ptr<Application> m_app;
 };

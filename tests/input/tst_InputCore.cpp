@@ -338,6 +338,39 @@ private slots:
         QCOMPARE(QString::fromStdString(zovek::boxText(value)), text);
     }
 
+    // A value copied over another takes its kind and value, whatever the kinds of both: the
+    // copy of a number over a number of its own kind takes a path of its own.
+    void copyTakesKindAndValue_data()
+    {
+        QTest::addColumn<V>("to");
+        QTest::addColumn<V>("from");
+        const QList<QPair<const char *, V>> values{
+            {"empty", V()},
+            {"int16", V::int16(-7)},
+            {"int32", V::int32(100000)},
+            {"float32", V::float32(2.5f)},
+            {"float64", V::float64(0.1)},
+            {"short text", V::text("12")},
+            {"long text", V::text("a text too long to be kept inside the value itself")},
+        };
+        for (const auto &[toName, to] : values)
+            for (const auto &[fromName, from] : values)
+                QTest::addRow("%s over %s", fromName, toName) << to << from;
+        QTest::newRow("int16 over another int16") << V::int16(3) << V::int16(4);
+        QTest::newRow("float64 over another float64") << V::float64(1) << V::float64(-2.25);
+        QTest::newRow("text over another text") << V::text("x") << V::text("y");
+    }
+    void copyTakesKindAndValue()
+    {
+        QFETCH(V, to);
+        QFETCH(V, from);
+        to = from;
+        QCOMPARE(to.kind(), from.kind());
+        QVERIFY(to == from);
+        QVERIFY(to.number() == from.number());
+        QCOMPARE(to.textValue(), from.textValue());
+    }
+
     // --- New ---
     void newSetsDefaults()
     {

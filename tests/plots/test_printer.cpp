@@ -1,3 +1,4 @@
+#include "draw/CanvasPainter.h"
 #include "editor/EditorText.h"
 #include "help/HelpPrinting.h"
 #include "platform/print/HostPrinter.h"
@@ -12,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QPrinterInfo>
@@ -48,18 +48,20 @@ PrintoutEnd printOneLine(Printer &p, const std::string &of = {})
 
 HostPrinter pdfPrinter(const QString &folder)
 {
-    return HostPrinter([folder] { return folder.toStdString(); });
+    return HostPrinter([folder] { return folder.toStdString(); }, {}, paintCanvasFitted);
 }
 
 // A printer onto paper that records what is drawn on it.
 HostPrinter recordingPrinter(const QString &folder, PaperRecord &paper)
 {
-    return HostPrinter([folder] { return folder.toStdString(); }, paper.paperMaker());
+    return HostPrinter([folder] { return folder.toStdString(); }, paper.paperMaker(), paintCanvasFitted);
 }
 
 // Passes everything on to the host printer and notes, as each document ends, how many lines the
 // host has drawn by then, and for each line of text, how far the host says it reaches as it is
-// printed.
+// printed. Given the text the lines are cut from, it also notes how far each line would reach
+// with the character that follows it, measured as the line is printed, at the size its page is
+// drawn in.
 class DocumentEnds : public Printer
 {
 public:
@@ -71,6 +73,13 @@ public:
     {
         if (!text.empty())
             m_reaches << m_host.reach(text, column, {});
+        if (!m_source.empty() && !text.empty()) {
+            m_at += text.size();
+            std::size_t next = m_at + 1;
+            while (next < m_source.size() && (m_source[next] & 0xC0) == 0x80)
+                ++next;
+            m_withNext << (m_at < m_source.size() ? m_host.reach(text + m_source.substr(m_at, next - m_at), column, {}) : 0);
+        }
         m_host.printLine(text, column);
     }
     double reach(const std::string &text, int column, const std::optional<PrintFace> &face) override
@@ -93,12 +102,19 @@ public:
     const QList<int> &ends() const { return m_ends; }
     // The reach of each line of text, as it was printed.
     const QList<double> &reaches() const { return m_reaches; }
+    // The text whose lines follow, each a piece of it in turn.
+    void follow(const std::string &text) { m_source = text; }
+    // The reach of each line with the next character of the text (0 for the last).
+    const QList<double> &reachesWithNext() const { return m_withNext; }
 
 private:
     HostPrinter &m_host;
     const PaperRecord &m_paper;
     QList<int> m_ends;
     QList<double> m_reaches;
+    std::string m_source;
+    std::size_t m_at = 0;
+    QList<double> m_withNext;
 };
 
 TextPageLayout fourLinesAPage()
@@ -200,6 +216,9 @@ void TestPrinter::pdfPerJobWithoutClashing()
     files.push_back(p.lastJob());
     QVERIFY_THROWS_EXCEPTION(PrinterError, p.printWindowImage(WindowImage{}));
     QCOMPARE(p.lastJob(), files[2]);
+    // A printer given no painter for drawings refuses one rather than print an empty page.
+    HostPrinter noPainter([&dir] { return dir.path().toStdString(); });
+    QVERIFY_THROWS_EXCEPTION(PrinterError, noPainter.printImage(image));
     QCOMPARE(filesIn(dir.path()).size(), 3);
     for (const std::string &path : files) {
         const QFileInfo info(QString::fromStdString(path));
@@ -472,16 +491,20 @@ void TestPrinter::paperFollowsTheUsersSetting_data()
 {
     QTest::addColumn<QByteArray>("all");
     QTest::addColumn<QByteArray>("paper");
+    QTest::addColumn<QByteArray>("lang");
+    QTest::addColumn<QByteArray>("measurement");
     QTest::addColumn<bool>("letter");
-    QTest::newRow("a German paper setting under a US language: A4") << QByteArray() << QByteArray("de_DE.UTF-8") << false;
-    QTest::newRow("a US paper setting: Letter") << QByteArray() << QByteArray("en_US.UTF-8") << true;
-    QTest::newRow("LC_ALL before LC_PAPER") << QByteArray("de_DE.UTF-8") << QByteArray("en_US.UTF-8") << false;
-    QTest::newRow("a US setting the system has no locale for: Letter")
-        << QByteArray() << QByteArray("en_US.UTF-8@unknown") << true;
-    QTest::newRow("the C locale's paper: A4") << QByteArray() << QByteArray("C") << false;
-    // With no paper setting the user's locale decides, as the rest of the program sees it.
-    QTest::newRow("no paper setting") << QByteArray() << QByteArray()
-                                      << (QLocale::system().measurementSystem() == QLocale::ImperialUSSystem);
+    const QByteArray us("en_US.UTF-8"), de("de_DE.UTF-8"), none;
+    QTest::newRow("a German paper setting under a US language: A4") << none << de << us << none << false;
+    QTest::newRow("a US paper setting under a German language: Letter") << none << us << de << none << true;
+    QTest::newRow("LC_ALL before LC_PAPER") << de << us << us << none << false;
+    QTest::newRow("a US setting the system has no locale for: Letter") << none << QByteArray("en_US.UTF-8@unknown") << de
+                                                                       << none << true;
+    QTest::newRow("the C locale's paper: A4") << none << QByteArray("C") << us << none << false;
+    // Without a paper setting the language's paper holds, whatever the measuring setting says.
+    QTest::newRow("no paper setting, a US language: Letter") << none << none << us << de << true;
+    QTest::newRow("no paper setting, a German language: A4") << none << none << de << us << false;
+    QTest::newRow("no setting at all: A4") << none << none << none << us << false;
 }
 
 // The paper is the one the user's paper setting names; the margins are the same on both.
@@ -489,8 +512,11 @@ void TestPrinter::paperFollowsTheUsersSetting()
 {
     QFETCH(QByteArray, all);
     QFETCH(QByteArray, paper);
+    QFETCH(QByteArray, lang);
+    QFETCH(QByteArray, measurement);
     QFETCH(bool, letter);
-    const EnvironmentSetting lang("LANG", "en_US.UTF-8"), lcAll("LC_ALL", all), lcPaper("LC_PAPER", paper);
+    const EnvironmentSetting lcAll("LC_ALL", all), lcPaper("LC_PAPER", paper), language("LANG", lang),
+        lcMeasurement("LC_MEASUREMENT", measurement);
     QTemporaryDir dir;
     PaperRecord record;
     HostPrinter p = recordingPrinter(dir.path(), record);
@@ -757,6 +783,7 @@ void TestPrinter::linesMeasuredAsDrawn()
     PaperRecord paper;
     HostPrinter host = recordingPrinter(dir.path(), paper);
     DocumentEnds p(host, paper);
+    p.follow(line.toStdString());
     Printout job(p);
     job.send([&] { printPagedText(p, editorPageLayout(57), (line + QStringLiteral("\r\n")).toStdString()); });
     QVERIFY(job.end().ok());
@@ -774,10 +801,16 @@ void TestPrinter::linesMeasuredAsDrawn()
         // Within a few device pixels (a box a stand-in face draws may ink a little less than its glyph's box).
         QVERIFY2(qAbs(p.reaches()[i] * paper.width - drawn.right) < 4,
                  qPrintable(QStringLiteral("row %1 reaches %2, drawn to %3").arg(i + 1).arg(p.reaches()[i] * paper.width).arg(drawn.right)));
-        // A row goes on to the next only where another character would pass the edge.
+        // A row goes on to the next only where the next character would pass the edge. How far
+        // short of the edge a row ends depends on the faces: after a tab the next character
+        // starts at the next tab stop, and a face standing in for control codes draws them as
+        // wide as it likes.
         if (rows == 0 && i + 1 < p.reaches().size())
-            QVERIFY2(paper.width - drawn.right < 2 * drawn.digit,
-                     qPrintable(QStringLiteral("row %1 ends %2 short of the edge").arg(i + 1).arg(paper.width - drawn.right)));
+            QVERIFY2(p.reachesWithNext()[i] > 1,
+                     qPrintable(QStringLiteral("row %1 ends %2 short of the edge, and its next character would reach %3")
+                                    .arg(i + 1)
+                                    .arg(paper.width - drawn.right)
+                                    .arg(p.reachesWithNext()[i] * paper.width)));
     }
     if (rows > 0)
         QCOMPARE(int(paper.lines.size()), rows);
@@ -923,7 +956,7 @@ void TestPrinter::printoutWholeButItsFolderNotOnTheDisk()
     SaveCalls calls = SaveCalls::host();
     calls.fsync = folderSyncFails;
     calls.unlinkat = removalFails;
-    HostPrinter p([&] { return dir.path().toStdString(); }, {}, &calls);
+    HostPrinter p([&] { return dir.path().toStdString(); }, {}, {}, &calls);
     const PrintoutEnd end = printOneLine(p);
     QVERIFY2(end.ok(), end.failure.c_str());
     const std::string pdf = QFile::encodeName(dir.filePath(QStringLiteral("ZOVEK-print-1.pdf"))).toStdString();

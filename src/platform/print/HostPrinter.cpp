@@ -1,12 +1,12 @@
 #include "platform/print/HostPrinter.h"
 
-#include "draw/CanvasPainter.h"
 #include "platform/fonts/FontFaces.h"
 #include "platform/print/TextItems.h"
 #include "platform/save/SaveFile.h"
 #include "platform/core/ErrorText.h"
 #include "platform/core/SheetLayout.h"
 
+#include <QCursor>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QGlyphRun>
@@ -355,8 +355,9 @@ struct HostPrinter::OpenPrintout
     BusyPointer busy;
 };
 
-HostPrinter::HostPrinter(std::function<std::string()> folder, PaperMaker paper, const SaveCalls *calls)
-    : m_folder(std::move(folder)), m_paper(std::move(paper)), m_calls(calls)
+HostPrinter::HostPrinter(std::function<std::string()> folder, PaperMaker paper, DrawingPainter drawing,
+                         const SaveCalls *calls)
+    : m_folder(std::move(folder)), m_paper(std::move(paper)), m_drawing(std::move(drawing)), m_calls(calls)
 {
 }
 
@@ -367,15 +368,8 @@ HostPrinter::~HostPrinter()
 
 QPageSize HostPrinter::paper()
 {
-    const auto set = [](const char *name) {
-        const char *value = std::getenv(name);
-        return value && *value ? value : nullptr;
-    };
-    const char *setting = set("LC_ALL") ? set("LC_ALL") : set("LC_PAPER");
-    if (!setting)
-        return QPageSize(QLocale::system().measurementSystem() == QLocale::ImperialUSSystem ? QPageSize::Letter
-                                                                                          : QPageSize::A4);
-    if (const locale_t named = newlocale(LC_PAPER_MASK, setting, locale_t(nullptr))) {
+    // The paper category as the C library resolves it for "": LC_ALL, then LC_PAPER, then LANG.
+    if (const locale_t named = newlocale(LC_PAPER_MASK, "", locale_t(nullptr))) {
         // glibc gives the sizes in millimetres, as numbers in the place of the strings.
         const auto height = int(reinterpret_cast<std::intptr_t>(nl_langinfo_l(_NL_PAPER_HEIGHT, named)));
         const auto width = int(reinterpret_cast<std::intptr_t>(nl_langinfo_l(_NL_PAPER_WIDTH, named)));
@@ -383,7 +377,14 @@ QPageSize HostPrinter::paper()
         if (height > 0 && width > 0)
             return QPageSize(QSizeF(width, height), QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch);
     }
-    const bool letter = QLocale(QString::fromLocal8Bit(setting)).measurementSystem() == QLocale::ImperialUSSystem;
+    // A locale the system lacks: its country's measuring system decides.
+    const auto set = [](const char *name) {
+        const char *value = std::getenv(name);
+        return value && *value ? value : nullptr;
+    };
+    const char *setting = set("LC_ALL") ? set("LC_ALL") : set("LC_PAPER") ? set("LC_PAPER") : set("LANG");
+    const bool letter =
+        setting && QLocale(QString::fromLocal8Bit(setting)).measurementSystem() == QLocale::ImperialUSSystem;
     return QPageSize(letter ? QPageSize::Letter : QPageSize::A4);
 }
 
@@ -737,12 +738,11 @@ void HostPrinter::endDoc()
 
 void HostPrinter::printImage(const Canvas &image)
 {
+    if (!m_drawing)
+        throw PrinterError("this printer was given no painter for drawings");
     endDoc();
     Output &out = document();
-    // The whole drawing, as large as the page's width or height allows.
-    const double scale = std::min(out.area.width() / std::max(1.0, image.width()),
-                                  out.area.height() / std::max(1.0, image.height()));
-    paintCanvas(out.painter, image, scale);
+    m_drawing(out.painter, image, out.area.size());
     out.painterFace.reset();
     endDoc();
 }

@@ -11,7 +11,9 @@
 
 class QIODevice;
 class QPageSize;
+class QPainter;
 class QPdfWriter;
+class QSizeF;
 
 namespace zovek {
 
@@ -37,10 +39,14 @@ public:
     // Makes the PDF device that writes a printout to `out`; a test gives one that records what
     // is drawn on it.
     using PaperMaker = std::function<std::unique_ptr<QPdfWriter>(QIODevice &out)>;
+    // Paints a recorded drawing as large as the room allows, from the painter's origin: the
+    // drawing's own painter, which the printer does not know. Without one, printImage fails.
+    using DrawingPainter = std::function<void(QPainter &, const Canvas &, const QSizeF &room)>;
 
     // `calls` are the system calls a printout's file is made with: the host's where none are
     // given; a test gives failing ones.
-    explicit HostPrinter(std::function<std::string()> folder, PaperMaker paper = {}, const SaveCalls *calls = nullptr);
+    explicit HostPrinter(std::function<std::string()> folder, PaperMaker paper = {}, DrawingPainter drawing = {},
+                         const SaveCalls *calls = nullptr);
     ~HostPrinter() override;
 
     bool setFontName(const std::string &name) override;
@@ -64,10 +70,9 @@ public:
     // The most bytes of text lines held at once, waiting for their sheet to be laid out.
     std::size_t heldBytesPeak() const { return m_heldPeak; }
 
-    // The paper printouts go on: the one the user's paper setting (LC_ALL, else LC_PAPER) names,
-    // by its height and width in the system's locale data, or for a locale the system lacks by
-    // its country's measuring system; without such a setting, Letter for a US user and A4 for
-    // everyone else.
+    // The paper printouts go on: the one the user's paper setting names (LC_ALL, else LC_PAPER,
+    // else LANG), by its height and width in the system's locale data, or for a locale the system
+    // lacks by its country's measuring system; A4 without any setting.
     static QPageSize paper();
 
 private:
@@ -99,6 +104,7 @@ private:
 
     std::function<std::string()> m_folder;
     PaperMaker m_paper;
+    DrawingPainter m_drawing;
     const SaveCalls *m_calls;
     // The open job on the printer, or the printout's PDF file while the printout lasts.
     std::unique_ptr<Output> m_out;

@@ -1,17 +1,12 @@
 #include "AppContext.h"
 
-#include "platform/save/NativeName.h"
-#include "platform/core/Paths.h"
-
 #include <QDir>
 #include <QStandardPaths>
 
 namespace zovek {
 
-QString defaultDataPathFile(const QString &appFolder)
+QString defaultDataPathFile()
 {
-    if (canWriteIn(nativeName(appFolder)))
-        return QDir(appFolder).filePath(QStringLiteral("DataPath"));
     QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/zovek");
     QDir().mkpath(config);
     return config + QStringLiteral("/DataPath");

@@ -23,8 +23,8 @@ struct AppContext
     std::function<void()> openMainMenuHelp;
 };
 
-// The remembered-folders file: beside the executable when that folder is writable, otherwise in
-// the user's configuration folder, so an installed copy still remembers folders.
-QString defaultDataPathFile(const QString &appFolder);
+// The remembered-folders file: in the user's configuration folder, wherever the program runs
+// from, so that each user has a list of their own and a rebuilt or reinstalled copy keeps it.
+QString defaultDataPathFile();
 
 } // namespace zovek
