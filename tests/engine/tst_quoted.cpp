@@ -344,8 +344,9 @@ private slots:
         QVERIFY(r.ok());
         const auto &rel = r.cases.front().reliability;
         QVERIFY(rel);
-        // The text's 90.1 and 94.5 are given to a tenth; the table's to a hundredth.
-        const double tol = std::fmod(normal * 10, 1) == 0 && level == 1 ? 0.05 : 0.05;
+        qInfo("quoted reliability %.2f %% normal, %.2f %% lognormal, here %.2f %%, %.2f %%", normal, lognormal,
+              rel->normal, rel->lognormal);
+        const double tol = 0.05;
         if (!why.isEmpty())
             QEXPECT_FAIL("", qPrintable(why), Continue);
         QVERIFY2(near(rel->normal, normal, tol) && near(rel->lognormal, lognormal, tol),
@@ -359,6 +360,8 @@ private slots:
         const ReliabilityResult &rel = *r.cases.front().reliability;
         const double total = rel.total();
         QVERIFY(near(100 * rel.seepage / total, 0.4, 0.05));
+        qInfo("quoted variance 0.189157 (soils 86.6 %%, seepage 0.4 %%, other 13.0 %%), here %.6f (%.1f %%, %.1f %%, %.1f %%)",
+              total, 100 * rel.soils / total, 100 * rel.seepage / total, 100 * rel.other / total);
         QEXPECT_FAIL("", "0.1939 here; its soils' share 86.9 % and the other sources' 12.7 %", Continue);
         QVERIFY2(near(total, 0.189157, 0.0005) && near(100 * rel.soils / total, 86.6, 0.05) &&
                      near(100 * rel.other / total, 13.0, 0.05),
