@@ -101,6 +101,14 @@ private slots:
             "NUMBER OF BOUNDARY LINES IS 51, WHICH IS GREATER THAN 50.");
         row("21 zones", withLine(sp1, "(11)", " 0   21       (11) DMIN NRCZ"), 21,
             "NUMBER OF RADIUS CONTROL ZONES IS 21, WHICH IS GREATER THAN 20.");
+        // The reading stops at the 201st point; the count it read first passes the points' array.
+        std::string manyPoints = withLine(sp1, "(7)", " 250          (7) NPBL  ( LINE 1 )");
+        const size_t firstPoint = manyPoints.find("\n", manyPoints.find("( LINE 1 )")) + 1;
+        std::string points;
+        for (int k = 0; k < 248; ++k)
+            points += " " + std::to_string(k) + "   0      (8) XBL YBL\r\n";
+        manyPoints.insert(firstPoint, points);
+        row("a line of 250 points", manyPoints, 13, "INPUT ERROR: DATA INPUT IS INCOMPLETE BECAUSE OF AN ERROR IN LINE 8");
         row("26 water table points", withLine(sp1, "(31)", " 26           (31) NPWT"), 19,
             "NUMBER OF POINTS ON MAIN WATER TABLE IS 26, WHICH IS GREATER THAN THE ALLOWABLE 25.");
         // A file of the layout before PROB: the label after NCASE has no number.

@@ -326,6 +326,8 @@ ModelRead readModel(const std::string &bytes)
             } catch (const EngineError &e) {
                 if (e.message.number == 13 && std::atoi(e.message.text.c_str() + e.message.text.rfind(' ') + 1) < stopped)
                     throw;
+            } catch (const RunFault &) {
+                // A count past its array, read just before the reading stopped on the items it counts.
             }
             badLine(stopped);
         }
