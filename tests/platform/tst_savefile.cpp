@@ -1531,10 +1531,12 @@ void TestSaveFile::folderAclOpensNoPrivateFile()
     QCOMPARE(bytesOf(path), std::string("private\r\n"));
     if (where != "local" || old != "")
         return;
-    // nobody, whom the folder's ACL names, cannot read it.
-    Unprivileged user;
-    if (!user.active())
+    // nobody, whom the folder's ACL names, cannot read it. Only root can read as nobody; an
+    // ordinary user would read the file as its owner.
+    if (::geteuid() != 0)
         QSKIP("reading as another user needs root");
+    Unprivileged user;
+    QVERIFY2(user.active(), Unprivileged::kRefused);
     QCOMPARE(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC), -1);
     QCOMPARE(errno, EACCES);
 }
