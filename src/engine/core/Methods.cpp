@@ -320,7 +320,6 @@ MethodResult originalSpencerMethod(const std::vector<Slice> &slices, const Loadi
     {
         double f = 0, delta = 0;
         if (solveBoth(s, start, f, delta, r.iterations)) {
-            r.fs = f;
             r.delta = delta / kDegree;
             s.factor(true, delta, f, &r);
             r.fs = f;
@@ -387,7 +386,6 @@ MethodResult originalSpencerMethod(const std::vector<Slice> &slices, const Loadi
     r.fs = 0.5 * (fmd + ffd);
     r.delta = delta / kDegree;
     s.factor(true, delta, r.fs, &r);
-    r.fs = 0.5 * (fmd + ffd);
     r.normal = s.np;
     return r;
 }

@@ -21,7 +21,6 @@ constexpr size_t kCirclesPerLine = 3;
 
 std::string f3(double v) { return fixedText(v, 3); }
 std::string n(long long v) { return std::to_string(v); }
-std::string at(Point p) { return "(" + f3(p.x) + ", " + f3(p.y) + ")"; }
 // A choice's number as a sentence gives it: 1E-07, 0.001, 3174.
 std::string constant(double v)
 {
@@ -207,7 +206,7 @@ void summaryRow(Lines &out, const Model &m, int count, const CentreResult &c)
 // Every circle of a centre: the regular ones, then the additional ones from a new line.
 void circleList(Lines &out, int count, const CentreResult &c)
 {
-    out(n(count) + ". CENTER " + at(c.centre) + ": RADIUS AND F.S. OF EACH CIRCLE");
+    out(n(count) + ". CENTER " + pointText(c.centre) + ": RADIUS AND F.S. OF EACH CIRCLE");
     for (bool additional : {false, true}) {
         std::string line;
         size_t onLine = 0;
@@ -302,18 +301,18 @@ void gridPart(Lines &out, const Model &m, const GridResult &g)
             out("THE GRID WAS EXPANDED " + n(g.expansions) + (g.expansions == 1 ? " TIME" : " TIMES") +
                 " UNTIL ITS MINIMUM LAY INSIDE IT OR IT COULD GROW NO MORE.");
     }
-    out("MINIMUM OF THE GRID: F.S. = " + f3(g.minimumFs) + " AT CENTER " + at(g.minimum));
+    out("MINIMUM OF THE GRID: F.S. = " + f3(g.minimumFs) + " AT CENTER " + pointText(g.minimum));
     out();
 }
 
 void searchPart(Lines &out, const Model &m, const SearchResult &s, const std::string &from, double xinc, double yinc)
 {
-    out("SEARCH FROM " + from + " " + at(s.start) + " WITH XINC = " + f3(xinc) + " AND YINC = " + f3(yinc));
+    out("SEARCH FROM " + from + " " + pointText(s.start) + " WITH XINC = " + f3(xinc) + " AND YINC = " + f3(yinc));
     centreTable(out, m, s.path);
     if (s.improper)
         out(errorMessage(10).text);
     else
-        out("MINIMUM OF THE SEARCH: F.S. = " + f3(s.best.fs) + " AT CENTER " + at(s.best.centre) +
+        out("MINIMUM OF THE SEARCH: F.S. = " + f3(s.best.fs) + " AT CENTER " + pointText(s.best.centre) +
             ", RADIUS = " + f3(s.best.radius()));
     out();
 }
@@ -325,8 +324,8 @@ void searchPart(Lines &out, const Model &m, const SearchResult &s, const std::st
 std::string surfaceText(const Model &m, const Critical &c)
 {
     if (m.nns > 0)
-        return "NONCIRCULAR SURFACE, MOMENT CENTER " + at(c.centre.centre);
-    std::string text = "CENTER " + at(c.centre.centre) + ", RADIUS = " + f3(c.radius);
+        return "NONCIRCULAR SURFACE, MOMENT CENTER " + pointText(c.centre.centre);
+    std::string text = "CENTER " + pointText(c.centre.centre) + ", RADIUS = " + f3(c.radius);
     double x1 = 0, x2 = 0;
     if (straightPart(c.surface.trace, x1, x2))
         text += ", ALONG LINE " + n(m.ssn) + " FROM X = " + f3(x1) + " TO X = " + f3(x2);
@@ -436,7 +435,7 @@ void casePart(Lines &out, const Model &m, size_t k, const CaseResult &c)
         out();
     }
     if (m.nns > 0) {
-        out("NONCIRCULAR FAILURE SURFACES ABOUT THE MOMENT CENTER " + at(m.single));
+        out("NONCIRCULAR FAILURE SURFACES ABOUT THE MOMENT CENTER " + pointText(m.single));
         out("SURFACE      F.S.");
         for (size_t i = 0; i < c.surfaceFs.size(); ++i)
             out(rightAligned(n(long(i + 1)), 7) + rightAligned(f3(c.surfaceFs[i]), 10));
@@ -459,7 +458,7 @@ void casePart(Lines &out, const Model &m, size_t k, const CaseResult &c)
     if (m.nns > 0) {
         out("   CRITICAL SURFACE          = " + n(c.criticalSurface));
     } else {
-        out("   CRITICAL CENTER           = " + at(c.critical.centre.centre));
+        out("   CRITICAL CENTER           = " + pointText(c.critical.centre.centre));
         out("   RADIUS                    = " + f3(c.critical.radius));
     }
     if (c.reliability)
@@ -473,7 +472,7 @@ void casePart(Lines &out, const Model &m, size_t k, const CaseResult &c)
             if (c.searches[i].improper)
                 out(which + "NO FACTOR OF SAFETY; ITS SECTION PLOT SHOWS THE CRITICAL CIRCLE OF THE CASE.");
             else
-                out(which + "F.S. = " + f3(records[i]->surface.fs) + " AT CENTER " + at(records[i]->centre.centre) +
+                out(which + "F.S. = " + f3(records[i]->surface.fs) + " AT CENTER " + pointText(records[i]->centre.centre) +
                     ", RADIUS = " + f3(records[i]->radius));
         }
     }
@@ -483,6 +482,8 @@ void casePart(Lines &out, const Model &m, size_t k, const CaseResult &c)
 }
 
 } // namespace
+
+std::string pointText(Point p) { return "(" + f3(p.x) + ", " + f3(p.y) + ")"; }
 
 std::string methodName(int mthd)
 {
@@ -572,7 +573,7 @@ std::string printout(const std::string &dataFile, const Model &m, const RunResul
                 out("   CASE " + n(long(k + 1)) + ": F.S. = " + f3(c.surface.fs) + " ON SURFACE " +
                     n(run.cases[k].criticalSurface));
             else
-                out("   CASE " + n(long(k + 1)) + ": F.S. = " + f3(c.surface.fs) + " AT CENTER " + at(c.centre.centre) +
+                out("   CASE " + n(long(k + 1)) + ": F.S. = " + f3(c.surface.fs) + " AT CENTER " + pointText(c.centre.centre) +
                     ", RADIUS = " + f3(c.radius));
         }
         out();

@@ -19,4 +19,7 @@ std::vector<std::string> choiceNotes();
 // The method's name as the printout gives it.
 std::string methodName(int mthd);
 
+// A point as the printout and the run's lines give it: (x, y), three decimals each.
+std::string pointText(Point p);
+
 } // namespace zovek::engine

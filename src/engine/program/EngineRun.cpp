@@ -4,12 +4,12 @@
 #include "engine/core/Printout.h"
 #include "engine/core/ResultFiles.h"
 #include "engine/core/ResultText.h"
+#include "input/DataFile.h"
 #include "platform/core/ErrorText.h"
 #include "platform/core/TextFile.h"
 #include "platform/save/SaveFile.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
@@ -21,14 +21,8 @@ namespace zovek::engine {
 
 namespace {
 
-bool endsWithDat(const std::string &name)
-{
-    if (name.size() < 4)
-        return false;
-    std::string ext = name.substr(name.size() - 4);
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::toupper(c)); });
-    return ext == ".DAT";
-}
+// A name the input program would not give another ".DAT": it ends in one, in any case.
+bool endsWithDat(const std::string &name) { return withDatExtension(name) == name; }
 
 bool isFile(const std::string &path)
 {
@@ -62,8 +56,6 @@ std::string findDataFile(const std::string &folder, const std::string &base, int
             return folder + name;
     return {};
 }
-
-std::string at(Point p) { return "(" + fixedText(p.x, 3) + ", " + fixedText(p.y, 3) + ")"; }
 
 std::string messageLine(const Message &m) { return (m.isError() ? "ERROR: " : "WARNING: ") + m.text; }
 
@@ -228,7 +220,7 @@ int runEngine(const std::string &argument, RunListener &listener)
         const CaseResult &cr = run.cases[k];
         const Critical &c = cr.critical;
         const std::string where = m.nns > 0 ? " ON SURFACE " + std::to_string(cr.criticalSurface)
-                                            : " AT CENTER " + at(c.centre.centre) + ", RADIUS = " + fixedText(c.radius, 3);
+                                            : " AT CENTER " + pointText(c.centre.centre) + ", RADIUS = " + fixedText(c.radius, 3);
         listener.line("CASE " + std::to_string(k + 1) + ": MINIMUM FACTOR OF SAFETY = " + fixedText(c.surface.fs, 3) +
                       where + ", BY THE " + methodName(m.mthd) + " METHOD");
         if (cr.reliability)
