@@ -445,12 +445,11 @@ bool frmEditor::mayClose(bool fromExit)
 {
     if (textSaved())
         return true;
-    const QString question = QStringLiteral("Do you like to save the file?");
+    const std::string question = "Do you like to save the file?";
     m_ctx.prompts.aboutWindow(this);
     const auto answer = m_ctx.prompts.message(
-        fromExit ? question
-                 : QStringLiteral("The Editor Screen holds changes to ") + shownName(CurFile) +
-                       QStringLiteral(" that are not saved.  ") + question,
+        fromExit ? QString::fromStdString(question)
+                 : shownName(unsavedChangesQuestion("Editor Screen", CurFile, question)),
         Prompts::Buttons::YesNoCancel);
     if (answer == Prompts::Answer::Cancel)
         return false;

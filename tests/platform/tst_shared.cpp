@@ -56,6 +56,7 @@ private slots:
     void listSavedMeanwhileIsMerged_data();
     void listSavedMeanwhileIsMerged();
     void stampSeesOnlyChangedContent();
+    void unsavedChangesQuestionNamesItsFile();
     void patternIgnoresCase_data();
     void patternIgnoresCase();
     void fillFileList();
@@ -289,6 +290,16 @@ void TestShared::stampSeesOnlyChangedContent()
     QVERIFY(QFile::remove(QString::fromStdString(path)));
     QVERIFY(!read.changedOnDisk(path));
     QVERIFY(FileStamp::ofFile(path).empty());
+}
+
+// The question before a window's unsaved changes are given up names the window and, where it has
+// one, its file.
+void TestShared::unsavedChangesQuestionNamesItsFile()
+{
+    QCOMPARE(unsavedChangesQuestion("Editor Screen", "/d/A.DAT", "Save it?"),
+             std::string("The Editor Screen holds changes to /d/A.DAT that are not saved.  Save it?"));
+    QCOMPARE(unsavedChangesQuestion("VURUZAVU Screen", "", "Save it?"),
+             std::string("The VURUZAVU Screen holds changes that are not saved.  Save it?"));
 }
 
 void TestShared::patternIgnoresCase_data()

@@ -317,9 +317,8 @@ std::string frmVuruzavu::savePath() const
 
 QString frmVuruzavu::unsavedQuestion() const
 {
-    const QString file = m_memory->FileName.empty() ? QString() : QLatin1Char(' ') + shownName(savePath());
-    return QStringLiteral("The VURUZAVU Screen holds changes") + (file.isEmpty() ? QString() : QStringLiteral(" to")) +
-           file + QStringLiteral(" that are not saved.  Do you want to save the file?");
+    return shownName(unsavedChangesQuestion("VURUZAVU Screen", m_memory->FileName.empty() ? std::string() : savePath(),
+                                            "Do you want to save the file?"));
 }
 
 frmVuruzavu::Written frmVuruzavu::writeDataFile(const std::string &folder, const std::string &name,

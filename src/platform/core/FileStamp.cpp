@@ -71,4 +71,10 @@ std::string changedOnDiskQuestion(const std::string &file, const std::string &wi
            " read or saved it, by another window or program.  Do you want to override it?";
 }
 
+std::string unsavedChangesQuestion(const std::string &window, const std::string &file, const std::string &question)
+{
+    return "The " + window + " holds changes" + (file.empty() ? std::string() : " to " + file) +
+           " that are not saved.  " + question;
+}
+
 } // namespace zovek

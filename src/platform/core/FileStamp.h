@@ -35,4 +35,8 @@ private:
 // The question asked before a window saves over a file that changed since it read or wrote it.
 std::string changedOnDiskQuestion(const std::string &file, const std::string &window);
 
+// The question asked before a window's changes that are not saved would be given up: the window,
+// its file where it has one, then question.
+std::string unsavedChangesQuestion(const std::string &window, const std::string &file, const std::string &question);
+
 } // namespace zovek
