@@ -293,34 +293,80 @@ private slots:
                 QVERIFY(std::fabs(gb.fs[j][ga.xs.size() - 1 - i] - ga.fs[j][i]) <= 1e-9);
     }
 
-    // A slope under water, by its total weights with the water table and the pool, against the same
-    // slope dry with buoyant weights: the same resisting forces, and overturning moments that agree
-    // as the slices get thinner, the difference falling with the square of their width (the water's
-    // weight is taken on each slice's centre line). The water surface rises by 0.0001 to give the
-    // direction of sliding.
+    // A slope under water, analysed with its total weights, the water table and the pool as a soil
+    // without strength, against the same slope with the weights the water leaves it and no water: the
+    // water's pressure on the mass (its base and the end faces it stands on) and its weight above the
+    // slices make the buoyancy, so the two agree as the slices get thinner, the difference falling with
+    // the square of their width (the water's weight is taken on each slice's centre line). The water
+    // stands above the crest, on both end faces, or before the toe only, on one.
+    // The Spencer methods incline the whole force between two slices, the water's pressure on their
+    // sides included, where the buoyant problem inclines the force the soil carries; with the water's
+    // pressure on each side taken as a known force, the two problems are one.
+    void submergedSlope_data()
+    {
+        QTest::addColumn<bool>("aboveCrest");
+        QTest::addColumn<int>("method");
+        for (const bool above : {true, false})
+            for (int k = 1; k <= 4; ++k)
+                QTest::addRow("pool %s, method %d", above ? "above the crest" : "before the toe", k) << above << k;
+    }
+
     void submergedSlope()
     {
-        const auto slope = [](bool submerged, int nsli) {
-            Model m = homogeneous(200, 28, submerged ? 125 : 125 - 62.4);
+        QFETCH(bool, aboveCrest);
+        QFETCH(int, method);
+        const double gamw = 62.4, g = 125, c = 200, phid = 28;
+        const Point centre{70, 100};
+        const double radius = 85;
+        // The slope of homogeneous() with a point where its face passes y = 40.
+        const Polyline ground{{0, 20}, {60, 20}, {90, 40}, {120, 60}, {200, 60}};
+        const auto slope = [&](bool total, int nsli) {
+            Model m = homogeneous(c, phid, g);
             m.nsli = nsli;
             m.nsub = 0;
-            if (submerged) {
-                m.lines.push_back({{0, 100}, {200, 100.0001}});
-                m.soils.push_back({1, 0, 0, 62.4});
+            if (total) {
+                // The pool at 100, rising by 0.0001 to give the direction of sliding, or at 40.
+                const Polyline water = aboveCrest ? Polyline{{0, 100}, {200, 100 + 1e-4}} : Polyline{{0, 40}, {200, 40}};
+                m.lines = {m.lines[0], ground, aboveCrest ? water : Polyline{{0, 40}, {90, 40}, {120, 60}, {200, 60}}};
+                m.soils.push_back({1, 0, 0, gamw});
                 m.nspg = 1;
-                m.mainTable = m.lines.back();
+                m.mainTable = water;
+            } else {
+                // Buoyant below the water, whole above it.
+                m.soils = {{1, c, phid, g - gamw}, {1, c, phid, g}};
+                m.lines = {m.lines[0], aboveCrest ? ground : Polyline{{0, 20}, {60, 20}, {90, 40}, {200, 40}}, ground};
             }
             return m;
         };
-        double previous = 1;
+        const auto total = [&](int nsli, bool sides) {
+            const Model m = slope(true, nsli);
+            const Section s(m);
+            SurfaceResult r = evaluateSurface(s, circleTrace(s, centre, radius), centre, {0, method}, true);
+            if (!sides)
+                return r.fs;
+            const std::vector<Slice> &sl = r.slices.slices;
+            for (size_t j = 1; j < sl.size(); ++j) {
+                const double x = sl[j].x - 0.5 * sl[j].b, yb = r.trace.y(x), h = polylineY(m.mainTable, x) - yb;
+                if (h <= 0)
+                    continue;
+                const double p = 0.5 * gamw * h * h;
+                r.loading.loads.push_back({j, p, 0, {x, yb + h / 3}});
+                r.loading.loads.push_back({j - 1, -p, 0, {x, yb + h / 3}});
+            }
+            return runMethod(method, sl, r.loading).fs;
+        };
+        // The difference within 2 / n^2 of the factor with n slices; the total factor by itself
+        // settles as the slices get thinner.
+        double plain = 0, step = INFINITY;
         for (int n : {10, 20, 40, 80}) {
-            const double dry = factor(slope(false, n), {70, 100}, 80, 2);
-            const double wet = factor(slope(true, n), {70, 100}, 80, 2);
-            const double gap = std::fabs(dry - wet) / dry;
-            QVERIFY2(gap < 0.02 && gap < previous / 3, qPrintable(QString::number(gap)));
-            previous = gap;
+            const double buoyant = factor(slope(false, n), centre, radius, method);
+            const double gap = std::fabs(total(n, method >= 3) - buoyant) / buoyant;
+            QVERIFY2(gap < 2.0 / (n * n), qPrintable(QStringLiteral("%1 slices: %2").arg(n).arg(gap)));
+            const double next = total(n, false);
+            QVERIFY(std::fabs(next - plain) < step);
+            step = std::fabs(next - plain);
+            plain = next;
         }
-        QVERIFY(previous < 5e-4);
     }
 
     // A circle that cuts the slope twice is two masses, and the lower factor counts.

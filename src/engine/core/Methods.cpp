@@ -15,8 +15,8 @@ constexpr double kDegree = 3.14159265358979323846 / 180;
 // on it other than those on its base, and the arms of its base forces about the centre.
 struct Frame
 {
-    double px = 0, py = 0;      // applied forces: weight, seismic force, point loads
-    double ex = 0, ey = 0;      // forces on an end face
+    double px = 0, py = 0;      // applied forces: weight, seismic force, point loads, water on an end face
+    double ex = 0, ey = 0;      // the part of px, py that is water on an end face
     double l = 0, U = 0;        // base length and the pore water force on it
     double rs = 0, rn = 0;      // arms of the base shear and the base normal about the centre
 };
@@ -30,6 +30,7 @@ void frames(const std::vector<Slice> &slices, const Loading &load, std::vector<F
         const double dx = load.dir * (s.x - load.centre.x), dy = s.yBase - load.centre.y;
         f.px = -load.k * s.W;
         f.py = -s.W;
+        f.ex = f.ey = 0;
         f.l = s.length();
         f.U = s.u * f.l;
         f.rs = dx * s.sinA - dy * s.cosA;
@@ -37,8 +38,12 @@ void frames(const std::vector<Slice> &slices, const Loading &load, std::vector<F
     }
     for (const PointLoad &p : load.loads) {
         Frame &f = out[p.slice];
-        (p.onEnd ? f.ex : f.px) += load.dir * p.fx;
-        (p.onEnd ? f.ey : f.py) += p.fy;
+        f.px += load.dir * p.fx;
+        f.py += p.fy;
+        if (p.onEnd) {
+            f.ex += load.dir * p.fx;
+            f.ey += p.fy;
+        }
     }
 }
 
@@ -108,7 +113,7 @@ public:
             b.resistM += shear * q.rs;
             b.driveM -= (np[i] + q.U) * q.rn;
             b.resistF += shear * c;
-            b.driveF += (np[i] + q.U) * sn - ((q.px + q.ex) * cd + (q.py + q.ey) * sd);
+            b.driveF += (np[i] + q.U) * sn - (q.px * cd + q.py * sd);
         }
         return b;
     }
@@ -178,8 +183,10 @@ MethodResult normalMethod(const std::vector<Slice> &slices, const Loading &load)
     for (size_t i = 0; i < slices.size(); ++i) {
         const Slice &s = slices[i];
         const Frame &q = fr[i];
-        // The applied forces' component normal to the base, with the submerged weight.
-        const double n = (-q.py - s.u * s.b) * s.cosA + q.px * s.sinA;
+        // The applied forces' component normal to the base, with the submerged weight. The water on
+        // an end face stays out: the submerged weights already stand for the water's pressure on the
+        // mass, and the end face's share of it enters the overall moment only.
+        const double n = (-(q.py - q.ey) - s.u * s.b) * s.cosA + (q.px - q.ex) * s.sinA;
         const double tanPhi = s.curved ? curvedTanPhi(s, n / q.l, load.curvedPressure) : s.tanPhi;
         resisting += (s.c * q.l + n * tanPhi) * q.rs;
         driving -= (n + q.U) * q.rn;
@@ -427,7 +434,7 @@ MethodResult spencerMethod(const std::vector<Slice> &slices, const Loading &load
         // Forces along the side forces: base normal (-sinA, cosA), base shear (cosA, sinA), the
         // applied forces; the side force on the left pushes along +e, the one on the right along -e.
         const double along = normal * (-sl.sinA * cd + sl.cosA * sd) + shear * (sl.cosA * cd + sl.sinA * sd) +
-                             (q.px + q.ex) * cd + (q.py + q.ey) * sd;
+                             q.px * cd + q.py * sd;
         const double right = e + along;
         const double xl = -0.5 * sl.b, xr = 0.5 * sl.b;
         const double yl = (load.dir > 0 ? sl.yLeft : sl.yRight) - sl.yBase;

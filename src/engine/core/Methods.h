@@ -14,8 +14,9 @@ struct PointLoad
     size_t slice = 0; // the slice it acts on
     double fx = 0, fy = 0;
     Point at;
-    // A force on an end face (water) reaches the slices only through the forces between them: it
-    // enters the overall force and moment, not the equilibrium of the end slice's base.
+    // A force on an end face (water): part of the end slice's equilibrium wherever the method has
+    // forces between slices; the normal method, whose submerged weights stand for the water's
+    // pressure on the mass, takes it in the overall moment only.
     bool onEnd = false;
 };
 
