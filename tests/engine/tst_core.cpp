@@ -8,6 +8,8 @@
 
 #include <QRegularExpression>
 
+#include <numbers>
+
 using namespace zovek::engine;
 using namespace zovek::engine::testing;
 
@@ -70,6 +72,40 @@ double factor(const Model &m, Point c, double r, int method)
 {
     const Section s(m);
     return evaluateSurface(s, circleTrace(s, c, r), c, {0, method}).fs;
+}
+
+// A force on a slice and where it acts, in the section's axes.
+struct Acting
+{
+    Point f, at;
+    double moment(Point about) const { return (at.x - about.x) * f.y - (at.y - about.y) * f.x; }
+};
+
+// Everything on slice i but the forces between slices, for factor f and the effective normal force
+// n on its base: its weight and seismic force at its centre of gravity, the loads on it, and the
+// base's normal and shear forces at the middle of the base.
+std::vector<Acting> actingOn(const std::vector<Slice> &slices, const Loading &load, size_t i, double f, double n)
+{
+    const Slice &s = slices[i];
+    const double d = load.dir, l = s.b / s.cosA;
+    std::vector<Acting> out{{{0, -s.W}, {s.x, s.yW}}, {{-d * load.k * s.W, 0}, {s.x, s.yW}}};
+    for (const PointLoad &p : load.loads)
+        if (p.slice == i)
+            out.push_back({{p.fx, p.fy}, p.at});
+    const double tanPhi = s.curved ? curvedTanPhi(s, n / l, load.curvedPressure) : s.tanPhi;
+    const double shear = (s.c * l + n * tanPhi) / f, normal = n + s.u * l;
+    const Point base{s.x, s.yBase};
+    out.push_back({{-d * s.sinA * normal, s.cosA * normal}, base}); // normal to the base, into the mass
+    out.push_back({{d * s.cosA * shear, s.sinA * shear}, base});    // along the base, against the sliding
+    return out;
+}
+
+// A surface of a sample (a circle, or noncircular surface `surface` about the centre) by one method.
+SurfaceResult surfaceOf(const Model &m, Point c, double r, int surface, CaseSetup cs)
+{
+    const Section s(m);
+    const Trace t = surface > 0 ? Trace::polyline(m.surfaces[size_t(surface - 1)]) : circleTrace(s, c, r);
+    return evaluateSurface(s, t, c, cs, true);
 }
 
 } // namespace
@@ -276,6 +312,67 @@ private slots:
         const double last = s4.detail.sideForce.back(); // the slice at the crest, the last one marched
         QVERIFY(std::fabs(last) <= 1e-6 * weight);
         QVERIFY(std::fabs(s4.fs - r.fs) <= 1e-5 * r.fs);
+    }
+
+    // The Spencer method's side forces and their heights put every slice in equilibrium: its forces
+    // and its moment close, the last slice's included (which closes the whole mass's moment).
+    void spencerSlicesInEquilibrium_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("mirror");
+        QTest::addColumn<Point>("centre");
+        QTest::addColumn<double>("radius");
+        QTest::addColumn<int>("surface"); // a noncircular surface, 0 for the circle
+        QTest::addColumn<double>("seic");
+        QTest::newRow("SP1, water table") << "SP1" << false << Point{50, 255} << 225.869 << 0 << 0.0;
+        QTest::newRow("SP1 facing the other way") << "SP1" << true << Point{-50, 255} << 225.869 << 0 << 0.0;
+        QTest::newRow("EX2, anchors") << "EX2" << false << Point{199, 79} << 79.0 << 0 << 0.0;
+        QTest::newRow("EX8A, curved envelope") << "EX8A" << false << Point{-33, 135} << 138.975 << 0 << 0.0;
+        QTest::newRow("EX9B, water on both end faces") << "EX9B" << false << Point{10, 60} << 64.011 << 0 << 0.0;
+        QTest::newRow("EX10, water on one end face") << "EX10" << false << Point{80, 171} << 195.0 << 0 << 0.0;
+        QTest::newRow("EX5, noncircular and seismic") << "EX5" << false << Point{0, 700} << 0.0 << 2 << 0.1;
+    }
+
+    void spencerSlicesInEquilibrium()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, mirror);
+        QFETCH(Point, centre);
+        QFETCH(double, radius);
+        QFETCH(int, surface);
+        QFETCH(double, seic);
+        Model m = sample(file.toStdString());
+        if (mirror)
+            m = mirrored(m);
+        const SurfaceResult r = surfaceOf(m, centre, radius, surface, {seic, 4});
+        const std::vector<Slice> &sl = r.slices.slices;
+        const MethodResult &d = r.detail;
+        QVERIFY(d.converged);
+        QCOMPARE(d.sideForce.size(), sl.size());
+        double weight = 0;
+        for (const Slice &x : sl)
+            weight += x.W;
+        const double width = r.cut.b - r.cut.a, delta = d.delta * std::numbers::pi / 180;
+        const int dir = r.loading.dir;
+        const Point along{dir * std::cos(delta), std::sin(delta)}; // the side forces' direction, against the sliding
+        // Slice after slice against the sliding; each side force acts on the slice's side away from it.
+        double e = 0, h = 0;
+        for (size_t k = 0; k < sl.size(); ++k) {
+            const size_t i = dir > 0 ? k : sl.size() - 1 - k;
+            const Slice &s = sl[i];
+            std::vector<Acting> on = actingOn(sl, r.loading, i, d.fs, d.normal[i]);
+            const double yNear = dir > 0 ? s.yLeft : s.yRight, yFar = dir > 0 ? s.yRight : s.yLeft;
+            on.push_back({{e * along.x, e * along.y}, {s.x - dir * 0.5 * s.b, yNear + h}});
+            e = d.sideForce[i], h = d.sideHeight[i];
+            on.push_back({{-e * along.x, -e * along.y}, {s.x + dir * 0.5 * s.b, yFar + h}});
+            double fx = 0, fy = 0, moment = 0;
+            for (const Acting &a : on)
+                fx += a.f.x, fy += a.f.y, moment += a.moment({s.x, s.yBase});
+            QVERIFY2(std::fabs(fx) <= 1e-6 * weight && std::fabs(fy) <= 1e-6 * weight,
+                     qPrintable(QStringLiteral("slice %1: %2, %3").arg(i + 1).arg(fx).arg(fy)));
+            QVERIFY2(std::fabs(moment) <= 1e-6 * weight * width,
+                     qPrintable(QStringLiteral("slice %1: moment %2, side force %3 at %4").arg(i + 1).arg(moment).arg(e).arg(h)));
+        }
     }
 
     // A problem drawn the other way round has the same factors by every method.

@@ -448,10 +448,11 @@ MethodResult spencerMethod(const std::vector<Slice> &slices, const Loading &load
                 const double px = load.dir * (p.at.x - sl.x), py = p.at.y - sl.yBase;
                 m += px * p.fy - py * (load.dir * p.fx);
             }
-        // The right side force (-right cd, -right sd) at (xr, yr + hr) closes the moment.
+        // The right side force (-right cd, -right sd) at (xr, yr + hr) adds
+        // (yr + hr) right cd - xr right sd, which closes the moment.
         double hr = 0;
         if (std::fabs(right) > 1e-9 * std::max(weight, 1e-30))
-            hr = (m - xr * right * sd) / (right * cd) - yr;
+            hr = (xr * right * sd - m) / (right * cd) - yr;
         r.sideForce[i] = right;
         r.sideHeight[i] = hr;
         e = right;
