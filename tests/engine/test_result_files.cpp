@@ -77,6 +77,7 @@ private slots:
     void printoutListsEveryCircle();
     void printoutOfTrialCentres();
     void printoutOfAFailedRun();
+    void printoutOfASpencerMethodWithoutFactor();
     void titleWithQuotesReadsBack();
 
 private:
@@ -395,6 +396,23 @@ void TestResultFiles::printoutOfAFailedRun()
     QVERIFY(text.find("   ERROR: THREE GRID POINTS ARE NOT NUMBERED CORRECTLY.\r\nTHE RUN STOPPED AT THE ERROR ABOVE.")
             != std::string::npos);
     QVERIFY(text.find("SUMMARY OF CASE") == std::string::npos);
+}
+
+void TestResultFiles::printoutOfASpencerMethodWithoutFactor()
+{
+    // An EX2 circle whose moment and force factors meet at no angle of the side forces.
+    std::string bytes = editLines(sampleBytes("EX2"), "28", {" -1   10   3   3   22   0    (28) NSRCH NSLI NAC MTHD NFO SSN"});
+    bytes = editLines(bytes, "61", {" 180   40   19.314   (66) XC YC R"});
+    bytes = editLines(editLines(bytes, "63", {}), "64", {});
+    const SampleRun s = runBytes(bytes);
+    QVERIFY2(s.ok, s.why.c_str());
+    const std::string text = printout("EX2.DAT", s.model, s.run);
+    const auto has = [&](const std::string &t) { return text.find(t) != std::string::npos; };
+    QVERIFY(has("ORIGINAL SPENCER METHOD: THE FACTORS FROM MOMENT AND FROM FORCE EQUILIBRIUM MEET AT NO ANGLE\r\n"
+                "OF THE SIDE FORCES, SO THIS SURFACE HAS NO FACTOR OF SAFETY BY THIS METHOD.\r\n"));
+    QVERIFY(!has("THE FACTOR THAT MEETS BOTH"));
+    QVERIFY(has("   WARNING: SPENCER METHOD DOES NOT CONVERGE"));
+    QVERIFY(has("NO CONV.\r\n"));
 }
 
 void TestResultFiles::titleWithQuotesReadsBack()

@@ -4,6 +4,7 @@
 #include "EngineFixture.h"
 
 #include "engine/core/Centres.h"
+#include "engine/core/Choices.h"
 #include "engine/core/Reliability.h"
 
 #include <QRegularExpression>
@@ -373,6 +374,70 @@ private slots:
             QVERIFY2(std::fabs(moment) <= 1e-6 * weight * width,
                      qPrintable(QStringLiteral("slice %1: moment %2, side force %3 at %4").arg(i + 1).arg(moment).arg(e).arg(h)));
         }
+    }
+
+    // Where Newton's method alone does not settle, the original Spencer method looks for the angle
+    // between others: what it finds meets each slice's equilibrium across the side forces, the whole
+    // mass's force along them and its moment about the centre. Every circle about these centres that
+    // gets a factor is checked, and among them some that Newton's method alone leaves without one.
+    void originalSpencerMeetsBoth_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<Point>("centre");
+        QTest::newRow("EX7A, PHID 0") << "EX7A" << Point{-5, 55};
+        QTest::newRow("EX8A, curved envelope") << "EX8A" << Point{-50, 85};
+        QTest::newRow("EX10, water on an end face") << "EX10" << Point{30, 130};
+        QTest::newRow("SP2, wall") << "SP2" << Point{28, 120};
+    }
+
+    void originalSpencerMeetsBoth()
+    {
+        QFETCH(QString, file);
+        QFETCH(Point, centre);
+        const Model m = sample(file.toStdString());
+        const Section sec(m);
+        int newtonAlone = 0;
+        for (const CircleRun &run : evaluateCentre(sec, centre, {0, 3}).circles) {
+            const SurfaceResult r = surfaceOf(m, centre, run.r, 0, {0, 3});
+            const MethodResult &d = r.detail;
+            if (!d.converged)
+                continue;
+            newtonAlone += surfaceOf(m, centre, run.r, 0, {0, 4}).detail.converged ? 0 : 1;
+            const std::vector<Slice> &sl = r.slices.slices;
+            double weight = 0;
+            for (const Slice &x : sl)
+                weight += x.W;
+            const double width = r.cut.b - r.cut.a, delta = d.delta * std::numbers::pi / 180;
+            const Point along{r.loading.dir * std::cos(delta), std::sin(delta)};
+            double force = 0, moment = 0;
+            for (size_t i = 0; i < sl.size(); ++i) {
+                double across = 0;
+                for (const Acting &a : actingOn(sl, r.loading, i, d.fs, d.normal[i])) {
+                    across += a.f.y * along.x - a.f.x * along.y;
+                    force += a.f.x * along.x + a.f.y * along.y;
+                    moment += a.moment(centre);
+                }
+                QVERIFY2(std::fabs(across) <= 1e-5 * weight, qPrintable(QStringLiteral("R %1 slice %2").arg(run.r).arg(i + 1)));
+            }
+            QVERIFY2(std::fabs(force) <= 1e-5 * weight && std::fabs(moment) <= 1e-5 * weight * width,
+                     qPrintable(QStringLiteral("R %1: F %2 at %3 degrees").arg(run.r).arg(d.fs).arg(d.delta)));
+        }
+        QVERIFY(newtonAlone > 0);
+    }
+
+    // Where the moment and force factors meet at no angle, the original Spencer method gives the
+    // circle no factor and says so: on this circle force equilibrium asks a higher factor than
+    // moment equilibrium at every angle up to 80 degrees.
+    void originalSpencerWithoutSolution()
+    {
+        const RunResult r = run(sample("EX2", singleCircle(180, 40, 19.314, 3)));
+        QVERIFY(r.ok());
+        const SurfaceResult &s = r.cases[0].critical.surface;
+        QVERIFY(!s.detail.converged);
+        QCOMPARE(s.fs, choices::kNoFactor);
+        QCOMPARE(int(r.messages.size()), 1);
+        QCOMPARE(r.messages[0].number, 3);
+        QVERIFY(!r.messages[0].isError());
     }
 
     // A problem drawn the other way round has the same factors by every method.

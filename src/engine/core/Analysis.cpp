@@ -51,7 +51,7 @@ private:
             warned = true;
             tell(warningMessage(1));
         }
-        if (r.unconverged > 0 && cs.method == 4 && !warnedSpencer) {
+        if (r.unconverged > 0 && cs.method >= 3 && !warnedSpencer) {
             warnedSpencer = true;
             tell(warningMessage(3));
         }
@@ -227,7 +227,7 @@ private:
                 c.surfaceFs.push_back(sr.fs);
                 c.surfacePoints.push_back(sr.fs < choices::kNoFactor ? tracePoints(sr.trace, sr.cut.a, sr.cut.b)
                                                                       : m.surfaces[i]);
-                if (!sr.converged && cs.method == 4)
+                if (!sr.converged && cs.method >= 3)
                     tell(warningMessage(3));
                 if (!c.found || sr.fs < c.critical.surface.fs) {
                     c.found = true;
@@ -249,9 +249,13 @@ private:
             CentreResult cr;
             cr.centre = m.single;
             const SurfaceResult sr = evaluateSurface(s, circleTrace(s, m.single, m.radius), m.single, cs);
-            if (!sr.converged)
+            // The Spencer method stops; the original Spencer method, which has no other method to
+            // refer to, says its circle has no factor.
+            if (!sr.converged && cs.method == 4)
                 fail(9);
-            cr.circles.push_back({m.radius, sr.fs, sr.computed, false});
+            if (!sr.converged)
+                tell(warningMessage(3));
+            cr.circles.push_back({m.radius, sr.fs, sr.computed, false, sr.converged});
             cr.critical = 0;
             cr.fs = sr.fs;
             c.critical = critical(cr);
