@@ -172,7 +172,7 @@ private:
         };
         Point cur = start;
         double fcur = visit(start);
-        for (double scale : {1.0, 0.25}) {
+        for (double scale : choices::kSearchSteps) {
             const double dx = xinc * scale, dy = yinc * scale;
             for (bool moved = true; moved;) {
                 moved = false;

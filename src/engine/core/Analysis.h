@@ -35,7 +35,7 @@ struct GridResult
     std::vector<std::vector<double>> fs;
     std::vector<CentreResult> nodes; // in the order they were run
     Point minimum;
-    double minimumFs = 1000;
+    double minimumFs = choices::kNoFactor;
 };
 
 // One search: every centre it ran, in order (centres met again are not run again), and where it

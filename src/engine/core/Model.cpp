@@ -1,4 +1,5 @@
 #include "engine/core/Model.h"
+#include "engine/core/Choices.h"
 #include "engine/core/Section.h"
 
 #include "input/DataFile.h"
@@ -150,7 +151,7 @@ Model convert(const Problem &p)
     }
 
     m.unit = p.UNIT;
-    m.gamw = m.unit == 1 ? 9.81 : 62.4;
+    m.gamw = m.unit == 1 ? choices::kWaterSI : choices::kWaterEnglish;
     for (int i = 1; i <= nbl - 1; ++i) {
         Soil s;
         s.tsse = whole(p.TSSE(i), 21);

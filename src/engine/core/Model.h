@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Choices.h"
 #include "engine/core/Messages.h"
 
 #include <array>
@@ -83,7 +84,7 @@ struct Model
     double dmin = 0;
     std::vector<Zone> zones;
     int unit = 0;
-    double gamw = 62.4;
+    double gamw = choices::kWaterEnglish;
     std::vector<Soil> soils; // soils[0] is soil 1, above line 1
     int nspg = 0;
     int nsrch = 0, nsli = 10, nac = 3, mthd = 2, nfo = 0, ssn = 0;

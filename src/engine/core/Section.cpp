@@ -1,5 +1,7 @@
 #include "engine/core/Section.h"
 
+#include "engine/core/Choices.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -24,7 +26,7 @@ double polylineY(const Polyline &line, double x)
 
 Section::Section(const Model &m) : m_model(&m)
 {
-    constexpr double kDegree = 3.14159265358979323846 / 180;
+    using choices::kDegree;
     for (const Soil &soil : m.soils)
         m_soilTan.push_back(std::tan((soil.tsse == 2 ? soil.phido : soil.tsse == 3 ? 0.0 : soil.phid) * kDegree));
     const Polyline &ground = m.ground();
