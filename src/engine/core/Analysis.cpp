@@ -49,11 +49,11 @@ private:
         CentreResult r = evaluateCentre(s, c, cs);
         if (r.warnings > 0 && !warned) {
             warned = true;
-            tell(warningMessage(1));
+            tell(warningMessage(WarningCode::RadiusCutAtGroundEnd));
         }
         if (r.unconverged > 0 && cs.method == 4 && !warnedSpencer) {
             warnedSpencer = true;
-            tell(warningMessage(3));
+            tell(warningMessage(WarningCode::SpencerNotConverged));
         }
         return cache.emplace(key, std::move(r)).first->second;
     }
@@ -77,14 +77,14 @@ private:
         const Point p1 = m.grid[0], p2 = m.grid[1], p3 = m.grid[2];
         const int nd12 = m.nd12, nd23 = m.nd23;
         if (nd12 > 0 && p1.x == p2.x && p1.y == p2.y)
-            fail(4);
+            fail(ErrorCode::GridPointsTooClose);
         if (nd23 > 0 && p3.x == p2.x && p3.y == p2.y)
-            fail(4);
+            fail(ErrorCode::GridPointsTooClose);
         if ((nd12 > 0 && p1.y <= p2.y) || (nd23 > 0 && p3.x <= p2.x))
-            fail(28);
+            fail(ErrorCode::GridPointsMisnumbered);
         // A grid larger than an expansion may make has too many centres from the start.
         if ((nd12 + 1LL) * (nd23 + 1LL) > choices::kMostCentres)
-            fail(26);
+            fail(ErrorCode::TooManyCentres);
         g.rectangular = p1.x == p2.x && p2.y == p3.y;
         int done = 0;
         if (!g.rectangular) {
@@ -148,7 +148,7 @@ private:
                 return g;
             ++g.expansions;
             if (g.ys.size() * g.xs.size() > size_t(choices::kMostCentres))
-                fail(26);
+                fail(ErrorCode::TooManyCentres);
         }
     }
 
@@ -160,7 +160,7 @@ private:
         const auto visit = [&](Point c) -> double {
             if ((xinc != 0 && std::fabs(c.x - start.x) >= choices::kSearchReach * std::fabs(xinc) * (1 - 1e-12)) ||
                 (yinc != 0 && std::fabs(c.y - start.y) >= choices::kSearchReach * std::fabs(yinc) * (1 - 1e-12)))
-                fail(12);
+                fail(ErrorCode::SearchIncrementsTooSmall);
             bool fresh = false;
             const CentreResult &r = centre(c, &fresh);
             if (fresh || sr.path.empty()) {
@@ -228,7 +228,7 @@ private:
                 c.surfacePoints.push_back(sr.fs < choices::kNoFactor ? tracePoints(sr.trace, sr.cut.a, sr.cut.b)
                                                                       : m.surfaces[i]);
                 if (!sr.converged && cs.method == 4)
-                    tell(warningMessage(3));
+                    tell(warningMessage(WarningCode::SpencerNotConverged));
                 if (!c.found || sr.fs < c.critical.surface.fs) {
                     c.found = true;
                     c.criticalSurface = int(i) + 1;
@@ -237,7 +237,7 @@ private:
                 }
             }
             if (c.critical.surface.fs >= choices::kNoFactor && cs.method == 4)
-                fail(9);
+                fail(ErrorCode::SpencerFails);
             if (!c.critical.surface.slices.slices.empty())
                 c.critical.normal = normalMethod(c.critical.surface.slices.slices, c.critical.surface.loading);
             c.records.push_back(c.critical);
@@ -245,12 +245,12 @@ private:
         }
         if (m.nsrch == -1) {
             if (!(m.radius > 0))
-                fail(13, messageNumber(66));
+                fail(ErrorCode::IncompleteInput, messageNumber(66));
             CentreResult cr;
             cr.centre = m.single;
             const SurfaceResult sr = evaluateSurface(s, circleTrace(s, m.single, m.radius), m.single, cs);
             if (!sr.converged)
-                fail(9);
+                fail(ErrorCode::SpencerFails);
             cr.circles.push_back({m.radius, sr.fs, sr.computed, false});
             cr.critical = 0;
             cr.fs = sr.fs;
@@ -262,13 +262,13 @@ private:
         if (m.nsrch == 0) {
             c.grid = grid();
             if (c.grid->minimumFs >= choices::kNoFactor)
-                fail(10);
+                fail(ErrorCode::ImproperCentre);
             const Point start = c.grid->minimum;
             CentreResult best = centre(start);
             if (m.xinc != 0 || m.yinc != 0) {
                 c.searches.push_back(search(start, m.xinc, m.yinc));
                 if (c.searches.back().improper)
-                    fail(10);
+                    fail(ErrorCode::ImproperCentre);
                 best = c.searches.back().best;
             }
             c.critical = critical(best);
@@ -278,11 +278,11 @@ private:
         }
         for (const TrialCentre &t : m.trials) {
             if (t.xinc == 0 && t.yinc == 0)
-                fail(12);
+                fail(ErrorCode::SearchIncrementsTooSmall);
             c.searches.push_back(search(t.centre, t.xinc, t.yinc));
             const SearchResult &sr = c.searches.back();
             if (sr.improper) {
-                tell(errorMessage(10));
+                tell(errorMessage(ErrorCode::ImproperCentre));
                 continue;
             }
             c.records.push_back(critical(sr.best));
@@ -292,7 +292,7 @@ private:
             }
         }
         if (!c.found)
-            fail(10);
+            fail(ErrorCode::ImproperCentre);
     }
 
     const Model &m;

@@ -58,7 +58,7 @@ int labelAt(const std::string &bytes, size_t pos)
     }
 }
 
-[[noreturn]] void badLine(int line) { fail(13, messageNumber(line)); }
+[[noreturn]] void badLine(int line) { fail(ErrorCode::IncompleteInput, messageNumber(line)); }
 
 double num(const InputValue &v, int line)
 {
@@ -205,7 +205,7 @@ Model convert(const Problem &p)
     if (m.nspg == 1) {
         const int npwt = count(p.NPWT, 31);
         if (npwt > 25)
-            fail(19, messageNumber(npwt));
+            fail(ErrorCode::TooManyMainTablePoints, messageNumber(npwt));
         if (npwt < 2)
             badLine(31);
         m.mainTable = points(npwt, [&](int j) { return double(p.XWT(50, j)); },
@@ -214,7 +214,7 @@ Model convert(const Problem &p)
             const int s = soilNumber(p.SNDW(k), 36);
             const int np = count(p.NPWTS(s), 36);
             if (np > 25)
-                fail(20, messageNumber(s), messageNumber(np));
+                fail(ErrorCode::TooManySoilTablePoints, messageNumber(s), messageNumber(np));
             if (np < 2)
                 badLine(36);
             m.soilTables.push_back({s, points(np, [&](int j) { return double(p.XWT(s, j)); },
@@ -291,15 +291,15 @@ void failOnLimits(const Problem &p)
         return n && *n > limit;
     };
     if (over(p.NBL, 50))
-        fail(16, messageNumber(std::llround(*p.NBL.number())));
+        fail(ErrorCode::TooManyLines, messageNumber(std::llround(*p.NBL.number())));
     if (over(p.NRCZ, 20))
-        fail(21, messageNumber(std::llround(*p.NRCZ.number())));
+        fail(ErrorCode::TooManyZones, messageNumber(std::llround(*p.NRCZ.number())));
     if (over(p.NFO, 100))
-        fail(17, messageNumber(std::llround(*p.NFO.number())));
+        fail(ErrorCode::TooManyLoads, messageNumber(std::llround(*p.NFO.number())));
     if (over(p.NNS, 20))
-        fail(18, messageNumber(std::llround(*p.NNS.number())));
+        fail(ErrorCode::TooManySurfaces, messageNumber(std::llround(*p.NNS.number())));
     if (over(p.NPWT, 25))
-        fail(19, messageNumber(std::llround(*p.NPWT.number())));
+        fail(ErrorCode::TooManyMainTablePoints, messageNumber(std::llround(*p.NPWT.number())));
 }
 
 } // namespace
@@ -310,13 +310,13 @@ ModelRead readModel(const std::string &bytes)
     try {
         const size_t titleEnd = bytes.find_first_of("\r\n");
         if (std::string_view(bytes).substr(0, titleEnd).find(',') != std::string_view::npos)
-            fail(15);
+            fail(ErrorCode::CommaInTitle);
         // One data model per thread, used again: a new one is a megabyte of fresh pages each time.
         thread_local const auto p = std::make_unique<Problem>();
         problemDefaults(*p);
         const ReadResult r = readDataFile(bytes, *p);
         if (r.version != FileVersion::Current)
-            fail(27);
+            fail(ErrorCode::OldFile);
         if (!r.ok()) {
             failOnLimits(*p);
             // A word where a number stands is read as text and swallows the rest of its line, so the
@@ -325,7 +325,7 @@ ModelRead readModel(const std::string &bytes)
             try {
                 convert(*p);
             } catch (const EngineError &e) {
-                if (e.message.number == 13 && std::atoi(e.message.text.c_str() + e.message.text.rfind(' ') + 1) < stopped)
+                if (e.message.is(ErrorCode::IncompleteInput) && std::atoi(e.message.text.c_str() + e.message.text.rfind(' ') + 1) < stopped)
                     throw;
             } catch (const RunFault &) {
                 // A count past its array, read just before the reading stopped on the items it counts.
@@ -349,37 +349,37 @@ std::optional<Message> checkModel(const Model &m)
     try {
         const Polyline &first = m.line(1), &ground = m.ground();
         if (!(first.back().x > first.front().x))
-            fail(33);
+            fail(ErrorCode::XNotIncreasing);
         // Lines numbered from the top down put the ground line under line 1.
         for (const Point &p : ground)
             if (p.x >= first.front().x && p.x <= first.back().x && p.y < polylineY(first, p.x) - 1e-9 * (1 + std::fabs(p.y)))
-                fail(2);
+                fail(ErrorCode::LinesNumberedDownward);
         if (ground.front().y == ground.back().y)
-            fail(5);
+            fail(ErrorCode::GroundEndsLevel);
         size_t points = 0;
         for (const Polyline &line : m.lines)
             points += line.size();
         if (points > 1200)
-            fail(31);
+            fail(ErrorCode::TooManyLinePoints);
         size_t bottoms = 0;
         for (const Zone &z : m.zones)
             bottoms += z.lines.size();
         if (bottoms > 200)
-            fail(29);
+            fail(ErrorCode::TooManyBottomLines);
         if (m.zones.empty() && m.nsrch != -1 && m.nns == 0)
-            fail(22);
+            fail(ErrorCode::NoZones);
         if (m.nspg == 1) {
             if (m.mainTable.front().x > ground.front().x || m.mainTable.back().x < ground.back().x)
-                fail(14);
+                fail(ErrorCode::MainTableShort);
             for (const SoilTable &t : m.soilTables)
                 if (t.soil == m.snpwt && (t.points.front().x > ground.front().x || t.points.back().x < ground.back().x))
-                    fail(25);
+                    fail(ErrorCode::PiezometricLineShort);
         }
         for (const Force &f : m.forces)
             if (f.anc > 2 && f.sai == 0)
-                fail(32);
+                fail(ErrorCode::AnchorWithoutInteraction);
         if (m.nns > 0 && m.mthd < 4 && m.single.x == 0 && m.single.y == 0)
-            fail(8);
+            fail(ErrorCode::NoMomentCentre);
     } catch (const EngineError &e) {
         return e.message;
     }
@@ -389,7 +389,7 @@ std::optional<Message> checkModel(const Model &m)
 std::optional<Message> methodWarning(const Model &m)
 {
     if (m.mthd <= 2 && (m.nns > 0 || m.ssn > 0))
-        return warningMessage(2);
+        return warningMessage(WarningCode::MethodUnsuitable);
     return std::nullopt;
 }
 

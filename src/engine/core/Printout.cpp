@@ -310,7 +310,7 @@ void searchPart(Lines &out, const Model &m, const SearchResult &s, const std::st
     out("SEARCH FROM " + from + " " + pointText(s.start) + " WITH XINC = " + f3(xinc) + " AND YINC = " + f3(yinc));
     centreTable(out, m, s.path);
     if (s.improper)
-        out(errorMessage(10).text);
+        out(errorMessage(ErrorCode::ImproperCentre).text);
     else
         out("MINIMUM OF THE SEARCH: F.S. = " + f3(s.best.fs) + " AT CENTER " + pointText(s.best.centre) +
             ", RADIUS = " + f3(s.best.radius()));
