@@ -1,6 +1,5 @@
 #include "engine/core/Model.h"
 #include "engine/core/Choices.h"
-#include "engine/core/Section.h"
 
 #include "input/DataFile.h"
 #include "input/ModelRules.h"
@@ -28,6 +27,18 @@ bool Soil::strengthless() const
 }
 
 namespace {
+
+// The counts a data file may give are bounded by the data model's arrays; the engine's own table
+// holds fewer points on a water table. The main water table and the main pore pressure ratio are
+// the data model's last ones.
+constexpr int kMostCases = decltype(Problem::SEIC)::capacity;
+constexpr int kMostLines = decltype(Problem::NPBL)::capacity;
+constexpr int kMostZones = decltype(Problem::RDEC)::capacity;
+constexpr int kMostForces = decltype(Problem::FORCE)::capacity1;
+constexpr int kMostSurfaces = decltype(Problem::NPNS)::capacity;
+constexpr int kMostTrialCentres = decltype(Problem::XC)::capacity;
+constexpr int kMostTablePoints = 25;
+constexpr int kMain = decltype(Problem::RU)::capacity;
 
 // The number in parentheses that labels the line of bytes holding pos, or of the nearest line
 // before it that has one: how the data file's lines are known to the user.
@@ -113,7 +124,7 @@ Model convert(const Problem &p)
     Model m;
     m.title = p.TITLE;
     const int ncase = whole(p.NCASE, 2);
-    if (ncase < 1 || ncase > 5)
+    if (ncase < 1 || ncase > kMostCases)
         badLine(2);
     for (int k = 1; k <= ncase; ++k)
         m.seic.push_back(num(p.SEIC(k), 3));
@@ -193,7 +204,7 @@ Model convert(const Problem &p)
     m.mthd = whole(p.MTHD, 28);
     m.nfo = count(p.NFO, 28);
     m.ssn = count(p.SSN, 28);
-    if (m.nsrch < -1 || m.nsrch > 5 || m.mthd < 1 || m.mthd > 4 || m.ssn > nbl)
+    if (m.nsrch < -1 || m.nsrch > kMostTrialCentres || m.mthd < 1 || m.mthd > 4 || m.ssn > nbl)
         badLine(28);
 
     const auto soilNumber = [&](const InputValue &v, int line) {
@@ -204,16 +215,16 @@ Model convert(const Problem &p)
     };
     if (m.nspg == 1) {
         const int npwt = count(p.NPWT, 31);
-        if (npwt > 25)
+        if (npwt > kMostTablePoints)
             fail(ErrorCode::TooManyMainTablePoints, messageNumber(npwt));
         if (npwt < 2)
             badLine(31);
-        m.mainTable = points(npwt, [&](int j) { return double(p.XWT(50, j)); },
-                             [&](int j) { return num(p.YWT(50, j), 32); }, 32);
+        m.mainTable = points(npwt, [&](int j) { return double(p.XWT(kMain, j)); },
+                             [&](int j) { return num(p.YWT(kMain, j), 32); }, 32);
         for (int k = 1, n = count(p.NSDW, 34); k <= n; ++k) {
             const int s = soilNumber(p.SNDW(k), 36);
             const int np = count(p.NPWTS(s), 36);
-            if (np > 25)
+            if (np > kMostTablePoints)
                 fail(ErrorCode::TooManySoilTablePoints, messageNumber(s), messageNumber(np));
             if (np < 2)
                 badLine(36);
@@ -231,7 +242,7 @@ Model convert(const Problem &p)
         for (int j = 1, n = count(p.NLRU, 45); j <= n; ++j)
             m.excessLines.push_back(bottomLine(m, p.LNRU(j), num(p.BRU(j), 47), p.ERU(j), 47));
     } else if (m.nspg == 2) {
-        m.ruMain = num(p.RU(50), 50);
+        m.ruMain = num(p.RU(kMain), 50);
         for (int j = 1, n = count(p.NSDP, 51); j <= n; ++j) {
             const int s = p.SNDP(j);
             if (s < 1 || s > m.nsoil())
@@ -290,15 +301,15 @@ void failOnLimits(const Problem &p)
         const auto n = v.number();
         return n && *n > limit;
     };
-    if (over(p.NBL, 50))
+    if (over(p.NBL, kMostLines))
         fail(ErrorCode::TooManyLines, messageNumber(std::llround(*p.NBL.number())));
-    if (over(p.NRCZ, 20))
+    if (over(p.NRCZ, kMostZones))
         fail(ErrorCode::TooManyZones, messageNumber(std::llround(*p.NRCZ.number())));
-    if (over(p.NFO, 100))
+    if (over(p.NFO, kMostForces))
         fail(ErrorCode::TooManyLoads, messageNumber(std::llround(*p.NFO.number())));
-    if (over(p.NNS, 20))
+    if (over(p.NNS, kMostSurfaces))
         fail(ErrorCode::TooManySurfaces, messageNumber(std::llround(*p.NNS.number())));
-    if (over(p.NPWT, 25))
+    if (over(p.NPWT, kMostTablePoints))
         fail(ErrorCode::TooManyMainTablePoints, messageNumber(std::llround(*p.NPWT.number())));
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Choices.h"
 #include "engine/core/Messages.h"
+#include "engine/core/Polyline.h"
 
 #include <array>
 #include <optional>
@@ -9,12 +10,6 @@
 #include <vector>
 
 namespace zovek::engine {
-
-struct Point
-{
-    double x = 0, y = 0;
-};
-using Polyline = std::vector<Point>;
 
 // A soil by its strength envelope: TSSE 1 a straight line (C, PHID), 2 a curved one (PHIDo,
 // DPHID and a cohesion C), 3 an undrained strength varying linearly with depth (C1 at ELEV1,
