@@ -19,7 +19,7 @@ struct SurfaceResult
 {
     double fs = choices::kNoFactor;
     bool computed = true;  // false: its tallest slice is shallower than DMIN, so it was not run
-    bool converged = true; // false: the Spencer method found no factor for it
+    bool converged = true; // false: a Spencer method found no factor for it
     Trace trace;
     Cut cut;
     SliceSet slices;
