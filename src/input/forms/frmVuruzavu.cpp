@@ -19,6 +19,7 @@
 #include "platform/save/SaveFile.h"
 #include "platform/core/Paths.h"
 #include "platform/ui/Prompts.h"
+#include "platform/core/RunError.h"
 #include "platform/core/RunFault.h"
 #include "platform/core/SplitFolder.h"
 #include "platform/ui/Twips.h"
@@ -337,9 +338,16 @@ frmVuruzavu::Written frmVuruzavu::writeDataFile(const std::string &folder, const
     const bool known = zovek::writeDataFile(m_problem, bytes) == 0;
     WriteStop stop;
     const FileFault fault = saveDataFile(m_problem, path, &stop);
-    if (fault)
-        m_ctx.prompts.message(shownName(saveFailureMessage(fault, stop)));
-    else if (const std::string left = saveLeftLines(fault); !left.empty())
+    if (fault) {
+        std::string message = saveFailureMessage(fault, stop);
+        // After a failed Save As the screen keeps its file: where the advice is to mend the disk and
+        // save again, Save writes that file, not the one named.
+        const bool saveAgain = fault.number == DiskFull || fault.number == DiskNotReady;
+        if (saveAgain && !fault.newFileKept && !m_memory->ReadFailed && path != savePath())
+            message += "\n'Save' would write " + savePath() + ", the file on this screen; to save as " + path +
+                       ", use 'Save As' again.";
+        m_ctx.prompts.message(shownName(message));
+    } else if (const std::string left = saveLeftLines(fault); !left.empty())
         m_ctx.prompts.message(shownName(left.substr(1)));
     if (fault && !fault.newFileKept)
         return Written::No;
