@@ -347,8 +347,8 @@ frmVuruzavu::Written frmVuruzavu::writeDataFile(const std::string &folder, const
             message += "\n'Save' would write " + savePath() + ", the file on this screen; to save as " + path +
                        ", use 'Save As' again.";
         m_ctx.prompts.message(shownName(message));
-    } else if (const std::string left = saveLeftLines(fault); !left.empty())
-        m_ctx.prompts.message(shownName(left.substr(1)));
+    }
+    m_savedNote = fault ? std::string() : saveLeftLines(fault);
     if (fault && !fault.newFileKept)
         return Written::No;
     m_memory->Stamp = known ? FileStamp(path, bytes) : FileStamp();
@@ -403,8 +403,14 @@ bool frmVuruzavu::saveInPlace()
     if (written == Written::Unsure)
         return false;
     m_state.SavedFlag = 2;
-    m_ctx.prompts.message(QStringLiteral("File with a filename of ") + shownName(name) + QStringLiteral(" has been saved"));
+    saySaved(name);
     return true;
+}
+
+void frmVuruzavu::saySaved(const std::string &name)
+{
+    m_ctx.prompts.message(QStringLiteral("File with a filename of ") + shownName(name) + QStringLiteral(" has been saved") +
+                          shownName(m_savedNote));
 }
 
 void frmVuruzavu::mnuHelp_Click()
@@ -472,8 +478,7 @@ void frmVuruzavu::cmdSaveAs_Click()
     m_memory->NameFromNew = false;
     if (written == Written::Yes) {
         m_state.SavedFlag = 2;
-        m_ctx.prompts.message(QStringLiteral("File with a filename of ") + shownName(name) +
-                              QStringLiteral(" has been saved"));
+        saySaved(name);
     }
     lblFile->setText(shownName(name).chopped(4));
     m_state.DataFileName = InputValue::text(name);

@@ -127,6 +127,7 @@ private slots:
     void saveAfterNewAsksBeforeReplacing_data();
     void saveAfterNewAsksBeforeReplacing();
     void oldOfAnUnreadableFileKeepsTheProblem();
+    void savedFileSaysWhatItCouldNotKeep();
     void saveAsWhoseFolderSyncFailed_data();
     void saveAsWhoseFolderSyncFailed();
     void saveAsRefusesTheExtensionAlone_data();
@@ -1124,6 +1125,28 @@ void TestInputScreen::oldOfAnUnreadableFileKeepsTheProblem()
     s.screen()->cmdSaveAs->click();
     QVERIFY(s.fx.promptsDone());
     QCOMPARE(readFile(s.folder + QStringLiteral("NEW.DAT")), readFile(ex11));
+}
+
+// A save that could not keep all of the old file says so in the message that says it has been
+// saved: one message, not two.
+void TestInputScreen::savedFileSaysWhatItCouldNotKeep()
+{
+    InputScreenSession s;
+    const QString sp1 = s.folder + QStringLiteral("SP1.DAT"), other = s.folder + QStringLiteral("COPY.DAT");
+    QVERIFY(QFile::copy(QStringLiteral(ZOVEK_SAMPLES "/SP1.DAT"), sp1));
+    QFile::setPermissions(sp1, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QCOMPARE(::link(QFile::encodeName(sp1).constData(), QFile::encodeName(other).constData()), 0);
+    frmVuruzavu *in = s.screen();
+    s.fx.prompts.expectOpenFile(sp1);
+    in->mnuOpen->trigger();
+    QVERIFY(s.fx.promptsDone());
+    s.problem().TITLE = "Changed";
+    s.fx.prompts.expectMessage(QStringLiteral("File with a filename of SP1.DAT has been saved\nThe file had other names "
+                                              "(hard links); they still hold the old contents."));
+    in->cmdSave->click();
+    QVERIFY(s.fx.promptsDone());
+    QVERIFY(readFile(sp1).startsWith("Changed\r\n"));
+    QVERIFY(!readFile(other).startsWith("Changed\r\n"));
 }
 
 void TestInputScreen::saveAsWhoseFolderSyncFailed_data()
