@@ -387,11 +387,11 @@ QString faultMismatch(const QString &folder, const QString &name, const std::str
         const Copy holds = fault.leftOverHolds;
         // Another program's file is set aside under a name the user sees.
         const bool inSight = QFileInfo(QString::fromStdString(fault.leftOver)).fileName().startsWith(name + ".other-");
-        expected += (inSight ? "; " + name + ".other-*: " : QStringLiteral("; .zovek-save-*: ")) +
-                    (holds == Copy::OldFile     ? QStringLiteral("old")
-                                                          : holds == Copy::OtherFile ? QStringLiteral("other")
-                                                          : holds == Copy::NewFile   ? QStringLiteral("new")
-                                                                                     : QStringLiteral("part"));
+        const QString copy = inSight ? name + QStringLiteral(".other-*") : QStringLiteral(".zovek-save-*");
+        expected += "; " + copy + ": " + (holds == Copy::OldFile     ? QStringLiteral("old")
+                                          : holds == Copy::OtherFile ? QStringLiteral("other")
+                                          : holds == Copy::NewFile   ? QStringLiteral("new")
+                                                                     : QStringLiteral("part"));
     }
     QString left = whatIsLeft(folder, name, oldBytes, newBytes);
     // A part-written copy may hold every byte: the write went through, its sync or close did not.

@@ -461,10 +461,8 @@ mode_t modelGroupPermissions(const SaveCalls &calls, const Model &model, bool &h
         err = 0;
         return 7;
     }
-    if (cannotCopy(err)) {
+    if (cannotCopy(err))
         err = 0;
-        return 0;
-    }
     return 0;
 }
 

@@ -103,14 +103,15 @@ FileFault saveFileModelledOn(const std::string &path, std::string_view bytes, co
 std::string fileSavedAs(const std::string &path, const SaveCalls &calls = SaveCalls::host());
 
 // A new file made of output that comes a piece at a time (a printout). begin() makes a
-// temporary file in `folder` at once, so a folder that takes no file fails before the work is
-// done; append() writes to it as the output comes, each write checked; commit() brings the file
-// to the disk and gives it the first of the names nameFor(1), nameFor(2), ... that nothing in
-// the folder holds. A name is never taken from a file, a folder or a link that is there, even one
-// that appears meanwhile, and never followed through a link. Left without a commit, or failed,
-// it leaves nothing behind, except a file that has its name and could not be removed again when
-// its folder could not be brought to the disk: that commit fails with newFileKept, and path()
-// names the file. folder is in the file system's encoding.
+// temporary file in `folder` at once, so a folder that takes no file, or would leave it more
+// open than it may be, fails before the work is done; append() writes to it as the output comes,
+// each write checked; commit() brings the file to the disk and gives it the first of the names
+// nameFor(1), nameFor(2), ... that nothing in the folder holds. A name is never taken from a
+// file, a folder or a link that is there, even one that appears meanwhile, and never followed
+// through a link. Left without a commit, or failed, it leaves nothing behind, except a file that
+// has its name and could not be removed again when its folder could not be brought to the disk:
+// that commit fails with newFileKept, and path() names the file. folder is in the file system's
+// encoding.
 class PendingFile
 {
 public:
