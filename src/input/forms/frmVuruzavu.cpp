@@ -19,6 +19,7 @@
 #include "platform/save/SaveFile.h"
 #include "platform/core/Paths.h"
 #include "platform/ui/Prompts.h"
+#include "platform/core/RunError.h"
 #include "platform/core/RunFault.h"
 #include "platform/core/SplitFolder.h"
 #include "platform/ui/Twips.h"
@@ -337,10 +338,17 @@ frmVuruzavu::Written frmVuruzavu::writeDataFile(const std::string &folder, const
     const bool known = zovek::writeDataFile(m_problem, bytes) == 0;
     WriteStop stop;
     const FileFault fault = saveDataFile(m_problem, path, &stop);
-    if (fault)
-        m_ctx.prompts.message(shownName(saveFailureMessage(fault, stop)));
-    else if (const std::string left = saveLeftLines(fault); !left.empty())
-        m_ctx.prompts.message(shownName(left.substr(1)));
+    if (fault) {
+        std::string message = saveFailureMessage(fault, stop);
+        // After a failed Save As the screen keeps its file: where the advice is to mend the disk and
+        // save again, Save writes that file, not the one named.
+        const bool saveAgain = fault.number == DiskFull || fault.number == DiskNotReady;
+        if (saveAgain && !fault.newFileKept && !m_memory->ReadFailed && path != savePath())
+            message += "\n'Save' would write " + savePath() + ", the file on this screen; to save as " + path +
+                       ", use 'Save As' again.";
+        m_ctx.prompts.message(shownName(message));
+    }
+    m_savedNote = fault ? std::string() : saveLeftLines(fault);
     if (fault && !fault.newFileKept)
         return Written::No;
     m_memory->Stamp = known ? FileStamp(path, bytes) : FileStamp();
@@ -395,8 +403,14 @@ bool frmVuruzavu::saveInPlace()
     if (written == Written::Unsure)
         return false;
     m_state.SavedFlag = 2;
-    m_ctx.prompts.message(QStringLiteral("File with a filename of ") + shownName(name) + QStringLiteral(" has been saved"));
+    saySaved(name);
     return true;
+}
+
+void frmVuruzavu::saySaved(const std::string &name)
+{
+    m_ctx.prompts.message(QStringLiteral("File with a filename of ") + shownName(name) + QStringLiteral(" has been saved") +
+                          shownName(m_savedNote));
 }
 
 void frmVuruzavu::mnuHelp_Click()
@@ -464,8 +478,7 @@ void frmVuruzavu::cmdSaveAs_Click()
     m_memory->NameFromNew = false;
     if (written == Written::Yes) {
         m_state.SavedFlag = 2;
-        m_ctx.prompts.message(QStringLiteral("File with a filename of ") + shownName(name) +
-                              QStringLiteral(" has been saved"));
+        saySaved(name);
     }
     lblFile->setText(shownName(name).chopped(4));
     m_state.DataFileName = InputValue::text(name);
