@@ -1133,6 +1133,38 @@ private slots:
                                 " holds more numbers than its items take: \"1   2\".");
     }
 
+    // A fraction typed for an item that counts, numbers or chooses is refused with the item's
+    // name and the text typed; other items, and UNIT, which rounds, take it.
+    void wholeNumberItems_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("NNS 0.5") << "NNS" << 0.5 << "0.5" << true;
+        QTest::newRow("THREED a hair below 1") << "THREED" << 0.9999999999999999 << "0.9999999999999999" << true;
+        QTest::newRow("NSLI as a German user types 12.7") << "NSLI" << 12.7 << "12,7" << true;
+        QTest::newRow("LINO of a table") << "LINO" << 2.5 << "2.5" << true;
+        QTest::newRow("NSRCH -1") << "NSRCH" << -1.0 << "-1" << false;
+        QTest::newRow("NBL 1e3") << "NBL" << 1000.0 << "1e3" << false;
+        QTest::newRow("DMIN 0.5") << "DMIN" << 0.5 << "0.5" << false;
+        QTest::newRow("HLLL 0.5") << "HLLL" << 0.5 << "0.5" << false;
+        QTest::newRow("UNIT 1.5 rounds") << "UNIT" << 1.5 << "1.5" << false;
+    }
+    void wholeNumberItems()
+    {
+        QFETCH(QString, name);
+        QFETCH(double, value);
+        QFETCH(QString, typed);
+        QFETCH(bool, refused);
+        const auto got = wholeNumberRefusal(name.toStdString(), value, typed.toStdString());
+        QCOMPARE(got.has_value(), refused);
+        if (refused)
+            QCOMPARE(QString::fromStdString(*got),
+                     name + " should be a whole number: the data file and the analysis would read " + typed +
+                         " as another value.");
+    }
+
     void openDataFileSetsStateAndReportsAMissingFile()
     {
         QTemporaryDir dir;
@@ -1357,10 +1389,35 @@ private slots:
             QTest::addRow("%s past %d", name, most)
                 << name << double(most + 1) << "T" << QStringLiteral("%1 should not be more than %2").arg(name).arg(most);
         }
-        QTest::newRow("UNIT beyond 16 bits") << "UNIT" << 40000.0 << "T"
-                                             << "UNIT should be 0 for English units or 1 for SI units";
+        // UNIT rounds; what it may be is what the data file reads back as the same system.
+        const QString unit = QStringLiteral("UNIT should be 0 for English units or 1 for SI units (2 means English "
+                                            "units too), not %1.");
+        QTest::newRow("UNIT beyond 16 bits") << "UNIT" << 40000.0 << "T" << unit.arg("40000");
+        QTest::newRow("UNIT 2 is English") << "UNIT" << 2.0 << "T" << "";
+        QTest::newRow("UNIT 2.5 rounds to 2") << "UNIT" << 2.5 << "T" << "";
+        QTest::newRow("UNIT 3 would read back as SI") << "UNIT" << 3.0 << "T" << unit.arg("3");
+        QTest::newRow("UNIT 12 would read back as English") << "UNIT" << 12.0 << "T" << unit.arg("12");
+        QTest::newRow("UNIT -1") << "UNIT" << -1.0 << "T" << unit.arg("-1");
+        const QString threed = QStringLiteral("THREED should be 0, 1 or 2 (0=2D, 1=3D with ellipse, 2=3D with end "
+                                              "planes), not %1.");
+        QTest::newRow("THREED 2") << "THREED" << 2.0 << "T" << "";
+        QTest::newRow("THREED 3 has no lines of its own") << "THREED" << 3.0 << "T" << threed.arg("3");
+        QTest::newRow("THREED -1") << "THREED" << -1.0 << "T" << threed.arg("-1");
+        const QString prob = QStringLiteral("PROB should be 0, 1, 2 or 3 (0=no, 1=high variations, 2=medium "
+                                            "variations, 3=low variations), not %1.");
+        QTest::newRow("PROB 3") << "PROB" << 3.0 << "T" << "";
+        QTest::newRow("PROB 5 would read back as an older file") << "PROB" << 5.0 << "T" << prob.arg("5");
+        QTest::newRow("PROB -1 is written without its lines") << "PROB" << -1.0 << "T" << prob.arg("-1");
         QTest::newRow("NBL left empty") << "" << 0.0 << "T" << "NBL should not be left blank";
         QTest::newRow("comma in the title") << "" << 0.0 << "A, B" << "Comma cannot use in TITLE.  Use semicolon instead.";
+        QTest::newRow("blanks before the title")
+            << "" << 0.0 << "  Dam"
+            << "TITLE should not begin with a blank: the data file would lose the blanks before it.  Please remove them.";
+        QTest::newRow("title opening with a double quote")
+            << "" << 0.0 << "\"Dam\" slope"
+            << "TITLE should not begin with a double quote: the data file would read the title only up to the next "
+               "one.  Please remove it.";
+        QTest::newRow("blanks and a quote inside the title") << "" << 0.0 << "Dam \"A\"  B" << "";
     }
 
     void generalEntry()
@@ -1378,14 +1435,18 @@ private slots:
         for (const CountLimit &l : generalCountLimits())
             if (field == QLatin1String(l.name))
                 e.*l.value = value;
-        if (field == QLatin1String("UNIT"))
-            e.UNIT = value;
+        for (auto [name, member] : {std::pair{"UNIT", &GeneralEntry::UNIT}, std::pair{"THREED", &GeneralEntry::THREED},
+                                    std::pair{"PROB", &GeneralEntry::PROB}})
+            if (field == QLatin1String(name))
+                e.*member = value;
         auto p = freshNew();
         const InputValue nblBefore = p->NBL;
         const auto got = applyGeneral(e, *p);
         QCOMPARE(QString::fromStdString(got.value_or("")), message);
         QCOMPARE(p->TITLE, e.title);
-        const bool stoppedEarly = !message.isEmpty() && !message.startsWith(QLatin1String("Comma"));
+        // The title's own refusals come once the numbers are stored.
+        const bool stoppedEarly = !message.isEmpty() && !message.startsWith(QLatin1String("Comma")) &&
+                                  !message.startsWith(QLatin1String("TITLE"));
         QCOMPARE(p->NBL == nblBefore, stoppedEarly);
         if (message.isEmpty()) {
             QCOMPARE(p->NSOIL, InputValue::float64(e.NBL - 1));
