@@ -62,6 +62,10 @@ int writeDataFile(const Problem &p, std::string &bytes, WriteStop *stop = nullpt
 // ".DAT" appended unless the name already ends so (compared without regard to case).
 std::string withDatExtension(const std::string &fileName);
 
+// A file name without its folder that names no file: empty or ".DAT" alone, as the input screen
+// takes it from a main screen that had no file to choose.
+bool isExtensionAlone(const std::string &bareName);
+
 // Save: appends ".DAT" to fileName when needed, reads the bytes back, then replaces the file in one
 // step. A failed save leaves any old file whole. Returns no fault, or the error number with the
 // file's name and the host's reason; when the writer refused a value, or the bytes would not read

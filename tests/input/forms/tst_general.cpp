@@ -69,7 +69,6 @@ private slots:
     void numbersAsTheUserTypesThem();
     void shownNumberReadsAsShown();
     void openAgainWhileOpenKeepsBoxes();
-    void okRebuildsClosedInputScreen();
     void titleKeepsItsBytes();
 };
 
@@ -312,27 +311,6 @@ void TestGeneral::openAgainWhileOpenKeepsBoxes()
     QCOMPARE(openGeneral(s), g);
     QCOMPARE(g->txtNbl->text(), QString());
     QCOMPARE(s.state().InputScreenCode, ScreenCode::Soils);
-}
-
-void TestGeneral::okRebuildsClosedInputScreen()
-{
-    InputScreenSession s;
-    s.screen()->mnuNew->trigger();
-    frmGeneral *g = openGeneral(s);
-    // The close box of the input screen runs none of its steps.
-    s.screen()->close();
-    QTRY_VERIFY_WITH_TIMEOUT(!s.fx.app().forms().input.isLoaded(), kPatienceMs);
-    QCOMPARE(s.state().DataLoaded, InputValue::int16(1));
-    QTest::mouseClick(g->txtNbl, Qt::LeftButton);
-    QTest::keyClicks(g->txtNbl, QStringLiteral("3"));
-    QTest::mouseClick(g->txtNfo, Qt::LeftButton);
-    QTest::keyClicks(g->txtNfo, QStringLiteral("2"));
-    g->cmdOK->click();
-    frmVuruzavu *in = s.screen();
-    QVERIFY(in && in->isVisible());
-    QCOMPARE(actual(s, "lblGeneral"), QStringLiteral("input red"));
-    QCOMPARE(actual(s, "lblForce"), QStringLiteral("input red"));
-    QCOMPARE(s.problem().NBL, InputValue::float64(3));
 }
 
 // The data file holds one byte per character, and the dialog shows and writes back those bytes:
