@@ -127,7 +127,8 @@ public:
         }
         const auto trimmed = [](std::string_view v) {
             const size_t b = v.find_first_not_of(' ');
-            return b == std::string_view::npos ? std::string() : std::string(v.substr(b, v.find_last_not_of(' ') + 1 - b));
+            return b == std::string_view::npos ? std::string()
+                                               : std::string(v.substr(b, v.find_last_not_of(' ') + 1 - b));
         };
         line.values = trimmed(s.substr(start, std::min(labelAt, end) - start));
         line.label = labelAt < end ? trimmed(s.substr(labelAt, end - labelAt)) : std::string();

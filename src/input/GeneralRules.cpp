@@ -75,7 +75,8 @@ std::optional<std::string> applyGeneral(const GeneralEntry &e, Problem &p)
     // The data file's reader skips the blanks before a title and reads one that opens with a
     // double quote only up to the next.
     if (p.TITLE.starts_with(' '))
-        return "TITLE should not begin with a blank: the data file would lose the blanks before it.  Please remove them.";
+        return "TITLE should not begin with a blank: the data file would lose the blanks before it.  Please remove "
+               "them.";
     if (p.TITLE.starts_with('"'))
         return "TITLE should not begin with a double quote: the data file would read the title only up to the next "
                "one.  Please remove it.";

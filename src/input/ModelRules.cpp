@@ -71,11 +71,11 @@ InputValue minusOne(const InputValue &v)
 
 bool isWholeNumberItem(std::string_view name)
 {
-    static constexpr std::array<std::string_view, 47> kWhole = {
-        "NCASE", "NNS",  "THREED", "PROB",  "NBL",   "NPBL", "NRCZ",   "NCIR", "NOL",  "LINO", "NBP",  "NEP",
-        "TSSE",  "NSPG", "NSRCH",  "NSLI",  "NAC",   "MTHD", "NFO",    "SSN",  "NPWT", "NSDW", "SNDW", "NPWTS",
-        "SNPWT", "NSDP", "SNDP",   "NLRU",  "LNRU",  "BRU",  "ERU",    "ND12", "ND23", "NPRT", "NSUB", "ANC",
-        "PNTW",  "NCOL", "NSL",    "NLDL",  "SNSL",  "LNDL", "NPRT3D1", "NPNS", "TSS", "NSOIL", "NCENTER"};
+    static constexpr std::array<std::string_view, 45> kWhole = {
+        "NCASE", "NNS",  "THREED", "PROB", "NBL",  "NPBL", "NRCZ", "NCIR", "NOL",  "LINO",    "NBP",  "NEP",
+        "TSSE",  "NSPG", "NSRCH",  "NSLI", "NAC",  "MTHD", "NFO",  "SSN",  "NPWT", "NSDW",    "SNDW", "NPWTS",
+        "SNPWT", "NSDP", "SNDP",   "NLRU", "LNRU", "BRU",  "ERU",  "ND12", "ND23", "NPRT",    "NSUB", "ANC",
+        "PNTW",  "NCOL", "NSL",    "NLDL", "SNSL", "LNDL", "NPNS", "TSS",  "NPRT3D1"};
     return std::find(kWhole.begin(), kWhole.end(), name) != kWhole.end();
 }
 

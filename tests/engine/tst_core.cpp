@@ -92,8 +92,8 @@ private slots:
         row("a letter where a count stands", withLine(sp1, "(28)", " 0   1O   3   2   0   0     (28) NSRCH NSLI"), 13,
             "INPUT ERROR: DATA INPUT IS INCOMPLETE BECAUSE OF AN ERROR IN LINE 28");
         // A decimal comma typed in an editor parts a value in two: the line is named as the file holds it.
-        row("a decimal comma in a cohesion", withLine(sp1, "(21)", " 1   150,5   30   125    (21) TSSE C PHID G  ( SOIL 1 )"),
-            13,
+        row("a decimal comma in a cohesion",
+            withLine(sp1, "(21)", " 1   150,5   30   125    (21) TSSE C PHID G  ( SOIL 1 )"), 13,
             "INPUT ERROR: DATA INPUT IS INCOMPLETE BECAUSE OF AN ERROR IN LINE 21. LINE 44 OF THE FILE, \"(21) TSSE C "
             "PHID G  ( SOIL 1 )\", HOLDS MORE NUMBERS THAN ITS ITEMS TAKE: \"1   150,5   30   125\". A DATA FILE MARKS "
             "DECIMALS WITH A POINT; A COMMA PARTS TWO NUMBERS.");

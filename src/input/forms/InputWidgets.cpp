@@ -170,7 +170,8 @@ bool boxesHoldNumbers(QWidget *dialog, Prompts &prompts)
             continue;
         if (!boxHoldsNumber(box, box->parameter(), prompts))
             return false;
-        if (const auto refusal = wholeNumberRefusal(box->parameter().toStdString(), box->number(), box->text().toStdString())) {
+        const std::string typed = box->text().toStdString();
+        if (const auto refusal = wholeNumberRefusal(box->parameter().toStdString(), box->number(), typed)) {
             prompts.message(q(*refusal));
             box->setFocus();
             box->selectAll();

@@ -214,7 +214,8 @@ namespace {
 bool tooLargeANumber(std::string_view entry)
 {
     const size_t b = entry.find_first_not_of(' ');
-    const std::string_view t = b == std::string_view::npos ? std::string_view() : entry.substr(b, entry.find_last_not_of(' ') + 1 - b);
+    const std::string_view t =
+        b == std::string_view::npos ? std::string_view() : entry.substr(b, entry.find_last_not_of(' ') + 1 - b);
     const Scan scan = scanNumber(t, ".", ",", {});
     return scan.end != 0 && scan.end == t.size() && !valueOf(scan.plain);
 }

@@ -1120,6 +1120,11 @@ void TestInputScreen::oldOfAnUnreadableFileKeepsTheProblem()
     s.screen()->mnuOpen->trigger();
     QVERIFY(s.fx.promptsDone());
     QVERIFY(s.problem() == *before);
+    // The screen goes on with the file it had: Save writes that file, in its place.
+    QCOMPARE(s.screen()->lblFile->text(), QStringLiteral("EX11"));
+    s.fx.prompts.expectMessage(QStringLiteral("File with a filename of EX11.DAT has been saved"));
+    s.screen()->cmdSave->click();
+    QVERIFY(s.fx.promptsDone());
 
     s.fx.prompts.expectSaveFile(s.folder + QStringLiteral("NEW.DAT"));
     s.fx.prompts.expectMessage(QStringLiteral("File with a filename of NEW.DAT has been saved"));
