@@ -1,13 +1,40 @@
 #pragma once
 
+#include <array>
+
 // Where the method leaves a detail open, the engine takes the standard practice of limit-equilibrium
 // analysis. Every such choice, tolerance and limit lives here, and the README lists them.
 
 namespace zovek::engine::choices {
 
+// Angles are given in degrees and computed in radians.
+inline constexpr double kDegree = 3.14159265358979323846 / 180;
+
 // Iterations of a factor of safety stop when a step changes it by less than this fraction of it.
 inline constexpr double kIterationTolerance = 1e-7;
 inline constexpr int kMaxIterations = 200;
+
+// The Spencer methods solve for the factor and the angle of the side forces together by Newton's
+// method from the simplified Bishop factor and level side forces: derivatives by differences of
+// kSpencerDifferenceStep (of the factor, and of the angle in radians); each step changes the factor
+// by at most kSpencerMostFactorStep of itself and the angle by at most kSpencerMostAngleStep degrees;
+// it settles when a full step moves the factor by less than kIterationTolerance of itself and the
+// angle by less than kSpencerAngleTolerance radians, within kSpencerNewtonSteps steps, and gives up
+// on an angle steeper than kSpencerMostAngle degrees. Each trial settles the angles of curved
+// envelopes in at most kSpencerEnvelopeRounds rounds.
+inline constexpr double kSpencerDifferenceStep = 1e-6;
+inline constexpr double kSpencerMostFactorStep = 0.5;
+inline constexpr double kSpencerMostAngleStep = 10;
+inline constexpr double kSpencerAngleTolerance = 1e-9;
+inline constexpr int kSpencerNewtonSteps = kMaxIterations / 4;
+inline constexpr double kSpencerMostAngle = 85;
+inline constexpr int kSpencerEnvelopeRounds = 20;
+// Where Newton's method does not settle, the original Spencer method looks for an angle at which the
+// force along the side forces, taken at the moment factor, changes sign, in steps of
+// kSpencerBracketStep degrees out to kSpencerBracketReach on either side, nearest level side forces
+// first; narrows it down and hands it back to Newton's method, whose settling alone makes it the factor.
+inline constexpr double kSpencerBracketStep = 5;
+inline constexpr double kSpencerBracketReach = 80;
 
 // The factor that marks a circle or centre that cannot be critical.
 inline constexpr double kNoFactor = 1000.0;
@@ -41,7 +68,8 @@ inline constexpr double kCurvedPressureSI = 152.0;
 inline constexpr double kLeastStressRatio = 1e-4;
 inline constexpr double kMostFrictionAngle = 89.0;
 
-// Unit weight of water by the unit system.
+// Unit weight of water by the unit system (UNIT 1 SI, otherwise English): the computation's and the
+// printout's.
 inline constexpr double kWaterEnglish = 62.4;
 inline constexpr double kWaterSI = 9.81;
 
@@ -51,6 +79,8 @@ inline constexpr int kMostCircles = 90;
 // than rows and columns lets a tall narrow grid run as well as a wide low one.
 inline constexpr int kMostCentres = (15 + 1) * (12 + 1);
 
+// A search moves by whole increments until no move lowers the factor, then by quarter increments.
+inline constexpr std::array<double, 2> kSearchSteps = {1.0, 0.25};
 // A search stops when a centre lies this many increments from where it started.
 inline constexpr int kSearchReach = 20;
 // ... or when this many successive centres give no factor.
