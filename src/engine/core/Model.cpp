@@ -71,11 +71,11 @@ int labelAt(const std::string &bytes, size_t pos)
 
 [[noreturn]] void badLine(int line) { fail(ErrorCode::IncompleteInput, messageNumber(line)); }
 
-// Error 13 for a line that holds more numbers than its items, with where it stands in the file,
-// its label and its values as they stand.
+// Incomplete input (error 13) for a line that holds more numbers than its items, with where it
+// stands in the file, its label and its values as they stand.
 [[noreturn]] void crowdedLine(int label, const CrowdedLine &c)
 {
-    Message m = errorMessage(13, messageNumber(label));
+    Message m = errorMessage(ErrorCode::IncompleteInput, messageNumber(label));
     m.text += ". LINE " + std::to_string(c.line) + " OF THE FILE";
     if (!c.label.empty())
         m.text += ", \"" + c.label + "\",";
