@@ -128,6 +128,16 @@ private slots:
         };
         row("a letter where a count stands", withLine(sp1, "(28)", " 0   1O   3   2   0   0     (28) NSRCH NSLI"), 13,
             "INPUT ERROR: DATA INPUT IS INCOMPLETE BECAUSE OF AN ERROR IN LINE 28");
+        // A decimal comma typed in an editor parts a value in two: the line is named as the file holds it.
+        row("a decimal comma in a cohesion",
+            withLine(sp1, "(21)", " 1   150,5   30   125    (21) TSSE C PHID G  ( SOIL 1 )"), 13,
+            "INPUT ERROR: DATA INPUT IS INCOMPLETE BECAUSE OF AN ERROR IN LINE 21. LINE 44 OF THE FILE, \"(21) TSSE C "
+            "PHID G  ( SOIL 1 )\", HOLDS MORE NUMBERS THAN ITS ITEMS TAKE: \"1   150,5   30   125\". A DATA FILE MARKS "
+            "DECIMALS WITH A POINT; A COMMA PARTS TWO NUMBERS.");
+        row("a decimal comma in a seismic coefficient", withLine(sp1, "(3)", " 0,1          (3) SEIC"), 13,
+            "INPUT ERROR: DATA INPUT IS INCOMPLETE BECAUSE OF AN ERROR IN LINE 3. LINE 3 OF THE FILE, \"(3) SEIC\", "
+            "HOLDS MORE NUMBERS THAN ITS ITEMS TAKE: \"0,1\". A DATA FILE MARKS DECIMALS WITH A POINT; A COMMA PARTS "
+            "TWO NUMBERS.");
         row("a method that does not exist", withLine(sp1, "(28)", " 0   10   3   7   0   0     (28) NSRCH NSLI"), 13,
             "INPUT ERROR: DATA INPUT IS INCOMPLETE BECAUSE OF AN ERROR IN LINE 28");
         row("a file that ends early", sp1.substr(0, sp1.find("(61)")), 13,

@@ -71,6 +71,20 @@ int labelAt(const std::string &bytes, size_t pos)
 
 [[noreturn]] void badLine(int line) { fail(ErrorCode::IncompleteInput, messageNumber(line)); }
 
+// Incomplete input (error 13) for a line that holds more numbers than its items, with where it
+// stands in the file, its label and its values as they stand.
+[[noreturn]] void crowdedLine(int label, const CrowdedLine &c)
+{
+    Message m = errorMessage(ErrorCode::IncompleteInput, messageNumber(label));
+    m.text += ". LINE " + std::to_string(c.line) + " OF THE FILE";
+    if (!c.label.empty())
+        m.text += ", \"" + c.label + "\",";
+    m.text += " HOLDS MORE NUMBERS THAN ITS ITEMS TAKE: \"" + c.values + "\".";
+    if (c.values.find(',') != std::string::npos)
+        m.text += " A DATA FILE MARKS DECIMALS WITH A POINT; A COMMA PARTS TWO NUMBERS.";
+    throw EngineError(std::move(m));
+}
+
 double num(const InputValue &v, int line)
 {
     const auto n = v.number();
@@ -341,6 +355,8 @@ ModelRead readModel(const std::string &bytes)
             } catch (const RunFault &) {
                 // A count past its array, read just before the reading stopped on the items it counts.
             }
+            if (r.crowded)
+                crowdedLine(stopped, *r.crowded);
             badLine(stopped);
         }
         failOnLimits(*p);

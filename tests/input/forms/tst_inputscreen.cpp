@@ -132,6 +132,8 @@ private slots:
     void saveAsWhoseFolderSyncFailed();
     void saveAsRefusesTheExtensionAlone_data();
     void saveAsRefusesTheExtensionAlone();
+    void valueStoredAfterSaveIsAskedAbout();
+    void oldWithMistakeAfterEditsNamesNoFile();
 };
 
 // The host's file dialog, which some tests let answer, keeps its settings in the test area,
@@ -924,7 +926,8 @@ void TestInputScreen::oldWithMistakeKeepsWords()
     s.fx.prompts.expectMessage(QStringLiteral("You cancelled the dialog box because of a mistake in your data file."));
     in->mnuOpen->trigger();
     QVERIFY(s.fx.promptsDone());
-    QCOMPARE(s.fx.prompts.asked().first().text, s.folder + QStringLiteral(".DAT")); // the preset is DataFile
+    // The main screen had no file to choose: the dialog opens in its folder, offering no name.
+    QCOMPARE(s.fx.prompts.asked().first().text, s.folder);
     QCOMPARE(statusOf(in->lblLines).caption, std::string("done"));
     QCOMPARE(in->lblFile->text(), QStringLiteral("Untitled"));
     QCOMPARE(s.state().SavedFlag, std::int16_t(2));
@@ -1119,6 +1122,11 @@ void TestInputScreen::oldOfAnUnreadableFileKeepsTheProblem()
     s.screen()->mnuOpen->trigger();
     QVERIFY(s.fx.promptsDone());
     QVERIFY(s.problem() == *before);
+    // The screen goes on with the file it had: Save writes that file, in its place.
+    QCOMPARE(s.screen()->lblFile->text(), QStringLiteral("EX11"));
+    s.fx.prompts.expectMessage(QStringLiteral("File with a filename of EX11.DAT has been saved"));
+    s.screen()->cmdSave->click();
+    QVERIFY(s.fx.promptsDone());
 
     s.fx.prompts.expectSaveFile(s.folder + QStringLiteral("NEW.DAT"));
     s.fx.prompts.expectMessage(QStringLiteral("File with a filename of NEW.DAT has been saved"));
@@ -1244,6 +1252,97 @@ void TestInputScreen::saveAsRefusesTheExtensionAlone()
     QCOMPARE(in->lblFile->text(), QStringLiteral("Untitled"));
     QCOMPARE(s.state().DataFileName, InputValue::text("Untitled"));
     QCOMPARE(s.state().SavedFlag, std::int16_t(1));
+}
+
+// A dialog is not modal: a value it stores after a save is unsaved work, and EXIT asks about it
+// though the save set the flag.
+void TestInputScreen::valueStoredAfterSaveIsAskedAbout()
+{
+    InputScreenSession s;
+    frmVuruzavu *in = s.screen();
+    const QString sp2 = s.folder + QStringLiteral("SP2.DAT");
+    QVERIFY(QFile::copy(QStringLiteral(ZOVEK_SAMPLES "/SP2.DAT"), sp2));
+    s.fx.prompts.expectOpenFile(sp2);
+    in->mnuOpen->trigger();
+    in->mnuGeneral->trigger();
+    frmGeneral *g = s.program().general.form();
+    QVERIFY(g);
+    QTest::mouseClick(g->txtNsli, Qt::LeftButton);
+    QTest::keyClicks(g->txtNsli, QStringLiteral("33"));
+    const QString saved = s.folder + QStringLiteral("S.DAT");
+    s.fx.prompts.expectSaveFile(saved);
+    s.fx.prompts.expectMessage(QStringLiteral("File with a filename of S.DAT has been saved"));
+    in->cmdSaveAs->click();
+    QVERIFY(s.fx.promptsDone());
+    QVERIFY(readFile(saved).contains(" 0   10   3   2   0   0     (28)"));
+    g->cmdOK->click();
+
+    // Cancel keeps the screen; Yes writes the value where the screen saved last.
+    s.fx.prompts.expectMessage(QStringLiteral("You have not save the file.  Do you want to save the file?"),
+                               Prompts::Answer::Cancel);
+    in->cmdExit->click();
+    QVERIFY(s.fx.promptsDone());
+    QVERIFY(in->isVisible());
+    s.fx.prompts.expectMessage(QStringLiteral("You have not save the file.  Do you want to save the file?"),
+                               Prompts::Answer::Yes);
+    s.fx.prompts.expectMessage(QStringLiteral("File with a filename of S.DAT has been saved"));
+    in->cmdExit->click();
+    QVERIFY(s.fx.promptsDone());
+    QVERIFY(readFile(saved).contains(" 0   33   3   2   0   0     (28)"));
+    QTRY_VERIFY_WITH_TIMEOUT(!s.fx.app().forms().input.isLoaded(), kPatienceMs);
+
+    // Nothing is left to ask about when the program ends.
+    s.m->cmdExit->click();
+    QVERIFY(s.fx.promptsDone());
+}
+
+// Old of a file with a mistake after edits of another: the problem is the part read, no file's.
+// The screen names no file, Save asks for a name and offers none of the two files, and the
+// message names the line that holds the mistake.
+void TestInputScreen::oldWithMistakeAfterEditsNamesNoFile()
+{
+    InputScreenSession s;
+    frmVuruzavu *in = s.screen();
+    const QString sp1 = s.folder + QStringLiteral("SP1.DAT");
+    QVERIFY(QFile::copy(QStringLiteral(ZOVEK_SAMPLES "/SP1.DAT"), sp1));
+    const QByteArray original = readFile(sp1);
+    s.fx.prompts.expectOpenFile(sp1);
+    in->mnuOpen->trigger();
+    in->mnuGeneral->trigger();
+    frmGeneral *g = s.program().general.form();
+    QTest::mouseClick(g->txtNsli, Qt::LeftButton);
+    QTest::keyClicks(g->txtNsli, QStringLiteral("20"));
+    g->cmdOK->click();
+    QVERIFY(s.fx.promptsDone());
+    QCOMPARE(in->lblFile->text(), QStringLiteral("SP1"));
+
+    // A decimal comma typed in an editor: one number more on the soil's line than it takes.
+    const QString comma = s.folder + QStringLiteral("COMMA.DAT");
+    QByteArray bytes = original;
+    bytes.replace(" 1   150   30   125         (21) TSSE C PHID G  ( SOIL 1 )",
+                  " 1   150,5   30   125       (21) TSSE C PHID G  ( SOIL 1 )");
+    writeFile(comma, bytes);
+    s.fx.prompts.expectOpenFile(comma);
+    s.fx.prompts.expectMessage(QStringLiteral("You cancelled the dialog box because of a mistake in your data file.\n"
+                                              "Line 44 of ") +
+                               comma +
+                               QStringLiteral(", \"(21) TSSE C PHID G  ( SOIL 1 )\", holds more numbers than its items "
+                                              "take: \"1   150,5   30   125\".  A data file marks decimals with a "
+                                              "point; a comma parts two numbers."));
+    in->mnuOpen->trigger();
+    QVERIFY(s.fx.promptsDone());
+    QCOMPARE(in->lblFile->text(), QStringLiteral("Untitled"));
+    QCOMPARE(s.state().DataFileName, InputValue::text("Untitled"));
+
+    // Save asks for a name and offers neither file; the close box's question names none.
+    s.fx.prompts.expectSaveFile(std::nullopt);
+    in->cmdSave->click();
+    QVERIFY(s.fx.promptsDone());
+    QCOMPARE(s.fx.prompts.asked().last().text, s.folder + QStringLiteral("Untitled"));
+    QCOMPARE(in->unsavedQuestion(),
+             QStringLiteral("The VURUZAVU Screen holds changes that are not saved.  Do you want to save the file?"));
+    QCOMPARE(readFile(sp1), original);
+    QCOMPARE(readFile(comma), bytes);
 }
 
 QTEST_MAIN(TestInputScreen)
