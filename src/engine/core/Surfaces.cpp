@@ -7,9 +7,6 @@
 
 namespace zovek::engine {
 
-namespace {
-
-// The water standing on an end face pushes on the mass horizontally, at a third of its depth.
 void faceLoad(const EndWater &w, double gamw, size_t slice, std::vector<PointLoad> &loads)
 {
     if (w.depth <= 0)
@@ -17,6 +14,8 @@ void faceLoad(const EndWater &w, double gamw, size_t slice, std::vector<PointLoa
     const double force = 0.5 * gamw * w.depth * w.depth;
     loads.push_back({slice, w.side < 0 ? force : -force, 0, {w.x, w.yFoot + w.depth / 3}, true});
 }
+
+namespace {
 
 // Does an end of the weak line lie on the slope surface (the point given on both lines)?
 bool onSurface(const Section &s, const Point &p)
@@ -142,6 +141,28 @@ Polyline tracePoints(const Trace &t, double a, double b)
     return out;
 }
 
+double acceptedFactor(const MethodResult &r, const std::vector<Slice> &slices, const Loading &load)
+{
+    double weights = 0;
+    for (const Slice &sl : slices)
+        weights += std::fabs(sl.W * (sl.x - load.centre.x));
+    // No factor for a mass that would not turn (level ground), has nothing to resist with (water),
+    // or for which the method gives no number.
+    if (!r.converged)
+        return choices::kNoFactor;
+    if (!(drivingMoment(slices, load) > choices::kSmallOverturning * weights) || r.resisting == 0 || !std::isfinite(r.fs))
+        return choices::kNoFactor;
+    if (r.fs < 0) {
+        // Water that pushes up harder than the weight presses down is wrong seepage data; any other
+        // negative factor is a method finding no solution.
+        for (const Slice &sl : slices)
+            if (sl.u * sl.b > sl.W * (1 + 1e-9))
+                fail(7);
+        return choices::kNoFactor;
+    }
+    return r.fs;
+}
+
 SurfaceResult evaluateSurface(const Section &s, const Trace &t, Point centre, const CaseSetup &cs, bool keepSlices)
 {
     const Model &m = s.model();
@@ -184,26 +205,8 @@ SurfaceResult evaluateSurface(const Section &s, const Trace &t, Point centre, co
                     load.loads.push_back(f.shear);
             }
         }
-        double weights = 0;
-        for (const Slice &sl : set.slices)
-            weights += std::fabs(sl.W * (sl.x - centre.x));
         MethodResult r = runMethod(cs.method, set.slices, load);
-        double fs = r.fs;
-        // No factor for a mass that would not turn (level ground), has nothing to resist with (water),
-        // or for which the method gives no number.
-        if (!r.converged)
-            fs = choices::kNoFactor;
-        else if (!(drivingMoment(set.slices, load) > choices::kSmallOverturning * weights) || r.resisting == 0 ||
-                 !std::isfinite(fs))
-            fs = choices::kNoFactor;
-        else if (fs < 0) {
-            // Water that pushes up harder than the weight presses down is wrong seepage data; any
-            // other negative factor is a method finding no solution.
-            for (const Slice &sl : set.slices)
-                if (sl.u * sl.b > sl.W * (1 + 1e-9))
-                    fail(7);
-            fs = choices::kNoFactor;
-        }
+        const double fs = acceptedFactor(r, set.slices, load);
         anyConverged = anyConverged || r.converged;
         if (!have || fs < best.fs) {
             have = true;

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "engine/core/Section.h"
+#include "engine/core/Trace.h"
+
+#include <vector>
+
+namespace zovek::engine {
+
+// The shape of a three-dimensional failure mass about the central cross section, its plane of
+// symmetry, and what acts on it over a limited length. y is the distance from the plane of symmetry
+// along the mass's axis; only the half of the mass on one side is worked out.
+struct MassShape
+{
+    int threed = 1; // 1 ellipsoidal ends, 2 end planes
+    // THREED 1: a cylinder of half length hcl closed by half ellipsoids of half length hel.
+    double hcl = 0, hel = 0;
+    // THREED 2: planes through the half top width htw at the ground point `top`, of slope slep
+    // (vertical to horizontal) turned anep degrees in plan; strength on them by ssep.
+    double htw = 0, slep = 0, anep = 0, ssep = 1;
+    Point top;
+    // Columns in y: the central band and ncol - 1 bands beyond it.
+    int ncol = 10;
+    // Half lengths of the loads: each soil load (soil, half length), and each force (by its number
+    // from 1); a force not listed acts over hlll.
+    std::vector<std::pair<int, double>> soilLoads;
+    double hlll = 100000;
+    std::vector<std::pair<int, double>> forceLengths;
+    double forceLength(int force) const;
+};
+
+// The shape the data file gives (HCL and HEL as given; a later step may set others).
+MassShape massShape(const Model &m);
+
+// One point of a column's base and the base's slopes there.
+struct BasePoint
+{
+    double z = 0;
+    double dzdx = 0, dzdy = 0; // slope along x (in the section's axes) and along y
+    bool endPlane = false;     // on an end plane rather than the central surface
+};
+
+// The ends of the mass over one central failure surface: where its base lies at any (x, y), and how
+// far it reaches along y on the ground above any x.
+//
+// THREED 1: the surface turned about the axis through the circle's centre along y; the circle of
+// each cross section has the radius r(y) = R sqrt(1 - ((y - hcl) / hel)^2) beyond the cylinder, and
+// with a soft soil (SSN) follows its line as the central circle does. THREED 2: the central surface
+// is the base as far as the end planes lie below it, the end planes beyond.
+class MassEnds
+{
+public:
+    MassEnds(const Section &s, const MassShape &shape, const Trace &central, Point centre);
+
+    const MassShape &shape() const { return *m_shape; }
+    const Trace &central() const { return *m_central; }
+    Point centre() const { return m_centre; }
+    double radius() const { return m_radius; }
+
+    // The failure surface of the cross section at y (THREED 1; the central one for THREED 2).
+    Trace sectionAt(double y) const;
+    // The radius of the section circle at y (THREED 1); 0 beyond the ellipsoid.
+    double radiusAt(double y) const;
+    // The base at (x, y), on the section's surface `section` (sectionAt(y)).
+    BasePoint base(const Trace &section, double x, double y) const;
+
+    // The ground that bounds the mass: the slope surface, and in THREED 1 also the top of water
+    // standing on it (the ellipsoidal ends cut through a pool as mass without strength).
+    double groundY(double x) const;
+    // Where the mass meets that ground above x, along y (never less than the central band's
+    // half length for THREED 1).
+    double halfLength(double x) const;
+    // THREED 2: where the end plane meets the central surface at x, along y: the bottom half width.
+    double bottomHalfWidth(double x) const;
+
+private:
+    const Section *m_section;
+    const MassShape *m_shape;
+    const Trace *m_central;
+    Point m_centre;
+    double m_radius = 0;
+    double m_slepc = 0, m_tanAnep = 0; // the end plane's slope along y, and its turn in plan
+    double halfTop(double x) const;
+};
+
+} // namespace zovek::engine
