@@ -16,6 +16,11 @@ inline constexpr double kNoFactor = 1000.0;
 // search goes on with the next smaller radius, where kNoFactor would end the centre's circles.
 inline constexpr double kNarrowFactor = 999.0;
 
+// Where a cross section of a three-dimensional mass meets the ground, found by halving an interval this
+// many times (to the last bits of a double); a pool's edge is first stepped toward in this many steps.
+inline constexpr int kHalvings = 60;
+inline constexpr int kPoolSteps = 64;
+
 // A cut whose ends lie closer together than this fraction of the radius is not a proper crossing.
 inline constexpr double kCloseCrossings = 1e-3;
 

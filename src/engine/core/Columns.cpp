@@ -191,7 +191,7 @@ ColumnSet makeColumns(const Section &s, const MassEnds &ends, const SliceSet &se
                 if (!inside(in))
                     continue;
                 if (!inside(out0)) {
-                    for (int it = 0; it < 60; ++it) {
+                    for (int it = 0; it < choices::kHalvings; ++it) {
                         const double mid = 0.5 * (out0 + in);
                         (inside(mid) ? in : out0) = mid;
                     }

@@ -70,8 +70,10 @@ public:
     // Where the mass meets that ground above x, along y (never less than the central band's
     // half length for THREED 1).
     double halfLength(double x) const;
-    // THREED 2: where the end plane meets the central surface at x, along y: the bottom half width.
+    // THREED 2: where the end plane meets the central surface at x, along y: the bottom half width;
+    // and the planes' slope along y.
     double bottomHalfWidth(double x) const;
+    double planeSlope() const { return m_slepc; }
 
 private:
     const Section *m_section;

@@ -21,11 +21,12 @@ void throughWater(const Section &s, const MassEnds &ends, const Trace &t, Cut &c
             continue;
         const double limit = side < 0 ? std::max(t.left(), s.left()) : std::min(t.right(), s.right());
         // Step out until the trace is above the water, then halve the step that crossed it.
-        const double step = (limit - end) / 64;
+        const int steps = choices::kPoolSteps;
+        const double step = (limit - end) / steps;
         double in = end, out = end;
         bool crossed = false;
-        for (int k = 1; k <= 64 && !crossed; ++k) {
-            out = k == 64 ? limit : end + k * step;
+        for (int k = 1; k <= steps && !crossed; ++k) {
+            out = k == steps ? limit : end + k * step;
             if (!above(out))
                 crossed = true;
             else
@@ -35,7 +36,7 @@ void throughWater(const Section &s, const MassEnds &ends, const Trace &t, Cut &c
             end = limit;
             continue;
         }
-        for (int it = 0; it < 60; ++it) {
+        for (int it = 0; it < choices::kHalvings; ++it) {
             const double mid = 0.5 * (in + out);
             (above(mid) ? in : out) = mid;
         }
@@ -84,7 +85,7 @@ MassResult evaluateMass(const Section &s, const Trace &t, Point centre, const Ma
         best.trace = t;
     const MassEnds ends(s, shape, t, centre);
     // Ellipsoidal ends turn a circle; end planes need a slope.
-    if (shape.threed == 1 ? !(ends.radius() > 0) : !(shape.slep * std::cos(shape.anep * 3.14159265358979323846 / 180) > 0))
+    if (shape.threed == 1 ? !(ends.radius() > 0) : !(ends.planeSlope() > 0))
         return best;
     Cuts cuts = findCuts(s, t);
     if (cuts.improper || cuts.cuts.empty())
