@@ -47,36 +47,10 @@ double inPlaneFactor(const MassResult &r, int method)
 
 bool near(double a, double b, double tol) { return std::fabs(a - b) <= tol; }
 
-// A slope of one soil on a rock line, its ground rising to the right.
-Model homogeneous(double c, double phid, double g)
+// A model with ellipsoidal ends.
+Model ellipsoidal(Model m)
 {
-    Model m;
-    m.title = "HOMOGENEOUS";
-    m.seic = {0};
-    m.lines = {{{0, 0}, {200, 0}}, {{0, 20}, {60, 20}, {120, 60}, {200, 60}}};
-    m.soils = {{1, c, phid, g}};
-    m.nsrch = -1;
     m.threed = 1;
-    return m;
-}
-
-// The same problem drawn the other way round: x negated, every line's points in reverse.
-Model mirrored(Model m)
-{
-    const auto flip = [](Polyline &p) {
-        for (Point &q : p)
-            q.x = -q.x;
-        std::reverse(p.begin(), p.end());
-    };
-    for (Polyline &l : m.lines)
-        flip(l);
-    for (Polyline &l : m.surfaces)
-        flip(l);
-    flip(m.mainTable);
-    m.single.x = -m.single.x;
-    // The ground point that fixes the top width keeps its place on the reversed ground line.
-    if (m.threeD.pntw > 0)
-        m.threeD.pntw = int(m.ground().size()) + 1 - m.threeD.pntw;
     return m;
 }
 
@@ -279,7 +253,7 @@ private slots:
     // the ends.
     void frictionlessMethodsAgree()
     {
-        Model m = homogeneous(200, 0, 125);
+        Model m = ellipsoidal(homogeneous(200, 0, 125));
         for (const auto &[hcl, hel] : {std::pair{0.0, 85.0}, {30.0, 40.0}, {30.0, 10.0}}) {
             m.threeD.hcl = hcl;
             m.threeD.hel = hel;
@@ -303,7 +277,7 @@ private slots:
         QTest::newRow("EX16: water") << withEnds("EX16") << 111.0 << 301.0 << 215.807 << 150.0;
         // The loads of EX11 reach 5 along the axis: a longer cylinder carries them only in part.
         QTest::newRow("EX11: loads") << withEnds("EX11") << 58.0 << 36.0 << std::sqrt(136.0) << 5.0;
-        Model curved = homogeneous(100, 0, 125);
+        Model curved = ellipsoidal(homogeneous(100, 0, 125));
         curved.soils[0] = {2, 100, 0, 125, 34, 6};
         QTest::newRow("curved envelope") << curved << 70.0 << 100.0 << 85.0 << 150.0;
     }
@@ -385,7 +359,7 @@ private slots:
             }
             return res / drv;
         };
-        Model m = homogeneous(c, 0, g);
+        Model m = ellipsoidal(homogeneous(c, 0, g));
         for (const auto &[hcl, hel] : {std::pair{0.0, R}, {30.0, 40.0}}) {
             const double f = exact(hcl, hel);
             m.threeD.hcl = hcl;
@@ -429,26 +403,48 @@ private slots:
         }
     }
 
-    // End planes that meet above the central surface leave no bottom: the circle gets 999, and the
-    // least half top width is the one at which the bottom closes.
+    // End planes that meet above the central surface leave no bottom: the surface gets 999, and the
+    // least half top width is the one at which the bottom closes, at the lowest slice's base (EX14's
+    // planes turned 20 degrees in plan: at its lowest for the plane's height there).
+    void negativeBottomWidth_data()
+    {
+        QTest::addColumn<Model>("model");
+        QTest::addColumn<double>("xc");
+        QTest::addColumn<double>("yc");
+        QTest::addColumn<double>("r");
+        Model sp4 = withEnds("SP4");
+        sp4.threeD.htw = 20;
+        QTest::newRow("SP4 circle") << sp4 << 10.0 << 415.0 << 359.126;
+        Model ex14 = withEnds("EX14");
+        ex14.threeD.htw = 50;
+        QTest::newRow("EX14 noncircular surface") << ex14 << 0.0 << 0.0 << 0.0;
+    }
+
     void negativeBottomWidth()
     {
-        Model m = withEnds("SP4");
-        m.threeD.htw = 20;
-        const MassResult narrow = massOf(m, {10, 415}, 359.126, 3);
+        QFETCH(Model, model);
+        QFETCH(double, xc);
+        QFETCH(double, yc);
+        QFETCH(double, r);
+        Model m = model;
+        const MassResult narrow = massOf(m, {xc, yc}, r, 3);
         QVERIFY(narrow.negativeWidth);
         QCOMPARE(narrow.fs, choices::kNarrowFactor);
-        // End planes of slope 1 square to the section through the top at 150: they meet at the
-        // lowest slice's base when the half top width is 150 less that base's elevation.
+        // The plane YTW - SLEP cos(ANEP) (HTOP(x) - y), HTOP(x) = HTW + tan(ANEP) (XTW - x) for these
+        // masses sliding toward -x, passes through a slice's base at y = 0 with the HTW worked out here.
         const Section s(m);
-        double lowest = INFINITY;
-        for (const Slice &sl : evaluateSurface(s, circleTrace(s, {10, 415}, 359.126), {10, 415}, {0, 3}, true).slices.slices)
-            lowest = std::min(lowest, sl.yBase);
-        QVERIFY2(near(narrow.leastHtw, 150 - lowest, 1e-9), qPrintable(QString::number(narrow.leastHtw)));
-        m.threeD.htw = narrow.leastHtw - 0.01;
-        QVERIFY(massOf(m, {10, 415}, 359.126, 3).negativeWidth);
-        m.threeD.htw = narrow.leastHtw + 0.01;
-        const MassResult wide = massOf(m, {10, 415}, 359.126, 3);
+        const Trace t = r > 0 ? circleTrace(s, {xc, yc}, r) : Trace::polyline(m.surfaces.front());
+        const ThreeD &d = m.threeD;
+        const Point top = m.ground()[size_t(d.pntw - 1)];
+        const double rad = 3.14159265358979323846 / 180, slepc = d.slep * std::cos(d.anep * rad);
+        double least = -INFINITY;
+        for (const Slice &sl : evaluateSurface(s, t, r > 0 ? Point{xc, yc} : m.single, {0, 3}, true).slices.slices)
+            least = std::max(least, (top.y - sl.yBase) / slepc - std::tan(d.anep * rad) * (top.x - sl.x));
+        QVERIFY2(near(narrow.leastHtw, least, 1e-9 * least), qPrintable(QString("%1, %2").arg(narrow.leastHtw).arg(least)));
+        m.threeD.htw = least - 0.01;
+        QVERIFY(massOf(m, {xc, yc}, r, 3).negativeWidth);
+        m.threeD.htw = least + 0.01;
+        const MassResult wide = massOf(m, {xc, yc}, r, 3);
         QVERIFY(!wide.negativeWidth && wide.fs < choices::kNarrowFactor);
         QVERIFY2(wide.columns.central < 0.02, qPrintable(QString::number(wide.columns.central)));
     }
@@ -563,7 +559,7 @@ private slots:
     // A line load acts on the columns of its slice within its half length (HLLL, or its own HLDL).
     void lineLoad()
     {
-        Model m = homogeneous(200, 30, 125);
+        Model m = ellipsoidal(homogeneous(200, 30, 125));
         m.threeD.hcl = 30;
         m.threeD.hel = 40;
         m.forces = {{1000, 130, 70, -90, 0, 0}}; // 1000 per unit length, down onto the crest at x = 130
@@ -604,7 +600,7 @@ private slots:
     // equilibrium its factor is close to the 2D one, which ends at the pool's bottom.
     void throughPool()
     {
-        Model m = homogeneous(200, 30, 125);
+        Model m = ellipsoidal(homogeneous(200, 30, 125));
         m.lines.push_back({{0, 30}, {75, 30}, {120, 60}, {200, 60}});
         m.soils.push_back({1, 0, 0, 62.4});
         m.nspg = 1;

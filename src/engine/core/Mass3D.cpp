@@ -15,7 +15,7 @@ constexpr double kDegree = 3.14159265358979323846 / 180;
 
 double MassShape::forceLength(int force) const
 {
-    for (const auto &[n, h] : forceLengths)
+    for (const auto &[n, h] : lineLoads)
         if (n == force)
             return h;
     return hlll;
@@ -23,22 +23,12 @@ double MassShape::forceLength(int force) const
 
 MassShape massShape(const Model &m)
 {
-    const ThreeD &t = m.threeD;
     MassShape out;
+    static_cast<ThreeD &>(out) = m.threeD;
     out.threed = m.threed;
-    out.hcl = t.hcl;
-    out.hel = t.hel;
-    out.htw = t.htw;
-    out.slep = t.slep;
-    out.anep = t.anep;
-    out.ssep = t.ssep;
     const Polyline &ground = m.ground();
-    if (t.pntw >= 1 && size_t(t.pntw) <= ground.size())
-        out.top = ground[size_t(t.pntw - 1)];
-    out.ncol = t.ncol;
-    out.soilLoads = t.soilLoads;
-    out.hlll = t.hlll;
-    out.forceLengths = t.lineLoads;
+    if (m.threeD.pntw >= 1 && size_t(m.threeD.pntw) <= ground.size())
+        out.top = ground[size_t(m.threeD.pntw - 1)];
     return out;
 }
 

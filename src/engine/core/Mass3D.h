@@ -8,24 +8,15 @@
 namespace zovek::engine {
 
 // The shape of a three-dimensional failure mass about the central cross section, its plane of
-// symmetry, and what acts on it over a limited length. y is the distance from the plane of symmetry
-// along the mass's axis; only the half of the mass on one side is worked out.
-struct MassShape
+// symmetry, and what acts on it over a limited length: the data file's 3D values (a later step may
+// set other HCL and HEL), THREED (1 ellipsoidal ends, 2 end planes) and the ground point PNTW. y is
+// the distance from the plane of symmetry along the mass's axis; only the half of the mass on one
+// side is worked out.
+struct MassShape : ThreeD
 {
-    int threed = 1; // 1 ellipsoidal ends, 2 end planes
-    // THREED 1: a cylinder of half length hcl closed by half ellipsoids of half length hel.
-    double hcl = 0, hel = 0;
-    // THREED 2: planes through the half top width htw at the ground point `top`, of slope slep
-    // (vertical to horizontal) turned anep degrees in plan; strength on them by ssep.
-    double htw = 0, slep = 0, anep = 0, ssep = 1;
+    int threed = 1;
     Point top;
-    // Columns in y: the central band and ncol - 1 bands beyond it.
-    int ncol = 10;
-    // Half lengths of the loads: each soil load (soil, half length), and each force (by its number
-    // from 1); a force not listed acts over hlll.
-    std::vector<std::pair<int, double>> soilLoads;
-    double hlll = 100000;
-    std::vector<std::pair<int, double>> forceLengths;
+    // The half length of force number `force` (from 1): its own HLDL, else HLLL.
     double forceLength(int force) const;
 };
 

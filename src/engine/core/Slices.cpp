@@ -78,7 +78,6 @@ double porePressure(const Model &m, double x, double yb, int soil, const std::ve
     return 0;
 }
 
-
 } // namespace
 
 void setStrength(const Section &s, Slice &sl)

@@ -163,6 +163,30 @@ double acceptedFactor(const MethodResult &r, const std::vector<Slice> &slices, c
     return r.fs;
 }
 
+std::vector<Cut> masses(const Section &s, const Trace &t)
+{
+    std::vector<Cut> out;
+    const Cuts cuts = findCuts(s, t);
+    if (cuts.improper || cuts.cuts.empty())
+        return out;
+    const TracePiece &first = t.pieces.front();
+    const double scale = first.arc ? first.r : (t.right() - t.left());
+    for (const Cut &cut : cuts.cuts)
+        if (!(cut.b - cut.a < choices::kCloseCrossings * scale)) // else no mass to speak of
+            out.push_back(cut);
+    return out;
+}
+
+Loading caseLoading(const Section &s, Point centre, const CaseSetup &cs)
+{
+    Loading load;
+    load.k = cs.seic;
+    load.centre = centre;
+    load.dir = s.direction();
+    load.curvedPressure = s.model().unit == 1 ? choices::kCurvedPressureSI : choices::kCurvedPressureEnglish;
+    return load;
+}
+
 SurfaceResult evaluateSurface(const Section &s, const Trace &t, Point centre, const CaseSetup &cs, bool keepSlices)
 {
     const Model &m = s.model();
@@ -170,24 +194,11 @@ SurfaceResult evaluateSurface(const Section &s, const Trace &t, Point centre, co
     best.fs = choices::kNoFactor;
     if (keepSlices)
         best.trace = t;
-    const Cuts cuts = findCuts(s, t);
-    if (cuts.improper || cuts.cuts.empty())
-        return best;
-    const TracePiece &first = t.pieces.front();
-    const double scale = first.arc ? first.r : (t.right() - t.left());
-
-    Loading load;
-    load.k = cs.seic;
-    load.centre = centre;
-    load.dir = s.direction();
-    load.curvedPressure = m.unit == 1 ? choices::kCurvedPressureSI : choices::kCurvedPressureEnglish;
-
-    bool anyDeep = false, anyMass = false, have = false, anyConverged = false;
+    const std::vector<Cut> cuts = masses(s, t);
+    Loading load = caseLoading(s, centre, cs);
+    bool anyDeep = false, have = false, anyConverged = false;
     thread_local SliceSet set;
-    for (const Cut &cut : cuts.cuts) {
-        if (cut.b - cut.a < choices::kCloseCrossings * scale)
-            continue; // crossings very close together: no mass to speak of
-        anyMass = true;
+    for (const Cut &cut : cuts) {
         makeSlices(s, t, cut, set);
         if (m.dmin > 0 && set.tallest < m.dmin)
             continue;
@@ -222,7 +233,7 @@ SurfaceResult evaluateSurface(const Section &s, const Trace &t, Point centre, co
             }
         }
     }
-    if (anyMass && !anyDeep)
+    if (!cuts.empty() && !anyDeep)
         best.computed = false;
     best.converged = !anyDeep || anyConverged;
     return best;

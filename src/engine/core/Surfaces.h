@@ -40,6 +40,13 @@ Trace circleTrace(const Section &s, Point c, double r);
 SurfaceResult evaluateSurface(const Section &s, const Trace &t, Point centre, const CaseSetup &cs,
                               bool keepSlices = false);
 
+// The masses a trace cuts from the section: none when it does not cross the slope surface properly,
+// and none between crossings closer than kCloseCrossings of its size.
+std::vector<Cut> masses(const Section &s, const Trace &t);
+
+// The loads of a case on the masses of a surface about `centre`, before their point loads.
+Loading caseLoading(const Section &s, Point centre, const CaseSetup &cs);
+
 // The factor a method's result gives a mass: kNoFactor where the method found none, the mass would
 // not turn (an overturning moment below kSmallOverturning of the weights' moments about the centre)
 // or has nothing to resist with; a negative factor is an error (7) where the water on a base

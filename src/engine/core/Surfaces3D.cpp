@@ -87,25 +87,12 @@ MassResult evaluateMass(const Section &s, const Trace &t, Point centre, const Ma
     // Ellipsoidal ends turn a circle; end planes need a slope.
     if (shape.threed == 1 ? !(ends.radius() > 0) : !(ends.planeSlope() > 0))
         return best;
-    Cuts cuts = findCuts(s, t);
-    if (cuts.improper || cuts.cuts.empty())
-        return best;
-    const TracePiece &first = t.pieces.front();
-    const double scale = first.arc ? first.r : (t.right() - t.left());
-
-    Loading load;
-    load.k = cs.seic;
-    load.centre = centre;
-    load.dir = s.direction();
-    load.curvedPressure = m.unit == 1 ? choices::kCurvedPressureSI : choices::kCurvedPressureEnglish;
-
-    bool anyDeep = false, anyMass = false, have = false, anyConverged = false;
+    const std::vector<Cut> cuts = masses(s, t);
+    Loading load = caseLoading(s, centre, cs);
+    bool anyDeep = false, have = false, anyConverged = false;
     thread_local SliceSet set;
     thread_local std::vector<Slice> columns;
-    for (Cut cut : cuts.cuts) {
-        if (cut.b - cut.a < choices::kCloseCrossings * scale)
-            continue;
-        anyMass = true;
+    for (Cut cut : cuts) {
         if (shape.threed == 1)
             throughWater(s, ends, t, cut);
         makeSlices(s, t, cut, set);
@@ -172,7 +159,7 @@ MassResult evaluateMass(const Section &s, const Trace &t, Point centre, const Ma
             }
         }
     }
-    if (anyMass && !anyDeep)
+    if (!cuts.empty() && !anyDeep)
         best.computed = false;
     best.converged = !anyDeep || anyConverged;
     return best;
