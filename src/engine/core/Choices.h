@@ -16,10 +16,10 @@ inline constexpr double kNoFactor = 1000.0;
 // search goes on with the next smaller radius, where kNoFactor would end the centre's circles.
 inline constexpr double kNarrowFactor = 999.0;
 
-// Where a cross section of a three-dimensional mass meets the ground, found by halving an interval this
-// many times (to the last bits of a double); a pool's edge is first stepped toward in this many steps.
-inline constexpr int kHalvings = 60;
+// Where the central section of a three-dimensional mass meets the surface of water standing on the
+// slope: stepped toward in kPoolSteps steps, then found by halving the step kHalvings times.
 inline constexpr int kPoolSteps = 64;
+inline constexpr int kHalvings = 40;
 
 // A cut whose ends lie closer together than this fraction of the radius is not a proper crossing.
 inline constexpr double kCloseCrossings = 1e-3;

@@ -143,6 +143,7 @@ ColumnSet makeColumns(const Section &s, const MassEnds &ends, const SliceSet &se
     }
 
     thread_local std::vector<Section::Crossing> col;
+    thread_local std::vector<double> crossings;
     // The sections of the full bands, worked out once.
     std::vector<Trace> sections;
     for (int k = 1; k <= out.bands; ++k)
@@ -186,16 +187,22 @@ ColumnSet makeColumns(const Section &s, const MassEnds &ends, const SliceSet &se
             if (endSlice) {
                 // The part of the slice inside the mass at yc: between the slice's inner side and
                 // where the section's surface meets the ground.
-                const auto inside = [&](double x) { return ends.groundY(x) - ends.base(section, x, yc).z > 0; };
-                double out0 = j == 0 ? xl : xr, in = j == 0 ? xr : xl;
-                if (!inside(in))
+                const auto inside = [&](double x) { return ends.groundY(x) - section.y(x) > 0; };
+                const double outer = j == 0 ? xl : xr, inner = j == 0 ? xr : xl;
+                if (!inside(inner))
                     continue;
-                if (!inside(out0)) {
-                    for (int it = 0; it < choices::kHalvings; ++it) {
-                        const double mid = 0.5 * (out0 + in);
-                        (inside(mid) ? in : out0) = mid;
-                    }
-                    (j == 0 ? xl : xr) = 0.5 * (out0 + in);
+                if (!inside(outer)) {
+                    // The crossing nearest the inner side.
+                    crossings.clear();
+                    const Polyline &ground = ends.ground();
+                    for (size_t g = 1; g < ground.size(); ++g)
+                        if (ground[g].x >= xl && ground[g - 1].x <= xr)
+                            section.crossings(ground[g - 1], ground[g], crossings);
+                    double edge = outer;
+                    for (double x : crossings)
+                        if (x >= xl && x <= xr && std::fabs(inner - x) < std::fabs(inner - edge))
+                            edge = x;
+                    (j == 0 ? xl : xr) = edge;
                 }
             }
             Column c;

@@ -40,6 +40,33 @@ MassEnds::MassEnds(const Section &s, const MassShape &shape, const Trace &centra
             m_radius = p.r;
     m_slepc = shape.slep * std::cos(shape.anep * kDegree);
     m_tanAnep = std::tan(shape.anep * kDegree);
+    if (shape.threed != 1)
+        return;
+    // The slope surface, and where water stands on it the ground line, the water's surface.
+    const Model &m = s.model();
+    if (std::none_of(m.soils.begin(), m.soils.end(), [&](const Soil &soil) { return m.isWater(soil); }))
+        return;
+    std::vector<double> xs;
+    for (const Point &p : s.surface())
+        xs.push_back(p.x);
+    for (const Point &p : m.ground())
+        xs.push_back(p.x);
+    std::sort(xs.begin(), xs.end());
+    xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+    bool water = false;
+    for (size_t j = 0; j + 1 < xs.size(); ++j) {
+        const double a = xs[j], b = xs[j + 1];
+        if (s.waterOnFace(0.5 * (a + b), 1) > 0) {
+            water = true;
+            m_ground.push_back({a, s.groundY(a)});
+            m_ground.push_back({b, s.groundY(b)});
+        } else {
+            m_ground.push_back({a, s.surfaceY(a)});
+            m_ground.push_back({b, s.surfaceY(b)});
+        }
+    }
+    if (!water)
+        m_ground.clear();
 }
 
 double MassEnds::radiusAt(double y) const
@@ -94,14 +121,7 @@ BasePoint MassEnds::base(const Trace &section, double x, double y) const
     return b;
 }
 
-double MassEnds::groundY(double x) const
-{
-    const double surface = m_section->surfaceY(x);
-    if (m_shape->threed != 1)
-        return surface;
-    const double left = m_section->waterOnFace(x, -1), right = m_section->waterOnFace(x, +1);
-    return surface + std::min(left, right);
-}
+double MassEnds::groundY(double x) const { return polylineY(ground(), x); }
 
 double MassEnds::halfLength(double x) const
 {

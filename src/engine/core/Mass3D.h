@@ -58,6 +58,7 @@ public:
     // The ground that bounds the mass: the slope surface, and in THREED 1 also the top of water
     // standing on it (the ellipsoidal ends cut through a pool as mass without strength).
     double groundY(double x) const;
+    const Polyline &ground() const { return m_ground.empty() ? m_section->surface() : m_ground; }
     // Where the mass meets that ground above x, along y (never less than the central band's
     // half length for THREED 1).
     double halfLength(double x) const;
@@ -73,6 +74,7 @@ private:
     Point m_centre;
     double m_radius = 0;
     double m_slepc = 0, m_tanAnep = 0; // the end plane's slope along y, and its turn in plan
+    Polyline m_ground;                 // the ground that bounds the mass (THREED 1 with water on the slope)
     double halfTop(double x) const;
 };
 
