@@ -436,7 +436,7 @@ private slots:
         const Trace t = r > 0 ? circleTrace(s, {xc, yc}, r) : Trace::polyline(m.surfaces.front());
         const ThreeD &d = m.threeD;
         const Point top = m.ground()[size_t(d.pntw - 1)];
-        const double rad = 3.14159265358979323846 / 180, slepc = d.slep * std::cos(d.anep * rad);
+        const double rad = choices::kDegree, slepc = d.slep * std::cos(d.anep * rad);
         double least = -INFINITY;
         for (const Slice &sl : evaluateSurface(s, t, r > 0 ? Point{xc, yc} : m.single, {0, 3}, true).slices.slices)
             least = std::max(least, (top.y - sl.yBase) / slepc - std::tan(d.anep * rad) * (top.x - sl.x));

@@ -17,8 +17,7 @@ double Column::cosdz() const
 
 double ColumnSet::fangle() const
 {
-    constexpr double kDegree = 3.14159265358979323846 / 180;
-    return hlfm > central ? std::atan2(htc, hlfm - central) / kDegree : 90.0;
+    return hlfm > central ? std::atan2(htc, hlfm - central) / choices::kDegree : 90.0;
 }
 
 std::vector<double> ColumnSet::columnsX(size_t slice) const

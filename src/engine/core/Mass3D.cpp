@@ -1,17 +1,12 @@
 #include "engine/core/Mass3D.h"
 
+#include "engine/core/Choices.h"
 #include "engine/core/Surfaces.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace zovek::engine {
-
-namespace {
-
-constexpr double kDegree = 3.14159265358979323846 / 180;
-
-} // namespace
 
 double MassShape::forceLength(int force) const
 {
@@ -38,8 +33,8 @@ MassEnds::MassEnds(const Section &s, const MassShape &shape, const Trace &centra
     for (const TracePiece &p : central.pieces)
         if (p.arc)
             m_radius = p.r;
-    m_slepc = shape.slep * std::cos(shape.anep * kDegree);
-    m_tanAnep = std::tan(shape.anep * kDegree);
+    m_slepc = shape.slep * std::cos(shape.anep * choices::kDegree);
+    m_tanAnep = std::tan(shape.anep * choices::kDegree);
     if (shape.threed != 1)
         return;
     // The slope surface, and where water stands on it the ground line, the water's surface.

@@ -157,7 +157,7 @@ double acceptedFactor(const MethodResult &r, const std::vector<Slice> &slices, c
         // negative factor is a method finding no solution.
         for (const Slice &sl : slices)
             if (sl.u * sl.b > sl.W * (1 + 1e-9))
-                fail(7);
+                fail(ErrorCode::NegativeFactor);
         return choices::kNoFactor;
     }
     return r.fs;
