@@ -33,42 +33,6 @@ std::string withLine(std::string bytes, const std::string &label, const std::str
     return bytes.replace(start, end - start, line);
 }
 
-// A slope of one soil on a rock line, its ground rising to the right.
-Model homogeneous(double c, double phid, double g)
-{
-    Model m;
-    m.title = "HOMOGENEOUS";
-    m.seic = {0};
-    m.lines = {{{0, 0}, {200, 0}}, {{0, 20}, {60, 20}, {120, 60}, {200, 60}}};
-    m.soils = {{1, c, phid, g}};
-    m.zones = {{0, 5, {{1, 1, 2}}}};
-    m.nsrch = -1;
-    m.mthd = 2;
-    return m;
-}
-
-// The same problem drawn the other way round: x negated, every line's points in reverse.
-Model mirrored(Model m)
-{
-    const auto flip = [](Polyline &p) {
-        for (Point &q : p)
-            q.x = -q.x;
-        std::reverse(p.begin(), p.end());
-    };
-    for (Polyline &l : m.lines)
-        flip(l);
-    for (Zone &z : m.zones)
-        for (BottomLine &b : z.lines) {
-            const int n = int(m.lines[size_t(b.line - 1)].size());
-            b = {b.line, n + 1 - b.last, n + 1 - b.first};
-        }
-    flip(m.mainTable);
-    // The grid's lower right point becomes its lower left one, with point 1 above it.
-    m.grid = {{{-m.grid[2].x, m.grid[0].y}, {-m.grid[2].x, m.grid[2].y}, {-m.grid[1].x, m.grid[1].y}}};
-    m.single.x = -m.single.x;
-    return m;
-}
-
 double factor(const Model &m, Point c, double r, int method)
 {
     const Section s(m);

@@ -39,6 +39,15 @@ inline constexpr double kSpencerBracketReach = 80;
 // The factor that marks a circle or centre that cannot be critical.
 inline constexpr double kNoFactor = 1000.0;
 
+// The factor of a circle whose end planes (THREED 2) meet above its lowest part, leaving no bottom: the
+// search goes on with the next smaller radius, where kNoFactor would end the centre's circles.
+inline constexpr double kNarrowFactor = 999.0;
+
+// Where the central section of a three-dimensional mass meets the surface of water standing on the
+// slope: stepped toward in kPoolSteps steps, then found by halving the step kHalvings times.
+inline constexpr int kPoolSteps = 64;
+inline constexpr int kHalvings = 40;
+
 // A cut whose ends lie closer together than this fraction of the radius is not a proper crossing.
 inline constexpr double kCloseCrossings = 1e-3;
 

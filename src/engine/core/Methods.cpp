@@ -196,7 +196,7 @@ double curvedTanPhi(const Slice &s, double sigma, double pressure)
 {
     const double ratio = std::max(sigma / pressure, choices::kLeastStressRatio);
     const double phi = std::clamp(s.phiO - s.dPhi * std::log10(ratio), 0.0, choices::kMostFrictionAngle);
-    return std::tan(phi * kDegree);
+    return s.frictionScale * std::tan(phi * kDegree);
 }
 
 double drivingMoment(const std::vector<Slice> &slices, const Loading &load)

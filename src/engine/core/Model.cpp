@@ -290,6 +290,36 @@ Model convert(const Problem &p)
         m.forces.push_back(f);
     }
 
+    if (m.threed > 0) {
+        ThreeD &t = m.threeD;
+        if (m.threed == 1) {
+            t.hcl = num(p.HCL, 76);
+            t.hel = num(p.HEL, 76);
+            t.hlfm = num(p.HLFM, 76);
+            t.lhr = num(p.LHR, 76);
+            t.nprt3d1 = whole(p.NPRT3D1, 76);
+        } else {
+            t.htw = num(p.HTW, 74);
+            t.pntw = whole(p.PNTW, 74);
+            t.slep = num(p.SLEP, 74);
+            t.anep = num(p.ANEP, 74);
+            t.ssep = num(p.SSEP, 74);
+        }
+        t.ncol = count(p.NCOL, 77);
+        t.hlll = num(p.HLLL, 77);
+        const int nsl = count(p.NSL, 77), nldl = count(p.NLDL, 77);
+        if (nsl > 49 || nldl > 50)
+            badLine(77);
+        for (int j = 1; j <= nsl; ++j)
+            t.soilLoads.push_back({whole(p.SNSL(j), 79), num(p.HLSL(j), 79)});
+        for (int j = 1; j <= nldl; ++j) {
+            const int load = whole(p.LNDL(j), 82);
+            if (load < 1 || load > 50)
+                badLine(82);
+            t.lineLoads.push_back({load, num(p.HLDL(load), 82)});
+        }
+    }
+
     for (int i = 1; i <= m.nns; ++i) {
         const int n = count(p.NPNS(i), 85);
         if (n < 2)
