@@ -9,13 +9,14 @@
 
 namespace zovek::engine {
 
-// How a run works out one trial centre: in two dimensions, the circles about it.
+// How a run works out one trial centre: the circles about it, as the section's surfaces or as masses.
 using CentreEvaluation = std::function<CentreResult(Point centre)>;
 
 // The trial centres of one case, each worked out once however often the grid and the searches
 // come back to it. A cancelled run stops before the next centre is worked out. The first centre
 // whose largest radius an end of the ground line cut (warning 1), and, when asked, the first
-// with a circle a Spencer method found no factor for (warning 3), are told once.
+// with a circle a Spencer method found no factor for (warning 3), and the first with a circle whose
+// end planes leave no bottom (3D warning 1), are told once.
 class CentreCache
 {
 public:
@@ -27,11 +28,15 @@ public:
     // The centre's result; fresh, when given, tells whether this call worked it out.
     const CentreResult &at(Point c, bool *fresh = nullptr);
 
+    // Centres worked out from now on by `evaluate` (other ends of the mass); those worked out before
+    // are forgotten, the warnings told stay told.
+    void restart(CentreEvaluation evaluate);
+
 private:
     CentreEvaluation m_evaluate;
     RunLog &m_log;
     bool m_warnUnconverged;
-    bool m_warnedCut = false, m_warnedUnconverged = false;
+    bool m_warnedCut = false, m_warnedUnconverged = false, m_warnedNarrow = false;
     std::map<std::pair<long long, long long>, CentreResult> m_centres;
 };
 

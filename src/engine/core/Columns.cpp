@@ -1,5 +1,6 @@
 #include "engine/core/Columns.h"
 
+#include "engine/core/Centres.h"
 #include "engine/core/Choices.h"
 
 #include <algorithm>
@@ -15,10 +16,7 @@ double Column::cosdz() const
     return std::sqrt((1 + tx * tx) / (1 + tx * tx + tanYZ * tanYZ));
 }
 
-double ColumnSet::fangle() const
-{
-    return hlfm > central ? std::atan2(htc, hlfm - central) / choices::kDegree : 90.0;
-}
+double ColumnSet::fangle() const { return endAngle(htc, hlfm, central); }
 
 std::vector<double> ColumnSet::columnsX(size_t slice) const
 {

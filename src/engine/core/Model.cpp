@@ -9,7 +9,9 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <locale>
 #include <memory>
+#include <sstream>
 #include <string_view>
 
 namespace zovek::engine {
@@ -39,6 +41,9 @@ constexpr int kMostSurfaces = decltype(Problem::NPNS)::capacity;
 constexpr int kMostTrialCentres = decltype(Problem::XC)::capacity;
 constexpr int kMostTablePoints = 25;
 constexpr int kMain = decltype(Problem::RU)::capacity;
+// Line loads with half lengths of their own, and the load numbers they may name.
+constexpr int kMostLengthLoads = decltype(Problem::HLDL)::capacity;
+static_assert(decltype(Problem::LNDL)::capacity == kMostLengthLoads);
 
 // The number in parentheses that labels the line of bytes holding pos, or of the nearest line
 // before it that has one: how the data file's lines are known to the user.
@@ -131,6 +136,93 @@ BottomLine bottomLine(const Model &m, const InputValue &lino, double nbp, const 
     if (b.first < 1 || b.last > n || b.first >= b.last)
         badLine(line);
     return b;
+}
+
+// A value the data file holds but the analysis cannot take: incomplete input (error 13) at its
+// line, with the cause.
+[[noreturn]] void refuseValue(int line, const std::string &cause)
+{
+    Message m = errorMessage(ErrorCode::IncompleteInput, messageNumber(line));
+    m.text += ". " + cause;
+    throw EngineError(std::move(m));
+}
+
+// A number as a refusal quotes it: as the data file would give it.
+std::string quoted(double v)
+{
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out << v;
+    return out.str();
+}
+
+// A half length along the mass's axis: not negative.
+double halfLength(const InputValue &v, int line, const char *name)
+{
+    const double h = num(v, line);
+    if (h < 0)
+        refuseValue(line, std::string(name) + " = " + quoted(h) + " IS A HALF LENGTH AND CANNOT BE NEGATIVE.");
+    return h;
+}
+
+// Lines (74) to (82): the ends of the three-dimensional mass, its columns and its loads of limited
+// length. An empty PNTW or SLEP reads as not given (3D errors 3 and 4).
+void convertThreeD(const Problem &p, Model &m)
+{
+    ThreeD &t = m.threeD;
+    if (m.threed == 1) {
+        t.hcl = halfLength(p.HCL, 76, "HCL");
+        t.hel = halfLength(p.HEL, 76, "HEL");
+        t.hlfm = halfLength(p.HLFM, 76, "HLFM");
+        t.lhr = num(p.LHR, 76);
+        t.nprt3d1 = whole(p.NPRT3D1, 76);
+        if (t.hel == 0 && t.hlfm > 0 && !(t.lhr > 0))
+            refuseValue(76, "LHR = " + quoted(t.lhr) + ": THE STEP OF HEL, LHR TIMES THE HEIGHT OF THE TALLEST "
+                                                           "SLICE, MUST BE ABOVE 0.");
+    } else {
+        t.htw = halfLength(p.HTW, 74, "HTW");
+        if (!p.PNTW.number() || *p.PNTW.number() == 0)
+            fail(ErrorCode::NoTopWidthPoint);
+        t.pntw = whole(p.PNTW, 74);
+        const int groundPoints = int(m.ground().size());
+        if (t.pntw < 1 || t.pntw > groundPoints)
+            refuseValue(74, "PNTW = " + messageNumber(t.pntw) + " IS NO POINT OF THE GROUND LINE, WHICH HAS " +
+                                messageNumber(groundPoints) + " POINTS.");
+        if (!p.SLEP.number() || !(*p.SLEP.number() > 0))
+            fail(ErrorCode::NoEndPlaneSlope);
+        t.slep = num(p.SLEP, 74);
+        t.anep = num(p.ANEP, 74);
+        if (!(std::fabs(t.anep) < 90))
+            refuseValue(74, "ANEP = " + quoted(t.anep) + " DEGREES: THE END PLANE MUST CROSS THE SECTION, SO "
+                                                           "ITS ANGLE LIES BETWEEN -90 AND 90.");
+        t.ssep = num(p.SSEP, 74);
+        if (t.ssep < 0 && t.ssep != -1)
+            refuseValue(74, "SSEP = " + quoted(t.ssep) + ": THE END PLANE'S STRENGTH IS A FRACTION OF THE SOIL'S "
+                                                           "(0 OR MORE), OR -1 FOR THAT OF SOIL SSN.");
+    }
+    t.ncol = count(p.NCOL, 77);
+    if (t.ncol > choices::kMostColumnsAcross)
+        fail(ErrorCode::TooManyColumnsAcross, messageNumber(t.ncol));
+    if (t.ncol < 1)
+        refuseValue(77, "NCOL = 0: THE MASS NEEDS AT LEAST ONE COLUMN ALONG ITS AXIS.");
+    t.hlll = halfLength(p.HLLL, 77, "HLLL");
+    const int nsl = count(p.NSL, 77), nldl = count(p.NLDL, 77);
+    if (nsl > choices::kMostLimitedSoilLoads)
+        fail(ErrorCode::TooManyLimitedSoilLoads, messageNumber(nsl));
+    if (nldl > kMostLengthLoads)
+        badLine(77);
+    for (int j = 1; j <= nsl; ++j) {
+        const int soil = whole(p.SNSL(j), 79);
+        if (soil < 1 || soil > m.nsoil())
+            refuseValue(79, "SNSL = " + messageNumber(soil) + " IS NO SOIL: THERE ARE " + messageNumber(m.nsoil()) + ".");
+        t.soilLoads.push_back({soil, halfLength(p.HLSL(j), 79, "HLSL")});
+    }
+    for (int j = 1; j <= nldl; ++j) {
+        const int load = whole(p.LNDL(j), 82);
+        if (load < 1 || load > m.nfo || load > kMostLengthLoads)
+            refuseValue(82, "LNDL = " + messageNumber(load) + " IS NO LOAD: NFO IS " + messageNumber(m.nfo) + ".");
+        t.lineLoads.push_back({load, halfLength(p.HLDL(load), 82, "HLDL")});
+    }
 }
 
 Model convert(const Problem &p)
@@ -290,35 +382,8 @@ Model convert(const Problem &p)
         m.forces.push_back(f);
     }
 
-    if (m.threed > 0) {
-        ThreeD &t = m.threeD;
-        if (m.threed == 1) {
-            t.hcl = num(p.HCL, 76);
-            t.hel = num(p.HEL, 76);
-            t.hlfm = num(p.HLFM, 76);
-            t.lhr = num(p.LHR, 76);
-            t.nprt3d1 = whole(p.NPRT3D1, 76);
-        } else {
-            t.htw = num(p.HTW, 74);
-            t.pntw = whole(p.PNTW, 74);
-            t.slep = num(p.SLEP, 74);
-            t.anep = num(p.ANEP, 74);
-            t.ssep = num(p.SSEP, 74);
-        }
-        t.ncol = count(p.NCOL, 77);
-        t.hlll = num(p.HLLL, 77);
-        const int nsl = count(p.NSL, 77), nldl = count(p.NLDL, 77);
-        if (nsl > 49 || nldl > 50)
-            badLine(77);
-        for (int j = 1; j <= nsl; ++j)
-            t.soilLoads.push_back({whole(p.SNSL(j), 79), num(p.HLSL(j), 79)});
-        for (int j = 1; j <= nldl; ++j) {
-            const int load = whole(p.LNDL(j), 82);
-            if (load < 1 || load > 50)
-                badLine(82);
-            t.lineLoads.push_back({load, num(p.HLDL(load), 82)});
-        }
-    }
+    if (m.threed > 0)
+        convertThreeD(p, m);
 
     for (int i = 1; i <= m.nns; ++i) {
         const int n = count(p.NPNS(i), 85);
@@ -355,6 +420,9 @@ void failOnLimits(const Problem &p)
         fail(ErrorCode::TooManySurfaces, messageNumber(std::llround(*p.NNS.number())));
     if (over(p.NPWT, kMostTablePoints))
         fail(ErrorCode::TooManyMainTablePoints, messageNumber(std::llround(*p.NPWT.number())));
+    const auto threeD = p.THREED.number();
+    if (threeD && *threeD > 0 && over(p.NSL, choices::kMostLimitedSoilLoads))
+        fail(ErrorCode::TooManyLimitedSoilLoads, messageNumber(std::llround(*p.NSL.number())));
 }
 
 } // namespace
@@ -401,6 +469,44 @@ ModelRead readModel(const std::string &bytes)
 
 namespace zovek::engine {
 
+namespace {
+
+// The combinations of values that three-dimensional analysis refuses.
+void checkThreeD(const Model &m)
+{
+    if (m.mthd == 4)
+        refuseValue(28, "MTHD = 4: THE SPENCER METHOD IS NOT USED IN THREE-DIMENSIONAL ANALYSIS (THREED = 1 OR 2); "
+                        "USE MTHD 1, 2 OR 3.");
+    if (m.threed == 1) {
+        if (m.nns > 0)
+            fail(ErrorCode::NoncircularWithEllipsoids);
+        if (combinedRun(m)) {
+            if (m.nsrch == -1)
+                fail(ErrorCode::SingleCircleInCombinedRun);
+            if (m.prob > 0)
+                fail(ErrorCode::ReliabilityInCombinedRun);
+            if (m.nsrch > 1)
+                fail(ErrorCode::TrialCentresInCombinedRun);
+        }
+        if (m.nsrch == -1 && !(m.radius > 0))
+            fail(ErrorCode::SingleCircleWithoutRadius3D);
+        return;
+    }
+    if (m.threeD.ssep == -1) {
+        if (m.ssn == 0)
+            fail(ErrorCode::EndPlaneSoilMissing);
+        if (m.ssn > m.nsoil())
+            refuseValue(74, "SSEP = -1 TAKES THE STRENGTH OF SOIL SSN = " + messageNumber(m.ssn) +
+                                ", BUT LINE " + messageNumber(m.ssn) + " IS THE GROUND LINE, ABOVE EVERY SOIL.");
+    }
+}
+
+} // namespace
+
+bool combinedRun(const Model &m) { return m.threed == 1 && m.threeD.hel == 0 && m.threeD.hlfm > 0; }
+
+bool twoDimensional(const Model &m) { return m.threed == 0 || (m.threed == 1 && m.threeD.hel == 0 && m.threeD.hlfm == 0); }
+
 std::optional<Message> checkModel(const Model &m)
 {
     try {
@@ -437,6 +543,8 @@ std::optional<Message> checkModel(const Model &m)
                 fail(ErrorCode::AnchorWithoutInteraction);
         if (m.nns > 0 && m.mthd < 4 && m.single.x == 0 && m.single.y == 0)
             fail(ErrorCode::NoMomentCentre);
+        if (m.threed > 0)
+            checkThreeD(m);
     } catch (const EngineError &e) {
         return e.message;
     }
@@ -445,18 +553,20 @@ std::optional<Message> checkModel(const Model &m)
 
 std::optional<Message> methodWarning(const Model &m)
 {
-    if (m.mthd <= 2 && (m.nns > 0 || m.ssn > 0))
-        return warningMessage(WarningCode::MethodUnsuitable);
+    if (m.mthd > 2)
+        return std::nullopt;
+    if (!twoDimensional(m) && m.threed == 2)
+        return warningMessage(WarningCode::OnlyOriginalSpencerForEndPlanes);
+    if (m.nns > 0 || m.ssn > 0)
+        return warningMessage(twoDimensional(m) ? WarningCode::MethodUnsuitable : WarningCode::OnlyOriginalSpencerForShape);
     return std::nullopt;
 }
 
-int recommendedMethod(const Model &m) { return m.nns > 0 || m.ssn > 0 ? 4 : 2; }
-
-std::optional<Message> notComputed(const Model &m)
+int recommendedMethod(const Model &m)
 {
-    if (m.threed != 0)
-        return notComputedMessage("THREE-DIMENSIONAL ANALYSIS (THREED = 1 OR 2)");
-    return std::nullopt;
+    if (!twoDimensional(m))
+        return m.threed == 2 || m.nns > 0 || m.ssn > 0 ? 3 : 2;
+    return m.nns > 0 || m.ssn > 0 ? 4 : 2;
 }
 
 ModelRead readRunnableModel(const std::string &bytes)
@@ -464,8 +574,6 @@ ModelRead readRunnableModel(const std::string &bytes)
     ModelRead r = readModel(bytes);
     if (!r.refusal)
         r.refusal = checkModel(r.model);
-    if (!r.refusal)
-        r.refusal = notComputed(r.model);
     return r;
 }
 

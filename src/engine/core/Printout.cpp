@@ -530,6 +530,41 @@ void reliabilityPart(Lines &out, const Model &m, const ReliabilityResult &r)
     out("RELIABILITY BY LOGNORMAL DISTRIBUTION = " + fixedText(r.lognormal, 2) + " %");
 }
 
+// A case's three-dimensional result in short; the full printout of the masses is still to come.
+void threeDPart(Lines &out, const Model &m, const ThreeDCase &d)
+{
+    out("THREE-DIMENSIONAL ANALYSIS (THREED = " + n(m.threed) + ")");
+    if (!d.found) {
+        out();
+        return;
+    }
+    const CriticalMass &c = d.critical;
+    out("   MINIMUM FACTOR OF SAFETY (3D) = " + f3(c.fs()));
+    if (m.nns > 0)
+        out("   CRITICAL SURFACE          = " + n(d.criticalSurface));
+    else
+        out("   CRITICAL CENTER           = " + pointText(c.centre.centre) + ", RADIUS = " + f3(c.radius));
+    const ColumnSet &cols = c.mass.columns;
+    if (m.threed == 1)
+        out("   HCL = " + f3(c.hcl) + ", HEL = " + f3(c.hel));
+    out("   HLFM = " + f3(cols.hlfm) + ", HTC = " + f3(cols.htc) + ", FANGLE = " + fixedText(cols.fangle(), 1));
+    out("   F.S. BY THE NORMAL METHOD = " + f3(c.normal.fs));
+    if (d.ends)
+        out("   FOR THE THREE-DIMENSIONAL PRINTOUT RUN AGAIN WITH HCL = " + shortestText(d.ends->adviceHcl) +
+                " AND HEL = " + shortestText(d.ends->adviceHel) + ".",
+            3);
+    out();
+}
+
+void casePart(Lines &out, const Model &m, size_t k, const CaseResult &c);
+
+void caseParts(Lines &out, const Model &m, size_t k, const CaseResult &c)
+{
+    casePart(out, m, k, c);
+    if (c.threeD)
+        threeDPart(out, m, *c.threeD);
+}
+
 void casePart(Lines &out, const Model &m, size_t k, const CaseResult &c)
 {
     out("CASE " + n(long(k + 1)) + " OF " + n(long(m.seic.size())) + ", SEISMIC COEFFICIENT = " + f3(c.seic));
@@ -667,7 +702,8 @@ std::vector<std::string> choiceNotes()
 std::string printout(const std::string &dataFile, const Model &m, const RunResult &run)
 {
     Lines out;
-    out("SLOPE STABILITY ANALYSIS BY LIMIT EQUILIBRIUM, TWO-DIMENSIONAL");
+    out(std::string("SLOPE STABILITY ANALYSIS BY LIMIT EQUILIBRIUM, ") +
+        (twoDimensional(m) ? "TWO-DIMENSIONAL" : combinedRun(m) ? "TWO- AND THREE-DIMENSIONAL" : "THREE-DIMENSIONAL"));
     out("DATA FILE: " + dataFile);
     out("TITLE: " + m.title);
     out();
@@ -683,11 +719,17 @@ std::string printout(const std::string &dataFile, const Model &m, const RunResul
     out();
     echo(out, m);
     for (size_t k = 0; k < run.cases.size(); ++k)
-        casePart(out, m, k, run.cases[k]);
+        caseParts(out, m, k, run.cases[k]);
     if (run.ok() && !run.cases.empty()) {
         out("MINIMUM FACTOR OF SAFETY OF EACH CASE BY THE " + methodName(m.mthd) + " METHOD");
         for (size_t k = 0; k < run.cases.size(); ++k) {
             const Critical &c = run.cases[k].critical;
+            if (const auto &d = run.cases[k].threeD; d && d->found)
+                out("   CASE " + n(long(k + 1)) + ": F.S. (3D) = " + f3(d->critical.fs()) +
+                    (m.nns > 0 ? " ON SURFACE " + n(d->criticalSurface)
+                               : " AT CENTER " + pointText(d->critical.centre.centre) + ", RADIUS = " + f3(d->critical.radius)));
+            if (!run.cases[k].found)
+                continue;
             if (m.nns > 0)
                 out("   CASE " + n(long(k + 1)) + ": F.S. = " + f3(c.surface.fs) + " ON SURFACE " +
                     n(run.cases[k].criticalSurface));

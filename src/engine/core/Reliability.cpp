@@ -8,14 +8,13 @@ namespace {
 
 double percentBelow(double beta) { return 50 * std::erfc(-beta / std::sqrt(2.0)); }
 
-// The factor of the same surface in a model changed by `change`.
+// The factor in a model changed by `change`.
 template <class Change>
-double factorWith(const Model &m, const SurfaceResult &critical, Point centre, const CaseSetup &cs, Change change)
+double factorWith(const Model &m, const FactorIn &factorIn, Change change)
 {
     Model changed = m;
     change(changed);
-    const Section s(changed);
-    return evaluateSurface(s, critical.trace, centre, cs).fs;
+    return factorIn(changed);
 }
 
 } // namespace
@@ -32,16 +31,16 @@ double lognormalReliability(double fs, double variance)
     return sigma > 0 && fs > 0 ? percentBelow(std::log(fs) / (sigma / fs)) : (fs > 1 ? 100 : 0);
 }
 
-ReliabilityResult reliability(const Model &m, const SurfaceResult &critical, Point centre, const CaseSetup &cs)
+ReliabilityResult reliability(const Model &m, double fs, const FactorIn &factorIn)
 {
     ReliabilityResult r;
-    r.fs = critical.fs;
+    r.fs = fs;
     const auto vary = [&](int soil, const std::string &name, double mean, double cv, auto set) {
         if (cv == 0 || mean == 0)
             return;
         Variable v{soil, name, mean, cv};
-        v.fPlus = factorWith(m, critical, centre, cs, [&](Model &x) { set(x, 1 + cv); });
-        v.fMinus = factorWith(m, critical, centre, cs, [&](Model &x) { set(x, 1 - cv); });
+        v.fPlus = factorWith(m, factorIn, [&](Model &x) { set(x, 1 + cv); });
+        v.fMinus = factorWith(m, factorIn, [&](Model &x) { set(x, 1 - cv); });
         r.variables.push_back(v);
     };
     for (int i = 1; i <= m.nsoil() && size_t(i) <= m.variations.size(); ++i) {

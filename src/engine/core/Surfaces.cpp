@@ -141,6 +141,8 @@ Polyline tracePoints(const Trace &t, double a, double b)
     return out;
 }
 
+bool methodFound(const MethodResult &r) { return r.converged && std::isfinite(r.fs) && r.fs > 0; }
+
 double acceptedFactor(const MethodResult &r, const std::vector<Slice> &slices, const Loading &load)
 {
     double weights = 0;
@@ -218,7 +220,7 @@ SurfaceResult evaluateSurface(const Section &s, const Trace &t, Point centre, co
         }
         MethodResult r = runMethod(cs.method, set.slices, load);
         const double fs = acceptedFactor(r, set.slices, load);
-        anyConverged = anyConverged || r.converged;
+        anyConverged = anyConverged || methodFound(r);
         if (!have || fs < best.fs) {
             have = true;
             best.fs = fs;

@@ -19,7 +19,7 @@ struct SurfaceResult
 {
     double fs = choices::kNoFactor;
     bool computed = true;  // false: its tallest slice is shallower than DMIN, so it was not run
-    bool converged = true; // false: a Spencer method found no factor for it
+    bool converged = true; // false: the method found no factor for it (methodFound)
     Trace trace;
     Cut cut;
     SliceSet slices;
@@ -52,6 +52,12 @@ Loading caseLoading(const Section &s, Point centre, const CaseSetup &cs);
 // or has nothing to resist with; a negative factor is an error (7) where the water on a base
 // outweighs its slice, and otherwise no factor.
 double acceptedFactor(const MethodResult &r, const std::vector<Slice> &slices, const Loading &load);
+
+// Whether the method found a factor for the mass: it settled on a positive one. A surface for which
+// it found none (a Spencer method's equilibria that meet at no angle, the simplified Bishop method's
+// negative m-alpha) is passed over, where one that cannot be critical by its shape ends a centre's
+// circles.
+bool methodFound(const MethodResult &r);
 
 // The water standing on an end face pushes on the mass horizontally, at a third of its depth: a load
 // on the end slice `slice` (per unit length of the mass).

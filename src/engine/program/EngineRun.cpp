@@ -59,6 +59,13 @@ std::string findDataFile(const std::string &folder, const std::string &base, int
 
 std::string messageLine(const Message &m) { return (m.isError() ? "ERROR: " : "WARNING: ") + m.text; }
 
+// Where a case's critical surface lies, as the run's lines give it.
+std::string criticalPlace(const Model &m, int surface, Point centre, double radius)
+{
+    return m.nns > 0 ? " ON SURFACE " + std::to_string(surface)
+                     : " AT CENTER " + pointText(centre) + ", RADIUS = " + fixedText(radius, 3);
+}
+
 // The core's progress as the program's lines: a line when a case begins and when a phase of it
 // (a grid pass, a search) is done, the count of centres as it grows, every message as it comes.
 class RunProgress : public Progress
@@ -81,6 +88,13 @@ public:
         m_done = done;
         m_total = total;
         m_listener.progress(phaseText(), done, total);
+    }
+    void endsSearch(int count, int step, double hel, double hcl) override
+    {
+        phaseDone();
+        m_listener.line("3D SEARCH " + std::to_string(count) +
+                        (step > 0 ? ", HEL STEP " + std::to_string(step) : std::string(", FIRST HEL")) +
+                        ": HEL = " + fixedText(hel, 3) + ", HCL = " + fixedText(hcl, 3));
     }
     void message(const Message &m) override { m_listener.line(messageLine(m)); }
     bool cancelled() const override { return m_listener.cancelled(); }
@@ -196,8 +210,8 @@ int runEngine(const std::string &argument, RunListener &listener)
     if (const auto warning = methodWarning(m)) {
         listener.line(messageLine(*warning));
         if (m.mthd == 2) {
-            const int method = listener.chooseMethod(recommendedMethod(m));
-            if (method == 3 || method == 4) {
+            const int method = listener.chooseMethod(recommendedMethod(m), !twoDimensional(m));
+            if (method == 3 || (method == 4 && twoDimensional(m))) {
                 m.fileMethod = m.mthd;
                 m.mthd = method;
                 listener.line("THE RUN USES MTHD = " + std::to_string(method) + " (" + methodName(method) + " METHOD).");
@@ -221,16 +235,24 @@ int runEngine(const std::string &argument, RunListener &listener)
 
     for (size_t k = 0; k < run.cases.size(); ++k) {
         const CaseResult &cr = run.cases[k];
-        const Critical &c = cr.critical;
-        const std::string where = m.nns > 0 ? " ON SURFACE " + std::to_string(cr.criticalSurface)
-                                            : " AT CENTER " + pointText(c.centre.centre) + ", RADIUS = " + fixedText(c.radius, 3);
-        const std::string factor = fixedText(c.surface.fs, 3);
-        listener.line("CASE " + std::to_string(k + 1) + ": MINIMUM FACTOR OF SAFETY = " + factor + where + ", BY THE " +
-                      methodName(m.mthd) + " METHOD");
-        listener.minimum(int(k + 1), factor);
-        if (cr.reliability)
-            listener.line("   RELIABILITY: " + fixedText(cr.reliability->normal, 2) + " % (NORMAL), " +
-                          fixedText(cr.reliability->lognormal, 2) + " % (LOGNORMAL)");
+        const std::string number = std::to_string(k + 1);
+        if (cr.found)
+            listener.line("CASE " + number + ": MINIMUM FACTOR OF SAFETY" + (cr.threeD ? " (2D) = " : " = ") +
+                          fixedText(cr.critical.fs(), 3) + criticalPlace(m, cr.criticalSurface, cr.critical.centre.centre,
+                                                                        cr.critical.radius) +
+                          ", BY THE " + methodName(m.mthd) + " METHOD");
+        if (cr.threeD) {
+            const CriticalMass &c = cr.threeD->critical;
+            std::string ends = m.threed == 1 ? ", HCL = " + fixedText(c.hcl, 3) + ", HEL = " + fixedText(c.hel, 3) : "";
+            listener.line("CASE " + number + ": MINIMUM FACTOR OF SAFETY (3D) = " + fixedText(c.fs(), 3) +
+                          criticalPlace(m, cr.threeD->criticalSurface, c.centre.centre, c.radius) + ends + ", BY THE " +
+                          methodName(m.mthd) + " METHOD");
+        }
+        const auto &reliability = cr.threeD ? cr.threeD->reliability : cr.reliability;
+        listener.minimum(int(k + 1), fixedText(cr.threeD ? cr.threeD->critical.fs() : cr.critical.fs(), 3));
+        if (reliability)
+            listener.line("   RELIABILITY: " + fixedText(reliability->normal, 2) + " % (NORMAL), " +
+                          fixedText(reliability->lognormal, 2) + " % (LOGNORMAL)");
     }
     bool written = save(listener, where.result(".sec"), sectionFile(m, run), where.dataFile);
     written = save(listener, where.result(".CON"), contourFile(m, run), where.dataFile) && written;
