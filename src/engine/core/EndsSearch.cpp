@@ -35,6 +35,9 @@ public:
             fail(ErrorCode::ImproperCentre);
         for (int round = 1;; ++round) {
             EndsStep step = atHel(hel, hcl, 1);
+            // The embankment is too short for a step of LHR times the tallest slice.
+            if (step.beyond)
+                fail(ErrorCode::LhrTooLarge);
             const double settled = lhr * step.last().circle().htc;
             if (std::fabs(settled - hel) <= choices::kLengthMatch || round >= choices::kMostLengthSearches ||
                 !(settled > 0)) {
@@ -47,8 +50,6 @@ public:
             m_out.steps.push_back(std::move(step));
             hel = settled;
         }
-        if (m_out.steps.back().beyond)
-            fail(ErrorCode::LhrTooLarge);
         m_out.stop = EndsStop::MostSteps;
         for (int k = 2; k <= choices::kMostHelSteps; ++k) {
             const EndsSearch &last = m_out.steps.back().last();

@@ -80,8 +80,8 @@ struct EndsStart
 };
 
 // The steps of HEL for the mass `given` (the data's HCL, HLFM and LHR). The cache's centres are
-// worked out as masses of each search's ends. Errors: a search that finds no factor (10); a first
-// step already beyond HLFM (24, LHR too large).
+// worked out as masses of each search's ends. Errors: a search that finds no factor (10); a mass of
+// the first HEL, while it settles, already beyond HLFM (24, LHR too large).
 EndsRun runEnds(const Section &s, const MassShape &given, const CaseSetup &cs, const EndsStart &start,
                 CentreCache &centres, RunLog &log);
 
