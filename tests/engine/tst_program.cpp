@@ -345,6 +345,11 @@ void TestProgram::threeDimensionalSamples()
     const qsizetype at = r.out.indexOf(QStringLiteral("CASE 1: MINIMUM FACTOR OF SAFETY (3D) = "));
     QVERIFY2(at >= 0, qPrintable(r.out));
     const QString factor = r.out.mid(at + 40, 5);
+    // A combined run tells each search of its steps of HEL, and the centres each has run.
+    if (name == "SP3")
+        QVERIFY2(r.out.contains(QStringLiteral("3D SEARCH 1, HEL STEP 1: HEL = 29.105, HCL = 150.000\nSEARCH: 15 CENTERS\n"
+                                               "3D SEARCH 2, HEL STEP 1: HEL = 29.105, HCL = 133.191\n")),
+                 qPrintable(r.out));
     QVERIFY2(readFile(folder + name + ".TXT").contains(("MINIMUM FACTOR OF SAFETY (3D) = " + factor).toLatin1()),
              qPrintable(factor));
 }

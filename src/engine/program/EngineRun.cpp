@@ -59,12 +59,6 @@ std::string findDataFile(const std::string &folder, const std::string &base, int
 
 std::string messageLine(const Message &m) { return (m.isError() ? "ERROR: " : "WARNING: ") + m.text; }
 
-// Where a case's critical surface lies, as the run's lines give it.
-std::string criticalPlace(const Model &m, int surface, Point centre, double radius)
-{
-    return m.nns > 0 ? " ON SURFACE " + std::to_string(surface)
-                     : " AT CENTER " + pointText(centre) + ", RADIUS = " + fixedText(radius, 3);
-}
 
 // The core's progress as the program's lines: a line when a case begins and when a phase of it
 // (a grid pass, a search) is done, the count of centres as it grows, every message as it comes.
@@ -92,9 +86,8 @@ public:
     void endsSearch(int count, int step, double hel, double hcl) override
     {
         phaseDone();
-        m_listener.line("3D SEARCH " + std::to_string(count) +
-                        (step > 0 ? ", HEL STEP " + std::to_string(step) : std::string(", FIRST HEL")) +
-                        ": HEL = " + fixedText(hel, 3) + ", HCL = " + fixedText(hcl, 3));
+        m_listener.line("3D SEARCH " + std::to_string(count) + ", HEL STEP " + std::to_string(step) + ": HEL = " +
+                        fixedText(hel, 3) + ", HCL = " + fixedText(hcl, 3));
     }
     void message(const Message &m) override { m_listener.line(messageLine(m)); }
     bool cancelled() const override { return m_listener.cancelled(); }
