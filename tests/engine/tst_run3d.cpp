@@ -397,6 +397,22 @@ private slots:
         QVERIFY2(last - flat < 1e-4 * flat, qPrintable(QString("%1, 2D %2").arg(last).arg(flat)));
     }
 
+    // Each case its own masses: the seismic force on each column lowers the factor, and the cases'
+    // centres are worked out apart.
+    void seismicCase()
+    {
+        const RunResult r = run(sample("SP4", [](Model &m) { m.mthd = 3, m.seic = {0, 0.1}; }));
+        QVERIFY(r.ok());
+        QCOMPARE(r.cases.size(), size_t(2));
+        const ThreeDCase &still = r.cases[0].threeD.value(), &shaken = r.cases[1].threeD.value();
+        QVERIFY(shaken.critical.fs() < still.critical.fs());
+        const Model m = sample("SP4", [](Model &x) { x.mthd = 3; });
+        const Section s(m);
+        const Point c = shaken.critical.centre.centre;
+        QCOMPARE(shaken.critical.fs(),
+                 evaluateMass(s, circleTrace(s, c, shaken.critical.radius), c, massShape(m), {0.1, 3}).fs);
+    }
+
     // With PROB the reliability of the critical mass: each variable varies the mass's factor.
     void reliabilityOfTheMass()
     {

@@ -217,7 +217,7 @@ void caseReliability(const Model &m, CaseSurfaces<Record> &c, FactorIn factorIn)
 
 // The three-dimensional part of a combined run: the steps of HEL from the 2D critical surface, then
 // the critical step's mass worked out in full.
-void combinedRun(const Model &m, const Section &s, const CaseSetup &cs, RunLog &log, const CaseResult &twoD, ThreeDCase &out)
+void runCombined(const Model &m, const Section &s, const CaseSetup &cs, RunLog &log, const CaseResult &twoD, ThreeDCase &out)
 {
     const MassShape given = massShape(m);
     EndsStart start{twoD.critical.centre.centre, m.xinc, m.yinc, twoD.critical.surface.slices.tallest};
@@ -259,7 +259,7 @@ RunResult analyse(const Model &m, Progress *progress)
             if (!twoDimensional(m)) {
                 ThreeDCase &d = c.threeD.emplace();
                 if (combinedRun(m)) {
-                    combinedRun(m, s, cs, log, c, d);
+                    runCombined(m, s, cs, log, c, d);
                 } else {
                     const MassWork work{s, cs, massShape(m)};
                     CaseRun<MassWork>(m, work, log).run(d);

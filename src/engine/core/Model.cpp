@@ -7,11 +7,10 @@
 #include "input/Problem.h"
 #include "platform/core/RunFault.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <locale>
 #include <memory>
-#include <sstream>
 #include <string_view>
 
 namespace zovek::engine {
@@ -147,13 +146,12 @@ BottomLine bottomLine(const Model &m, const InputValue &lino, double nbp, const 
     throw EngineError(std::move(m));
 }
 
-// A number as a refusal quotes it: as the data file would give it.
+// A number as a refusal quotes it: as the data file would give it, the fewest digits that read back.
 std::string quoted(double v)
 {
-    std::ostringstream out;
-    out.imbue(std::locale::classic());
-    out << v;
-    return out.str();
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, v).ptr;
+    return std::string(text, end);
 }
 
 // A half length along the mass's axis: not negative.
