@@ -101,6 +101,11 @@ private slots:
     void slicesOfCurvedEnvelopeAndSI();
     void printoutFitsItsWidth();
     void titleWithQuotesReadsBack();
+    void noncircularSurfacesAsComputed();
+    void unitSystemAsComputed_data();
+    void unitSystemAsComputed();
+    void numbersAsTheyStand_data();
+    void numbersAsTheyStand();
 
 private:
     void runs();
@@ -194,7 +199,10 @@ void TestResultFiles::sectionFileReadsBack()
             QCOMPARE(d.FS, want.surface.fs);
             QCOMPARE(d.MTHD, double(m.mthd));
             QVERIFY(d.XL < d.XR);
-            QVERIFY(d.XL >= d.XC - d.R && d.XR <= d.XC + d.R);
+            // Within the circle, but for the 15th digit the file rounds to (a vertical face at the
+            // circle's leftmost point ends the arc at XC - R).
+            const double digit = 1e-14 * (std::fabs(d.XC) + d.R);
+            QVERIFY(d.XL >= d.XC - d.R - digit && d.XR <= d.XC + d.R + digit);
             if (want.surface.fs < 1000) {
                 QCOMPARE(d.XL, want.surface.cut.a);
                 QCOMPARE(d.XR, want.surface.cut.b);
@@ -512,6 +520,119 @@ void TestResultFiles::titleWithQuotesReadsBack()
         QCOMPARE(r.text(), shown);
         QCOMPARE(r.number(), 1.0);
     }
+}
+
+// The section file draws a noncircular surface as the run computed it: between the ends of the mass,
+// every given corner, both corners of a vertical step among them, as typed.
+void TestResultFiles::noncircularSurfacesAsComputed()
+{
+    const auto surfacesRead = [](const Model &m, const RunResult &run) {
+        SectionReader r;
+        r.openBytes(sectionFile(m, run));
+        SectionData d;
+        r.readHeader(d);
+        r.readSeic(d, 1);
+        r.readGeometry(d);
+        r.readNoncircular(d);
+        std::vector<Polyline> out;
+        for (size_t i = 1; i <= size_t(d.NNS); ++i) {
+            out.emplace_back();
+            for (size_t j = 1; j <= size_t(d.NPNS[i]); ++j)
+                out.back().push_back({d.XS[j][i], d.YS[j][i]});
+        }
+        return out;
+    };
+    const auto same = [](const Polyline &got, const Polyline &want, double tol) {
+        QCOMPARE(got.size(), want.size());
+        for (size_t j = 0; j < want.size(); ++j)
+            QVERIFY2(std::fabs(got[j].x - want[j].x) <= tol && std::fabs(got[j].y - want[j].y) <= tol,
+                     qPrintable(QStringLiteral("point %1: (%2, %3)").arg(j + 1).arg(got[j].x, 0, 'g', 17).arg(got[j].y, 0, 'g', 17)));
+    };
+
+    // EX5: both surfaces run from one end of the ground line to the other; surface 1 climbs the
+    // benches by vertical risers.
+    const SampleRun &ex5 = sampleRun("EX5", sampleBytes("EX5"));
+    QVERIFY2(ex5.ok, ex5.why.c_str());
+    const std::vector<Polyline> read = surfacesRead(ex5.model, ex5.run);
+    QCOMPARE(read.size(), size_t(2));
+    same(read[0], ex5.model.surfaces[0], 0);
+    same(read[1], ex5.model.surfaces[1], 0);
+
+    // A surface the slope cuts short at both ends, with a step inside the mass: drawn from where
+    // it enters the ground to where it leaves it.
+    Model m;
+    m.title = "STEP";
+    m.seic = {0};
+    m.lines = {{{0, 0}, {200, 0}}, {{0, 20}, {60, 20}, {120, 60}, {200, 60}}};
+    m.soils = {{1, 300, 25, 120}};
+    m.nns = 1;
+    m.nsrch = -1;
+    m.single = {100, 150};
+    m.surfaces = {{{30, 25}, {40, 15}, {80, 15}, {80, 30}, {140, 30}, {160, 70}}};
+    QVERIFY(!checkModel(m));
+    const RunResult run = analyse(m);
+    QVERIFY(run.ok());
+    QVERIFY(run.cases[0].critical.surface.fs < 1000);
+    same(surfacesRead(m, run).at(0), {{35, 20}, {40, 15}, {80, 15}, {80, 30}, {140, 30}, {155, 60}}, 1e-9);
+}
+
+// The result files carry the unit system the engine computed with, as the viewers read it: 1 for SI,
+// 0 for English, which the engine takes for any UNIT but 1 (EX7A has UNIT 2).
+void TestResultFiles::unitSystemAsComputed_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("unit");
+    QTest::newRow("EX7A, UNIT 2") << QByteArray::fromStdString(sampleBytes("EX7A")) << 0;
+    QTest::newRow("SP1, UNIT 0") << QByteArray::fromStdString(sampleBytes("SP1")) << 0;
+    QTest::newRow("SP1, UNIT 1")
+        << QByteArray::fromStdString(editLines(sampleBytes("SP1"), "18", {" 1            (18) UNIT"})) << 1;
+}
+
+void TestResultFiles::unitSystemAsComputed()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, unit);
+    const SampleRun &s = sampleRun(QTest::currentDataTag(), bytes.toStdString());
+    QVERIFY2(s.ok, s.why.c_str());
+    SectionReader sr;
+    sr.openBytes(sectionFile(s.model, s.run));
+    SectionData d;
+    sr.readHeader(d);
+    sr.readSeic(d, 1);
+    sr.readGeometry(d);
+    QCOMPARE(d.UNIT, double(unit));
+    ContourReader cr;
+    cr.openBytes(contourFile(s.model, s.run));
+    ContourHeader h;
+    cr.readHeader(h);
+    cr.readLines(h);
+    QCOMPARE(h.UNIT, unit);
+}
+
+// Numbers in the result files stand as the values they are meant for: the last digits that
+// arithmetic leaves are not written, and the viewer reads back what was meant.
+void TestResultFiles::numbersAsTheyStand_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("100 less a last bit") << 99.99999999999999 << "100";
+    QTest::newRow("0.1 + 0.2") << 0.1 + 0.2 << "0.3";
+    QTest::newRow("a factor of 15 digits") << 1.733793626953576 << "1.73379362695358";
+    QTest::newRow("a whole number") << 250.0 << "250";
+    QTest::newRow("minus zero") << -0.0 << "0";
+    QTest::newRow("negative") << -37.5 << "-37.5";
+    QTest::newRow("tiny") << 1.5e-300 << "1.5e-300";
+    QTest::newRow("large") << 1e20 << "1e+20";
+}
+
+void TestResultFiles::numbersAsTheyStand()
+{
+    QFETCH(double, value);
+    QFETCH(QString, text);
+    QCOMPARE(QString::fromStdString(fileNumber(value)), text);
+    SectionReader r;
+    r.openBytes(fileNumber(value));
+    QCOMPARE(r.number(), text.toDouble());
 }
 
 QTEST_GUILESS_MAIN(TestResultFiles)

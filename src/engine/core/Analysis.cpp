@@ -48,7 +48,7 @@ private:
         for (size_t i = 0; i < m.surfaces.size(); ++i) {
             SurfaceResult sr = evaluateSurface(s, Trace::polyline(m.surfaces[i]), m.single, cs, true);
             c.surfaceFs.push_back(sr.fs);
-            c.surfacePoints.push_back(sr.fs < choices::kNoFactor ? tracePoints(sr.trace, sr.cut.a, sr.cut.b)
+            c.surfacePoints.push_back(sr.fs < choices::kNoFactor ? polylineBetween(m.surfaces[i], sr.cut.a, sr.cut.b)
                                                                   : m.surfaces[i]);
             if (!sr.converged && cs.method == 4)
                 log.tell(warningMessage(WarningCode::SpencerNotConverged));

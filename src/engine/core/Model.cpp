@@ -162,7 +162,7 @@ Model convert(const Problem &p)
     }
 
     m.unit = p.UNIT;
-    m.gamw = m.unit == 1 ? choices::kWaterSI : choices::kWaterEnglish;
+    m.gamw = m.si() ? choices::kWaterSI : choices::kWaterEnglish;
     for (int i = 1; i <= nbl - 1; ++i) {
         Soil s;
         s.tsse = whole(p.TSSE(i), 21);

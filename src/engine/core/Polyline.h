@@ -14,4 +14,8 @@ using Polyline = std::vector<Point>;
 // on level beyond the first and last points.
 double polylineY(const Polyline &line, double x);
 
+// The stretch of a polyline from x = a to x = b: every point of it in that range, both corners of a
+// vertical step included, and where the stretch begins or ends inside a segment, the point there.
+Polyline polylineBetween(const Polyline &line, double a, double b);
+
 } // namespace zovek::engine

@@ -116,7 +116,7 @@ struct Units
 
 Units unitsOf(const Model &m)
 {
-    if (m.unit == 1)
+    if (m.si())
         return {"(M)", "(KN/M)", "(KPA)"};
     return {"(FT)", "(LB/FT)", "(PSF)"};
 }
@@ -244,7 +244,7 @@ void echo(Lines &out, const Model &m)
         for (const BottomLine &b : z.lines)
             out(rightAligned(n(b.line), 9) + rightAligned(n(b.first), 6) + rightAligned(n(b.last), 6));
     }
-    out.param("UNIT", n(m.unit), m.unit == 1 ? "UNITS: SI (M, KN/M^3, KPA)" : "UNITS: ENGLISH (FT, PCF, PSF)");
+    out.param("UNIT", n(m.unit), m.si() ? "UNITS: SI (M, KN/M^3, KPA)" : "UNITS: ENGLISH (FT, PCF, PSF)");
     out("   SOILS (SOIL I LIES ABOVE BOUNDARY LINE I)");
     for (int i = 1; i <= m.nsoil(); ++i)
         echoSoil(out, i, m.soil(i), m);

@@ -132,16 +132,6 @@ bool straightPart(const Trace &t, double &x1, double &x2)
     return any;
 }
 
-Polyline tracePoints(const Trace &t, double a, double b)
-{
-    Polyline out{{a, t.y(a)}};
-    for (const TracePiece &p : t.pieces)
-        if (p.x0 > a && p.x0 < b)
-            out.push_back({p.x0, t.y(p.x0)});
-    out.push_back({b, t.y(b)});
-    return out;
-}
-
 SurfaceResult evaluateSurface(const Section &s, const Trace &t, Point centre, const CaseSetup &cs, bool keepSlices)
 {
     const Model &m = s.model();
@@ -159,7 +149,7 @@ SurfaceResult evaluateSurface(const Section &s, const Trace &t, Point centre, co
     load.k = cs.seic;
     load.centre = centre;
     load.dir = s.direction();
-    load.curvedPressure = m.unit == 1 ? choices::kCurvedPressureSI : choices::kCurvedPressureEnglish;
+    load.curvedPressure = m.si() ? choices::kCurvedPressureSI : choices::kCurvedPressureEnglish;
 
     bool anyDeep = false, anyMass = false, have = false, anyConverged = false;
     thread_local SliceSet set;
