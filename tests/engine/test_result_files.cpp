@@ -35,6 +35,9 @@ bool atEnd(SectionReader &r)
     return false;
 }
 
+// The printout's text with its wrapped lines joined again, one blank between words.
+std::string unwrapped(const std::string &text);
+
 std::vector<std::string> linesOf(const std::string &text)
 {
     std::vector<std::string> out;
@@ -44,6 +47,14 @@ std::vector<std::string> linesOf(const std::string &text)
         at = end == std::string::npos ? text.size() : end + 2;
     }
     return out;
+}
+
+std::string unwrapped(const std::string &text)
+{
+    std::string joined;
+    for (const std::string &l : linesOf(text))
+        joined += " " + l.substr(std::min(l.find_first_not_of(' '), l.size()));
+    return joined;
 }
 
 // The items of the `count` lines that follow the line `after` (a table's heading ends so).
@@ -98,6 +109,7 @@ private slots:
     void printoutListsEveryCircle();
     void printoutOfTrialCentres();
     void printoutOfAFailedRun();
+    void printoutKeepsWhatWasComputed();
     void slicesOfCurvedEnvelopeAndSI();
     void printoutFitsItsWidth();
     void titleWithQuotesReadsBack();
@@ -437,6 +449,56 @@ void TestResultFiles::printoutOfAFailedRun()
     QVERIFY(text.find("   ERROR: THREE GRID POINTS ARE NOT NUMBERED CORRECTLY.\r\nTHE RUN STOPPED AT THE ERROR ABOVE.")
             != std::string::npos);
     QVERIFY(text.find("SUMMARY OF CASE") == std::string::npos);
+}
+
+// An error keeps in the printout what was computed before it: the grid's last whole pass as it
+// grew toward its limit, and a search's path up to the error.
+void TestResultFiles::printoutKeepsWhatWasComputed()
+{
+    const SampleRun grown = runBytes(editLines(sampleBytes("SP1"), "61",
+                                               {" 200   365     (61) X Y", " 200   140     (61) X Y", " 216   140     (61) X Y"}));
+    QVERIFY(grown.run.failed);
+    QVERIFY(grown.run.messages.back().is(ErrorCode::TooManyCentres));
+    const CaseResult &c = grown.run.cases.at(0);
+    QVERIFY(c.stopped && c.grid);
+    const GridResult &g = *c.grid;
+    QCOMPARE(int(g.xs.size() * g.ys.size()), 204);
+    QCOMPARE(g.grownTo, 210);
+    const std::string text = printout("SP1.DAT", grown.model, grown.run);
+    const std::string joined = unwrapped(text);
+    QVERIFY(text.find("LOWEST FACTOR OF SAFETY AT EACH GRID POINT") != std::string::npos);
+    // Every row of the grid, each block of columns.
+    const std::vector<std::string> lines = linesOf(text);
+    for (size_t j = 0; j < g.ys.size(); ++j) {
+        const auto rows = std::count_if(lines.begin(), lines.end(), [&](const std::string &l) {
+            return l.rfind(rightAligned(fixedText(g.ys[j], 3), 11) + rightAligned(fixedText(g.fs[j][0], 3), 10), 0) == 0;
+        });
+        QCOMPARE(int(rows), 1);
+    }
+    QVERIFY(joined.find("THE GRID WAS EXPANDED " + std::to_string(g.expansions) +
+                        " TIMES; ITS MINIMUM STILL LAY ON ITS EDGE, AND ONE MORE EXPANSION WOULD HAVE GIVEN IT 210 "
+                        "CENTERS, MORE THAN THE 208 ALLOWED.") != std::string::npos);
+    QVERIFY(joined.find("MINIMUM OF THE GRID: F.S. = " + fixedText(g.minimumFs, 3) + " AT CENTER " + pointText(g.minimum)) !=
+            std::string::npos);
+    QVERIFY(joined.find("CASE 1 STOPPED AT THE ERROR AT THE END OF THE PRINTOUT") != std::string::npos);
+    QVERIFY(text.find("SUMMARY OF CASE") == std::string::npos);
+
+    // A search from a trial centre with increments too small goes 20 increments and stops.
+    const SampleRun searched = runBytes(sp1WithTrialCentres({"50 275 0.5 0.5"}));
+    QVERIFY(searched.run.failed);
+    QVERIFY(searched.run.messages.back().is(ErrorCode::SearchIncrementsTooSmall));
+    const SearchResult &s = searched.run.cases.at(0).searches.at(0);
+    QVERIFY(s.stopped);
+    QVERIFY(s.path.size() > 20);
+    const std::string path = unwrapped(printout("SP1.DAT", searched.model, searched.run));
+    QVERIFY(path.find("SEARCH FROM TRIAL CENTER 1 (50.000, 275.000)") != std::string::npos);
+    QVERIFY(path.find("THE SEARCH STOPPED AT THE ERROR AT THE END OF THE PRINTOUT, AFTER " + std::to_string(s.path.size()) +
+                      " CENTERS; THE LOWEST OF THEM: F.S. = " + fixedText(s.best.fs, 3) + " AT CENTER " +
+                      pointText(s.best.centre)) != std::string::npos);
+    // Each centre of the path has its row in the summary table.
+    for (const CentreResult &p : s.path)
+        QVERIFY(path.find(rightAligned(fixedText(p.centre.x, 3), 11) + rightAligned(fixedText(p.centre.y, 3), 11)) !=
+                std::string::npos);
 }
 
 void TestResultFiles::slicesOfCurvedEnvelopeAndSI()

@@ -181,6 +181,10 @@ private slots:
                    m.nsrch = 1;
                    m.trials = {{{50, 255}, 0, 0}};
                }) << 12 << "INCREMENTS USED FOR SEARCH ARE TOO SMALL, OR EQUAL TO ZERO, SO THE MINIMUM FACTOR OF SAFETY CANNOT BE FOUND.";
+        QTest::newRow("a given grid of more than 208 centres")
+            << E([](Model &m) { m.nd12 = 20, m.nd23 = 12; }) << 26
+            << "THE GRID OF ND12 = 20 BY ND23 = 12 DIVISIONS HAS 273 CENTERS, WHICH EXCEEDS THE ALLOWABLE LIMIT OF 208. "
+               "PLEASE USE FEWER DIVISIONS (ND12 AND ND23, LINE 64).";
         QTest::newRow("grid that must grow past its limit")
             << E([](Model &m) { m.grid = {{{140, 165}, {140, 140}, {160, 140}}}; }) << 26
             << "THE LOCATION OF THE THREE GRID POINTS IS NOT PROPER SO THE NUMBER OF CENTERS EXCEEDS THE ALLOWABLE LIMIT. "

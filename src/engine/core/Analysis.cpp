@@ -86,13 +86,13 @@ private:
     // The grid, then a search from its minimum when the increments allow one.
     void gridAndSearch(CaseResult &c)
     {
-        c.grid = runGrid({m.grid, m.nd12, m.nd23}, centres, log);
+        runGrid({m.grid, m.nd12, m.nd23}, centres, log, c.grid.emplace());
         if (c.grid->minimumFs >= choices::kNoFactor)
             fail(ErrorCode::ImproperCentre);
         const Point start = c.grid->minimum;
         CentreResult best = centres.at(start);
         if (m.xinc != 0 || m.yinc != 0) {
-            c.searches.push_back(runSearch(start, m.xinc, m.yinc, centres, log));
+            runSearch(start, m.xinc, m.yinc, centres, log, c.searches.emplace_back());
             if (c.searches.back().improper)
                 fail(ErrorCode::ImproperCentre);
             best = c.searches.back().best;
@@ -108,7 +108,7 @@ private:
         for (const TrialCentre &t : m.trials) {
             if (t.xinc == 0 && t.yinc == 0)
                 fail(ErrorCode::SearchIncrementsTooSmall);
-            c.searches.push_back(runSearch(t.centre, t.xinc, t.yinc, centres, log));
+            runSearch(t.centre, t.xinc, t.yinc, centres, log, c.searches.emplace_back());
             const SearchResult &sr = c.searches.back();
             if (sr.improper) {
                 log.tell(errorMessage(ErrorCode::ImproperCentre));
@@ -142,12 +142,14 @@ RunResult analyse(const Model &m, Progress *progress)
         for (double seic : m.seic) {
             log.caseStarted(int(out.cases.size()) + 1, seic);
             const CaseSetup cs{seic, m.mthd};
-            CaseResult c;
+            // The case is kept as it goes, so that an error leaves what it computed for the printout.
+            CaseResult &c = out.cases.emplace_back();
             c.seic = seic;
+            c.stopped = true;
             CaseRun(m, s, cs, log).run(c);
             if (m.prob > 0 && m.nsrch <= 0 && c.found && c.critical.surface.fs < choices::kNoFactor)
                 c.reliability = reliability(m, c.critical.surface, c.critical.centre.centre, cs);
-            out.cases.push_back(std::move(c));
+            c.stopped = false;
         }
     } catch (const EngineError &e) {
         out.failed = true;

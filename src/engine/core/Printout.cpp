@@ -210,6 +210,9 @@ void echoCentres(Lines &out, const Model &m)
             out.param("XINC", f3(t.xinc), "X INCREMENT OF THE SEARCH FROM IT");
             out.param("YINC", f3(t.yinc), "Y INCREMENT OF THE SEARCH FROM IT");
         }
+    } else if (m.nns > 0) {
+        out.param("XC", f3(m.single.x), "X OF THE MOMENT CENTER OF THE NONCIRCULAR SURFACES");
+        out.param("YC", f3(m.single.y), "Y OF THE MOMENT CENTER OF THE NONCIRCULAR SURFACES");
     } else {
         out.param("XC", f3(m.single.x), "X OF THE CENTER OF THE SINGLE CIRCLE");
         out.param("YC", f3(m.single.y), "Y OF THE CENTER OF THE SINGLE CIRCLE");
@@ -372,22 +375,29 @@ void gridTable(Lines &out, const GridResult &g)
     }
 }
 
+// The grid as far as it was run: every centre, and the factors of its last whole pass (an error
+// may have stopped it before the first was whole, or as it grew).
 void gridPart(Lines &out, const Model &m, const GridResult &g)
 {
     out("GRID OF TRIAL CENTERS");
     centreTable(out, m, g.nodes);
     out();
+    const std::string times = n(g.expansions) + (g.expansions == 1 ? " TIME" : " TIMES");
     if (!g.rectangular) {
         out("THE GRID IS NOT RECTANGULAR: ITS CENTERS ARE RUN AS GIVEN AND IT IS NOT EXPANDED.");
-    } else {
+    } else if (!g.fs.empty()) {
         gridTable(out, g);
-        if (g.expansions == 0)
+        if (g.grownTo > 0)
+            out("THE GRID WAS EXPANDED " + times + "; ITS MINIMUM STILL LAY ON ITS EDGE, AND ONE MORE EXPANSION "
+                "WOULD HAVE GIVEN IT " + n(g.grownTo) + " CENTERS, MORE THAN THE " + n(choices::kMostCentres) +
+                " ALLOWED.");
+        else if (g.expansions == 0)
             out("THE GRID WAS NOT EXPANDED.");
         else
-            out("THE GRID WAS EXPANDED " + n(g.expansions) + (g.expansions == 1 ? " TIME" : " TIMES") +
-                " UNTIL ITS MINIMUM LAY INSIDE IT OR IT COULD GROW NO MORE.");
+            out("THE GRID WAS EXPANDED " + times + " UNTIL ITS MINIMUM LAY INSIDE IT OR IT COULD GROW NO MORE.");
     }
-    out("MINIMUM OF THE GRID: F.S. = " + f3(g.minimumFs) + " AT CENTER " + pointText(g.minimum));
+    if (!g.nodes.empty() && (!g.rectangular || !g.fs.empty()))
+        out("MINIMUM OF THE GRID: F.S. = " + f3(g.minimumFs) + " AT CENTER " + pointText(g.minimum));
     out();
 }
 
@@ -395,7 +405,13 @@ void searchPart(Lines &out, const Model &m, const SearchResult &s, const std::st
 {
     out("SEARCH FROM " + from + " " + pointText(s.start) + " WITH XINC = " + f3(xinc) + " AND YINC = " + f3(yinc));
     centreTable(out, m, s.path);
-    if (s.improper)
+    if (s.stopped)
+        out("THE SEARCH STOPPED AT THE ERROR AT THE END OF THE PRINTOUT, AFTER " + n(long(s.path.size())) +
+            (s.path.size() == 1 ? " CENTER" : " CENTERS") +
+            (s.best.fs < choices::kNoFactor ? "; THE LOWEST OF THEM: F.S. = " + f3(s.best.fs) + " AT CENTER " +
+                                                  pointText(s.best.centre) + ", RADIUS = " + f3(s.best.radius())
+                                            : std::string()) + ".");
+    else if (s.improper)
         out(errorMessage(ErrorCode::ImproperCentre).text);
     else
         out("MINIMUM OF THE SEARCH: F.S. = " + f3(s.best.fs) + " AT CENTER " + pointText(s.best.centre) +
@@ -538,18 +554,24 @@ void casePart(Lines &out, const Model &m, size_t k, const CaseResult &c)
         else
             searchPart(out, m, s, "TRIAL CENTER " + n(long(i + 1)), m.trials[i].xinc, m.trials[i].yinc);
     }
-    if (m.nsrch == -1) {
-        out("SINGLE CIRCLE");
-        centreTable(out, m, {c.critical.centre});
-        out();
-    }
     if (m.nns > 0) {
         out("NONCIRCULAR FAILURE SURFACES ABOUT THE MOMENT CENTER " + pointText(m.single));
         out("SURFACE      F.S.");
         for (size_t i = 0; i < c.surfaceFs.size(); ++i)
             out(rightAligned(n(long(i + 1)), 7) + rightAligned(f3(c.surfaceFs[i]), 10));
-        out("CRITICAL SURFACE NO. " + n(c.criticalSurface));
+        if (c.found)
+            out("CRITICAL SURFACE NO. " + n(c.criticalSurface));
         out();
+    } else if (m.nsrch == -1 && c.found) {
+        out("SINGLE CIRCLE");
+        centreTable(out, m, {c.critical.centre});
+        out();
+    }
+    if (c.stopped) {
+        out("CASE " + n(long(k + 1)) + " STOPPED AT THE ERROR AT THE END OF THE PRINTOUT: THE TABLES ABOVE HOLD WHAT "
+            "WAS COMPUTED UP TO IT.");
+        out();
+        return;
     }
     if (!c.found)
         return;

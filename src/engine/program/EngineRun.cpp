@@ -82,7 +82,13 @@ public:
         m_total = total;
         m_listener.progress(phaseText(), done, total);
     }
-    void message(const Message &m) override { m_listener.line(messageLine(m)); }
+    void message(const Message &m) override
+    {
+        // An error ends the phase: its count goes before the message.
+        if (m.isError())
+            phaseDone();
+        m_listener.line(messageLine(m));
+    }
     bool cancelled() const override { return m_listener.cancelled(); }
 
     void phaseDone()
