@@ -132,6 +132,7 @@ private slots:
     void refusedDataFile();
     void missingDataFile();
     void errorEndsTheRunWithThePrintoutOnly();
+    void folderThatCannotBeWritten_data();
     void folderThatCannotBeWritten();
     void commandLine_data();
     void commandLine();
@@ -270,13 +271,24 @@ void TestProgram::errorEndsTheRunWithThePrintoutOnly()
     QVERIFY(printout.contains("   ERROR: THREE GRID POINTS ARE NOT NUMBERED CORRECTLY.\r\n"));
 }
 
+void TestProgram::folderThatCannotBeWritten_data()
+{
+    QTest::addColumn<QStringList>("old");
+    QTest::newRow("no earlier results") << QStringList();
+    QTest::newRow("an earlier run's results") << QStringList{".sec", ".CON", ".PLN", ".TXT"};
+    QTest::newRow("one earlier result") << QStringList{".TXT"};
+}
+
 void TestProgram::folderThatCannotBeWritten()
 {
+    QFETCH(QStringList, old);
     if (::geteuid() == 0 && QStandardPaths::findExecutable(QStringLiteral("runuser")).isEmpty())
         QSKIP("runuser is needed to run the program as an ordinary user");
     QTemporaryDir dir;
     const QString folder = dir.path() + "/";
     QVERIFY(writeFile(folder + "SP1.DAT", sampleBytes("SP1")));
+    for (const QString &ext : old)
+        QVERIFY(writeFile(folder + "SP1" + ext, "stale"));
     QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther |
                                           QFileDevice::ExeOther | QFileDevice::ReadGroup | QFileDevice::ExeGroup);
     QFile::setPermissions(folder + "SP1.DAT", QFileDevice::ReadOwner | QFileDevice::ReadOther);
@@ -290,10 +302,23 @@ void TestProgram::folderThatCannotBeWritten()
     const QString out = QString::fromUtf8(p.readAllStandardOutput());
     QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QCOMPARE(p.exitCode(), kRunFailed);
-    for (const char *ext : {".sec", ".CON", ".PLN", ".TXT"})
-        QVERIFY2(out.contains(QStringLiteral("ERROR MESSAGE: The result file ") + folder + "SP1" + ext + " was not saved."),
-                 qPrintable(out));
-    QCOMPARE(resultsIn(folder, "SP1"), QStringList());
+    QStringList stay;
+    for (const QString &ext : old)
+        stay << "SP1" + ext;
+    QCOMPARE(resultsIn(folder, "SP1"), stay);
+    if (old.isEmpty()) {
+        for (const char *ext : {".sec", ".CON", ".PLN", ".TXT"})
+            QVERIFY2(out.contains(QStringLiteral("ERROR MESSAGE: The result file ") + folder + "SP1" + ext + " was not saved."),
+                     qPrintable(out));
+        return;
+    }
+    // The earlier results stay where they are, and the run says so.
+    const QString names = stay.size() == 1 ? stay[0] : stay.mid(0, stay.size() - 1).join(", ") + " and " + stay.back();
+    QVERIFY2(out.contains(QStringLiteral("The result ") + (stay.size() == 1 ? "file " : "files ") + names +
+                          " of an earlier run " + (stay.size() == 1 ? "stays" : "stay") + " in " + folder + ": " +
+                          (stay.size() == 1 ? "it" : "they") + " could not be removed (Permission denied)"),
+             qPrintable(out));
+    QVERIFY2(!out.contains(QStringLiteral("was not saved")), qPrintable(out));
 }
 
 void TestProgram::commandLine_data()

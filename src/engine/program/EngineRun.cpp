@@ -129,20 +129,29 @@ bool save(RunListener &listener, const std::string &path, const std::string &byt
 }
 
 // Removes the result files an earlier run left, so that no viewer shows results that do not
-// belong to the data; false, after saying why, when one cannot be removed.
+// belong to the data; false, after saying which stay and where, when one cannot be removed (a
+// folder that cannot be written keeps them all).
 bool removeEarlierResults(RunListener &listener, const DataLocation &where)
 {
-    for (const char *ext : kResultExtensions) {
-        const std::string path = where.result(ext);
-        if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
-            const int err = errno;
-            listener.line("The result file " + path + " of an earlier run could not be removed: " +
-                          std::strerror(err) + ".  The run stops, so that no viewer shows results that do not "
-                          "belong to the data.");
-            return false;
+    std::vector<std::string> stay;
+    int err = 0;
+    for (const char *ext : kResultExtensions)
+        if (::unlink(where.result(ext).c_str()) != 0 && errno != ENOENT) {
+            err = errno;
+            stay.push_back(where.base + ext);
         }
-    }
-    return true;
+    if (stay.empty())
+        return true;
+    std::string names;
+    for (size_t i = 0; i < stay.size(); ++i)
+        names += (i == 0 ? "" : i + 1 == stay.size() ? " and " : ", ") + stay[i];
+    listener.line("The result " + std::string(stay.size() == 1 ? "file " : "files ") + names + " of an earlier run " +
+                  (stay.size() == 1 ? "stays" : "stay") + " in " +
+                  (where.folder.empty() ? std::string("the current folder") : where.folder) +
+                  ": " + (stay.size() == 1 ? "it" : "they") + " could not be removed (" + std::strerror(err) +
+                  "), and may not belong to the data as they are now.  The run stops, since its own results "
+                  "could not take their place.");
+    return false;
 }
 
 } // namespace
