@@ -134,7 +134,6 @@ void TestResultFiles::runs()
     row("SP1 two trial centres", sp1WithTrialCentres({"50 255 20 20", "5 365 20 20"}));
     row("SP1 trial centre that finds nothing", sp1WithTrialCentres({"5000 5000 20 20", "50 255 20 20"}));
     row("SP1 single circle", sp1WithSingleCircle("50 255 225.869"));
-    row("SP1 single circle clear of the slope", sp1WithSingleCircle("50 1000 10"));
     row("SP1 static and seismic", editLines(editLines(sampleBytes("SP1"), "2", {" 2    (2) NCASE"}), "3",
                                             {" 0    (3) SEIC", " .1   (3) SEIC"}));
     row("SP1 parallelogram grid", editLines(sampleBytes("SP1"), "61",

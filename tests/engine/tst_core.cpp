@@ -2,8 +2,10 @@
 // the properties its methods must have whatever the problem.
 
 #include "EngineFixture.h"
+#include "EngineSamples.h"
 
 #include "engine/core/Centres.h"
+#include "engine/core/Choices.h"
 #include "engine/core/Reliability.h"
 
 #include <QRegularExpression>
@@ -12,13 +14,6 @@ using namespace zovek::engine;
 using namespace zovek::engine::testing;
 
 namespace {
-
-std::string sampleBytes(const std::string &name)
-{
-    std::string bytes;
-    zovek::readWholeFile(std::string(ZOVEK_SAMPLES) + "/" + name + ".DAT", bytes);
-    return bytes;
-}
 
 // The line of bytes that carries label "(n)" replaced (the first one holding `holding` after it).
 std::string withLine(std::string bytes, const std::string &label, const std::string &line, int skip = 0)
@@ -111,6 +106,45 @@ private slots:
         row("a line of 250 points", manyPoints, 13, "INPUT ERROR: DATA INPUT IS INCOMPLETE BECAUSE OF AN ERROR IN LINE 8");
         row("26 water table points", withLine(sp1, "(31)", " 26           (31) NPWT"), 19,
             "NUMBER OF POINTS ON MAIN WATER TABLE IS 26, WHICH IS GREATER THAN THE ALLOWABLE 25.");
+        // Values no slope can have, refused at their line with the cause.
+        const std::string line13 = "INPUT ERROR: DATA INPUT IS INCOMPLETE BECAUSE OF AN ERROR IN LINE ";
+        const auto refused = [&](const char *tag, const std::string &b, int label, const std::string &cause) {
+            QTest::newRow(tag) << QByteArray::fromStdString(b) << 13
+                               << QString::fromStdString(line13 + std::to_string(label) + ". " + cause);
+        };
+        refused("a negative cohesion", withLine(sp1, "(21)", " 1   -500   30   125   (21) TSSE C PHID G"), 21,
+                "C OF SOIL 1 IS -500: A COHESION CANNOT BE NEGATIVE.");
+        refused("a friction angle of 90 degrees", withLine(sp1, "(21)", " 1   150   90   125   (21) TSSE C PHID G", 2), 21,
+                "PHID OF SOIL 3 IS 90: A FRICTION ANGLE LIES FROM 0 UP TO, NOT INCLUDING, 90 DEGREES.");
+        refused("a negative unit weight", withLine(sp1, "(21)", " 1   150   30   -125   (21) TSSE C PHID G"), 21,
+                "G OF SOIL 1 IS -125: A UNIT WEIGHT CANNOT BE NEGATIVE.");
+        refused("a negative pore pressure ratio",
+                editLines(editLines(editLines(editLines(editLines(editLines(sp1, "27", {" 2   (27) NSPG"}), "31",
+                                                                  {" -3   (50) RU", " 0   (51) NSDP"}),
+                                                        "32", {}),
+                                              "34", {}),
+                                    "41", {}),
+                          "45", {}),
+                50, "RU IS -3: A PORE PRESSURE RATIO CANNOT BE NEGATIVE.");
+        refused("a negative radius decrement", withLine(sp1, "(13)", " -10   5        (13) RDEC NCIR"), 13,
+                "RDEC OF ZONE 1 IS -10: A RADIUS DECREMENT (0 SPACES THE CIRCLES EVENLY) CANNOT BE NEGATIVE.");
+        refused("more circles than are run about a centre", withLine(sp1, "(13)", " 0   500        (13) RDEC NCIR"), 13,
+                "NCIR OF THE RADIUS CONTROL ZONES IS 500: AT MOST 90 CIRCLES ARE RUN ABOUT ONE CENTER.");
+        refused("no initial slices and no subdivision",
+                withLine(withLine(sp1, "(28)", " 0   0   3   2   0   0     (28) NSRCH NSLI"), "(68)", " 0   (68) NSUB"), 68,
+                "NSLI IS 0 AND NSUB IS 0: THE MASS WOULD BE ONE SLICE. GIVE NSLI, OR NSUB = 1.");
+        refused("a single circle of radius 0", sp1WithSingleCircle("50 255 0"), 66,
+                "R IS 0: THE RADIUS OF THE SINGLE CIRCLE MUST BE GREATER THAN 0.");
+        refused("a single circle of negative radius", sp1WithSingleCircle("50 255 -225.5"), 66,
+                "R IS -225.5: THE RADIUS OF THE SINGLE CIRCLE MUST BE GREATER THAN 0.");
+        refused("a negative coefficient of variation",
+                withLine(sampleBytes("EX10"), "(90)", " 1   -0.1   .15   .1   0       (90) CVC CVPHID CVG CC"), 90,
+                "CVC OF SOIL 1 IS -0.1: A COEFFICIENT OF VARIATION CANNOT BE NEGATIVE.");
+        const std::string back = "X COORDINATES ARE NOT INCREASED FROM LEFT TO RIGHT. ";
+        row("a boundary line whose x goes back", withLine(sp1, "(8)", " 270   0      (8) XBL YBL", 6), 33,
+            (back + "BOUNDARY LINE 3 GOES BACK FROM X = 280 TO X = 270 AT ITS POINTS 2 AND 3 (LINE 8).").c_str());
+        row("a water table whose x goes back", withLine(sp1, "(32)", " -100   60     (32) XWT YWT", 2), 33,
+            (back + "THE MAIN WATER TABLE GOES BACK FROM X = 0 TO X = -100 AT ITS POINTS 2 AND 3 (LINE 32).").c_str());
         // A file of the layout before PROB: the label after NCASE has no number.
         row("an old file", withLine(withLine(sp1, "(2)", " 1            NCASE"), "(5)", " 0   0        NNS THREED"), 27,
             "THIS IS AN OLD FILE USED FOR PREVIOUS VERSIONS OF ZOVEK.");
@@ -175,7 +209,9 @@ private slots:
             << E([](Model &m) {
                    m.nsrch = 1;
                    m.trials = {{{400, 0}, 20, 20}}; // under the dam
-               }) << 10 << "IMPROPER CENTER IS USED FOR SEARCH.";
+               }) << 10
+            << "IMPROPER CENTER IS USED FOR SEARCH. NO SEARCH FROM A TRIAL CENTER FINDS A FACTOR OF SAFETY: EACH CENTER "
+               "GETS 1000.";
         QTest::newRow("search without increments")
             << E([](Model &m) {
                    m.nsrch = 1;
@@ -200,6 +236,124 @@ private slots:
         QVERIFY(!r.ok());
         QCOMPARE(r.messages.back().number, number);
         QCOMPARE(QString::fromStdString(r.messages.back().text), text);
+    }
+
+    // A case in which no surface gives a factor stops the run with error 10 however its surfaces are
+    // given: a single circle clear of the slope, a mass that nothing resists (no cohesion, and pore
+    // pressure that takes up the whole weight: no factor by any method, where rounding left 0.000),
+    // a grid of such centres, noncircular surfaces above the ground.
+    void noFactorInACase_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<std::function<void(Model &)>>("edit");
+        QTest::addColumn<QString>("cause");
+        using E = std::function<void(Model &)>;
+        const auto nothingResists = [](Model &m) {
+            m.nspg = 2;
+            m.ruMain = 1;
+            for (Soil &s : m.soils)
+                s.c = 0;
+        };
+        const QString single = "THE SINGLE CIRCLE GIVES NO FACTOR OF SAFETY: IT GETS 1000.";
+        QTest::newRow("a single circle clear of the slope") << "SP1" << E(singleCircle(50, 1000, 10, 2)) << single;
+        for (int k = 1; k <= 4; ++k)
+            QTest::addRow("a circle nothing resists, method %d", k)
+                << "SP1" << E([=](Model &m) { nothingResists(m), singleCircle(50, 255, 225.869, k)(m); }) << single;
+        // Here the original Spencer method's moment and force factors meet at 1E-16 or so, by rounding.
+        QTest::newRow("a circle nothing resists where rounding leaves a factor")
+            << "SP1" << E([=](Model &m) { nothingResists(m), singleCircle(-25, 245, 227, 3)(m); }) << single;
+        QTest::newRow("a grid of centres nothing resists")
+            << "SP1" << E(nothingResists) << "NO CENTER OF THE GRID GIVES A FACTOR OF SAFETY: EACH GETS 1000.";
+        for (int k : {2, 4})
+            QTest::addRow("noncircular surfaces above the ground, method %d", k)
+                << "EX5" << E([=](Model &m) {
+                       m.mthd = k;
+                       for (Polyline &p : m.surfaces)
+                           for (Point &q : p)
+                               q.y += 1000;
+                   })
+                << "NO NONCIRCULAR FAILURE SURFACE GIVES A FACTOR OF SAFETY: EACH GETS 1000.";
+    }
+
+    void noFactorInACase()
+    {
+        QFETCH(QString, file);
+        QFETCH(std::function<void(Model &)>, edit);
+        QFETCH(QString, cause);
+        const RunResult r = run(sample(file.toStdString(), edit));
+        QVERIFY(r.failed);
+        QVERIFY(r.messages.back().is(ErrorCode::ImproperCentre));
+        QCOMPARE(QString::fromStdString(r.messages.back().text), "IMPROPER CENTER IS USED FOR SEARCH. " + cause);
+        QVERIFY(!r.cases.back().found);
+    }
+
+    // The normal method's factor that the printout gives beside the case's one follows the same
+    // rules: a mass whose resisting moment rounding leaves over gets none.
+    void normalMethodOnTheCriticalSurface()
+    {
+        Model m = sample("SP1");
+        const Section s(m);
+        SurfaceResult r = evaluateSurface(s, circleTrace(s, {50, 255}, 225.869), {50, 255}, {0, 2}, true);
+        QVERIFY(std::fabs(normalMethodOn(r).fs - 1.689) < 5e-4);
+        m.nspg = 2;
+        m.ruMain = 1;
+        for (Soil &soil : m.soils)
+            soil.c = 0;
+        const Section wet(m);
+        r = evaluateSurface(wet, circleTrace(wet, {50, 255}, 225.869), {50, 255}, {0, 2}, true);
+        QCOMPARE(r.fs, choices::kNoFactor);
+        QVERIFY(!r.slices.slices.empty());
+        QCOMPARE(normalMethodOn(r).fs, choices::kNoFactor);
+    }
+
+    // At most 90 circles are run about a centre: those left out at the limit are counted, and the run
+    // says so once, in a note.
+    void circlesBeyondTheLimit()
+    {
+        const Model m = sample("SP1", [](Model &x) { x.zones[0].ncir = 88; });
+        const Section s(m);
+        const CentreResult c = evaluateCentre(s, {50, 365}, {0, 2});
+        QCOMPARE(int(c.circles.size()), choices::kMostCircles);
+        QVERIFY(c.notRun > 0);
+        const RunResult r = run(m);
+        QVERIFY(r.ok());
+        const auto notes = std::count_if(r.messages.begin(), r.messages.end(), [](const Message &msg) {
+            return msg.kind == Message::Kind::Note && msg.text.rfind("AT MOST 90 CIRCLES ARE RUN ABOUT ONE CENTER", 0) == 0;
+        });
+        QCOMPARE(int(notes), 1);
+        // The default five circles leave none out.
+        QCOMPARE(evaluateCentre(Section(sample("SP1")), {50, 365}, {0, 2}).notRun, 0);
+    }
+
+    // The reliability's variations that no slope can have, or that the surface cannot take, end the
+    // reliability analysis with the cause; the run keeps its critical surface and goes on.
+    void reliabilityThatFails_data()
+    {
+        QTest::addColumn<std::function<void(Model &)>>("edit");
+        QTest::addColumn<QString>("failure");
+        using E = std::function<void(Model &)>;
+        QTest::newRow("a cohesion below 0") << E([](Model &m) { m.variations[2].cvc = 1e10; })
+                                            << "C OF SOIL 3 ONE STANDARD DEVIATION BELOW ITS MEAN IS";
+        QTest::newRow("a friction angle of 90 degrees") << E([](Model &m) { m.variations[2].cvphid = 3; })
+                                                        << "PHID OF SOIL 3 ONE STANDARD DEVIATION ABOVE ITS MEAN IS";
+        QTest::newRow("water heavier than the soil") << E([](Model &m) { m.cvsp = 10; })
+                                                     << "SEEPAGE ONE STANDARD DEVIATION ABOVE ITS MEAN: FACTOR OF "
+                                                        "SAFETY IS NEGATIVE.";
+    }
+
+    void reliabilityThatFails()
+    {
+        QFETCH(std::function<void(Model &)>, edit);
+        QFETCH(QString, failure);
+        const RunResult plain = run(sample("EX10"));
+        const RunResult r = run(sample("EX10", edit));
+        QVERIFY(r.ok());
+        const CaseResult &c = r.cases[0];
+        QCOMPARE(c.critical.surface.fs, plain.cases[0].critical.surface.fs);
+        QVERIFY(c.reliability);
+        QVERIFY2(QString::fromStdString(c.reliability->failure).startsWith(failure), c.reliability->failure.c_str());
+        QVERIFY(r.messages.back().kind == Message::Kind::Note);
+        QCOMPARE(r.messages.back().text, "THE RELIABILITY OF CASE 1 COULD NOT BE COMPUTED: " + c.reliability->failure);
     }
 
     // The radii the examples quote come out of the radius control zones and the additional circles.

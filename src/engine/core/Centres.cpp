@@ -122,8 +122,10 @@ CentreResult evaluateCentre(const Section &s, Point c, const CaseSetup &cs)
         const CircleRun &last = out.circles.back();
         if (last.computed && last.converged && last.fs >= choices::kNoFactor)
             break;
-        if (int(out.circles.size()) >= choices::kMostCircles)
+        if (int(out.circles.size()) >= choices::kMostCircles) {
+            out.notRun += int(radii.size() - out.circles.size());
             break;
+        }
     }
 
     // Additional circles: NAC on each side of a circle lower than both its neighbours, and NAC
@@ -154,8 +156,10 @@ CentreResult evaluateCentre(const Section &s, Point c, const CaseSetup &cs)
     }
     std::sort(extra.begin(), extra.end(), std::greater<>());
     for (double r : extra) {
-        if (int(out.circles.size()) >= choices::kMostCircles)
-            break;
+        if (int(out.circles.size()) >= choices::kMostCircles) {
+            ++out.notRun;
+            continue;
+        }
         out.circles.push_back(run(r, true));
     }
 

@@ -41,6 +41,7 @@ struct CentreResult
     double fs = choices::kNoFactor;
     int warnings = 0;    // times the largest radius was cut to an end of the ground line
     int unconverged = 0; // circles the Spencer method found no factor for
+    int notRun = 0;      // circles not run because choices::kMostCircles were
     double radius() const { return critical >= 0 ? circles[size_t(critical)].r : 0; }
 };
 

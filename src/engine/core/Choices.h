@@ -24,6 +24,11 @@ inline constexpr double kCloseCrossings = 1e-3;
 // small" (level ground, or a mass that would turn the other way).
 inline constexpr double kSmallOverturning = 1e-6;
 
+// A resisting moment up to this fraction of the weights' moments about the centre is none: it is
+// what rounding leaves where the pore pressure takes up a cohesionless base's whole weight. The
+// surface gets no factor.
+inline constexpr double kNoResistance = 1e-9;
+
 // Slice boundaries closer than this fraction of the cut's width are one boundary.
 inline constexpr double kSliverWidth = 1e-7;
 

@@ -1,6 +1,7 @@
 #include "engine/core/Messages.h"
 
 #include <array>
+#include <charconv>
 #include <string_view>
 
 namespace zovek::engine {
@@ -113,6 +114,8 @@ Message warningMessage(WarningCode code)
     return {Message::Kind::Warning, number, std::string(kWarnings.at(size_t(number - 1)))};
 }
 
+Message noteMessage(const std::string &text) { return {Message::Kind::Note, 0, text}; }
+
 Message notComputedMessage(const std::string &feature)
 {
     return {Message::Kind::Error, 0, "THIS ENGINE DOES NOT COMPUTE " + feature + " YET."};
@@ -124,5 +127,18 @@ void fail(ErrorCode code, const std::string &x, const std::string &y)
 }
 
 std::string messageNumber(long long n) { return std::to_string(n); }
+
+std::string messageValue(double v)
+{
+    if (v == 0)
+        v = 0; // no "-0"
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    std::string out(buf, r.ptr);
+    for (char &ch : out)
+        if (ch == 'e')
+            ch = 'E';
+    return out;
+}
 
 } // namespace zovek::engine

@@ -8,7 +8,6 @@
 #include "platform/core/RunFault.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <memory>
 #include <string_view>
 
@@ -69,7 +68,67 @@ int labelAt(const std::string &bytes, size_t pos)
     }
 }
 
-[[noreturn]] void badLine(int line) { fail(ErrorCode::IncompleteInput, messageNumber(line)); }
+Message lineError(int line)
+{
+    Message m = errorMessage(ErrorCode::IncompleteInput, messageNumber(line));
+    m.dataLine = line;
+    return m;
+}
+
+[[noreturn]] void badLine(int line) { throw EngineError(lineError(line)); }
+
+// A value no slope can have: error 13 at the line that holds it, and the cause.
+[[noreturn]] void badValue(int line, const std::string &cause)
+{
+    Message m = lineError(line);
+    m.text += ". " + cause;
+    throw EngineError(std::move(m));
+}
+
+// Soils, water and circles that no slope can have.
+void notNegative(double v, const std::string &name, const std::string &what, int line)
+{
+    if (v < 0)
+        badValue(line, name + " IS " + messageValue(v) + ": " + what + " CANNOT BE NEGATIVE.");
+}
+
+void frictionAngle(double v, const std::string &name, int line)
+{
+    if (!(v >= 0 && v < 90))
+        badValue(line, name + " IS " + messageValue(v) + ": A FRICTION ANGLE LIES FROM 0 UP TO, NOT INCLUDING, 90 DEGREES.");
+}
+
+// A line's points from left to right: x may stay (a vertical step) but never goes back.
+void leftToRight(const Polyline &points, const std::string &name, int line)
+{
+    for (size_t j = 1; j < points.size(); ++j)
+        if (points[j].x < points[j - 1].x) {
+            Message m = errorMessage(ErrorCode::XNotIncreasing);
+            m.text += " " + name + " GOES BACK FROM X = " + messageValue(points[j - 1].x) + " TO X = " + messageValue(points[j].x) +
+                      " AT ITS POINTS " + messageNumber(long(j)) + " AND " + messageNumber(long(j + 1)) + " (LINE " +
+                      messageNumber(line) + ").";
+            throw EngineError(std::move(m));
+        }
+}
+
+void checkSoil(const Soil &s, int i, int line)
+{
+    const std::string of = " OF SOIL " + messageNumber(i);
+    switch (s.tsse) {
+    case 2:
+        notNegative(s.c, "C" + of, "A COHESION", line);
+        frictionAngle(s.phido, "PHIDo" + of, line);
+        break;
+    case 3:
+        notNegative(s.c1, "C1" + of, "AN UNDRAINED STRENGTH", line);
+        notNegative(s.c2, "C2" + of, "AN UNDRAINED STRENGTH", line);
+        break;
+    default:
+        notNegative(s.c, "C" + of, "A COHESION", line);
+        frictionAngle(s.phid, "PHID" + of, line);
+    }
+    notNegative(s.g, "G" + of, "A UNIT WEIGHT", line);
+}
 
 double num(const InputValue &v, int line)
 {
@@ -143,15 +202,23 @@ Model convert(const Problem &p)
             badLine(7);
         m.lines.push_back(points(n, [&](int j) { return num(p.XBL(i, j), 8); },
                                  [&](int j) { return num(p.YBL(i, j), 8); }, 8));
+        leftToRight(m.lines.back(), "BOUNDARY LINE " + messageNumber(i), 8);
     }
 
     m.dmin = num(p.DMIN, 11);
     const int nrcz = count(p.NRCZ, 11);
+    long long circles = 0;
     if (m.nns == 0) {
         for (int i = 1; i <= nrcz; ++i) {
             Zone z;
             z.rdec = num(p.RDEC(i), 13);
             z.ncir = count(p.NCIR(i), 13);
+            notNegative(z.rdec, "RDEC OF ZONE " + messageNumber(i), "A RADIUS DECREMENT (0 SPACES THE CIRCLES EVENLY)", 13);
+            circles += z.ncir;
+            if (circles > choices::kMostCircles)
+                badValue(13, "NCIR OF THE RADIUS CONTROL ZONES " + std::string(i > 1 ? "ADD UP TO " : "IS ") +
+                                 messageNumber(circles) + ": AT MOST " + messageNumber(choices::kMostCircles) +
+                                 " CIRCLES ARE RUN ABOUT ONE CENTER.");
             const int nol = count(p.NOL(i), 14);
             if (nol < 1)
                 badLine(14);
@@ -192,6 +259,7 @@ Model convert(const Problem &p)
         }
         if (!std::isfinite(s.phid))
             badLine(21);
+        checkSoil(s, i, s.tsse == 2 ? 23 : s.tsse == 3 ? 25 : 21);
         m.soils.push_back(s);
     }
 
@@ -221,6 +289,7 @@ Model convert(const Problem &p)
             badLine(31);
         m.mainTable = points(npwt, [&](int j) { return double(p.XWT(kMain, j)); },
                              [&](int j) { return num(p.YWT(kMain, j), 32); }, 32);
+        leftToRight(m.mainTable, "THE MAIN WATER TABLE", 32);
         for (int k = 1, n = count(p.NSDW, 34); k <= n; ++k) {
             const int s = soilNumber(p.SNDW(k), 36);
             const int np = count(p.NPWTS(s), 36);
@@ -230,6 +299,7 @@ Model convert(const Problem &p)
                 badLine(36);
             m.soilTables.push_back({s, points(np, [&](int j) { return double(p.XWT(s, j)); },
                                               [&](int j) { return num(p.YWT(s, j), 37); }, 37)});
+            leftToRight(m.soilTables.back().points, "THE WATER TABLE OF SOIL " + messageNumber(s), 37);
         }
         if (!m.soilTables.empty())
             m.snpwt = whole(p.SNPWT, 40);
@@ -238,16 +308,19 @@ Model convert(const Problem &p)
             if (s < 1 || s > m.nsoil())
                 badLine(43);
             m.excess.push_back({s, num(p.RU(s), 43), num(p.ELEV(s), 43)});
+            notNegative(m.excess.back().ru, "RU OF SOIL " + messageNumber(s), "A PORE PRESSURE RATIO", 43);
         }
         for (int j = 1, n = count(p.NLRU, 45); j <= n; ++j)
             m.excessLines.push_back(bottomLine(m, p.LNRU(j), num(p.BRU(j), 47), p.ERU(j), 47));
     } else if (m.nspg == 2) {
         m.ruMain = num(p.RU(kMain), 50);
+        notNegative(m.ruMain, "RU", "A PORE PRESSURE RATIO", 50);
         for (int j = 1, n = count(p.NSDP, 51); j <= n; ++j) {
             const int s = p.SNDP(j);
             if (s < 1 || s > m.nsoil())
                 badLine(53);
             m.ruSoils.push_back({s, num(p.RU(s), 53)});
+            notNegative(m.ruSoils.back().second, "RU OF SOIL " + messageNumber(s), "A PORE PRESSURE RATIO", 53);
         }
     }
 
@@ -264,9 +337,14 @@ Model convert(const Problem &p)
     } else {
         m.single = {num(p.XCS, 66), num(p.YCS, 66)};
         m.radius = num(p.R, 66);
+        if (m.nns == 0 && !(m.radius > 0))
+            badValue(66, "R IS " + messageValue(m.radius) + ": THE RADIUS OF THE SINGLE CIRCLE MUST BE GREATER THAN 0.");
     }
     m.nprt = whole(p.NPRT, 67);
     m.nsub = whole(p.NSUB, 68);
+    // With no initial slices only the subdivision makes slices; without it the mass would be one.
+    if (m.nsli == 0 && m.nsub == 0)
+        badValue(68, "NSLI IS 0 AND NSUB IS 0: THE MASS WOULD BE ONE SLICE. GIVE NSLI, OR NSUB = 1.");
 
     for (int i = 1; i <= m.nfo; ++i) {
         Force f{p.FORCE(i, 1), p.FORCE(i, 2), p.FORCE(i, 3), p.FORCE(i, 4), int(std::lround(p.FORCE(i, 5))),
@@ -282,14 +360,24 @@ Model convert(const Problem &p)
             badLine(85);
         m.surfaces.push_back(points(n, [&](int j) { return num(p.XNS(i, j), 86); },
                                     [&](int j) { return num(p.YNS(i, j), 86); }, 86));
+        leftToRight(m.surfaces.back(), "NONCIRCULAR SURFACE " + messageNumber(i), 86);
     }
 
     if (m.prob > 0) {
-        for (int i = 1; i <= m.nsoil(); ++i)
-            m.variations.push_back({double(p.TSS(i)), num(p.CVC(i), 90), num(p.CVPHID(i), 90), num(p.CVG(i), 90),
-                                    num(p.CC(i), 90)});
+        for (int i = 1; i <= m.nsoil(); ++i) {
+            const SoilVariation &v = m.variations.emplace_back(SoilVariation{
+                double(p.TSS(i)), num(p.CVC(i), 90), num(p.CVPHID(i), 90), num(p.CVG(i), 90), num(p.CC(i), 90)});
+            const std::string of = " OF SOIL " + messageNumber(i);
+            notNegative(v.cvc, "CVC" + of, "A COEFFICIENT OF VARIATION", 90);
+            notNegative(v.cvphid, "CVPHID" + of, "A COEFFICIENT OF VARIATION", 90);
+            notNegative(v.cvg, "CVG" + of, "A COEFFICIENT OF VARIATION", 90);
+            if (!(v.cc >= -1 && v.cc <= 1))
+                badValue(90, "CC" + of + " IS " + messageValue(v.cc) + ": A CORRELATION LIES BETWEEN -1 AND 1.");
+        }
         m.cvsp = num(p.CVSP, 92);
         m.cvfs = num(p.CVFS, 92);
+        notNegative(m.cvsp, "CVSP", "A COEFFICIENT OF VARIATION", 92);
+        notNegative(m.cvfs, "CVFS", "A COEFFICIENT OF VARIATION", 92);
     }
     return m;
 }
@@ -336,7 +424,7 @@ ModelRead readModel(const std::string &bytes)
             try {
                 convert(*p);
             } catch (const EngineError &e) {
-                if (e.message.is(ErrorCode::IncompleteInput) && std::atoi(e.message.text.c_str() + e.message.text.rfind(' ') + 1) < stopped)
+                if (e.message.is(ErrorCode::IncompleteInput) && e.message.dataLine < stopped)
                     throw;
             } catch (const RunFault &) {
                 // A count past its array, read just before the reading stopped on the items it counts.

@@ -333,6 +333,10 @@ void centreTable(Lines &out, const Model &m, const std::vector<CentreResult> &ce
         for (const CentreResult &c : centres)
             circleList(out, ++count, c);
     }
+    for (size_t i = 0; i < centres.size(); ++i)
+        if (const CentreResult &c = centres[i]; c.notRun > 0)
+            out("   CENTER " + n(long(i + 1)) + " " + pointText(c.centre) + ": " + n(c.notRun) +
+                " MORE CIRCLES NOT RUN, AT MOST " + n(choices::kMostCircles) + " ARE RUN ABOUT ONE CENTER.");
 }
 
 // ---- The grid ---------------------------------------------------------------------------------
@@ -531,6 +535,10 @@ void reliabilityPart(Lines &out, const Model &m, const ReliabilityResult &r)
         out(rightAligned(v.soil > 0 ? n(v.soil) : std::string("-"), 5) + "  " + leftAligned(v.name, 10) +
             rightAligned(f3(v.mean), 11) + rightAligned(f3(v.cv), 9) + rightAligned(f3(v.fPlus), 11) +
             rightAligned(f3(v.fMinus), 10) + rightAligned(fixedText(v.variance(), 6), 13));
+    if (!r.failure.empty()) {
+        out("THE RELIABILITY COULD NOT BE COMPUTED: " + r.failure);
+        return;
+    }
     const double total = r.total();
     const auto share = [&](double v) { return fixedText(total > 0 ? 100 * v / total : 0, 1) + " %"; };
     out("VARIANCE DUE TO THE SOILS         = " + fixedText(r.soils, 6) + "  (" + share(r.soils) + ")");
@@ -592,9 +600,11 @@ void casePart(Lines &out, const Model &m, size_t k, const CaseResult &c)
         out("   CRITICAL CENTER           = " + pointText(c.critical.centre.centre));
         out("   RADIUS                    = " + f3(c.critical.radius));
     }
-    if (c.reliability)
+    if (c.reliability && c.reliability->failure.empty())
         out("   RELIABILITY, NORMAL / LOGNORMAL = " + fixedText(c.reliability->normal, 2) + " % / " +
             fixedText(c.reliability->lognormal, 2) + " %");
+    else if (c.reliability)
+        out("   RELIABILITY               = NOT COMPUTED");
     out("   F.S. BY THE NORMAL METHOD = " + f3(c.critical.normal.fs));
     if (m.nsrch > 0) {
         const std::vector<const Critical *> records = sectionRecords(m, c);
@@ -713,7 +723,7 @@ std::string printout(const std::string &dataFile, const Model &m, const RunResul
     if (run.messages.empty())
         out("   NONE.");
     for (const Message &msg : run.messages) {
-        const std::string kind = msg.isError() ? "   ERROR: " : "   WARNING: ";
+        const std::string kind = "   " + std::string(msg.label()) + ": ";
         out(kind + msg.text, kind.size());
     }
     if (run.failed)

@@ -82,11 +82,6 @@ CircleRecord circleRecord(const Critical &c)
     rec.fs = c.surface.fs;
     rec.xl = c.surface.cut.a;
     rec.xr = c.surface.cut.b;
-    // A circle that found no mass (a single circle clear of the slope) is drawn whole.
-    if (!(rec.xr > rec.xl)) {
-        rec.xl = rec.centre.x - rec.r;
-        rec.xr = rec.centre.x + rec.r;
-    }
     rec.tck1 = c.surface.slices.left.depth > 0 ? 1 : 0;
     rec.tck2 = c.surface.slices.right.depth > 0 ? 1 : 0;
     return rec;

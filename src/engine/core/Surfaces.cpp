@@ -132,6 +132,50 @@ bool straightPart(const Trace &t, double &x1, double &x2)
     return any;
 }
 
+namespace {
+
+// The weights' moments about the centre, each taken as it stands: the scale of the moments on a mass.
+double weightMoments(const std::vector<Slice> &slices, const Loading &load)
+{
+    double sum = 0;
+    for (const Slice &sl : slices)
+        sum += std::fabs(sl.W * (sl.x - load.centre.x));
+    return sum;
+}
+
+// What is left of a resisting moment that the pore pressure takes away whole (a cohesionless soil at
+// RU 1) is rounding: no resisting moment.
+bool nothingResists(const MethodResult &r, double weights) { return r.resisting <= choices::kNoResistance * weights; }
+
+} // namespace
+
+double massFactor(const MethodResult &r, const std::vector<Slice> &slices, const Loading &load, bool &negative)
+{
+    negative = false;
+    const double weights = weightMoments(slices, load);
+    if (!r.converged || !std::isfinite(r.fs))
+        return choices::kNoFactor;
+    if (!(drivingMoment(slices, load) > choices::kSmallOverturning * weights))
+        return choices::kNoFactor;
+    if (r.fs < 0) {
+        negative = true;
+        return choices::kNoFactor;
+    }
+    if (nothingResists(r, weights))
+        return choices::kNoFactor;
+    return r.fs;
+}
+
+MethodResult normalMethodOn(const SurfaceResult &s)
+{
+    if (s.slices.slices.empty())
+        return {choices::kNoFactor};
+    MethodResult r = normalMethod(s.slices.slices, s.loading);
+    bool negative = false;
+    r.fs = massFactor(r, s.slices.slices, s.loading, negative);
+    return r;
+}
+
 SurfaceResult evaluateSurface(const Section &s, const Trace &t, Point centre, const CaseSetup &cs, bool keepSlices)
 {
     const Model &m = s.model();
@@ -174,26 +218,19 @@ SurfaceResult evaluateSurface(const Section &s, const Trace &t, Point centre, co
                     load.loads.push_back(f.shear);
             }
         }
-        double weights = 0;
-        for (const Slice &sl : set.slices)
-            weights += std::fabs(sl.W * (sl.x - centre.x));
         MethodResult r = runMethod(cs.method, set.slices, load);
-        double fs = r.fs;
-        // No factor for a mass that would not turn (level ground), has nothing to resist with (water),
-        // or for which the method gives no number.
-        if (!r.converged)
-            fs = choices::kNoFactor;
-        else if (!(drivingMoment(set.slices, load) > choices::kSmallOverturning * weights) || r.resisting == 0 ||
-                 !std::isfinite(fs))
-            fs = choices::kNoFactor;
-        else if (fs < 0) {
-            // Water that pushes up harder than the weight presses down is wrong seepage data; any
-            // other negative factor is a method finding no solution.
+        // A mass that nothing resists has no factor by any method: the Spencer method's failing to
+        // converge there is no failure of its own.
+        if (!r.converged && nothingResists(normalMethod(set.slices, load), weightMoments(set.slices, load)))
+            r.converged = true, r.fs = choices::kNoFactor, r.resisting = 0;
+        bool negative = false;
+        const double fs = massFactor(r, set.slices, load, negative);
+        // Water that pushes up harder than the weight presses down is wrong seepage data; any other
+        // negative factor is a method finding no solution.
+        if (negative)
             for (const Slice &sl : set.slices)
                 if (sl.u * sl.b > sl.W * (1 + 1e-9))
                     fail(ErrorCode::NegativeFactor);
-            fs = choices::kNoFactor;
-        }
         anyConverged = anyConverged || r.converged;
         if (!have || fs < best.fs) {
             have = true;

@@ -40,6 +40,15 @@ Trace circleTrace(const Section &s, Point c, double r);
 SurfaceResult evaluateSurface(const Section &s, const Trace &t, Point centre, const CaseSetup &cs,
                               bool keepSlices = false);
 
+// The factor a method's result gives a mass, or kNoFactor where the mass would not turn (level
+// ground, an overturning moment below choices::kSmallOverturning of the weights' moments), has
+// nothing to resist with (a resisting moment up to choices::kNoResistance of the weights' moments), or
+// the method gives no number (no convergence, a negative factor: then `negative`).
+double massFactor(const MethodResult &r, const std::vector<Slice> &slices, const Loading &load, bool &negative);
+
+// The normal method on a surface worked out with its slices, by the same rules.
+MethodResult normalMethodOn(const SurfaceResult &s);
+
 // The straight part of a composite surface (x where it begins and ends); false for a circle.
 bool straightPart(const Trace &t, double &x1, double &x2);
 

@@ -57,7 +57,7 @@ std::string findDataFile(const std::string &folder, const std::string &base, int
     return {};
 }
 
-std::string messageLine(const Message &m) { return (m.isError() ? "ERROR: " : "WARNING: ") + m.text; }
+std::string messageLine(const Message &m) { return m.label() + (": " + m.text); }
 
 // The core's progress as the program's lines: a line when a case begins and when a phase of it
 // (a grid pass, a search) is done, the count of centres as it grows, every message as it comes.
@@ -242,9 +242,11 @@ int runEngine(const std::string &argument, RunListener &listener)
         listener.line("CASE " + std::to_string(k + 1) + ": MINIMUM FACTOR OF SAFETY = " + factor + where + ", BY THE " +
                       methodName(m.mthd) + " METHOD");
         listener.minimum(int(k + 1), factor);
-        if (cr.reliability)
+        if (cr.reliability && cr.reliability->failure.empty())
             listener.line("   RELIABILITY: " + fixedText(cr.reliability->normal, 2) + " % (NORMAL), " +
                           fixedText(cr.reliability->lognormal, 2) + " % (LOGNORMAL)");
+        else if (cr.reliability)
+            listener.line("   RELIABILITY: NOT COMPUTED (SEE THE NOTE ABOVE)");
     }
     bool written = save(listener, where.result(".sec"), sectionFile(m, run));
     written = save(listener, where.result(".CON"), contourFile(m, run)) && written;
