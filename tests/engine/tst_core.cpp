@@ -6,6 +6,7 @@
 
 #include "engine/core/Centres.h"
 #include "engine/core/Choices.h"
+#include "engine/core/Printout.h"
 #include "engine/core/Reliability.h"
 
 #include <QRegularExpression>
@@ -321,6 +322,13 @@ private slots:
             return msg.kind == Message::Kind::Note && msg.text.rfind("AT MOST 90 CIRCLES ARE RUN ABOUT ONE CENTER", 0) == 0;
         });
         QCOMPARE(int(notes), 1);
+        // The printout counts them at each centre that left some out.
+        const std::string text = printout("SP1.DAT", m, r);
+        const GridResult &g = *r.cases[0].grid;
+        for (size_t i = 0; i < g.nodes.size(); ++i)
+            if (g.nodes[i].notRun > 0)
+                QVERIFY(text.find("   CENTER " + std::to_string(i + 1) + " " + pointText(g.nodes[i].centre) + ": " +
+                                  std::to_string(g.nodes[i].notRun) + " MORE CIRCLES NOT RUN") != std::string::npos);
         // The default five circles leave none out.
         QCOMPARE(evaluateCentre(Section(sample("SP1")), {50, 365}, {0, 2}).notRun, 0);
     }
