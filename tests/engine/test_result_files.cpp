@@ -110,6 +110,7 @@ private slots:
     void printoutOfTrialCentres();
     void printoutOfAFailedRun();
     void printoutKeepsWhatWasComputed();
+    void printoutTellsOfAnEdge();
     void slicesOfCurvedEnvelopeAndSI();
     void printoutFitsItsWidth();
     void titleWithQuotesReadsBack();
@@ -498,6 +499,26 @@ void TestResultFiles::printoutKeepsWhatWasComputed()
     for (const CentreResult &p : s.path)
         QVERIFY(path.find(rightAligned(fixedText(p.centre.x, 3), 11) + rightAligned(fixedText(p.centre.y, 3), 11)) !=
                 std::string::npos);
+}
+
+// SP2's wall: at every centre the factor falls as the circles shrink toward the wall's corner and
+// jumps where they cut into the wall. The summary says so with the two circles where it jumps; SP1,
+// whose factors change smoothly with the radius, has no such sentence.
+void TestResultFiles::printoutTellsOfAnEdge()
+{
+    const SampleRun sp2 = runBytes(editLines(sampleBytes("SP2"), "28", {" 0   10   3   3   0   0     (28) NSRCH NSLI NAC MTHD"}));
+    QVERIFY2(sp2.ok, sp2.why.c_str());
+    const Critical &c = sp2.run.cases[0].critical;
+    const auto jump = factorJump(c.centre);
+    QVERIFY(jump);
+    QVERIFY(jump->fs > 10 * c.surface.fs);
+    QVERIFY(unwrapped(printout("SP2.DAT", sp2.model, sp2.run))
+                .find("AT THE CRITICAL CENTER THE FACTOR OF SAFETY JUMPS FROM " + fixedText(c.surface.fs, 3) + " AT RADIUS " +
+                      fixedText(c.radius, 3) + " TO " + fixedText(jump->fs, 3) + " AT RADIUS " + fixedText(jump->r, 3) +
+                      ", THE NEXT CIRCLE RUN") != std::string::npos);
+    const SampleRun &sp1 = sampleRun("SP1", sampleBytes("SP1"));
+    QVERIFY(!factorJump(sp1.run.cases[0].critical.centre));
+    QVERIFY(printout("SP1.DAT", sp1.model, sp1.run).find("JUMPS FROM") == std::string::npos);
 }
 
 void TestResultFiles::slicesOfCurvedEnvelopeAndSI()

@@ -364,6 +364,39 @@ private slots:
         QCOMPARE(r.messages.back().text, "THE RELIABILITY OF CASE 1 COULD NOT BE COMPUTED: " + c.reliability->failure);
     }
 
+    // A jump of the factor next to a centre's lowest circle, by radius, on either side; circles without
+    // a factor (1000, not run for DMIN) are no neighbours.
+    void factorJumps_data()
+    {
+        QTest::addColumn<QList<double>>("radii");
+        QTest::addColumn<QList<double>>("factors"); // 1000 no factor, -1 not run
+        QTest::addColumn<double>("jumpRadius");     // 0: none
+        QTest::newRow("smooth") << QList<double>{30, 28, 26, 24} << QList<double>{1.9, 1.7, 1.6, 1.8} << 0.0;
+        QTest::newRow("to the smaller radius") << QList<double>{30, 28, 26, 24} << QList<double>{1.9, 1.7, 1.6, 17.0} << 24.0;
+        QTest::newRow("to the larger radius") << QList<double>{30, 28, 26, 24} << QList<double>{1.9, 3.3, 1.6, 1.8} << 28.0;
+        QTest::newRow("less than twice") << QList<double>{30, 28, 26, 24} << QList<double>{1.9, 3.1, 1.6, 1.8} << 0.0;
+        QTest::newRow("additional circles between") << QList<double>{30, 26, 22, 25, 24, 23}
+                                                    << QList<double>{1.9, 1.7, 40.0, 1.65, 1.6, 3.2} << 23.0;
+        QTest::newRow("no factor beside it") << QList<double>{30, 28, 26, 24, 22} << QList<double>{1.9, 1.7, 1.6, 1000, 1.7}
+                                            << 0.0;
+        QTest::newRow("not run beside it") << QList<double>{30, 28, 26, 24} << QList<double>{1.9, 1.7, 1.6, -1} << 0.0;
+    }
+
+    void factorJumps()
+    {
+        QFETCH(QList<double>, radii);
+        QFETCH(QList<double>, factors);
+        QFETCH(double, jumpRadius);
+        CentreResult c;
+        for (int i = 0; i < radii.size(); ++i) {
+            c.circles.push_back({radii[i], factors[i] < 0 ? choices::kNoFactor : factors[i], factors[i] >= 0});
+            if (factors[i] >= 0 && factors[i] < c.fs)
+                c.fs = factors[i], c.critical = i;
+        }
+        const auto jump = factorJump(c);
+        QCOMPARE(jump ? jump->r : 0.0, jumpRadius);
+    }
+
     // The radii the examples quote come out of the radius control zones and the additional circles.
     void quotedRadii_data()
     {

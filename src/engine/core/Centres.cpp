@@ -173,4 +173,24 @@ CentreResult evaluateCentre(const Section &s, Point c, const CaseSetup &cs)
     return out;
 }
 
+std::optional<FactorJump> factorJump(const CentreResult &c)
+{
+    if (c.critical < 0)
+        return std::nullopt;
+    const CircleRun &low = c.circles[size_t(c.critical)];
+    const CircleRun *below = nullptr, *above = nullptr;
+    for (const CircleRun &r : c.circles) {
+        if (!r.computed || !r.converged || r.fs >= choices::kNoFactor)
+            continue;
+        if (r.r < low.r && (!below || r.r > below->r))
+            below = &r;
+        if (r.r > low.r && (!above || r.r < above->r))
+            above = &r;
+    }
+    for (const CircleRun *n : {below, above})
+        if (n && n->fs >= choices::kFactorJump * low.fs)
+            return FactorJump{n->r, n->fs};
+    return std::nullopt;
+}
+
 } // namespace zovek::engine

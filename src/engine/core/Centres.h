@@ -2,6 +2,7 @@
 
 #include "engine/core/Surfaces.h"
 
+#include <optional>
 #include <vector>
 
 namespace zovek::engine {
@@ -46,5 +47,15 @@ struct CentreResult
 };
 
 CentreResult evaluateCentre(const Section &s, Point c, const CaseSetup &cs);
+
+// Where the factor jumps at a centre's lowest circle: the neighbouring circle (the next radius run,
+// either side) whose factor is at least choices::kFactorJump times the lowest. The lowest circle
+// then lies at an edge (smaller circles cut into a stronger soil, say), and how near a radius comes
+// to the edge differs from centre to centre.
+struct FactorJump
+{
+    double r = 0, fs = 0; // the neighbouring circle
+};
+std::optional<FactorJump> factorJump(const CentreResult &c);
 
 } // namespace zovek::engine

@@ -58,6 +58,9 @@ inline constexpr double kWaterSI = 9.81;
 
 // The most circles run about one centre.
 inline constexpr int kMostCircles = 90;
+// A circle next to the lowest about a centre (by radius) whose factor is at least this many times the
+// lowest marks a jump: the printout tells the user that the lowest circle lies at an edge.
+inline constexpr double kFactorJump = 2.0;
 // The most grid centres, given or grown: a grid of ND12 = 15 by ND23 = 12. Counting centres rather
 // than rows and columns lets a tall narrow grid run as well as a wide low one.
 inline constexpr int kMostCentres = (15 + 1) * (12 + 1);

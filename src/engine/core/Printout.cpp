@@ -606,6 +606,14 @@ void casePart(Lines &out, const Model &m, size_t k, const CaseResult &c)
     else if (c.reliability)
         out("   RELIABILITY               = NOT COMPUTED");
     out("   F.S. BY THE NORMAL METHOD = " + f3(c.critical.normal.fs));
+    if (const auto jump = m.nns == 0 ? factorJump(c.critical.centre) : std::nullopt)
+        out("   AT THE CRITICAL CENTER THE FACTOR OF SAFETY JUMPS FROM " + f3(c.critical.surface.fs) + " AT RADIUS " +
+                f3(c.critical.radius) + " TO " + f3(jump->fs) + " AT RADIUS " + f3(jump->r) +
+                ", THE NEXT CIRCLE RUN: THE LOWEST CIRCLE LIES AT AN EDGE (THE NEXT CIRCLES CUT INTO A STRONGER SOIL, "
+                "SAY), AND HOW NEAR A RADIUS COMES TO THE EDGE DIFFERS FROM CENTER TO CENTER. THE GRID'S FACTORS AND "
+                "THE SEARCH FOLLOW THOSE RADII, SO A CENTER NEARBY MAY GIVE A LOWER FACTOR WITH A RADIUS NEARER ITS "
+                "EDGE: TRY SINGLE CIRCLES (NSRCH = -1) THERE.",
+            6);
     if (m.nsrch > 0) {
         const std::vector<const Critical *> records = sectionRecords(m, c);
         for (size_t i = 0; i < records.size(); ++i) {
