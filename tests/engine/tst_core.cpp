@@ -150,6 +150,38 @@ private slots:
         QCOMPARE(refusal->number, number);
     }
 
+    // A water table typed to end where the ground line ends reaches it, whatever its digits: the data
+    // model keeps the tables' x as 32-bit floats and the lines' as doubles. One that stops short by
+    // its last digit does not.
+    void tablesTypedAlike_data()
+    {
+        QTest::addColumn<QByteArray>("end");
+        for (const char *end : {"120", "170.1", "170.2", "170.3", "170.4", "170.5", "243.84", "120.07", "1234.567"})
+            QTest::newRow(end) << QByteArray(end);
+    }
+
+    void tablesTypedAlike()
+    {
+        QFETCH(QByteArray, end);
+        // EX9B's lines and main water table all end at x = 120; soil 2 gets a table of its own.
+        const auto file = [&](const QByteArray &table, const QByteArray &soilTable) {
+            QByteArray b = QByteArray::fromStdString(sampleBytes("EX9B"));
+            b.replace(" 120   60.1   (32)", " " + table + "   60.1   (32)");
+            b.replace("\n 120 ", "\n " + end + " ");
+            b.replace(" 0            (34) NSDW", " 1            (34) NSDW\r\n 2   2        (36) SNDW NPWTS\r\n-120   50     (37) XWT YWT\r\n " +
+                                                    soilTable + "   50     (37) XWT YWT\r\n 2            (40) SNPWT");
+            const ModelRead r = readModel(b.toStdString());
+            if (r.refusal)
+                qFatal("%s", r.refusal->text.c_str());
+            return checkModel(r.model);
+        };
+        const auto refusal = file(end, end);
+        QVERIFY2(!refusal, refusal ? refusal->text.c_str() : "");
+        const QByteArray shorter = QByteArray::number(end.toDouble() - 0.01, 'g', 10);
+        QCOMPARE(file(shorter, end).value_or(Message{}).number, 14);
+        QCOMPARE(file(end, shorter).value_or(Message{}).number, 25);
+    }
+
     // Errors that stop a run while it works.
     void runErrors_data()
     {

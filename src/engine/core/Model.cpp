@@ -7,6 +7,7 @@
 #include "input/Problem.h"
 #include "platform/core/RunFault.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -59,12 +60,25 @@ int labelAt(const std::string &bytes, size_t pos)
 
 [[noreturn]] void badLine(int line) { fail(13, messageNumber(line)); }
 
+// A number the data model keeps as a 32-bit float (a water table's x, a friction angle, a force),
+// as the number that was typed: the double nearest its shortest decimal form. So 170.2 typed for a
+// water table's end is the 170.2 typed for the ground line's, which the data model keeps as a
+// double; the float itself is 170.1999969.
+double typed(float v)
+{
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, v).ptr;
+    double out = v;
+    std::from_chars(text, end, out);
+    return out;
+}
+
 double num(const InputValue &v, int line)
 {
     const auto n = v.number();
     if (!n || !std::isfinite(*n))
         badLine(line);
-    return *n;
+    return v.kind() == InputValue::Kind::Float32 ? typed(float(*n)) : *n;
 }
 
 int whole(const InputValue &v, int line)
@@ -157,7 +171,7 @@ Model convert(const Problem &p)
         switch (s.tsse) {
         case 1:
             s.c = num(p.C(i), 21);
-            s.phid = double(p.PHID(i));
+            s.phid = typed(p.PHID(i));
             s.g = num(p.G(i), 21);
             break;
         case 2:
@@ -207,7 +221,7 @@ Model convert(const Problem &p)
             fail(19, messageNumber(npwt));
         if (npwt < 2)
             badLine(31);
-        m.mainTable = points(npwt, [&](int j) { return double(p.XWT(50, j)); },
+        m.mainTable = points(npwt, [&](int j) { return typed(p.XWT(50, j)); },
                              [&](int j) { return num(p.YWT(50, j), 32); }, 32);
         for (int k = 1, n = count(p.NSDW, 34); k <= n; ++k) {
             const int s = soilNumber(p.SNDW(k), 36);
@@ -216,7 +230,7 @@ Model convert(const Problem &p)
                 fail(20, messageNumber(s), messageNumber(np));
             if (np < 2)
                 badLine(36);
-            m.soilTables.push_back({s, points(np, [&](int j) { return double(p.XWT(s, j)); },
+            m.soilTables.push_back({s, points(np, [&](int j) { return typed(p.XWT(s, j)); },
                                               [&](int j) { return num(p.YWT(s, j), 37); }, 37)});
         }
         if (!m.soilTables.empty())
@@ -257,8 +271,8 @@ Model convert(const Problem &p)
     m.nsub = whole(p.NSUB, 68);
 
     for (int i = 1; i <= m.nfo; ++i) {
-        Force f{p.FORCE(i, 1), p.FORCE(i, 2), p.FORCE(i, 3), p.FORCE(i, 4), int(std::lround(p.FORCE(i, 5))),
-                p.FORCE(i, 6)};
+        Force f{typed(p.FORCE(i, 1)), typed(p.FORCE(i, 2)), typed(p.FORCE(i, 3)), typed(p.FORCE(i, 4)),
+                int(std::lround(p.FORCE(i, 5))), typed(p.FORCE(i, 6))};
         if (!std::isfinite(f.mfo + f.xfo + f.yfo + f.afo + f.sai) || f.anc < 0 || f.anc > 4)
             badLine(70);
         m.forces.push_back(f);
@@ -274,7 +288,7 @@ Model convert(const Problem &p)
 
     if (m.prob > 0) {
         for (int i = 1; i <= m.nsoil(); ++i)
-            m.variations.push_back({double(p.TSS(i)), num(p.CVC(i), 90), num(p.CVPHID(i), 90), num(p.CVG(i), 90),
+            m.variations.push_back({typed(p.TSS(i)), num(p.CVC(i), 90), num(p.CVPHID(i), 90), num(p.CVG(i), 90),
                                     num(p.CC(i), 90)});
         m.cvsp = num(p.CVSP, 92);
         m.cvfs = num(p.CVFS, 92);
