@@ -2,6 +2,7 @@
 // the properties its methods must have whatever the problem.
 
 #include "EngineFixture.h"
+#include "ModelChanges.h"
 
 #include "engine/core/Centres.h"
 #include "engine/core/Reliability.h"
@@ -41,28 +42,6 @@ Model homogeneous(double c, double phid, double g)
     m.zones = {{0, 5, {{1, 1, 2}}}};
     m.nsrch = -1;
     m.mthd = 2;
-    return m;
-}
-
-// The same problem drawn the other way round: x negated, every line's points in reverse.
-Model mirrored(Model m)
-{
-    const auto flip = [](Polyline &p) {
-        for (Point &q : p)
-            q.x = -q.x;
-        std::reverse(p.begin(), p.end());
-    };
-    for (Polyline &l : m.lines)
-        flip(l);
-    for (Zone &z : m.zones)
-        for (BottomLine &b : z.lines) {
-            const int n = int(m.lines[size_t(b.line - 1)].size());
-            b = {b.line, n + 1 - b.last, n + 1 - b.first};
-        }
-    flip(m.mainTable);
-    // The grid's lower right point becomes its lower left one, with point 1 above it.
-    m.grid = {{{-m.grid[2].x, m.grid[0].y}, {-m.grid[2].x, m.grid[2].y}, {-m.grid[1].x, m.grid[1].y}}};
-    m.single.x = -m.single.x;
     return m;
 }
 
@@ -313,7 +292,7 @@ private slots:
     // A problem drawn the other way round has the same factors by every method.
     void mirroredProblem()
     {
-        const Model m = sample("SP1"), w = mirrored(m);
+        const Model m = sample("SP1"), w = placed(m, {true});
         for (int k = 1; k <= 4; ++k)
             QVERIFY(std::fabs(factor(m, {50, 255}, 225.869, k) - factor(w, {-50, 255}, 225.869, k)) <= 1e-9);
         // The grid's factors, node by node (the search's moves, right first, are not mirrored).
@@ -385,6 +364,70 @@ private slots:
             atLine4 = atLine4 || std::fabs(x.x + 0.5 * x.b - 144.825) < 5e-4;
         }
         QVERIFY(atZero && atLine4);
+    }
+
+    // The largest circle about a centre is drawn to touch its zone's bottom line. Touching is no
+    // crossing and adds no slice boundary, so the circle has the same slices and factor wherever
+    // the section lies, whichever way it faces and in whatever units (lengths, cohesions and forces
+    // scaled alike).
+    void touchingCircle_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<double>("xc");
+        QTest::addColumn<double>("yc");
+        QTest::newRow("EX1, line 1") << "EX1" << 234.0 << 1928.0;
+        QTest::newRow("EX6B, line 1") << "EX6B" << 87.0 << 91.0;
+        QTest::newRow("SP1, line 1") << "SP1" << 5.0 << 365.0;
+        QTest::newRow("EX2, line 1 at the ground's end") << "EX2" << 199.0 << 79.0;
+    }
+
+    void touchingCircle()
+    {
+        QFETCH(QString, file);
+        QFETCH(double, xc);
+        QFETCH(double, yc);
+        const Model m = sample(file.toStdString());
+        const double r = evaluateCentre(Section(m), {xc, yc}, {0, 2}).circles.front().r;
+        const auto slices = [&](const Placement &p) {
+            Model b = placed(m, p);
+            for (Soil &soil : b.soils)
+                soil.c *= p.scale;
+            for (Force &f : b.forces) {
+                f.mfo *= p.scale * p.scale;
+                f.sai *= f.anc == 2 ? p.scale * p.scale : f.anc == 3 ? p.scale : 1;
+            }
+            const Section s(b);
+            const Point c = p.at({xc, yc});
+            return evaluateSurface(s, circleTrace(s, c, p.length(r)), c, {0, 2}, true);
+        };
+        const SurfaceResult here = slices({});
+        for (const Placement &p : {Placement{false, 1000, 500, 1}, Placement{false, -37000.3, 25000.7, 1},
+                                   Placement{false, 0, 0, 0.3048}, Placement{true, 0, 0, 1}, Placement{true, 5e4, 1e3, 3.7}}) {
+            const SurfaceResult there = slices(p);
+            QCOMPARE(there.slices.slices.size(), here.slices.slices.size());
+            QVERIFY2(std::fabs(there.fs - here.fs) <= 1e-9 * here.fs, qPrintable(QString::number(there.fs - here.fs)));
+        }
+    }
+
+    // A noncircular surface as computed keeps every corner given, both ends of EX5's vertical
+    // risers included, whichever way it is drawn.
+    void noncircularCorners()
+    {
+        for (const bool mirror : {false, true}) {
+            const Model m = placed(sample("EX5", [](Model &x) { x.mthd = 4; }), {mirror});
+            const RunResult r = run(m);
+            QVERIFY(r.ok());
+            const Polyline &given = m.surfaces[0], &cut = r.cases[0].surfacePoints[0];
+            int inside = 0;
+            for (const Point &p : given) {
+                if (p.x < cut.front().x || p.x > cut.back().x)
+                    continue;
+                ++inside;
+                QVERIFY2(std::any_of(cut.begin(), cut.end(), [&](const Point &q) { return std::hypot(p.x - q.x, p.y - q.y) < 1e-9; }),
+                         qPrintable(QStringLiteral("(%1, %2)").arg(p.x).arg(p.y)));
+            }
+            QVERIFY(inside >= 10);
+        }
     }
 
     // A vertical stretch of a boundary line makes no slice boundary: EX1's extra points on lines 5

@@ -365,7 +365,8 @@ std::optional<Message> checkModel(const Model &m)
             fail(33);
         // Lines numbered from the top down put the ground line under line 1.
         for (const Point &p : ground)
-            if (p.x >= first.front().x && p.x <= first.back().x && p.y < polylineY(first, p.x) - 1e-9 * (1 + std::fabs(p.y)))
+            if (p.x >= first.front().x && p.x <= first.back().x &&
+                p.y < std::min(polylineY(first, p.x, -1), polylineY(first, p.x, +1)) - 1e-9 * (1 + std::fabs(p.y)))
                 fail(2);
         if (ground.front().y == ground.back().y)
             fail(5);

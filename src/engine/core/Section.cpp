@@ -5,21 +5,21 @@
 
 namespace zovek::engine {
 
-double polylineY(const Polyline &line, double x)
+double polylineY(const Polyline &line, double x, int side)
 {
+    if (side == 0)
+        return 0.5 * (polylineY(line, x, -1) + polylineY(line, x, +1));
     if (line.empty())
         return 0;
-    if (x <= line.front().x)
-        return line.front().y;
+    // The segment that holds x with room on the given side: from the left, the first that ends at
+    // or beyond x and begins before it; from the right, the first that ends beyond x. Neither is
+    // vertical.
     for (size_t j = 1; j < line.size(); ++j) {
         const Point &a = line[j - 1], &b = line[j];
-        if (x <= b.x) {
-            if (b.x <= a.x)
-                return b.y;
+        if (side < 0 ? a.x < x && x <= b.x : a.x <= x && x < b.x)
             return a.y + (x - a.x) * (b.y - a.y) / (b.x - a.x);
-        }
     }
-    return line.back().y;
+    return x <= line.front().x ? line.front().y : line.back().y;
 }
 
 Section::Section(const Model &m) : m_model(&m)
@@ -29,6 +29,13 @@ Section::Section(const Model &m) : m_model(&m)
         m_soilTan.push_back(std::tan((soil.tsse == 2 ? soil.phido : soil.tsse == 3 ? 0.0 : soil.phid) * kDegree));
     const Polyline &ground = m.ground();
     m_direction = ground.back().y > ground.front().y ? 1 : -1;
+    double x0 = ground.front().x, x1 = x0, y0 = ground.front().y, y1 = y0;
+    for (const Polyline &line : m.lines)
+        for (const Point &p : line) {
+            x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+            y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+        }
+    m_size = std::max(x1 - x0, y1 - y0);
 
     std::vector<double> xs;
     for (const Polyline &line : m.lines)
@@ -112,10 +119,10 @@ int Section::intervalAt(double x, int side) const
     return int(it - m_intervals.begin());
 }
 
-void Section::column(double x, std::vector<Crossing> &out) const
+void Section::column(double x, int side, std::vector<Crossing> &out) const
 {
     out.clear();
-    const int i = intervalAt(x);
+    const int i = intervalAt(x, side);
     if (i < 0)
         return;
     const Interval &in = m_intervals[size_t(i)];
@@ -125,10 +132,10 @@ void Section::column(double x, std::vector<Crossing> &out) const
     }
 }
 
-double Section::lineY(int line, double x, bool &found) const
+double Section::lineY(int line, double x, int side, bool &found) const
 {
     found = false;
-    const int i = intervalAt(x);
+    const int i = intervalAt(x, side);
     if (i < 0)
         return 0;
     const Interval &in = m_intervals[size_t(i)];
@@ -142,14 +149,12 @@ double Section::lineY(int line, double x, bool &found) const
     return 0;
 }
 
-double Section::groundY(double x) const
+double Section::groundY(double x, int side) const
 {
     bool found = false;
-    const double y = lineY(m_model->nbl(), x, found);
-    return found ? y : polylineY(m_model->ground(), x);
+    const double y = lineY(m_model->nbl(), x, side, found);
+    return found ? y : polylineY(m_model->ground(), x, side);
 }
-
-double Section::surfaceY(double x) const { return polylineY(m_surface, x); }
 
 double Section::waterOnFace(double x, int side) const
 {

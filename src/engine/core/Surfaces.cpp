@@ -23,8 +23,9 @@ bool onSurface(const Section &s, const Point &p)
 {
     if (p.x < s.left() || p.x > s.right())
         return false;
-    const double tol = 1e-6 * (1 + std::fabs(p.y));
-    if (std::fabs(s.surfaceY(p.x) - p.y) <= tol)
+    const double tol = 1e-6 * s.size();
+    const double y1 = s.surfaceY(p.x, -1), y2 = s.surfaceY(p.x, +1);
+    if (p.y >= std::min(y1, y2) - tol && p.y <= std::max(y1, y2) + tol)
         return true;
     for (const Point &g : s.model().ground())
         if (std::fabs(g.x - p.x) <= tol && std::fabs(g.y - p.y) <= tol)
@@ -44,18 +45,18 @@ Trace circleTrace(const Section &s, Point c, double r)
     const Trace line = Trace::polyline(weak);
     if (line.pieces.empty())
         return arc;
-    // Candidates: where the arc crosses the line, and the line's ends within the arc.
+    // Candidates: where the arc crosses the line (a vertical step of it included), and the line's
+    // ends within the arc.
     std::vector<double> xs;
     for (size_t j = 1; j < weak.size(); ++j)
-        if (weak[j - 1].x != weak[j].x)
-            arc.crossings(weak[j - 1], weak[j], xs);
+        arc.crossings(weak[j - 1], weak[j], xs);
     const double lo = std::max(arc.left(), line.left()), hi = std::min(arc.right(), line.right());
     if (!(lo < hi))
         return arc;
     xs.push_back(lo);
     xs.push_back(hi);
     std::sort(xs.begin(), xs.end());
-    const double tol = 1e-9 * (1 + r);
+    const double tol = choices::kAbsoluteTolerance * s.size();
     const auto below = [&](double x) { return line.y(x) - arc.y(x) > tol; };
     // The stretches where the arc runs below the weak line.
     struct Stretch
@@ -134,11 +135,16 @@ bool straightPart(const Trace &t, double &x1, double &x2)
 
 Polyline tracePoints(const Trace &t, double a, double b)
 {
-    Polyline out{{a, t.y(a)}};
+    Polyline out{{a, t.y(a, +1)}};
     for (const TracePiece &p : t.pieces)
-        if (p.x0 > a && p.x0 < b)
-            out.push_back({p.x0, t.y(p.x0)});
-    out.push_back({b, t.y(b)});
+        if (p.x0 > a && p.x0 < b) {
+            // A vertical step gives both its ends.
+            const double y1 = t.y(p.x0, -1), y2 = t.y(p.x0, +1);
+            out.push_back({p.x0, y1});
+            if (y2 != y1)
+                out.push_back({p.x0, y2});
+        }
+    out.push_back({b, t.y(b, -1)});
     return out;
 }
 
@@ -161,7 +167,7 @@ SurfaceResult evaluateSurface(const Section &s, const Trace &t, Point centre, co
     load.dir = s.direction();
     load.curvedPressure = m.unit == 1 ? choices::kCurvedPressureSI : choices::kCurvedPressureEnglish;
 
-    bool anyDeep = false, anyMass = false, have = false, anyConverged = false;
+    bool anyDeep = false, anyMass = false, have = false, anyRun = false, anyConverged = false;
     thread_local SliceSet set;
     for (const Cut &cut : cuts.cuts) {
         if (cut.b - cut.a < choices::kCloseCrossings * scale)
@@ -187,24 +193,30 @@ SurfaceResult evaluateSurface(const Section &s, const Trace &t, Point centre, co
         double weights = 0;
         for (const Slice &sl : set.slices)
             weights += std::fabs(sl.W * (sl.x - centre.x));
-        MethodResult r = runMethod(cs.method, set.slices, load);
+        // No factor for a mass that would not turn (level ground), whatever a method would make of
+        // it; nor for one that has nothing to resist with (water) or for which the method gives no
+        // number.
+        const bool turns = drivingMoment(set.slices, load) > choices::kSmallOverturning * weights;
+        MethodResult r;
+        if (turns)
+            r = runMethod(cs.method, set.slices, load);
         double fs = r.fs;
-        // No factor for a mass that would not turn (level ground), has nothing to resist with (water),
-        // or for which the method gives no number.
-        if (!r.converged)
-            fs = choices::kNoFactor;
-        else if (!(drivingMoment(set.slices, load) > choices::kSmallOverturning * weights) || r.resisting == 0 ||
-                 !std::isfinite(fs))
-            fs = choices::kNoFactor;
-        else if (fs < 0) {
-            // Water that pushes up harder than the weight presses down is wrong seepage data; any
-            // other negative factor is a method finding no solution.
+        // Water that pushes up harder than the weight presses down is wrong seepage data.
+        if (turns && r.converged && fs < 0)
             for (const Slice &sl : set.slices)
                 if (sl.u * sl.b > sl.W * (1 + 1e-9))
                     fail(7);
+        // Any other negative factor is a method finding no solution. The Spencer methods end there,
+        // or on a factor past kNoFactor (where the driving forces vanish at their angle), only where
+        // no factor meets their equations: a mass they found no factor for, as one they do not
+        // settle on. Which of the three their iteration ends in turns on rounding.
+        if (turns && cs.method >= 3 && !(fs > 0 && fs < choices::kNoFactor))
+            r.converged = false;
+        if (!turns || !r.converged || r.resisting == 0 || !(fs >= 0) || !std::isfinite(fs))
             fs = choices::kNoFactor;
-        }
-        anyConverged = anyConverged || r.converged;
+        // Only a mass the method ran on tells whether it found a factor.
+        anyRun = anyRun || turns;
+        anyConverged = anyConverged || (turns && r.converged);
         if (!have || fs < best.fs) {
             have = true;
             best.fs = fs;
@@ -221,7 +233,7 @@ SurfaceResult evaluateSurface(const Section &s, const Trace &t, Point centre, co
     }
     if (anyMass && !anyDeep)
         best.computed = false;
-    best.converged = !anyDeep || anyConverged;
+    best.converged = !anyRun || anyConverged;
     return best;
 }
 

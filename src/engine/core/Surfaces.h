@@ -43,7 +43,7 @@ SurfaceResult evaluateSurface(const Section &s, const Trace &t, Point centre, co
 // The straight part of a composite surface (x where it begins and ends); false for a circle.
 bool straightPart(const Trace &t, double &x1, double &x2);
 
-// The points of a trace between x = a and x = b, its ends included.
+// The points of a trace between x = a and x = b, its ends and both ends of its vertical steps included.
 Polyline tracePoints(const Trace &t, double a, double b);
 
 } // namespace zovek::engine
