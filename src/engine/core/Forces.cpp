@@ -10,7 +10,7 @@ namespace zovek::engine {
 
 namespace {
 
-constexpr double kDegree = 3.14159265358979323846 / 180;
+using choices::kDegree;
 
 // Where the ray from p in direction (dx, dy) first meets polyline `line` (vertical steps included),
 // at a distance beyond `from`; infinity when it never does.

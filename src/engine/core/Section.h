@@ -7,11 +7,6 @@
 
 namespace zovek::engine {
 
-// y of a polyline at x, approached from the left (side -1) or the right (+1), the ends carried on
-// level beyond the first and last points; the two differ where the line steps vertically at x,
-// and side 0 takes the middle of the step. Which way the points are listed does not matter.
-double polylineY(const Polyline &line, double x, int side);
-
 // The cross section as queries: which lines cross a vertical and where, which soil lies at a
 // point, the slope surface that failure surfaces end on, and the pore pressure at a point.
 //

@@ -205,7 +205,7 @@ SurfaceResult evaluateSurface(const Section &s, const Trace &t, Point centre, co
         if (turns && r.converged && fs < 0)
             for (const Slice &sl : set.slices)
                 if (sl.u * sl.b > sl.W * (1 + 1e-9))
-                    fail(7);
+                    fail(ErrorCode::NegativeFactor);
         // Any other negative factor is a method finding no solution. The Spencer methods end there,
         // or on a factor past kNoFactor (where the driving forces vanish at their angle), only where
         // no factor meets their equations: a mass they found no factor for, as one they do not
