@@ -97,9 +97,11 @@ inline Model placed(Model m, const Placement &p)
 // 152.09 kPa. A problem with water takes the water's factor, and its curved envelopes' PHIDo moves by
 // DPHID log10(152.09 / 152) to make up for the stress of reference (exact wherever the normal
 // stress lies above the least stress ratio, where the angle stops growing); one without water takes
-// the factor of the stresses of reference. (The rounded factors 0.157087 and 0.047880 of pcf and psf
-// make 62.4 pcf 9.802 kN/m^3: against the engine's 9.81 the water would weigh 0.08 % more than the
-// soil, and the factors of problems with water come out up to about 1e-3 apart.)
+// the factor of the stresses of reference. (By the rounded factors 0.157087 and 0.047880 of pcf and
+// psf, 62.4 pcf is 9.802 kN/m^3: against the engine's 9.81 water weighs 0.08 % more than the soil,
+// and the shipped problems' critical factors come out up to 5.7e-4 apart where there is water
+// (EX1), 2e-5 with a curved envelope (EX8A: 3174 psf is 151.97 kPa) and 2.5e-6 otherwise, the
+// two factors being 2.2e-6 apart in force per area.)
 inline Model inSI(const Model &english, Model si)
 {
     bool water = english.nspg != 0;

@@ -149,6 +149,28 @@ Model siSample(const QString &file, const Model &english, const Edit &edit)
     return inSI(english, r.model);
 }
 
+// The rows a known defect of a method fails, with the defect: each is expected to fail, and fails
+// the test should it pass.
+void expectDefect()
+{
+    const char *originalSpencer = "the original Spencer method reports a factor where no angle meets both its moment "
+                                  "and its force equilibrium: where its search for the angle ends on a jump of the "
+                                  "difference between the two factors rather than on a root";
+    static const std::map<QString, QString> defects = {
+        {"EX3B method 3 mirrored", "(80, 140) R 39.175: 5.398, mirrored none; " + QString(originalSpencer)},
+        {"EX3B method 3 moved", "(80, 140) R 39.175: 5.398, moved 5.420; " + QString(originalSpencer)},
+        {"EX3B method 3 in SI", "(80, 140) R 39.175: 5.398, in SI 5.409; " + QString(originalSpencer)},
+        {"EX7A method 3", "(10, 85) R 100.933: 2.258 against 1.461; " + QString(originalSpencer)},
+        {"EX7B method 3", "(10, 85) R 100.933: 2.268 against 1.471; " + QString(originalSpencer)},
+        {"EX9A method 3", "(20, 60) R 80: 0.463 against 0.304; " + QString(originalSpencer)},
+        {"EX10 method 3", "(105, 180) R 179.677: 0.646 against 0.426; " + QString(originalSpencer)},
+        {"SP1 method 3", "(140, 185) R 151.505: 0.171 against 0.109; " + QString(originalSpencer)},
+    };
+    const auto it = defects.find(QString::fromLatin1(QTest::currentDataTag()));
+    if (it != defects.end())
+        QEXPECT_FAIL("", qPrintable(it->second), Continue);
+}
+
 } // namespace
 
 class Properties : public QObject
@@ -156,7 +178,8 @@ class Properties : public QObject
     Q_OBJECT
 
 private slots:
-    // The same problem drawn the other way round (x to -x), moved by (1000, 500), and in SI units.
+    // The same problem drawn the other way round (x to -x, every polyline's points in reverse), moved
+    // by (1000, 500), and in SI units (see inSI), against the problem as shipped.
     void placedProblems_data()
     {
         QTest::addColumn<QString>("file");
@@ -191,12 +214,13 @@ private slots:
         const auto refusal = checkModel(b);
         QVERIFY2(!refusal, refusal ? refusal->text.c_str() : "");
         const QString d = compareRuns(a, ra, b, p, 1e-6);
+        expectDefect();
         QVERIFY2(d.isEmpty(), qPrintable(d));
     }
 
-    // No pore pressure as a ratio of 0 or from a water table below the whole section (the excess
-    // pore pressures of a new fill kept: there is none above the phreatic surface) against the
-    // same problem dry.
+    // No pore pressure, as a ratio of 0 or from a water table below the whole section, against the
+    // same problem dry. The table keeps the excess pore pressure ratios of a new fill (soil 1 gets
+    // one where there are none): there is no excess above the phreatic surface either.
     void dryProblems_data()
     {
         QTest::addColumn<QString>("file");
@@ -277,6 +301,7 @@ private slots:
         QVERIFY(r.ok());
         const Section s(m);
         int circles = 0, found = 0;
+        QString first;
         for (const CaseResult &c : r.cases)
             for (const CentreResult *centre : visited(c))
                 for (const CircleRun &circle : centre->circles) {
@@ -290,12 +315,14 @@ private slots:
                     if (other.fs >= 1000)
                         continue;
                     ++found;
-                    QVERIFY2(close(circle.fs, other.fs, 1e-6), qPrintable(QStringLiteral("%1 R %2: %3, the normal method %4")
-                                                                          .arg(where(centre->centre)).arg(circle.r, 0, 'f', 6)
-                                                                          .arg(other.fs, 0, 'f', 9).arg(circle.fs, 0, 'f', 9)));
+                    if (first.isEmpty() && !close(circle.fs, other.fs, 1e-6))
+                        first = QStringLiteral("%1 R %2: %3, the normal method %4")
+                                    .arg(where(centre->centre)).arg(circle.r, 0, 'f', 6).arg(other.fs, 0, 'f', 9).arg(circle.fs, 0, 'f', 9);
                 }
         qInfo("%d of %d circles found a factor", found, circles);
         QVERIFY(found > 0);
+        expectDefect();
+        QVERIFY2(first.isEmpty(), qPrintable(first));
     }
 };
 
