@@ -12,7 +12,8 @@
 namespace zovek::engine::testing {
 
 // x' = (mirror ? -x : x) * scale + dx, y' = y * scale + dy. A mirrored model lists every polyline's
-// points in reverse, so that x still rises along them.
+// points in reverse, so that x still rises along them. Of the three-dimensional values only the
+// ground point PNTW is placed.
 struct Placement
 {
     bool mirror = false;
@@ -85,6 +86,9 @@ inline Model placed(Model m, const Placement &p)
     }
     for (Polyline &s : m.surfaces)
         line(s);
+    // The ground point that fixes the end planes' top width keeps its place on the reversed ground line.
+    if (p.mirror && m.threeD.pntw > 0)
+        m.threeD.pntw = int(m.ground().size()) + 1 - m.threeD.pntw;
     return m;
 }
 

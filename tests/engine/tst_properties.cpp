@@ -5,7 +5,6 @@
 
 #include "EngineFixture.h"
 #include "EngineSamples.h"
-#include "ModelChanges.h"
 
 #include <QDir>
 
@@ -153,18 +152,13 @@ Model siSample(const QString &file, const Model &english, const Edit &edit)
 // the test should it pass.
 void expectDefect()
 {
-    const char *originalSpencer = "the original Spencer method reports a factor where no angle meets both its moment "
-                                  "and its force equilibrium: where its search for the angle ends on a jump of the "
-                                  "difference between the two factors rather than on a root";
+    const QString twoAngles = QStringLiteral(
+        "(30, 130) R 120.758: two angles meet both equilibria, -79.1 degrees at 1.931 and 75.1 degrees at 1.973, and "
+        "the original Spencer method's search reaches one or the other as rounding falls: 1.931 as shipped, 1.973 %1");
     static const std::map<QString, QString> defects = {
-        {"EX3B method 3 mirrored", "(80, 140) R 39.175: 5.398, mirrored none; " + QString(originalSpencer)},
-        {"EX3B method 3 moved", "(80, 140) R 39.175: 5.398, moved 5.420; " + QString(originalSpencer)},
-        {"EX3B method 3 in SI", "(80, 140) R 39.175: 5.398, in SI 5.409; " + QString(originalSpencer)},
-        {"EX7A method 3", "(10, 85) R 100.933: 2.258 against 1.461; " + QString(originalSpencer)},
-        {"EX7B method 3", "(10, 85) R 100.933: 2.268 against 1.471; " + QString(originalSpencer)},
-        {"EX9A method 3", "(20, 60) R 80: 0.463 against 0.304; " + QString(originalSpencer)},
-        {"EX10 method 3", "(105, 180) R 179.677: 0.646 against 0.426; " + QString(originalSpencer)},
-        {"SP1 method 3", "(140, 185) R 151.505: 0.171 against 0.109; " + QString(originalSpencer)},
+        {"EX10 method 3 mirrored", twoAngles.arg("mirrored")},
+        {"EX10 method 3 moved", twoAngles.arg("moved")},
+        {"EX10 method 3 in SI", twoAngles.arg("in SI")},
     };
     const auto it = defects.find(QString::fromLatin1(QTest::currentDataTag()));
     if (it != defects.end())

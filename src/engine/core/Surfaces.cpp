@@ -7,9 +7,6 @@
 
 namespace zovek::engine {
 
-namespace {
-
-// The water standing on an end face pushes on the mass horizontally, at a third of its depth.
 void faceLoad(const EndWater &w, double gamw, size_t slice, std::vector<PointLoad> &loads)
 {
     if (w.depth <= 0)
@@ -17,6 +14,8 @@ void faceLoad(const EndWater &w, double gamw, size_t slice, std::vector<PointLoa
     const double force = 0.5 * gamw * w.depth * w.depth;
     loads.push_back({slice, w.side < 0 ? force : -force, 0, {w.x, w.yFoot + w.depth / 3}, true});
 }
+
+namespace {
 
 // Does an end of the weak line lie on the slope surface (the point given on both lines)?
 bool onSurface(const Section &s, const Point &p)
@@ -148,6 +147,59 @@ Polyline tracePoints(const Trace &t, double a, double b)
     return out;
 }
 
+MassFactor massFactor(int method, const std::vector<Slice> &slices, const Loading &load)
+{
+    MassFactor out;
+    double weights = 0;
+    for (const Slice &sl : slices)
+        weights += std::fabs(sl.W * (sl.x - load.centre.x));
+    // A mass that would not turn (level ground) gets no factor, whatever a method would make of it.
+    if (!(drivingMoment(slices, load) > choices::kSmallOverturning * weights))
+        return out;
+    out.ran = true;
+    MethodResult &r = out.detail;
+    r = runMethod(method, slices, load);
+    // Water that pushes up harder than the weight presses down is wrong seepage data.
+    if (r.converged && r.fs < 0)
+        for (const Slice &sl : slices)
+            if (sl.u * sl.b > sl.W * (1 + 1e-9))
+                fail(ErrorCode::NegativeFactor);
+    // Any other negative factor is a method finding no solution. The Spencer methods end there, or on
+    // a factor past kNoFactor (where the driving forces vanish at their angle), only where no factor
+    // meets their equations: a mass they found no factor for, as one they do not settle on. Which of
+    // the three their iteration ends in turns on rounding.
+    if (method >= 3 && !(r.fs > 0 && r.fs < choices::kNoFactor))
+        r.converged = false;
+    // No factor either where the method gives no number or the mass has nothing to resist with (water).
+    if (r.converged && r.resisting != 0 && r.fs >= 0 && std::isfinite(r.fs))
+        out.fs = r.fs;
+    return out;
+}
+
+std::vector<Cut> masses(const Section &s, const Trace &t)
+{
+    std::vector<Cut> out;
+    const Cuts cuts = findCuts(s, t);
+    if (cuts.improper || cuts.cuts.empty())
+        return out;
+    const TracePiece &first = t.pieces.front();
+    const double scale = first.arc ? first.r : (t.right() - t.left());
+    for (const Cut &cut : cuts.cuts)
+        if (!(cut.b - cut.a < choices::kCloseCrossings * scale)) // else no mass to speak of
+            out.push_back(cut);
+    return out;
+}
+
+Loading caseLoading(const Section &s, Point centre, const CaseSetup &cs)
+{
+    Loading load;
+    load.k = cs.seic;
+    load.centre = centre;
+    load.dir = s.direction();
+    load.curvedPressure = s.model().unit == 1 ? choices::kCurvedPressureSI : choices::kCurvedPressureEnglish;
+    return load;
+}
+
 SurfaceResult evaluateSurface(const Section &s, const Trace &t, Point centre, const CaseSetup &cs, bool keepSlices)
 {
     const Model &m = s.model();
@@ -155,24 +207,11 @@ SurfaceResult evaluateSurface(const Section &s, const Trace &t, Point centre, co
     best.fs = choices::kNoFactor;
     if (keepSlices)
         best.trace = t;
-    const Cuts cuts = findCuts(s, t);
-    if (cuts.improper || cuts.cuts.empty())
-        return best;
-    const TracePiece &first = t.pieces.front();
-    const double scale = first.arc ? first.r : (t.right() - t.left());
-
-    Loading load;
-    load.k = cs.seic;
-    load.centre = centre;
-    load.dir = s.direction();
-    load.curvedPressure = m.unit == 1 ? choices::kCurvedPressureSI : choices::kCurvedPressureEnglish;
-
-    bool anyDeep = false, anyMass = false, have = false, anyRun = false, anyConverged = false;
+    const std::vector<Cut> cuts = masses(s, t);
+    Loading load = caseLoading(s, centre, cs);
+    bool anyDeep = false, have = false, anyRun = false, anyConverged = false;
     thread_local SliceSet set;
-    for (const Cut &cut : cuts.cuts) {
-        if (cut.b - cut.a < choices::kCloseCrossings * scale)
-            continue; // crossings very close together: no mass to speak of
-        anyMass = true;
+    for (const Cut &cut : cuts) {
         makeSlices(s, t, cut, set);
         if (m.dmin > 0 && set.tallest < m.dmin)
             continue;
@@ -190,33 +229,12 @@ SurfaceResult evaluateSurface(const Section &s, const Trace &t, Point centre, co
                     load.loads.push_back(f.shear);
             }
         }
-        double weights = 0;
-        for (const Slice &sl : set.slices)
-            weights += std::fabs(sl.W * (sl.x - centre.x));
-        // No factor for a mass that would not turn (level ground), whatever a method would make of
-        // it; nor for one that has nothing to resist with (water) or for which the method gives no
-        // number.
-        const bool turns = drivingMoment(set.slices, load) > choices::kSmallOverturning * weights;
-        MethodResult r;
-        if (turns)
-            r = runMethod(cs.method, set.slices, load);
-        double fs = r.fs;
-        // Water that pushes up harder than the weight presses down is wrong seepage data.
-        if (turns && r.converged && fs < 0)
-            for (const Slice &sl : set.slices)
-                if (sl.u * sl.b > sl.W * (1 + 1e-9))
-                    fail(ErrorCode::NegativeFactor);
-        // Any other negative factor is a method finding no solution. The Spencer methods end there,
-        // or on a factor past kNoFactor (where the driving forces vanish at their angle), only where
-        // no factor meets their equations: a mass they found no factor for, as one they do not
-        // settle on. Which of the three their iteration ends in turns on rounding.
-        if (turns && cs.method >= 3 && !(fs > 0 && fs < choices::kNoFactor))
-            r.converged = false;
-        if (!turns || !r.converged || r.resisting == 0 || !(fs >= 0) || !std::isfinite(fs))
-            fs = choices::kNoFactor;
+        MassFactor mf = massFactor(cs.method, set.slices, load);
+        MethodResult &r = mf.detail;
+        const double fs = mf.fs;
         // Only a mass the method ran on tells whether it found a factor.
-        anyRun = anyRun || turns;
-        anyConverged = anyConverged || (turns && r.converged);
+        anyRun = anyRun || mf.ran;
+        anyConverged = anyConverged || (mf.ran && r.converged);
         if (!have || fs < best.fs) {
             have = true;
             best.fs = fs;
@@ -231,7 +249,7 @@ SurfaceResult evaluateSurface(const Section &s, const Trace &t, Point centre, co
             }
         }
     }
-    if (anyMass && !anyDeep)
+    if (!cuts.empty() && !anyDeep)
         best.computed = false;
     best.converged = !anyRun || anyConverged;
     return best;
