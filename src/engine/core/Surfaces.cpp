@@ -140,7 +140,7 @@ Polyline tracePoints(const Trace &t, double a, double b)
             // A vertical step gives both its ends.
             const double y1 = t.y(p.x0, -1), y2 = t.y(p.x0, +1);
             out.push_back({p.x0, y1});
-            if (y2 != y1)
+            if (std::fabs(y2 - y1) > choices::kAbsoluteTolerance * (b - a))
                 out.push_back({p.x0, y2});
         }
     out.push_back({b, t.y(b, -1)});
