@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ModelChanges.h"
+
 #include "engine/core/Analysis.h"
 #include "engine/core/Model.h"
 #include "engine/core/Surfaces.h"
@@ -7,6 +9,7 @@
 
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -38,6 +41,23 @@ inline std::function<void(Model &)> singleCircle(double xc, double yc, double r,
         m.mthd = method;
     };
 }
+
+// A slope of one soil on a rock line, its ground rising to the right.
+inline Model homogeneous(double c, double phid, double g)
+{
+    Model m;
+    m.title = "HOMOGENEOUS";
+    m.seic = {0};
+    m.lines = {{{0, 0}, {200, 0}}, {{0, 20}, {60, 20}, {120, 60}, {200, 60}}};
+    m.soils = {{1, c, phid, g}};
+    m.zones = {{0, 5, {{1, 1, 2}}}};
+    m.nsrch = -1;
+    m.mthd = 2;
+    return m;
+}
+
+// The same problem drawn the other way round: x negated, every polyline's points in reverse.
+inline Model mirrored(const Model &m) { return placed(m, {true}); }
 
 inline RunResult run(const Model &m)
 {

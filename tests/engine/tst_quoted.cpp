@@ -76,9 +76,7 @@ private slots:
         row("SP2 original Spencer", "SP2", method(3), {1.608, 0, 41.5, 123.5, 0.5, 17.275, landscape, landscape});
         row("SP2 Spencer", "SP2", method(4), {1.599, 0, 41.5, 123.5, 0.5, 17.275, landscape, landscape});
         row("EX1", "EX1", {}, {1.552, 1.549, 234, 1928, 6});
-        row("EX1 long term", "EX1", [](Model &m) { m.excess.clear(); },
-            {1.618, 0, NAN, NAN, 0, NAN, "0.004 higher: the short-term factors of EX1's circles come out 0.003 to 0.004 apart "
-                                         "from the quoted ones as well"});
+        row("EX1 long term", "EX1", [](Model &m) { m.excess.clear(); }, {1.618});
         row("EX2", "EX2", {}, {1.527, 0, 199, 79, 1, 79});
         row("EX3A", "EX3A", {}, {1.346});
         row("EX3B", "EX3B", {}, {1.359, 0, NAN, NAN, 0, NAN, landscape});
@@ -176,8 +174,8 @@ private slots:
         };
         const char *phi0 = "with PHID = 0 the overall moment alone gives the factor, and every method that meets it, "
                            "the Spencer method included, gives the normal method's factor";
-        const char *ends = "water stands on both end faces; this engine takes its pressure as horizontal forces in the "
-                           "overall equations of both Spencer methods, which then agree";
+        const char *ex9b = "both Spencer methods solve the same equations here, the water on both end faces in the "
+                           "equilibrium of the end slices, and agree at 1.545, between the quoted 1.519 and 1.573";
         const char *ex1 = "every method on this circle comes out 0.003 to 0.004 below the quoted factor";
         table("SP1", 50, 255, 225.869, {1.689, 1.882, 1.870, 1.872});
         table("SP2", 40.5, 125.5, 19.390, {0, 1.594, 0, 0});
@@ -206,8 +204,11 @@ private slots:
         table("EX8A", -33, 135, 138.975, {1.477, 1.523, 1.522, 1.522});
         table("EX8B", -37, 140, 144.807, {1.450, 1.495, 1.498, 1.498});
         table("EX9A", 11, 55, 59.097, {1.452, 1.591, 1.576, 1.578});
-        table("EX9B", 10, 60, 64.011, {1.432, 1.549, 1.519, 1.573}, {nullptr, nullptr, ends, ends});
-        table("EX10", 80, 171, 195, {1.476, 1.567, 1.542, 1.551}, {nullptr, nullptr, ends, ends});
+        table("EX9B", 10, 60, 64.011, {1.432, 1.549, 1.519, 1.573}, {nullptr, nullptr, ex9b, ex9b});
+        table("EX10", 80, 171, 195, {1.476, 1.567, 1.542, 1.551},
+              {nullptr, nullptr,
+               "both Spencer methods solve the same equations here and agree at 1.550, the quoted Spencer method's "
+               "factor; the quoted original Spencer method's is 0.008 lower"});
     }
 
     void methods()

@@ -24,7 +24,7 @@ class CaseRun
 public:
     CaseRun(const Model &m, const Section &s, const CaseSetup &cs, RunLog &log)
         : m(m), s(s), cs(cs), log(log),
-          centres([&s, cs](Point c) { return evaluateCentre(s, c, cs); }, log, cs.method == 4)
+          centres([&s, cs](Point c) { return evaluateCentre(s, c, cs); }, log, cs.method >= 3)
     {
     }
 
@@ -60,7 +60,7 @@ private:
             c.surfaceFs.push_back(sr.fs);
             c.surfacePoints.push_back(sr.fs < choices::kNoFactor ? polylineBetween(m.surfaces[i], sr.cut.a, sr.cut.b)
                                                                   : m.surfaces[i]);
-            if (!sr.converged && cs.method == 4) {
+            if (!sr.converged && cs.method >= 3) {
                 log.tell(warningMessage(WarningCode::SpencerNotConverged));
                 unconverged = true;
             }
@@ -71,11 +71,16 @@ private:
                 c.critical.centre.centre = m.single;
             }
         }
+        // No factor: where a Spencer method found none, the Spencer method stops as it does on a single
+        // circle and the original Spencer method has told of it; surfaces that gave none of themselves
+        // stop the run.
         if (c.critical.surface.fs >= choices::kNoFactor) {
-            c.found = false;
             if (cs.method == 4 && unconverged)
                 fail(ErrorCode::SpencerFails);
-            noFactorInCase("NO NONCIRCULAR FAILURE SURFACE GIVES A FACTOR OF SAFETY: EACH GETS");
+            if (!unconverged) {
+                c.found = false;
+                noFactorInCase("NO NONCIRCULAR FAILURE SURFACE GIVES A FACTOR OF SAFETY: EACH GETS");
+            }
         }
         c.critical.normal = normalMethodOn(c.critical.surface);
         c.records.push_back(c.critical);
@@ -86,11 +91,15 @@ private:
         CentreResult cr;
         cr.centre = m.single;
         const SurfaceResult sr = evaluateSurface(s, circleTrace(s, m.single, m.radius), m.single, cs);
-        if (!sr.converged)
+        // The Spencer method stops; the original Spencer method, which has no other method to refer
+        // to, says its circle has no factor.
+        if (!sr.converged && cs.method == 4)
             fail(ErrorCode::SpencerFails);
-        if (sr.fs >= choices::kNoFactor)
+        if (!sr.converged)
+            log.tell(warningMessage(WarningCode::SpencerNotConverged));
+        else if (sr.fs >= choices::kNoFactor)
             noFactorInCase("THE SINGLE CIRCLE GIVES NO FACTOR OF SAFETY: IT GETS");
-        cr.circles.push_back({m.radius, sr.fs, sr.computed, false});
+        cr.circles.push_back({m.radius, sr.fs, sr.computed, false, sr.converged});
         cr.critical = 0;
         cr.fs = sr.fs;
         c.critical = critical(cr);

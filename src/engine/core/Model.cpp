@@ -7,6 +7,7 @@
 #include "input/Problem.h"
 #include "platform/core/RunFault.h"
 
+#include <charconv>
 #include <cmath>
 #include <memory>
 #include <string_view>
@@ -130,12 +131,39 @@ void checkSoil(const Soil &s, int i, int line)
     notNegative(s.g, "G" + of, "A UNIT WEIGHT", line);
 }
 
+// Incomplete input (error 13) for a line that holds more numbers than its items, with where it
+// stands in the file, its label and its values as they stand.
+[[noreturn]] void crowdedLine(int label, const CrowdedLine &c)
+{
+    Message m = errorMessage(ErrorCode::IncompleteInput, messageNumber(label));
+    m.text += ". LINE " + std::to_string(c.line) + " OF THE FILE";
+    if (!c.label.empty())
+        m.text += ", \"" + c.label + "\",";
+    m.text += " HOLDS MORE NUMBERS THAN ITS ITEMS TAKE: \"" + c.values + "\".";
+    if (c.values.find(',') != std::string::npos)
+        m.text += " A DATA FILE MARKS DECIMALS WITH A POINT; A COMMA PARTS TWO NUMBERS.";
+    throw EngineError(std::move(m));
+}
+
+// A number the data model keeps as a 32-bit float (a water table's x, a friction angle, a force),
+// as the number that was typed: the double nearest its shortest decimal form. So 170.2 typed for a
+// water table's end is the 170.2 typed for the ground line's, which the data model keeps as a
+// double; the float itself is 170.1999969.
+double typed(float v)
+{
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, v).ptr;
+    double out = v;
+    std::from_chars(text, end, out);
+    return out;
+}
+
 double num(const InputValue &v, int line)
 {
     const auto n = v.number();
     if (!n || !std::isfinite(*n))
         badLine(line);
-    return *n;
+    return v.kind() == InputValue::Kind::Float32 ? typed(float(*n)) : *n;
 }
 
 int whole(const InputValue &v, int line)
@@ -236,7 +264,7 @@ Model convert(const Problem &p)
         switch (s.tsse) {
         case 1:
             s.c = num(p.C(i), 21);
-            s.phid = double(p.PHID(i));
+            s.phid = typed(p.PHID(i));
             s.g = num(p.G(i), 21);
             break;
         case 2:
@@ -287,7 +315,7 @@ Model convert(const Problem &p)
             fail(ErrorCode::TooManyMainTablePoints, messageNumber(npwt));
         if (npwt < 2)
             badLine(31);
-        m.mainTable = points(npwt, [&](int j) { return double(p.XWT(kMain, j)); },
+        m.mainTable = points(npwt, [&](int j) { return typed(p.XWT(kMain, j)); },
                              [&](int j) { return num(p.YWT(kMain, j), 32); }, 32);
         leftToRight(m.mainTable, "THE MAIN WATER TABLE", 32);
         for (int k = 1, n = count(p.NSDW, 34); k <= n; ++k) {
@@ -297,7 +325,7 @@ Model convert(const Problem &p)
                 fail(ErrorCode::TooManySoilTablePoints, messageNumber(s), messageNumber(np));
             if (np < 2)
                 badLine(36);
-            m.soilTables.push_back({s, points(np, [&](int j) { return double(p.XWT(s, j)); },
+            m.soilTables.push_back({s, points(np, [&](int j) { return typed(p.XWT(s, j)); },
                                               [&](int j) { return num(p.YWT(s, j), 37); }, 37)});
             leftToRight(m.soilTables.back().points, "THE WATER TABLE OF SOIL " + messageNumber(s), 37);
         }
@@ -347,11 +375,41 @@ Model convert(const Problem &p)
         badValue(68, "NSLI IS 0 AND NSUB IS 0: THE MASS WOULD BE ONE SLICE. GIVE NSLI, OR NSUB = 1.");
 
     for (int i = 1; i <= m.nfo; ++i) {
-        Force f{p.FORCE(i, 1), p.FORCE(i, 2), p.FORCE(i, 3), p.FORCE(i, 4), int(std::lround(p.FORCE(i, 5))),
-                p.FORCE(i, 6)};
+        Force f{typed(p.FORCE(i, 1)), typed(p.FORCE(i, 2)), typed(p.FORCE(i, 3)), typed(p.FORCE(i, 4)),
+                int(std::lround(p.FORCE(i, 5))), typed(p.FORCE(i, 6))};
         if (!std::isfinite(f.mfo + f.xfo + f.yfo + f.afo + f.sai) || f.anc < 0 || f.anc > 4)
             badLine(70);
         m.forces.push_back(f);
+    }
+
+    if (m.threed > 0) {
+        ThreeD &t = m.threeD;
+        if (m.threed == 1) {
+            t.hcl = num(p.HCL, 76);
+            t.hel = num(p.HEL, 76);
+            t.hlfm = num(p.HLFM, 76);
+            t.lhr = num(p.LHR, 76);
+            t.nprt3d1 = whole(p.NPRT3D1, 76);
+        } else {
+            t.htw = num(p.HTW, 74);
+            t.pntw = whole(p.PNTW, 74);
+            t.slep = num(p.SLEP, 74);
+            t.anep = num(p.ANEP, 74);
+            t.ssep = num(p.SSEP, 74);
+        }
+        t.ncol = count(p.NCOL, 77);
+        t.hlll = num(p.HLLL, 77);
+        const int nsl = count(p.NSL, 77), nldl = count(p.NLDL, 77);
+        if (nsl > 49 || nldl > 50)
+            badLine(77);
+        for (int j = 1; j <= nsl; ++j)
+            t.soilLoads.push_back({whole(p.SNSL(j), 79), num(p.HLSL(j), 79)});
+        for (int j = 1; j <= nldl; ++j) {
+            const int load = whole(p.LNDL(j), 82);
+            if (load < 1 || load > 50)
+                badLine(82);
+            t.lineLoads.push_back({load, num(p.HLDL(load), 82)});
+        }
     }
 
     for (int i = 1; i <= m.nns; ++i) {
@@ -366,7 +424,7 @@ Model convert(const Problem &p)
     if (m.prob > 0) {
         for (int i = 1; i <= m.nsoil(); ++i) {
             const SoilVariation &v = m.variations.emplace_back(SoilVariation{
-                double(p.TSS(i)), num(p.CVC(i), 90), num(p.CVPHID(i), 90), num(p.CVG(i), 90), num(p.CC(i), 90)});
+                typed(p.TSS(i)), num(p.CVC(i), 90), num(p.CVPHID(i), 90), num(p.CVG(i), 90), num(p.CC(i), 90)});
             const std::string of = " OF SOIL " + messageNumber(i);
             notNegative(v.cvc, "CVC" + of, "A COEFFICIENT OF VARIATION", 90);
             notNegative(v.cvphid, "CVPHID" + of, "A COEFFICIENT OF VARIATION", 90);
@@ -429,6 +487,8 @@ ModelRead readModel(const std::string &bytes)
             } catch (const RunFault &) {
                 // A count past its array, read just before the reading stopped on the items it counts.
             }
+            if (r.crowded)
+                crowdedLine(stopped, *r.crowded);
             badLine(stopped);
         }
         failOnLimits(*p);
@@ -451,7 +511,8 @@ std::optional<Message> checkModel(const Model &m)
             fail(ErrorCode::XNotIncreasing);
         // Lines numbered from the top down put the ground line under line 1.
         for (const Point &p : ground)
-            if (p.x >= first.front().x && p.x <= first.back().x && p.y < polylineY(first, p.x) - 1e-9 * (1 + std::fabs(p.y)))
+            if (p.x >= first.front().x && p.x <= first.back().x &&
+                p.y < std::min(polylineY(first, p.x, -1), polylineY(first, p.x, +1)) - 1e-9 * (1 + std::fabs(p.y)))
                 fail(ErrorCode::LinesNumberedDownward);
         if (ground.front().y == ground.back().y)
             fail(ErrorCode::GroundEndsLevel);

@@ -7,9 +7,6 @@
 
 namespace zovek::engine {
 
-namespace {
-
-// The water standing on an end face pushes on the mass horizontally, at a third of its depth.
 void faceLoad(const EndWater &w, double gamw, size_t slice, std::vector<PointLoad> &loads)
 {
     if (w.depth <= 0)
@@ -18,13 +15,16 @@ void faceLoad(const EndWater &w, double gamw, size_t slice, std::vector<PointLoa
     loads.push_back({slice, w.side < 0 ? force : -force, 0, {w.x, w.yFoot + w.depth / 3}, true});
 }
 
+namespace {
+
 // Does an end of the weak line lie on the slope surface (the point given on both lines)?
 bool onSurface(const Section &s, const Point &p)
 {
     if (p.x < s.left() || p.x > s.right())
         return false;
-    const double tol = 1e-6 * (1 + std::fabs(p.y));
-    if (std::fabs(s.surfaceY(p.x) - p.y) <= tol)
+    const double tol = 1e-6 * s.size();
+    const double y1 = s.surfaceY(p.x, -1), y2 = s.surfaceY(p.x, +1);
+    if (p.y >= std::min(y1, y2) - tol && p.y <= std::max(y1, y2) + tol)
         return true;
     for (const Point &g : s.model().ground())
         if (std::fabs(g.x - p.x) <= tol && std::fabs(g.y - p.y) <= tol)
@@ -44,18 +44,18 @@ Trace circleTrace(const Section &s, Point c, double r)
     const Trace line = Trace::polyline(weak);
     if (line.pieces.empty())
         return arc;
-    // Candidates: where the arc crosses the line, and the line's ends within the arc.
+    // Candidates: where the arc crosses the line (a vertical step of it included), and the line's
+    // ends within the arc.
     std::vector<double> xs;
     for (size_t j = 1; j < weak.size(); ++j)
-        if (weak[j - 1].x != weak[j].x)
-            arc.crossings(weak[j - 1], weak[j], xs);
+        arc.crossings(weak[j - 1], weak[j], xs);
     const double lo = std::max(arc.left(), line.left()), hi = std::min(arc.right(), line.right());
     if (!(lo < hi))
         return arc;
     xs.push_back(lo);
     xs.push_back(hi);
     std::sort(xs.begin(), xs.end());
-    const double tol = 1e-9 * (1 + r);
+    const double tol = choices::kAbsoluteTolerance * s.size();
     const auto below = [&](double x) { return line.y(x) - arc.y(x) > tol; };
     // The stretches where the arc runs below the weak line.
     struct Stretch
@@ -149,31 +149,71 @@ bool nothingResists(const MethodResult &r, double weights) { return r.resisting 
 
 } // namespace
 
-double massFactor(const MethodResult &r, const std::vector<Slice> &slices, const Loading &load, bool &negative)
+MassFactor massFactor(int method, const std::vector<Slice> &slices, const Loading &load)
 {
-    negative = false;
+    MassFactor out;
     const double weights = weightMoments(slices, load);
-    if (!r.converged || !std::isfinite(r.fs))
-        return choices::kNoFactor;
+    // A mass that would not turn (level ground) gets no factor, whatever a method would make of it.
     if (!(drivingMoment(slices, load) > choices::kSmallOverturning * weights))
-        return choices::kNoFactor;
-    if (r.fs < 0) {
-        negative = true;
-        return choices::kNoFactor;
+        return out;
+    out.ran = true;
+    MethodResult &r = out.detail;
+    r = runMethod(method, slices, load);
+    // Water that pushes up harder than the weight presses down is wrong seepage data.
+    if (r.converged && r.fs < 0)
+        for (const Slice &sl : slices)
+            if (sl.u * sl.b > sl.W * (1 + 1e-9))
+                fail(ErrorCode::NegativeFactor);
+    // Any other negative factor is a method finding no solution. The Spencer methods end there, or on
+    // a factor past kNoFactor (where the driving forces vanish at their angle), only where no factor
+    // meets their equations: a mass they found no factor for, as one they do not settle on. Which of
+    // the three their iteration ends in turns on rounding.
+    if (method >= 3 && !(r.fs > 0 && r.fs < choices::kNoFactor))
+        r.converged = false;
+    // A mass that nothing resists (water, or a cohesionless base whose pore pressure takes up its whole
+    // weight) has no factor by any method: a Spencer method's not settling there is no failure of its
+    // own, and a factor that rounding leaves there is none.
+    if (nothingResists(r.converged ? r : normalMethod(slices, load), weights)) {
+        r.converged = true;
+        return out;
     }
-    if (nothingResists(r, weights))
-        return choices::kNoFactor;
-    return r.fs;
+    // No factor either where the method gives no number.
+    if (r.converged && r.fs >= 0 && std::isfinite(r.fs))
+        out.fs = r.fs;
+    return out;
 }
 
 MethodResult normalMethodOn(const SurfaceResult &s)
 {
     if (s.slices.slices.empty())
         return {choices::kNoFactor};
-    MethodResult r = normalMethod(s.slices.slices, s.loading);
-    bool negative = false;
-    r.fs = massFactor(r, s.slices.slices, s.loading, negative);
-    return r;
+    MassFactor mf = massFactor(1, s.slices.slices, s.loading);
+    mf.detail.fs = mf.fs;
+    return mf.detail;
+}
+
+std::vector<Cut> masses(const Section &s, const Trace &t)
+{
+    std::vector<Cut> out;
+    const Cuts cuts = findCuts(s, t);
+    if (cuts.improper || cuts.cuts.empty())
+        return out;
+    const TracePiece &first = t.pieces.front();
+    const double scale = first.arc ? first.r : (t.right() - t.left());
+    for (const Cut &cut : cuts.cuts)
+        if (!(cut.b - cut.a < choices::kCloseCrossings * scale)) // else no mass to speak of
+            out.push_back(cut);
+    return out;
+}
+
+Loading caseLoading(const Section &s, Point centre, const CaseSetup &cs)
+{
+    Loading load;
+    load.k = cs.seic;
+    load.centre = centre;
+    load.dir = s.direction();
+    load.curvedPressure = s.model().si() ? choices::kCurvedPressureSI : choices::kCurvedPressureEnglish;
+    return load;
 }
 
 SurfaceResult evaluateSurface(const Section &s, const Trace &t, Point centre, const CaseSetup &cs, bool keepSlices)
@@ -183,24 +223,11 @@ SurfaceResult evaluateSurface(const Section &s, const Trace &t, Point centre, co
     best.fs = choices::kNoFactor;
     if (keepSlices)
         best.trace = t;
-    const Cuts cuts = findCuts(s, t);
-    if (cuts.improper || cuts.cuts.empty())
-        return best;
-    const TracePiece &first = t.pieces.front();
-    const double scale = first.arc ? first.r : (t.right() - t.left());
-
-    Loading load;
-    load.k = cs.seic;
-    load.centre = centre;
-    load.dir = s.direction();
-    load.curvedPressure = m.si() ? choices::kCurvedPressureSI : choices::kCurvedPressureEnglish;
-
-    bool anyDeep = false, anyMass = false, have = false, anyConverged = false;
+    const std::vector<Cut> cuts = masses(s, t);
+    Loading load = caseLoading(s, centre, cs);
+    bool anyDeep = false, have = false, anyRun = false, anyConverged = false;
     thread_local SliceSet set;
-    for (const Cut &cut : cuts.cuts) {
-        if (cut.b - cut.a < choices::kCloseCrossings * scale)
-            continue; // crossings very close together: no mass to speak of
-        anyMass = true;
+    for (const Cut &cut : cuts) {
         makeSlices(s, t, cut, set);
         if (m.dmin > 0 && set.tallest < m.dmin)
             continue;
@@ -218,20 +245,12 @@ SurfaceResult evaluateSurface(const Section &s, const Trace &t, Point centre, co
                     load.loads.push_back(f.shear);
             }
         }
-        MethodResult r = runMethod(cs.method, set.slices, load);
-        // A mass that nothing resists has no factor by any method: the Spencer method's failing to
-        // converge there is no failure of its own.
-        if (!r.converged && nothingResists(normalMethod(set.slices, load), weightMoments(set.slices, load)))
-            r.converged = true, r.fs = choices::kNoFactor, r.resisting = 0;
-        bool negative = false;
-        const double fs = massFactor(r, set.slices, load, negative);
-        // Water that pushes up harder than the weight presses down is wrong seepage data; any other
-        // negative factor is a method finding no solution.
-        if (negative)
-            for (const Slice &sl : set.slices)
-                if (sl.u * sl.b > sl.W * (1 + 1e-9))
-                    fail(ErrorCode::NegativeFactor);
-        anyConverged = anyConverged || r.converged;
+        MassFactor mf = massFactor(cs.method, set.slices, load);
+        MethodResult &r = mf.detail;
+        const double fs = mf.fs;
+        // Only a mass the method ran on tells whether it found a factor.
+        anyRun = anyRun || mf.ran;
+        anyConverged = anyConverged || (mf.ran && r.converged);
         if (!have || fs < best.fs) {
             have = true;
             best.fs = fs;
@@ -246,9 +265,9 @@ SurfaceResult evaluateSurface(const Section &s, const Trace &t, Point centre, co
             }
         }
     }
-    if (anyMass && !anyDeep)
+    if (!cuts.empty() && !anyDeep)
         best.computed = false;
-    best.converged = !anyDeep || anyConverged;
+    best.converged = !anyRun || anyConverged;
     return best;
 }
 

@@ -19,7 +19,7 @@ struct SurfaceResult
 {
     double fs = choices::kNoFactor;
     bool computed = true;  // false: its tallest slice is shallower than DMIN, so it was not run
-    bool converged = true; // false: the Spencer method found no factor for it
+    bool converged = true; // false: a Spencer method found no factor for it
     Trace trace;
     Cut cut;
     SliceSet slices;
@@ -40,13 +40,34 @@ Trace circleTrace(const Section &s, Point c, double r);
 SurfaceResult evaluateSurface(const Section &s, const Trace &t, Point centre, const CaseSetup &cs,
                               bool keepSlices = false);
 
-// The factor a method's result gives a mass, or kNoFactor where the mass would not turn (level
-// ground, an overturning moment below choices::kSmallOverturning of the weights' moments), has
-// nothing to resist with (a resisting moment up to choices::kNoResistance of the weights' moments), or
-// the method gives no number (no convergence, a negative factor: then `negative`).
-double massFactor(const MethodResult &r, const std::vector<Slice> &slices, const Loading &load, bool &negative);
+// The masses a trace cuts from the section: none when it does not cross the slope surface properly,
+// and none between crossings closer than kCloseCrossings of its size.
+std::vector<Cut> masses(const Section &s, const Trace &t);
 
-// The normal method on a surface worked out with its slices, by the same rules.
+// The loads of a case on the masses of a surface about `centre`, before their point loads.
+Loading caseLoading(const Section &s, Point centre, const CaseSetup &cs);
+
+// The factor of one mass by method `method`. A mass that would not turn (an overturning moment below
+// kSmallOverturning of the weights' moments about the centre) gets kNoFactor and the method does not
+// run (ran false). Otherwise kNoFactor where the method found none or the mass has nothing to resist
+// with (a resisting moment up to kNoResistance of those moments, by the method or, where a Spencer
+// method found no factor, by the normal method); a negative factor is an error (7) where the water on a base outweighs its slice; a negative
+// factor from a Spencer method, or one past kNoFactor, is one it found no factor for (the detail's
+// converged false), as one it does not settle on.
+struct MassFactor
+{
+    double fs = 1000;
+    bool ran = false;
+    MethodResult detail;
+};
+MassFactor massFactor(int method, const std::vector<Slice> &slices, const Loading &load);
+
+// The water standing on an end face pushes on the mass horizontally, at a third of its depth: a load
+// on the end slice `slice` (per unit length of the mass).
+void faceLoad(const EndWater &w, double gamw, size_t slice, std::vector<PointLoad> &loads);
+
+// The normal method on a surface worked out with its slices, by the rules of massFactor: the factor
+// the printout gives beside the case's.
 MethodResult normalMethodOn(const SurfaceResult &s);
 
 // The straight part of a composite surface (x where it begins and ends); false for a circle.

@@ -113,10 +113,11 @@ private:
     int m_done = 0, m_total = 0;
 };
 
-// Saves one result file; false, after saying why, when it was not written whole.
-bool save(RunListener &listener, const std::string &path, const std::string &bytes)
+// Saves one result file, open to no more users than the data file whose results it holds (the
+// printout echoes the whole input); false, after saying why, when it was not written whole.
+bool save(RunListener &listener, const std::string &path, const std::string &bytes, const std::string &dataFile)
 {
-    const FileFault fault = saveUserFile(path, bytes);
+    const FileFault fault = saveFileModelledOn(path, bytes, dataFile);
     if (!fault)
         return true;
     // A number without a text of its own says no more than the host's reason does.
@@ -228,7 +229,7 @@ int runEngine(const std::string &argument, RunListener &listener)
     }
     const std::string printoutFile = where.result(".TXT");
     if (run.failed) {
-        if (save(listener, printoutFile, printout(where.dataFile, m, run)))
+        if (save(listener, printoutFile, printout(where.dataFile, m, run), where.dataFile))
             listener.line("THE RUN STOPPED AT AN ERROR.  THE PRINTOUT " + printoutFile + " SAYS WHERE.");
         return kRunFailed;
     }
@@ -248,10 +249,10 @@ int runEngine(const std::string &argument, RunListener &listener)
         else if (cr.reliability)
             listener.line("   RELIABILITY: NOT COMPUTED (SEE THE NOTE ABOVE)");
     }
-    bool written = save(listener, where.result(".sec"), sectionFile(m, run));
-    written = save(listener, where.result(".CON"), contourFile(m, run)) && written;
-    written = save(listener, where.result(".PLN"), planFile(m, run)) && written;
-    written = save(listener, printoutFile, printout(where.dataFile, m, run)) && written;
+    bool written = save(listener, where.result(".sec"), sectionFile(m, run), where.dataFile);
+    written = save(listener, where.result(".CON"), contourFile(m, run), where.dataFile) && written;
+    written = save(listener, where.result(".PLN"), planFile(m, run), where.dataFile) && written;
+    written = save(listener, printoutFile, printout(where.dataFile, m, run), where.dataFile) && written;
     if (!written)
         return kRunFailed;
     listener.line("RESULT FILES: " + where.base + ".sec, " + where.base + ".CON, " + where.base + ".PLN AND " +
