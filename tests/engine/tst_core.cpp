@@ -85,8 +85,17 @@ private slots:
         const auto row = [](const char *tag, const std::string &b, int n, const char *text) {
             QTest::newRow(tag) << QByteArray::fromStdString(b) << n << QString::fromLatin1(text);
         };
-        row("a letter where a count stands", withLine(sp1, "(28)", " 0   1O   3   2   0   0     (28) NSRCH NSLI"), 13,
-            "INPUT ERROR: DATA INPUT IS INCOMPLETE BECAUSE OF AN ERROR IN LINE 28");
+        // Each refusal names the line of the file as the file holds it: its number and what stands there.
+        const auto inFile = [](int line, const char *text) {
+            return " LINE " + std::to_string(line) + " OF THE FILE: \"" + text + "\".";
+        };
+        const auto rowAt = [&](const char *tag, const std::string &b, int n, const std::string &text) {
+            QTest::newRow(tag) << QByteArray::fromStdString(b) << n << QString::fromStdString(text);
+        };
+        const std::string line13 = "INPUT ERROR: DATA INPUT IS INCOMPLETE BECAUSE OF AN ERROR IN LINE ";
+        // A word where a number stands takes the rest of its line, and the reading stops further on.
+        rowAt("a letter where a count stands", withLine(sp1, "(28)", " 0   1O   3   2   0   0     (28) NSRCH NSLI"), 13,
+              line13 + "28." + inFile(51, "0   1O   3   2   0   0     (28) NSRCH NSLI"));
         // A decimal comma typed in an editor parts a value in two: the line is named as the file holds it.
         row("a decimal comma in a cohesion",
             withLine(sp1, "(21)", " 1   150,5   30   125    (21) TSSE C PHID G  ( SOIL 1 )"), 13,
@@ -97,16 +106,19 @@ private slots:
             "INPUT ERROR: DATA INPUT IS INCOMPLETE BECAUSE OF AN ERROR IN LINE 3. LINE 3 OF THE FILE, \"(3) SEIC\", "
             "HOLDS MORE NUMBERS THAN ITS ITEMS TAKE: \"0,1\". A DATA FILE MARKS DECIMALS WITH A POINT; A COMMA PARTS "
             "TWO NUMBERS.");
-        row("a method that does not exist", withLine(sp1, "(28)", " 0   10   3   7   0   0     (28) NSRCH NSLI"), 13,
-            "INPUT ERROR: DATA INPUT IS INCOMPLETE BECAUSE OF AN ERROR IN LINE 28");
-        row("a file that ends early", sp1.substr(0, sp1.find("(61)")), 13,
-            "INPUT ERROR: DATA INPUT IS INCOMPLETE BECAUSE OF AN ERROR IN LINE 45");
+        rowAt("a method that does not exist", withLine(sp1, "(28)", " 0   10   3   7   0   0     (28) NSRCH NSLI"), 13,
+              line13 + "28." + inFile(51, "0   10   3   7   0   0     (28) NSRCH NSLI"));
+        // Blank lines count among the file's lines.
+        rowAt("a method that does not exist after blank lines",
+              withLine(sp1, "(28)", "\r\n\r\n 0   10   3   7   0   0     (28) NSRCH NSLI"), 13,
+              line13 + "28." + inFile(53, "0   10   3   7   0   0     (28) NSRCH NSLI"));
+        rowAt("a file that ends early", sp1.substr(0, sp1.find("(61)")), 13, line13 + "45. THE FILE ENDS AFTER ITS LINE 62.");
         row("a comma in the title", withLine(sp1, "SAMPLE", "SAMPLE PROBLEM, WITH A COMMA"), 15,
             "NO COMMA SHOULD BE USED FOR TITLE AND USE SEMICOLON INSTEAD.");
-        row("51 boundary lines", withLine(sp1, "(6)", " 51           (6) NBL"), 16,
-            "NUMBER OF BOUNDARY LINES IS 51, WHICH IS GREATER THAN 50.");
-        row("21 zones", withLine(sp1, "(11)", " 0   21       (11) DMIN NRCZ"), 21,
-            "NUMBER OF RADIUS CONTROL ZONES IS 21, WHICH IS GREATER THAN 20.");
+        rowAt("51 boundary lines", withLine(sp1, "(6)", " 51           (6) NBL"), 16,
+              "NUMBER OF BOUNDARY LINES IS 51, WHICH IS GREATER THAN 50." + inFile(5, "51           (6) NBL"));
+        rowAt("21 zones", withLine(sp1, "(11)", " 0   21       (11) DMIN NRCZ"), 21,
+              "NUMBER OF RADIUS CONTROL ZONES IS 21, WHICH IS GREATER THAN 20." + inFile(37, "0   21       (11) DMIN NRCZ"));
         // The reading stops at the 201st point; the count it read first passes the points' array.
         std::string manyPoints = withLine(sp1, "(7)", " 250          (7) NPBL  ( LINE 1 )");
         const size_t firstPoint = manyPoints.find("\n", manyPoints.find("( LINE 1 )")) + 1;
@@ -114,21 +126,22 @@ private slots:
         for (int k = 0; k < 248; ++k)
             points += " " + std::to_string(k) + "   0      (8) XBL YBL\r\n";
         manyPoints.insert(firstPoint, points);
-        row("a line of 250 points", manyPoints, 13, "INPUT ERROR: DATA INPUT IS INCOMPLETE BECAUSE OF AN ERROR IN LINE 8");
-        row("26 water table points", withLine(sp1, "(31)", " 26           (31) NPWT"), 19,
-            "NUMBER OF POINTS ON MAIN WATER TABLE IS 26, WHICH IS GREATER THAN THE ALLOWABLE 25.");
+        rowAt("a line of 250 points", manyPoints, 13, line13 + "8." + inFile(207, "200   0      (8) XBL YBL"));
+        rowAt("26 water table points", withLine(sp1, "(31)", " 26           (31) NPWT"), 19,
+              "NUMBER OF POINTS ON MAIN WATER TABLE IS 26, WHICH IS GREATER THAN THE ALLOWABLE 25." +
+                  inFile(52, "26           (31) NPWT"));
         // Values no slope can have, refused at their line with the cause.
-        const std::string line13 = "INPUT ERROR: DATA INPUT IS INCOMPLETE BECAUSE OF AN ERROR IN LINE ";
-        const auto refused = [&](const char *tag, const std::string &b, int label, const std::string &cause) {
-            QTest::newRow(tag) << QByteArray::fromStdString(b) << 13
-                               << QString::fromStdString(line13 + std::to_string(label) + ". " + cause);
+        const auto refused = [&](const char *tag, const std::string &b, int label, const std::string &cause, int line,
+                                 const char *text) {
+            rowAt(tag, b, 13, line13 + std::to_string(label) + ". " + cause + inFile(line, text));
         };
         refused("a negative cohesion", withLine(sp1, "(21)", " 1   -500   30   125   (21) TSSE C PHID G"), 21,
-                "C OF SOIL 1 IS -500: A COHESION CANNOT BE NEGATIVE.");
+                "C OF SOIL 1 IS -500: A COHESION CANNOT BE NEGATIVE.", 44, "1   -500   30   125   (21) TSSE C PHID G");
         refused("a friction angle of 90 degrees", withLine(sp1, "(21)", " 1   150   90   125   (21) TSSE C PHID G", 2), 21,
-                "PHID OF SOIL 3 IS 90: A FRICTION ANGLE LIES FROM 0 UP TO, NOT INCLUDING, 90 DEGREES.");
+                "PHID OF SOIL 3 IS 90: A FRICTION ANGLE LIES FROM 0 UP TO, NOT INCLUDING, 90 DEGREES.", 46,
+                "1   150   90   125   (21) TSSE C PHID G");
         refused("a negative unit weight", withLine(sp1, "(21)", " 1   150   30   -125   (21) TSSE C PHID G"), 21,
-                "G OF SOIL 1 IS -125: A UNIT WEIGHT CANNOT BE NEGATIVE.");
+                "G OF SOIL 1 IS -125: A UNIT WEIGHT CANNOT BE NEGATIVE.", 44, "1   150   30   -125   (21) TSSE C PHID G");
         refused("a negative pore pressure ratio",
                 editLines(editLines(editLines(editLines(editLines(editLines(sp1, "27", {" 2   (27) NSPG"}), "31",
                                                                   {" -3   (50) RU", " 0   (51) NSDP"}),
@@ -136,26 +149,35 @@ private slots:
                                               "34", {}),
                                     "41", {}),
                           "45", {}),
-                50, "RU IS -3: A PORE PRESSURE RATIO CANNOT BE NEGATIVE.");
+                50, "RU IS -3: A PORE PRESSURE RATIO CANNOT BE NEGATIVE.", 52, "-3   (50) RU");
         refused("a negative radius decrement", withLine(sp1, "(13)", " -10   5        (13) RDEC NCIR"), 13,
-                "RDEC OF ZONE 1 IS -10: A RADIUS DECREMENT (0 SPACES THE CIRCLES EVENLY) CANNOT BE NEGATIVE.");
+                "RDEC OF ZONE 1 IS -10: A RADIUS DECREMENT (0 SPACES THE CIRCLES EVENLY) CANNOT BE NEGATIVE.", 38,
+                "-10   5        (13) RDEC NCIR");
         refused("more circles than are run about a centre", withLine(sp1, "(13)", " 0   500        (13) RDEC NCIR"), 13,
-                "NCIR OF THE RADIUS CONTROL ZONES IS 500: AT MOST 90 CIRCLES ARE RUN ABOUT ONE CENTER.");
+                "NCIR OF THE RADIUS CONTROL ZONES IS 500: AT MOST 90 CIRCLES ARE RUN ABOUT ONE CENTER.", 38,
+                "0   500        (13) RDEC NCIR");
         refused("no initial slices and no subdivision",
                 withLine(withLine(sp1, "(28)", " 0   0   3   2   0   0     (28) NSRCH NSLI"), "(68)", " 0   (68) NSUB"), 68,
-                "NSLI IS 0 AND NSUB IS 0: THE MASS WOULD BE ONE SLICE. GIVE NSLI, OR NSUB = 1.");
+                "NSLI IS 0 AND NSUB IS 0: THE MASS WOULD BE ONE SLICE. GIVE NSLI, OR NSUB = 1.", 68, "0   (68) NSUB");
         refused("a single circle of radius 0", sp1WithSingleCircle("50 255 0"), 66,
-                "R IS 0: THE RADIUS OF THE SINGLE CIRCLE MUST BE GREATER THAN 0.");
+                "R IS 0: THE RADIUS OF THE SINGLE CIRCLE MUST BE GREATER THAN 0.", 62, "50 255 0   (66) XC YC R");
         refused("a single circle of negative radius", sp1WithSingleCircle("50 255 -225.5"), 66,
-                "R IS -225.5: THE RADIUS OF THE SINGLE CIRCLE MUST BE GREATER THAN 0.");
+                "R IS -225.5: THE RADIUS OF THE SINGLE CIRCLE MUST BE GREATER THAN 0.", 62, "50 255 -225.5   (66) XC YC R");
         refused("a negative coefficient of variation",
                 withLine(sampleBytes("EX10"), "(90)", " 1   -0.1   .15   .1   0       (90) CVC CVPHID CVG CC"), 90,
-                "CVC OF SOIL 1 IS -0.1: A COEFFICIENT OF VARIATION CANNOT BE NEGATIVE.");
+                "CVC OF SOIL 1 IS -0.1: A COEFFICIENT OF VARIATION CANNOT BE NEGATIVE.", 56,
+                "1   -0.1   .15   .1   0       (90) CVC CVPHID CVG CC");
         const std::string back = "X COORDINATES ARE NOT INCREASED FROM LEFT TO RIGHT. ";
-        row("a boundary line whose x goes back", withLine(sp1, "(8)", " 270   0      (8) XBL YBL", 6), 33,
-            (back + "BOUNDARY LINE 3 GOES BACK FROM X = 280 TO X = 270 AT ITS POINTS 2 AND 3 (LINE 8).").c_str());
-        row("a water table whose x goes back", withLine(sp1, "(32)", " -100   60     (32) XWT YWT", 2), 33,
-            (back + "THE MAIN WATER TABLE GOES BACK FROM X = 0 TO X = -100 AT ITS POINTS 2 AND 3 (LINE 32).").c_str());
+        rowAt("a boundary line whose x goes back", withLine(sp1, "(8)", " 270   0      (8) XBL YBL", 6), 33,
+              back + "BOUNDARY LINE 3 GOES BACK FROM X = 280 TO X = 270 AT ITS POINTS 2 AND 3 (LINE 8)." +
+                  inFile(15, "270   0      (8) XBL YBL"));
+        rowAt("a water table whose x goes back", withLine(sp1, "(32)", " -100   60     (32) XWT YWT", 2), 33,
+              back + "THE MAIN WATER TABLE GOES BACK FROM X = 0 TO X = -100 AT ITS POINTS 2 AND 3 (LINE 32)." +
+                  inFile(55, "-100   60     (32) XWT YWT"));
+        // EX5 labels its lines otherwise; the file's own line is found whatever its label says.
+        rowAt("a noncircular surface whose x goes back", withLine(sampleBytes("EX5"), "(79)", " 200   50      (79) XNS YNS", 2),
+              33, back + "NONCIRCULAR SURFACE 1 GOES BACK FROM X = 250 TO X = 200 AT ITS POINTS 2 AND 3 (LINE 86)." +
+                      inFile(47, "200   50      (79) XNS YNS"));
         // A file of the layout before PROB: the label after NCASE has no number.
         row("an old file", withLine(withLine(sp1, "(2)", " 1            NCASE"), "(5)", " 0   0        NNS THREED"), 27,
             "THIS IS AN OLD FILE USED FOR PREVIOUS VERSIONS OF ZOVEK.");
@@ -225,6 +247,35 @@ private slots:
         const QByteArray shorter = QByteArray::number(end.toDouble() - 0.01, 'g', 10);
         QCOMPARE(file(shorter, end).value_or(Message{}).number, 14);
         QCOMPARE(file(end, shorter).value_or(Message{}).number, 25);
+    }
+
+    // The checks before a run name the file's line too, where one value is the cause.
+    void checksAtTheirLine_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+        const std::string sp1 = sampleBytes("SP1");
+        QTest::newRow("water table short of the ground")
+            << QByteArray::fromStdString(withLine(sp1, "(32)", " -100   50    (32) XWT YWT"))
+            << "MAIN WATER TABLE IS NOT EXTENDED AS FAR OUT AS GROUND LINE. LINE 53 OF THE FILE: \"-100   50    (32) XWT "
+               "YWT\".";
+        // The ground line's right end lowered to its left end's level.
+        std::string level = sp1;
+        level.replace(level.find(" 600   140    (8)"), 17, " 600   50     (8)");
+        QTest::newRow("level ground line")
+            << QByteArray::fromStdString(level)
+            << "ELEVATIONS OF THE TWO END POINTS ON THE GROUND LINE SHOULD NOT BE EQUAL. WITH THE GRID OR TRIAL CIRCLES "
+               "ON THE RIGHT SIDE, THE LEFT END POINT SHOULD BE SLIGHTLY HIGHER THAN THE RIGHT ONE, AND THE REVERSE. LINE "
+               "36 OF THE FILE: \"600   50     (8) XBL YBL\".";
+    }
+
+    void checksAtTheirLine()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        const ModelRead r = readRunnableModel(bytes.toStdString());
+        QVERIFY(r.refusal);
+        QCOMPARE(QString::fromStdString(r.refusal->text), text);
     }
 
     // Errors that stop a run while it works.

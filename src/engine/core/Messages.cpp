@@ -99,26 +99,35 @@ bool hasPlaceholders(ErrorCode code)
     }
 }
 
+Message message(Message::Kind kind, int number, std::string text)
+{
+    Message m;
+    m.kind = kind;
+    m.number = number;
+    m.text = std::move(text);
+    return m;
+}
+
 } // namespace
 
 Message errorMessage(ErrorCode code, const std::string &x, const std::string &y)
 {
     const int number = int(code);
     const std::string_view text = kErrors.at(size_t(number - 1));
-    return {Message::Kind::Error, number, hasPlaceholders(code) ? filled(text, x, y) : std::string(text)};
+    return message(Message::Kind::Error, number, hasPlaceholders(code) ? filled(text, x, y) : std::string(text));
 }
 
 Message warningMessage(WarningCode code)
 {
     const int number = int(code);
-    return {Message::Kind::Warning, number, std::string(kWarnings.at(size_t(number - 1)))};
+    return message(Message::Kind::Warning, number, std::string(kWarnings.at(size_t(number - 1))));
 }
 
-Message noteMessage(const std::string &text) { return {Message::Kind::Note, 0, text}; }
+Message noteMessage(const std::string &text) { return message(Message::Kind::Note, 0, text); }
 
 Message notComputedMessage(const std::string &feature)
 {
-    return {Message::Kind::Error, 0, "THIS ENGINE DOES NOT COMPUTE " + feature + " YET."};
+    return message(Message::Kind::Error, 0, "THIS ENGINE DOES NOT COMPUTE " + feature + " YET.");
 }
 
 void fail(ErrorCode code, const std::string &x, const std::string &y)

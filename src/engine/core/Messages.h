@@ -49,6 +49,17 @@ enum class WarningCode : int {
     SpencerNotConverged,
 };
 
+// Where in the data file a message points: a value as the file's writer names it ("C(3)" on the
+// line labelled (21), "XBL(2,4)" on one labelled (8)), the occurrence-th such where several lines
+// name their values alike; or the byte where the reading stopped.
+struct DataPlace
+{
+    int label = 0;
+    std::string name;
+    int occurrence = 1;
+    std::size_t byte = std::string::npos;
+};
+
 // A message of the engine: an error ends the run, a warning or a note lets it go on. Numbered
 // messages are those of the engine's table of errors and warnings; an error numbered 0 is a refusal
 // of a feature this engine does not compute.
@@ -60,6 +71,9 @@ struct Message
     std::string text;
     // The line of the data file an error names (its label), 0 when it names none.
     int dataLine = 0;
+    // Where the file holds what the message is about; the file's line is added to the text once
+    // the reading can tell it.
+    DataPlace place;
 
     bool isError() const { return kind == Kind::Error; }
     bool is(ErrorCode code) const { return isError() && number == int(code); }
