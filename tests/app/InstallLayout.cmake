@@ -1,7 +1,8 @@
 # cmake -DBUILD=<build tree> -DSOURCE=<source tree> -DOUT=<scratch folder> -DDATA_FROM_BIN=<path>
 #       -P InstallLayout.cmake
 # Installs the build tree as a packager does (DESTDIR, under a prefix whose name holds every
-# character a desktop entry must escape) and checks the layout: the two programs alone in bin/, the
+# character a desktop entry must escape) and checks the layout: the two programs and the engine's
+# window module alone in bin/, the
 # samples read-only under share/ where the program looks for them from its own folder, and a
 # valid desktop entry that names the installed program and an installed icon.
 # (A backslash, which CMake's own install takes for a separator, is tried on the entry alone below.)
@@ -19,8 +20,8 @@ set(faults "")
 
 file(GLOB bin RELATIVE ${root}/bin ${root}/bin/*)
 list(SORT bin)
-if(NOT bin STREQUAL "VIVERODE.exe;zovek")
-  list(APPEND faults "bin/ holds \"${bin}\", not the two programs alone")
+if(NOT bin STREQUAL "VIVERODE-window.so;VIVERODE.exe;zovek")
+  list(APPEND faults "bin/ holds \"${bin}\", not the two programs and the engine's window module alone")
 endif()
 
 file(GLOB shipped RELATIVE ${SOURCE}/samples ${SOURCE}/samples/*)

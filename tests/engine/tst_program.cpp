@@ -1,12 +1,14 @@
 // The program VIVERODE.exe as a user starts it from a terminal, and its window.
 #include "EngineSamples.h"
 
+#include "FakeDisplay.h"
 #include "Patience.h"
 #include "WhenShown.h"
 #include "engine/core/Printout.h"
 #include "engine/core/ResultFiles.h"
 #include "engine/program/EngineRun.h"
 #include "engine/program/EngineWindow.h"
+#include "engine/program/WindowModule.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,17 +18,24 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <functional>
 #include <memory>
 #include <set>
 #include <thread>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace zovek;
@@ -114,6 +123,27 @@ std::unique_ptr<EngineWindow> gatedWindow(const QString &folder)
     });
 }
 
+// The libraries a process started, as LD_DEBUG=libs lists them on its standard error.
+QStringList librariesStarted(const QString &err)
+{
+    QStringList started;
+    for (const QString &line : err.split('\n'))
+        if (const qsizetype at = line.indexOf(QLatin1String("calling init: ")); at >= 0)
+            started << line.mid(at + 14).trimmed();
+    return started;
+}
+
+// The window libraries among them.
+QStringList windowLibraries(const QStringList &libraries)
+{
+    static const QRegularExpression window(QStringLiteral("/lib(Qt6(Gui|Widgets)|X11|xcb|GL|EGL|OpenGL|GLX)[.-]|/VIVERODE-window"));
+    QStringList found;
+    for (const QString &l : libraries)
+        if (window.match(l).hasMatch())
+            found << l;
+    return found;
+}
+
 } // namespace
 
 class TestProgram : public QObject
@@ -132,7 +162,10 @@ private slots:
     void commandLine_data();
     void commandLine();
     void helpNamesEveryRefusal();
-    void noWindowWithoutAScreen();
+    void runWithoutAWindow_data();
+    void runWithoutAWindow();
+    void windowWithoutItsModule();
+    void windowFromTheModuleBesideTheProgram();
     void windowShowsProgressAndFinalFactor();
     void closingTheWindowCancelsTheRun();
     void methodForNoncircularSurfaces();
@@ -332,22 +365,97 @@ void TestProgram::helpNamesEveryRefusal()
     QCOMPARE(features.size(), size_t(1));
 }
 
-void TestProgram::noWindowWithoutAScreen()
+void TestProgram::runWithoutAWindow_data()
 {
+    QTest::addColumn<bool>("batch");
+    QTest::addColumn<QString>("platform");
+    QTest::newRow("--batch") << true << QString();
     // Started as the main screen starts it, but on a platform nobody sees: no window waits for a
-    // click that cannot come; the lines go to standard output.
+    // click that cannot come.
+    QTest::newRow("offscreen") << false << "offscreen";
+    QTest::newRow("a display that has gone") << false << "xcb";
+}
+
+// A run without a window prints its lines and loads no window library.
+void TestProgram::runWithoutAWindow()
+{
+    QFETCH(bool, batch);
+    QFETCH(QString, platform);
     QTemporaryDir dir;
     const QString folder = dir.path() + "/";
     QVERIFY(writeFile(folder + "SP1.DAT", sampleBytes("SP1")));
-    for (const char *platform : {"offscreen", "xcb"}) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QString::fromLatin1(platform));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!platform.isEmpty()) {
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
         env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":7391"));
         env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        const Ran r = runProgram({folder + "SP1"}, env);
-        QCOMPARE(r.exitCode, 0);
-        QVERIFY(r.out.contains(QStringLiteral("CASE 1: MINIMUM FACTOR OF SAFETY = 1.882")));
     }
+    env.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("libs"));
+    const Ran r = runProgram(batch ? QStringList{QStringLiteral("--batch"), folder + "SP1"} : QStringList{folder + "SP1"}, env);
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY(r.out.contains(QStringLiteral("CASE 1: MINIMUM FACTOR OF SAFETY = 1.882")));
+    const QStringList started = librariesStarted(r.err);
+    QVERIFY2(started.size() > 2, qPrintable(r.err.left(2000)));
+    QCOMPARE(windowLibraries(started), QStringList());
+}
+
+// A program without its window module beside it runs on and says why it shows no window.
+void TestProgram::windowWithoutItsModule()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path() + "/";
+    const QString program = folder + "VIVERODE.exe";
+    QVERIFY(QFile::copy(QStringLiteral(VIVERODE), program));
+    QVERIFY(QFile(program).setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    QVERIFY(writeFile(folder + "SP1.DAT", sampleBytes("SP1")));
+    int number = 0;
+    const auto display = zovek::testing::FakeDisplay::firstFree(7400, number);
+    QVERIFY(display);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("DISPLAY"), ":" + QString::number(number));
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(program, {folder + "SP1"});
+    QVERIFY(p.waitForFinished(kPatienceMs * 4));
+    const QString out = QString::fromUtf8(p.readAllStandardOutput()), err = QString::fromUtf8(p.readAllStandardError());
+    QCOMPARE(p.exitCode(), 0);
+    QVERIFY2(err.startsWith(QStringLiteral("The run window cannot be shown: ") + folder + kWindowModule), qPrintable(err));
+    QVERIFY(err.contains(QLatin1String("The run goes on without it.")));
+    QVERIFY(out.contains(QStringLiteral("CASE 1: MINIMUM FACTOR OF SAFETY = 1.882")));
+    QCOMPARE(resultsIn(folder, "SP1").size(), 4);
+}
+
+// Where a person sees the window, its code comes from the module beside the program.
+void TestProgram::windowFromTheModuleBesideTheProgram()
+{
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    if (xvfb.isEmpty())
+        QSKIP("Xvfb is needed to show the window (apt-get install xvfb)");
+    QProcess server;
+    server.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                        QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24")});
+    QVERIFY(server.waitForStarted(kPatienceMs));
+    QByteArray number;
+    QVERIFY(QTest::qWaitFor([&] { return (number += server.readAllStandardOutput()).contains('\n'); }, kPatienceMs));
+    QTemporaryDir dir;
+    const QString folder = dir.path() + "/";
+    QVERIFY(writeFile(folder + "SP1.DAT", sampleBytes("SP1")));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("DISPLAY"), ":" + QString::fromLatin1(number.trimmed()));
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(VIVERODE), {folder + "SP1"});
+    // The window stays once the run has ended, until it is closed.
+    QVERIFY(QTest::qWaitFor([&] { return QFile::exists(folder + "SP1.TXT"); }, kPatienceMs * 4));
+    const QByteArray maps = readFile(QStringLiteral("/proc/%1/maps").arg(p.processId()));
+    p.kill();
+    p.waitForFinished(kPatienceMs);
+    server.terminate();
+    server.waitForFinished(kPatienceMs);
+    QVERIFY2(maps.contains(QByteArray("/") + kWindowModule), maps.constData());
+    QVERIFY(maps.contains("libQt6Widgets"));
 }
 
 void TestProgram::windowShowsProgressAndFinalFactor()
