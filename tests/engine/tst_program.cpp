@@ -3,6 +3,7 @@
 
 #include "FakeDisplay.h"
 #include "Patience.h"
+#include "Unprivileged.h"
 #include "WhenShown.h"
 #include "engine/core/Printout.h"
 #include "engine/core/ResultFiles.h"
@@ -123,6 +124,22 @@ std::unique_ptr<EngineWindow> gatedWindow(const QString &folder)
     });
 }
 
+// Keeps a run's lines as a terminal shows them, and does `act` once, at the first line that
+// starts with `when`.
+class Recorder : public RunListener
+{
+public:
+    void line(const std::string &text) override
+    {
+        lines += QString::fromStdString(text) + "\n";
+        if (act && text.rfind(when, 0) == 0)
+            std::exchange(act, nullptr)();
+    }
+    QString lines;
+    std::string when;
+    std::function<void()> act;
+};
+
 // The libraries a process started, as LD_DEBUG=libs lists them on its standard error.
 QStringList librariesStarted(const QString &err)
 {
@@ -144,6 +161,12 @@ QStringList windowLibraries(const QStringList &libraries)
     return found;
 }
 
+// A folder the ordinary user of Unprivileged may enter.
+bool openToOthers(const QString &folder)
+{
+    return ::chmod(QFile::encodeName(folder).constData(), 0755) == 0;
+}
+
 } // namespace
 
 class TestProgram : public QObject
@@ -159,6 +182,11 @@ private slots:
     void missingDataFile();
     void errorEndsTheRunWithThePrintoutOnly();
     void folderThatCannotBeWritten();
+    void folderThatMayNotBeListed();
+    void readFaultSaysWhyFirst_data();
+    void readFaultSaysWhyFirst();
+    void dataFileChangedDuringTheRun_data();
+    void dataFileChangedDuringTheRun();
     void commandLine_data();
     void commandLine();
     void helpNamesEveryRefusal();
@@ -297,28 +325,141 @@ void TestProgram::errorEndsTheRunWithThePrintoutOnly()
 
 void TestProgram::folderThatCannotBeWritten()
 {
-    if (::geteuid() == 0 && QStandardPaths::findExecutable(QStringLiteral("runuser")).isEmpty())
-        QSKIP("runuser is needed to run the program as an ordinary user");
+    // As an ordinary user, whom the folder's permissions bind (root writes anywhere).
     QTemporaryDir dir;
     const QString folder = dir.path() + "/";
     QVERIFY(writeFile(folder + "SP1.DAT", sampleBytes("SP1")));
-    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther |
-                                          QFileDevice::ExeOther | QFileDevice::ReadGroup | QFileDevice::ExeGroup);
-    QFile::setPermissions(folder + "SP1.DAT", QFileDevice::ReadOwner | QFileDevice::ReadOther);
-    QProcess p;
-    if (::geteuid() == 0)
-        p.start(QStringLiteral("runuser"), {QStringLiteral("-u"), QStringLiteral("nobody"), QStringLiteral("--"),
-                                            QStringLiteral(VIVERODE), QStringLiteral("--batch"), folder + "SP1"});
-    else
-        p.start(QStringLiteral(VIVERODE), {QStringLiteral("--batch"), folder + "SP1"});
-    QVERIFY(p.waitForFinished(kPatienceMs * 4));
-    const QString out = QString::fromUtf8(p.readAllStandardOutput());
-    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    QCOMPARE(p.exitCode(), kRunFailed);
+    QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 0555) == 0);
+    Recorder r;
+    int exitCode = -1;
+    {
+        Unprivileged user;
+        QVERIFY2(user.active(), Unprivileged::kRefused);
+        exitCode = runEngine((folder + "SP1").toStdString(), r);
+    }
+    QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 0700) == 0);
+    QCOMPARE(exitCode, kRunFailed);
     for (const char *ext : {".sec", ".CON", ".PLN", ".TXT"})
-        QVERIFY2(out.contains(QStringLiteral("ERROR MESSAGE: The result file ") + folder + "SP1" + ext + " was not saved."),
-                 qPrintable(out));
+        QVERIFY2(r.lines.contains(QStringLiteral("ERROR MESSAGE: The result file ") + folder + "SP1" + ext + " was not saved."),
+                 qPrintable(r.lines));
     QCOMPARE(resultsIn(folder, "SP1"), QStringList());
+}
+
+// A folder that may be written but not listed takes the results, but cannot be brought to the disk
+// with them: the run says so of each file.
+void TestProgram::folderThatMayNotBeListed()
+{
+    QTemporaryDir dir;
+    QVERIFY(openToOthers(dir.path()));
+    const QString folder = dir.path() + "/slopes/";
+    QVERIFY(QDir().mkdir(folder));
+    QVERIFY(writeFile(folder + "SP1.DAT", sampleBytes("SP1")));
+    Unprivileged::own(folder);
+    QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0300) == 0);
+    Recorder r;
+    int exitCode = -1;
+    {
+        Unprivileged user;
+        QVERIFY2(user.active(), Unprivileged::kRefused);
+        exitCode = runEngine((folder + "SP1").toStdString(), r);
+    }
+    QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0700) == 0);
+    QCOMPARE(exitCode, kRunSucceeded);
+    QCOMPARE(resultsIn(folder, "SP1").size(), 4);
+    for (const char *ext : {".sec", ".CON", ".PLN", ".TXT"})
+        QVERIFY2(r.lines.contains(QStringLiteral("The result file ") + folder + "SP1" + ext +
+                                  " was saved.\nIts folder may not be listed, so it could not be brought to the disk"),
+                 qPrintable(r.lines));
+}
+
+void TestProgram::readFaultSaysWhyFirst_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a FIFO") << "fifo" << kNotOrdinaryFile;
+    QTest::newRow("a device") << "device" << kNotOrdinaryFile;
+    QTest::newRow("over 64 MiB") << "large" << "it is larger than 64 MiB, far beyond the largest data file";
+    QTest::newRow("not to be read by its user") << "mode 000" << QString::fromLocal8Bit(std::strerror(EACCES));
+}
+
+// The first line of a data file that cannot be read says why, and no general error text stands
+// before it.
+void TestProgram::readFaultSaysWhyFirst()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    QVERIFY(openToOthers(dir.path()));
+    const QString folder = dir.path() + "/";
+    const QByteArray file = QFile::encodeName(folder + "SP1.DAT");
+    if (kind == "fifo") {
+        QVERIFY(::mkfifo(file.constData(), 0644) == 0);
+    } else if (kind == "device") {
+        QVERIFY(::symlink("/dev/null", file.constData()) == 0);
+    } else {
+        QVERIFY(writeFile(folder + "SP1.DAT", sampleBytes("SP1")));
+        if (kind == "large")
+            QVERIFY(::truncate(file.constData(), (off_t(64) << 20) + 1) == 0);
+        else
+            QVERIFY(::chmod(file.constData(), 0) == 0);
+    }
+    Recorder r;
+    int exitCode = -1;
+    {
+        Unprivileged user;
+        QVERIFY2(user.active(), Unprivileged::kRefused);
+        exitCode = runEngine((folder + "SP1").toStdString(), r);
+    }
+    QCOMPARE(exitCode, kRunFailed);
+    const QStringList lines = r.lines.split('\n');
+    QVERIFY2(lines.size() > 2, qPrintable(r.lines));
+    QCOMPARE(lines[0], QStringLiteral("DATA FILE: ") + folder + "SP1.DAT");
+    QCOMPARE(lines[1], QStringLiteral("ERROR MESSAGE: The data file ") + folder + "SP1.DAT cannot be read: " + reason + ".");
+    QVERIFY2(!r.lines.contains(QLatin1String("UNKNOWN ERROR")), qPrintable(r.lines));
+}
+
+void TestProgram::dataFileChangedDuringTheRun_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("written");
+    const QByteArray sp1 = QByteArray::fromStdString(sampleBytes("SP1"));
+    const QByteArray stops = QByteArray::fromStdString(editLines(
+        sampleBytes("SP1"), "61", {"-40   140     (61) X Y", "-40   365     (61) X Y", " 140   140    (61) X Y"}));
+    QTest::newRow("replaced by another problem") << sp1 << "another" << false;
+    QTest::newRow("removed") << sp1 << "remove" << false;
+    QTest::newRow("replaced while the run stops at an error") << stops << "another" << false;
+    QTest::newRow("saved again as it was") << sp1 << "same" << true;
+}
+
+// Results are written only beside the data they were computed from.
+void TestProgram::dataFileChangedDuringTheRun()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, change);
+    QFETCH(bool, written);
+    QTemporaryDir dir;
+    const QString folder = dir.path() + "/";
+    const QString data = folder + "SP1.DAT";
+    QVERIFY(writeFile(data, bytes.toStdString()));
+    Recorder r;
+    bool changed = false;
+    r.when = "CASE 1 OF 1";
+    r.act = [&] {
+        // As an editor saves: a new file takes the name.
+        if (change == "remove")
+            changed = QFile::remove(data);
+        else
+            changed = writeFile(folder + "new", change == "same" ? bytes.toStdString() : sampleBytes("EX1")) &&
+                      std::rename(QFile::encodeName(folder + "new").constData(), QFile::encodeName(data).constData()) == 0;
+    };
+    const int exitCode = runEngine((folder + "SP1").toStdString(), r);
+    QVERIFY2(changed, qPrintable(r.lines));
+    QCOMPARE(exitCode, written ? kRunSucceeded : kRunFailed);
+    QCOMPARE(resultsIn(folder, "SP1").size(), written ? 4 : 0);
+    QCOMPARE(r.lines.contains(QStringLiteral("THE DATA FILE ") + data + " WAS CHANGED OR REMOVED DURING THE RUN: NO RESULT "
+                              "FILES WERE WRITTEN"),
+             !written);
 }
 
 void TestProgram::commandLine_data()

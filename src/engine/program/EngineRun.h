@@ -42,12 +42,13 @@ inline constexpr const char *kResultExtensions[] = {".sec", ".CON", ".PLN", ".TX
 
 // Exit statuses of the program.
 inline constexpr int kRunSucceeded = 0;
-inline constexpr int kRunFailed = 1; // refused, stopped by an error, cancelled, or a file not written
+inline constexpr int kRunFailed = 1; // refused, stopped by an error, cancelled, the data changed, or a file not written
 inline constexpr int kBadCommandLine = 2;
 
 // One whole run on the data file that argument names: read it, refuse what the engine cannot
 // analyse, remove the result files of an earlier run, analyse every case and write the result
-// files (only the printout when an error ends the run). Returns the exit status.
+// files (only the printout when an error ends the run), unless the data file no longer holds what
+// was read. Returns the exit status.
 int runEngine(const std::string &argument, RunListener &listener);
 
 } // namespace zovek::engine

@@ -54,8 +54,9 @@ constexpr const char *kHelp =
     "standard output.\n"
     "\n"
     "Exit status: 0 when the results were written; 1 when the data file was not found or refused,\n"
-    "an error stopped the run, the run was cancelled or a result file could not be written; 2 when\n"
-    "the command line was wrong.\n";
+    "an error stopped the run, the run was cancelled, the data file was changed or removed during\n"
+    "the run (nothing is written then) or a result file could not be written; 2 when the command\n"
+    "line was wrong.\n";
 
 class TerminalListener : public zovek::engine::RunListener
 {
