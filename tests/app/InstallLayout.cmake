@@ -2,12 +2,13 @@
 #       -P InstallLayout.cmake
 # Installs the build tree as a packager does (DESTDIR, under a prefix whose name holds every
 # character a desktop entry must escape) and checks the layout: the two programs and the engine's
-# window module alone in bin/, the
-# samples read-only under share/ where the program looks for them from its own folder, and a
-# valid desktop entry that names the installed program and an installed icon.
+# window module alone in bin/, the samples read-only (0444) under share/ where the program looks for
+# them from its own folder, and a valid desktop entry that names the installed program and an
+# installed icon. A prefix whose name holds a %, which no launcher could start, is refused before
+# anything is installed.
 # (A backslash, which CMake's own install takes for a separator, is tried on the entry alone below.)
 cmake_minimum_required(VERSION 3.25)
-set(prefix [[/opt/zovek "q" $v %p `c`]])
+set(prefix [[/opt/zovek "q" $v `c`]])
 set(stage ${OUT}/stage)
 file(REMOVE_RECURSE ${stage})
 execute_process(COMMAND ${CMAKE_COMMAND} -E env DESTDIR=${stage} ${CMAKE_COMMAND} --install ${BUILD} --prefix ${prefix}
@@ -37,12 +38,16 @@ foreach(name IN LISTS shipped)
   if(differ)
     list(APPEND faults "the installed ${name} differs from the shipped one")
   endif()
+  execute_process(COMMAND stat -c %a ${samples}/${name} OUTPUT_VARIABLE mode OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT mode STREQUAL "444")
+    list(APPEND faults "the installed ${name} has the mode ${mode}, not 444 (read-only)")
+  endif()
 endforeach()
 
 set(entry ${root}/share/applications/zovek.desktop)
 file(STRINGS ${entry} lines)
-# The program's full name, quoted, with ", $, ` and \ escaped, then every \ doubled and % doubled.
-set(exec [[Exec="/opt/zovek \\"q\\" \\$v %%p \\`c\\`/bin/zovek"]])
+# The program's full name, quoted, with ", $, ` and \ escaped, then every \ doubled.
+set(exec [[Exec="/opt/zovek \\"q\\" \\$v \\`c\\`/bin/zovek"]])
 list(FIND lines "${exec}" at)
 if(at EQUAL -1)
   list(APPEND faults "${entry} does not hold the line ${exec}")
@@ -66,6 +71,18 @@ else()
   if(invalid OR said)
     list(APPEND faults "desktop-file-validate: ${said}")
   endif()
+endif()
+
+set(refused ${OUT}/refused)
+file(REMOVE_RECURSE ${refused})
+execute_process(COMMAND ${CMAKE_COMMAND} -E env DESTDIR=${refused} ${CMAKE_COMMAND} --install ${BUILD}
+  --prefix [[/opt/zovek %p]] RESULT_VARIABLE failed OUTPUT_QUIET ERROR_VARIABLE said)
+file(GLOB_RECURSE left ${refused}/*)
+# CMake wraps the message's lines.
+string(REGEX REPLACE "[ \n]+" " " said "${said}")
+string(FIND "${said}" "holds a %, since launchers do not find it: /opt/zovek %p/bin/zovek" at)
+if(NOT failed OR at EQUAL -1 OR left)
+  list(APPEND faults "a prefix holding a %: exit status ${failed}, installed \"${left}\", said: ${said}")
 endif()
 
 if(faults)

@@ -3,13 +3,16 @@
 //   "results"          also writes prepared section, contour and plan files named after its
 //                      argument, as the engine writes its results beside the data file;
 //   "stdin"            also records, on a line of its own, "stdin=null" when its standard
-//                      input is the null device and "stdin=other" when it is anything else.
+//                      input is the null device and "stdin=other" when it is anything else;
+//   "hold"             also records "place=" and what the main screen handed over as its
+//                      place, then runs on until a file engine-release appears beside it.
 // The record appears last and whole, since tests poll for it.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -60,6 +63,16 @@ int main(int argc, char **argv)
                             && in.st_rdev == null.st_rdev;
         std::fprintf(f, "%s\n", isNull ? "stdin=null" : "stdin=other");
     }
+    const bool hold = mode && std::strcmp(mode, "hold") == 0;
+    if (hold) {
+        const char *place = std::getenv("ZOVEK_MAIN_SCREEN");
+        std::fprintf(f, "place=%s\n", place ? place : "");
+    }
     std::fclose(f);
-    return std::rename(tmp.c_str(), (dir + "/engine-args.txt").c_str()) == 0 ? 0 : 1;
+    if (std::rename(tmp.c_str(), (dir + "/engine-args.txt").c_str()) != 0)
+        return 1;
+    // A test that never releases it is not waited for beyond a minute.
+    for (int i = 0; hold && i < 6000 && ::access((dir + "/engine-release").c_str(), F_OK) != 0; ++i)
+        ::usleep(10000);
+    return 0;
 }

@@ -6,7 +6,9 @@
 
 #include "app/EngineLauncher.h"
 #include "app/frmZOVEK.h"
+#include "platform/save/NativeName.h"
 #include "platform/ui/Chooser.h"
+#include "platform/ui/EngineHandOver.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,6 +22,7 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -62,6 +65,14 @@ bool rawFolderWithDam(AppFixture &fx, const QByteArray &folder)
     return f.open(QIODevice::WriteOnly) && f.write(folder + "\r\n") == folder.size() + 2;
 }
 
+// A folder that Qt starts the engine in, and one whose name is no UTF-8, which takes the other road.
+void startedBothWays()
+{
+    QTest::addColumn<QByteArray>("folderName");
+    QTest::newRow("started by Qt") << QByteArray("my slopes");
+    QTest::newRow("started from raw names") << QByteArray("pr\xe9sa");
+}
+
 } // namespace
 
 class TestEngine : public QObject
@@ -73,6 +84,10 @@ private slots:
     void startsEngineWithOneArgument_data();
     void startsEngineWithOneArgument();
     void missingEngineIsReported();
+    void noDataFileChosen_data();
+    void noDataFileChosen();
+    void secondStartWhileTheEngineRuns_data();
+    void secondStartWhileTheEngineRuns();
     void typedPrefixReachesEngine();
     void folderNameNotUtf8();
     void engineResultsReachEachViewer();
@@ -148,6 +163,84 @@ void TestEngine::missingEngineIsReported()
                              QStringLiteral("VIVERODE.exe was not found.  Please put VIVERODE.exe in the folder of ZOVEK."));
     m->cmdANALYSIS->click();
     QVERIFY(fx.promptsDone());
+}
+
+void TestEngine::noDataFileChosen_data()
+{
+    QTest::addColumn<QString>("chooser");
+    QTest::newRow("empty") << "";
+    QTest::newRow("an extension alone") << ".dat";
+}
+
+// Without a file name the engine would get the data folder alone: the user is asked for a data
+// file instead, and the engine does not start.
+void TestEngine::noDataFileChosen()
+{
+    QFETCH(QString, chooser);
+    AppFixture fx;
+    QVERIFY(installEngine(fx));
+    const QString folder = fx.makeFolder(QStringLiteral("S"));
+    AppFixture::touch(folder, {"EX1.DAT"});
+    fx.writeDataPath({folder});
+    frmZOVEK *m = fx.start();
+    m->cmbFileName->setText(chooser);
+    fx.prompts.expectMessage(QStringLiteral("Please choose the data file to analyse in the File Name box first."));
+    m->cmdANALYSIS->click();
+    QVERIFY(fx.promptsDone());
+    QCOMPARE(m->cmbFileName->text(), chooser);
+}
+
+void TestEngine::secondStartWhileTheEngineRuns_data() { startedBothWays(); }
+
+// Two quick presses of ZOVEK start one engine: the second, while it runs on the same data file,
+// says so, as it does while the engine's window stays open after the run; once that window has
+// closed, ZOVEK starts it again. The engine learns where the main screen stands, with its one
+// argument unchanged.
+void TestEngine::secondStartWhileTheEngineRuns()
+{
+    QFETCH(QByteArray, folderName);
+    AppFixture fx;
+    QVERIFY(installEngine(fx));
+    const QByteArray folder = QFile::encodeName(fx.root()) + "/" + folderName + "/";
+    QVERIFY(rawFolderWithDam(fx, folder));
+    frmZOVEK *m = fx.start();
+    const QString dataFile = shownName(folder.toStdString() + "DAM.DAT");
+    const auto claimState = [&] { return DataFileClaim(nativeName(dataFile)).state(); };
+
+    qputenv("ZOVEK_FAKE_ENGINE", "hold");
+    fx.prompts.expectMessage(QStringLiteral("The analysis of ") + dataFile +
+                             QStringLiteral(" is still running; its window shows how far it has come."));
+    m->cmdANALYSIS->click();
+    m->cmdANALYSIS->click();
+    QVERIFY(fx.promptsDone());
+    const QList<QByteArray> record = engineRecord(fx).split('\n');
+    QCOMPARE(record.mid(0, 2), (QList<QByteArray>{"1", folder + "DAM"}));
+    QVERIFY2(record.value(2).startsWith("place="), record.value(2).constData());
+    const std::optional<WindowPlace> place = readPlace(QString::fromLatin1(record.value(2).mid(6)));
+    QVERIFY(place);
+    QCOMPARE(place->frame, m->frameGeometry());
+    QVERIFY(QFile::remove(fx.appFolder() + QStringLiteral("/engine-args.txt")));
+    AppFixture::touch(fx.appFolder() + QLatin1Char('/'), {QStringLiteral("engine-release")});
+    QTRY_COMPARE_WITH_TIMEOUT(claimState(), DataFileClaim::State::Claimed, kPatienceMs);
+
+    // An engine whose run has ended shares its claim while its window is open.
+    const int shown = ::open(folder + "DAM.DAT", O_RDONLY);
+    QVERIFY(shown >= 0);
+    QCOMPARE(::flock(shown, LOCK_SH), 0);
+    fx.prompts.expectMessage(QStringLiteral("The analysis of ") + dataFile +
+                             QStringLiteral(" has ended, and its window is still open.  Please close that window, "
+                                            "then press ZOVEK to run the analysis again."));
+    m->cmdANALYSIS->click();
+    QVERIFY(fx.promptsDone());
+    ::close(shown);
+
+    m->cmdANALYSIS->click();
+    QCOMPARE(engineRecord(fx).split('\n').mid(0, 2), (QList<QByteArray>{"1", folder + "DAM"}));
+    QTRY_COMPARE_WITH_TIMEOUT(claimState(), DataFileClaim::State::Claimed, kPatienceMs);
+    qunsetenv("ZOVEK_FAKE_ENGINE");
+    QVERIFY(fx.promptsDone());
+    ::unlink((folder + "DAM.DAT").constData());
+    ::rmdir(folder.constData());
 }
 
 void TestEngine::typedPrefixReachesEngine()
@@ -232,12 +325,7 @@ void TestEngine::engineResultsReachEachViewer()
     QVERIFY(fx.promptsDone());
 }
 
-void TestEngine::engineInputIsNothing_data()
-{
-    QTest::addColumn<QByteArray>("folderName");
-    QTest::newRow("started by Qt") << QByteArray("S");
-    QTest::newRow("started from raw names") << QByteArray("pr\xe9sa");
-}
+void TestEngine::engineInputIsNothing_data() { startedBothWays(); }
 
 // The engine shows its window only when its input is no terminal; started from a program that
 // was itself started from a terminal, it must still get none.

@@ -13,6 +13,8 @@
 #include <QTest>
 
 #include <algorithm>
+#include <filesystem>
+#include <map>
 #include <memory>
 #include <sstream>
 
@@ -43,6 +45,25 @@ std::vector<std::string> linesOf(const std::string &text)
     }
     return out;
 }
+
+// The items of the `count` lines that follow the line `after` (a table's heading ends so).
+std::vector<std::vector<std::string>> rowsAfter(const std::vector<std::string> &lines, const std::string &after, size_t count)
+{
+    size_t at = 0;
+    while (at < lines.size() && lines[at] != after)
+        ++at;
+    std::vector<std::vector<std::string>> rows;
+    for (size_t i = at + 1; i <= at + count && i < lines.size(); ++i) {
+        std::istringstream row(lines[i]);
+        rows.emplace_back();
+        for (std::string item; row >> item;)
+            rows.back().push_back(item);
+    }
+    return rows;
+}
+
+constexpr const char *kGeometryUnits = "                  (FT)      (FT)      (FT)      (FT)";
+constexpr const char *kStrengthUnits = "           (LB/FT)      (PSF)     (DEG)      (PSF)        (LB/FT)";
 
 // Runs of the samples, made once: several tests read the same runs.
 const SampleRun &sampleRun(const QString &row, const std::string &bytes)
@@ -77,6 +98,8 @@ private slots:
     void printoutListsEveryCircle();
     void printoutOfTrialCentres();
     void printoutOfAFailedRun();
+    void slicesOfCurvedEnvelopeAndSI();
+    void printoutFitsItsWidth();
     void titleWithQuotesReadsBack();
 
 private:
@@ -288,10 +311,8 @@ void TestResultFiles::sp1Printout()
                 return l;
         return std::string();
     };
-    QVERIFY(has("COUNT  CENTER  X   CENTER  Y        NO. OF CIRCLE          LOWEST   WARNING\r\n"
-                "      COORDINATE  COORDINATE    TOTAL CRITIC. RADIUS        F.S.\r\n"));
-    QVERIFY(has("BOTTOM"));
-    QVERIFY(has("   SINE "));
+    QVERIFY(has("          CENTER     CENTER  NO. OF CRITIC.             LOWEST\r\n"
+                "COUNT          X          Y CIRCLES  CIRCLE    RADIUS     F.S. WARNINGS\r\n"));
     // The grid's minimum and the local minimum at (5, 365), marked in the grid table.
     QVERIFY(has("MINIMUM OF THE GRID: F.S. = 1.889 AT CENTER (50.000, 275.000)"));
     const std::string row275 = lineWith("    275.000     2.811");
@@ -299,28 +320,41 @@ void TestResultFiles::sp1Printout()
     const std::string row365 = lineWith("    365.000     2.445");
     QVERIFY2(row365.find("1.978*") != std::string::npos, row365.c_str());
     QVERIFY(has("THE GRID WAS NOT EXPANDED."));
-    QVERIFY(has("MINIMUM OF THE SEARCH: F.S. = 1.882 AT CENTER (50.000, 255.000), RADIUS = 225.869"));
+    QVERIFY(has("MINIMUM OF THE SEARCH: F.S. = 1.882 AT CENTER (50.000, 255.000),\r\n   RADIUS = 225.869\r\n"));
     QVERIFY(has("NUMBER OF SLICES = 12\r\n"));
     QVERIFY(has("FACTOR OF SAFETY BY THE NORMAL METHOD = 1.689\r\n"));
     QVERIFY(has("FACTOR OF SAFETY BY THE SIMPLIFIED BISHOP METHOD = 1.882\r\n"));
-    // The slice table: twelve rows, soils 1 and 4 only.
-    size_t heading = 0;
-    while (heading < lines.size() && lines[heading].find("NORMAL FORCE") == std::string::npos)
-        ++heading;
-    QVERIFY(heading + 13 < lines.size());
-    for (int i = 1; i <= 12; ++i) {
-        std::istringstream row(lines[heading + size_t(i)]);
-        int slice = 0, soil = 0;
-        row >> slice >> soil;
-        QCOMPARE(slice, i);
-        QVERIFY2(soil == 1 || soil == 4, lines[heading + size_t(i)].c_str());
+    // The slice tables, twelve rows each under a heading whose last line gives the units: where
+    // each slice is and its size, then its weight, the strength of the soil at its base (soils 1
+    // and 4 only), the pore pressure and the normal force.
+    const std::vector<Slice> &slices = s.run.cases[0].critical.surface.slices.slices;
+    QCOMPARE(int(slices.size()), 12);
+    const auto geometry = rowsAfter(lines, kGeometryUnits, slices.size());
+    const auto strength = rowsAfter(lines, kStrengthUnits, slices.size());
+    QCOMPARE(int(geometry.size()), 12);
+    QCOMPARE(int(strength.size()), 12);
+    for (size_t i = 0; i < slices.size(); ++i) {
+        const Slice &sl = slices[i];
+        const Soil &soil = s.model.soil(sl.soil);
+        QVERIFY(sl.soil == 1 || sl.soil == 4);
+        QCOMPARE(geometry[i], (std::vector<std::string>{std::to_string(i + 1), std::to_string(sl.soil), fixedText(sl.x, 3),
+                                                        fixedText(sl.b, 3), fixedText(sl.height(), 3),
+                                                        fixedText(sl.b / sl.cosA, 3), fixedText(sl.sinA, 4)}));
+        QCOMPARE(strength[i].size(), size_t(6));
+        QCOMPARE(strength[i][1], fixedText(sl.W, 1));
+        QCOMPARE(strength[i][2], fixedText(soil.c, 2));
+        QCOMPARE(strength[i][3], fixedText(soil.phid, 2));
     }
     // Every parameter echoed by name, the choices and the summary.
     for (const char *name : {"NCASE", "NBL", "DMIN", "NRCZ", "RDEC", "NCIR", "NOL", "TSSE", "NSPG", "NPWT",
                              "NSRCH", "NSLI", "NAC", "MTHD", "ND12", "ND23", "XINC", "NPRT", "NSUB"})
         QVERIFY2(has("   " + std::string(name) + " "), name);
+    // The choices, each wrapped to the width: its words in their order.
+    std::string joined;
+    for (const std::string &l : lines)
+        joined += " " + l.substr(std::min(l.find_first_not_of(' '), l.size()));
     for (const std::string &note : choiceNotes())
-        QVERIFY(has(note));
+        QVERIFY2(joined.find(note) != std::string::npos, note.c_str());
     QVERIFY(has("   CASE 1: F.S. = 1.882 AT CENTER (50.000, 255.000), RADIUS = 225.869"));
     QVERIFY(has("MESSAGES, IN THE ORDER THEY CAME\r\n   NONE.\r\n"));
 }
@@ -374,9 +408,9 @@ void TestResultFiles::printoutOfTrialCentres()
     QVERIFY2(s.ok, s.why.c_str());
     const std::string text = printout("SP1.DAT", s.model, s.run);
     const auto has = [&](const std::string &t) { return text.find(t) != std::string::npos; };
-    QVERIFY(has("SEARCH FROM TRIAL CENTER 1 (5000.000, 5000.000) WITH XINC = 20.000 AND YINC = 20.000\r\n"));
+    QVERIFY(has("SEARCH FROM TRIAL CENTER 1 (5000.000, 5000.000) WITH XINC = 20.000 AND\r\n   YINC = 20.000\r\n"));
     QVERIFY(has("\r\nIMPROPER CENTER IS USED FOR SEARCH.\r\n"));
-    QVERIFY(has("   TRIAL CENTER 1: NO FACTOR OF SAFETY; ITS SECTION PLOT SHOWS THE CRITICAL CIRCLE OF THE CASE.\r\n"));
+    QVERIFY(has("   TRIAL CENTER 1: NO FACTOR OF SAFETY; ITS SECTION PLOT SHOWS THE CRITICAL\r\n      CIRCLE OF THE CASE.\r\n"));
     // SP1's second minimum: the search from it ends near the lowest.
     QVERIFY(has("   TRIAL CENTER 2: F.S. = 1.884 AT CENTER (45.000, 265.000), RADIUS = "));
     QVERIFY(has("   NO CONTOURS OF THIS CASE: THERE IS NO GRID (NSRCH IS NOT 0).\r\n"));
@@ -395,6 +429,71 @@ void TestResultFiles::printoutOfAFailedRun()
     QVERIFY(text.find("   ERROR: THREE GRID POINTS ARE NOT NUMBERED CORRECTLY.\r\nTHE RUN STOPPED AT THE ERROR ABOVE.")
             != std::string::npos);
     QVERIFY(text.find("SUMMARY OF CASE") == std::string::npos);
+}
+
+void TestResultFiles::slicesOfCurvedEnvelopeAndSI()
+{
+    // EX8A's soils have curved envelopes: each base's friction angle is the one at its own
+    // effective normal stress, so the more stress, the smaller the angle, and the angles differ.
+    const SampleRun &s = sampleRun("EX8A", sampleBytes("EX8A"));
+    QVERIFY2(s.ok, s.why.c_str());
+    const std::vector<Slice> &slices = s.run.cases[0].critical.surface.slices.slices;
+    const std::vector<std::string> ex8a = linesOf(printout("EX8A.DAT", s.model, s.run));
+    const auto geometry = rowsAfter(ex8a, kGeometryUnits, slices.size());
+    const auto strength = rowsAfter(ex8a, kStrengthUnits, slices.size());
+    QCOMPARE(strength.size(), slices.size());
+    std::map<double, double> angleByStress;
+    for (size_t i = 0; i < slices.size(); ++i) {
+        QCOMPARE(s.model.soil(slices[i].soil).tsse, 2);
+        angleByStress[std::stod(strength[i].at(5)) / std::stod(geometry[i].at(5))] = std::stod(strength[i].at(3));
+    }
+    QVERIFY(angleByStress.size() > 2);
+    double previous = 90;
+    for (const auto &[stress, angle] : angleByStress) {
+        QVERIFY2(angle <= previous + 0.01, qPrintable(QStringLiteral("%1 at %2").arg(angle).arg(stress)));
+        previous = angle;
+    }
+    QVERIFY(angleByStress.begin()->second > angleByStress.rbegin()->second + 1);
+
+    // UNIT 1: the slice tables in metres, kilonewtons per metre and kilopascals.
+    const SampleRun si = runBytes(editLines(sampleBytes("SP1"), "18", {" 1            (18) UNIT"}));
+    QVERIFY2(si.ok, si.why.c_str());
+    const std::vector<std::string> lines = linesOf(printout("SP1.DAT", si.model, si.run));
+    const auto has = [&](const std::string &l) { return std::find(lines.begin(), lines.end(), l) != lines.end(); };
+    QVERIFY(has("                   (M)       (M)       (M)       (M)"));
+    QVERIFY(has("            (KN/M)      (KPA)     (DEG)      (KPA)         (KN/M)"));
+}
+
+// No line of the printout of any shipped sample runs past 78 columns: its own run (a
+// three-dimensional one as its two-dimensional part), by the Spencer method with every circle
+// listed, and a run that an error stops.
+void TestResultFiles::printoutFitsItsWidth()
+{
+    const auto check = [](const std::string &name, Model m) {
+        if (const auto refusal = checkModel(m))
+            QFAIL(qPrintable(QString::fromStdString(name + ": " + refusal->text)));
+        const RunResult run = analyse(m);
+        for (const std::string &line : linesOf(printout(std::string(ZOVEK_SAMPLES) + "/" + name + ".DAT", m, run)))
+            QVERIFY2(line.size() <= 78, (name + ": " + line).c_str());
+    };
+    int samples = 0;
+    for (const auto &entry : std::filesystem::directory_iterator(ZOVEK_SAMPLES)) {
+        if (entry.path().extension() != ".DAT")
+            continue;
+        const std::string name = entry.path().stem().string();
+        ModelRead r = readModel(sampleBytes(name));
+        QVERIFY2(!r.refusal, name.c_str());
+        r.model.threed = 0;
+        check(name, r.model);
+        r.model.mthd = 4;
+        r.model.nprt = 1;
+        check(name + " by the Spencer method", r.model);
+        ++samples;
+    }
+    QVERIFY(samples >= 27);
+    ModelRead r = readModel(sampleBytes("SP1"));
+    r.model.grid = {{{140, 165}, {140, 140}, {160, 140}}}; // grows past its limit: error 26
+    check("SP1", r.model);
 }
 
 void TestResultFiles::titleWithQuotesReadsBack()

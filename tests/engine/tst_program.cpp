@@ -10,6 +10,7 @@
 #include "engine/program/EngineRun.h"
 #include "engine/program/EngineWindow.h"
 #include "engine/program/WindowModule.h"
+#include "platform/ui/EngineHandOver.h"
 
 #include <QDir>
 #include <QFile>
@@ -105,6 +106,8 @@ public:
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     bool cancelled() const override { return m_to.cancelled(); }
+    void minimum(int caseNumber, const std::string &factor) override { m_to.minimum(caseNumber, factor); }
+    void notWritten(const std::string &path) override { m_to.notWritten(path); }
 
     static inline std::atomic<bool> held{false}, released{false};
 
@@ -198,6 +201,10 @@ private slots:
     void closingTheWindowCancelsTheRun();
     void methodForNoncircularSurfaces();
     void windowAsksForTheMethod();
+    void windowOpensBesideTheMainScreen_data();
+    void windowOpensBesideTheMainScreen();
+    void resultsNotWritten();
+    void claimFollowsTheRun();
 };
 
 void TestProgram::batchRunInAFolderWithABlank_data()
@@ -626,6 +633,11 @@ void TestProgram::windowShowsProgressAndFinalFactor()
     QCOMPARE(w.lblProgress->text(), QStringLiteral("Finished"));
     QCOMPARE(w.barProgress->value(), w.barProgress->maximum());
     QCOMPARE(resultsIn(folder, "SP1").size(), 4);
+    // The minimum stands out from the lines: in view, in larger bold type.
+    QVERIFY(w.lblMinimum->isVisible());
+    QCOMPARE(w.lblMinimum->text(), QStringLiteral("Minimum factor of safety: 1.882"));
+    QVERIFY(w.lblMinimum->font().bold());
+    QVERIFY(w.lblMinimum->font().pointSizeF() > w.txtLines->font().pointSizeF() * 1.3);
     w.cmdClose->click();
     QVERIFY(!w.isVisible());
 }
@@ -689,7 +701,123 @@ void TestProgram::windowAsksForTheMethod()
     QVERIFY(asked.contains(QLatin1String("does not suit noncircular or composite")));
     QCOMPARE(w.exitCode(), 0);
     QVERIFY(w.txtLines->toPlainText().contains(QStringLiteral("THE RUN USES MTHD = 3 (ORIGINAL SPENCER METHOD).")));
+    // Each case's minimum, as the lines give it.
+    const QStringList minima = w.lblMinimum->text().split(QLatin1Char('\n'));
+    QCOMPARE(minima.size(), 3);
+    for (int k = 1; k <= 2; ++k) {
+        const QString factor = minima[k].section(QLatin1Char(' '), 0, 0);
+        QCOMPARE(minima[k], factor + " in case " + QString::number(k));
+        QVERIFY(w.txtLines->toPlainText().contains(QStringLiteral("CASE %1: MINIMUM FACTOR OF SAFETY = ").arg(k) + factor +
+                                                   " ON SURFACE"));
+    }
     QVERIFY(readFile(folder + "EX5.TXT").contains("THIS RUN USES MTHD = 3 (ORIGINAL SPENCER)"));
+}
+
+void TestProgram::windowOpensBesideTheMainScreen_data()
+{
+    // What the main screen hands over (unset when null), and the window's frame on the offscreen
+    // platform's 800 by 800 screen, whose frames are 2 pixels wide all round; null: the window
+    // goes where it goes when started otherwise.
+    QTest::addColumn<QString>("place");
+    QTest::addColumn<QRect>("expected");
+    QTest::newRow("started otherwise") << QString() << QRect();
+    QTest::newRow("to the right, whole") << "0,500,150,300,2,2,2,2" << QRect(150, 396, 644, 404);
+    QTest::newRow("to the right, narrower") << "100,50,300,700,2,2,2,2" << QRect(400, 50, 400, 404);
+    QTest::newRow("to the left") << "500,100,300,600,2,2,2,2" << QRect(0, 100, 500, 404);
+    QTest::newRow("narrower to the right rather than lower above") << "100,340,300,460,2,2,2,2"
+                                                                   << QRect(400, 340, 400, 404);
+    QTest::newRow("below") << "0,0,800,300,2,2,2,2" << QRect(0, 300, 644, 404);
+    QTest::newRow("above, whole rather than narrower to the right") << "100,600,300,200,2,2,2,2"
+                                                                   << QRect(100, 196, 644, 404);
+    QTest::newRow("no room beside it") << "0,0,800,800,2,2,2,2" << QRect();
+    QTest::newRow("unreadable") << "100,50,300" << QRect();
+}
+
+// The engine is a program of its own: the main screen tells it where it stands, and its window
+// takes the room beside it rather than opening over it.
+void TestProgram::windowOpensBesideTheMainScreen()
+{
+    QFETCH(QString, place);
+    QFETCH(QRect, expected);
+    const auto job = [](RunListener &) { return kRunSucceeded; };
+    qunsetenv(kMainScreenPlace);
+    const QRect otherwise = EngineWindow(QStringLiteral("X"), job).geometry();
+    if (!place.isNull())
+        qputenv(kMainScreenPlace, place.toLatin1());
+    EngineWindow w(QStringLiteral("X"), job);
+    qunsetenv(kMainScreenPlace);
+    if (expected.isNull()) {
+        QCOMPARE(w.geometry(), otherwise);
+        return;
+    }
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCOMPARE(w.frameGeometry(), expected);
+}
+
+// Every centre was worked out and the minimum found, but the folder takes no file: the window
+// says which files were not written, with its bar where the work ended.
+void TestProgram::resultsNotWritten()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path() + "/";
+    QVERIFY(writeFile(folder + "SP1.DAT", sampleBytes("SP1")));
+    const auto readOnly = QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                          QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
+    QVERIFY(QFile::setPermissions(dir.path(), readOnly));
+    QVERIFY(QFile::setPermissions(folder + "SP1.DAT", QFileDevice::ReadOwner | QFileDevice::ReadOther));
+    const std::string argument = (folder + "SP1").toStdString();
+    EngineWindow w(folder + "SP1", [argument](RunListener &l) { return runEngine(argument, l); });
+    QSignalSpy ended(&w, &EngineWindow::runEnded);
+    {
+        Unprivileged user;
+        QVERIFY2(user.active(), Unprivileged::kRefused);
+        w.show();
+        w.start();
+        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, kPatienceMs * 4);
+    }
+    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QCOMPARE(w.exitCode(), kRunFailed);
+    QCOMPARE(resultsIn(folder, "SP1"), QStringList());
+    QCOMPARE(w.lblProgress->text(), QStringLiteral("Computed, but not written: SP1.sec, SP1.CON, SP1.PLN, SP1.TXT"));
+    QCOMPARE(w.barProgress->value(), w.barProgress->maximum());
+    QVERIFY(w.barProgress->maximum() > 0);
+    QCOMPARE(w.lblMinimum->text(), QStringLiteral("Minimum factor of safety: 1.882"));
+    QVERIFY(w.txtLines->toPlainText().contains(QStringLiteral("ERROR MESSAGE: The result file ") + folder +
+                                               "SP1.TXT was not saved."));
+}
+
+// The claim on the data file that the main screen hands over is the run's alone while it goes on,
+// is shared once it has ended while the window stays open, and ends with the window.
+void TestProgram::claimFollowsTheRun()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path() + "/";
+    QVERIFY(writeFile(folder + "SP1.DAT", sampleBytes("SP1")));
+    const std::string dataFile = (folder + "SP1.DAT").toStdString();
+    const auto state = [&] { return int(DataFileClaim(dataFile).state()); };
+    int inherited = -1;
+    {
+        const DataFileClaim claim(dataFile);
+        QCOMPARE(int(claim.state()), int(DataFileClaim::State::Claimed));
+        inherited = ::dup(claim.descriptor());
+    }
+    QVERIFY(inherited >= 3);
+    qputenv(kEngineClaim, QByteArray::number(inherited));
+    const std::unique_ptr<EngineWindow> window = gatedWindow(folder);
+    EngineWindow &w = *window;
+    QSignalSpy ended(&w, &EngineWindow::runEnded);
+    w.show();
+    w.start();
+    QTRY_VERIFY_WITH_TIMEOUT(Gate::held.load(), kPatienceMs);
+    QCOMPARE(state(), int(DataFileClaim::State::Running));
+    Gate::released = true;
+    QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, kPatienceMs * 4);
+    QVERIFY(w.isVisible());
+    QCOMPARE(state(), int(DataFileClaim::State::Shown));
+    w.cmdClose->click();
+    QCOMPARE(state(), int(DataFileClaim::State::Claimed));
+    QVERIFY(qEnvironmentVariableIsEmpty(kEngineClaim));
 }
 
 #include "tst_program.moc"

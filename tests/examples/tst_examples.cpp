@@ -744,6 +744,7 @@ void TestExamples::firstStartWithoutAWritableFolder_data()
     QTest::addColumn<QString>("kind");
     QTest::newRow("installed copy: the program's folders read-only") << "installed";
     QTest::newRow("a file where the user's data folder belongs") << "file in the way";
+    QTest::newRow("a file where the user's share folder belongs") << "file further up";
     QTest::newRow("nothing the user may write, nothing installed") << "nothing";
 }
 
@@ -772,6 +773,9 @@ void TestExamples::firstStartWithoutAWritableFolder()
         AppFixture::touch(home + QStringLiteral("share/zovek"), {QStringLiteral("data")});
         Unprivileged::own(home + QStringLiteral("share"));
         Unprivileged::own(home + QStringLiteral("share/zovek"));
+    } else if (kind == QLatin1String("file further up")) {
+        AppFixture::touch(home, {QStringLiteral("share")});
+        Unprivileged::own(home + QStringLiteral("share"));
     } else {
         QVERIFY(QFile::setPermissions(home, readOnly));
     }
@@ -798,9 +802,11 @@ void TestExamples::firstStartWithoutAWritableFolder()
     if (kind != QLatin1String("installed")) {
         // Nothing was copied anywhere, and the message says so rather than that some were.
         QCOMPARE(fx.prompts.messages().size(), 1);
+        // The message names the level that is no folder, not the data folder below it.
         const QString why = kind == QLatin1String("nothing")
                                 ? home + QStringLiteral("share: ") + QString::fromUtf8(std::strerror(EACCES))
-                                : user + QStringLiteral(": not a folder");
+                            : kind == QLatin1String("file further up") ? home + QStringLiteral("share: not a folder")
+                                                                        : user + QStringLiteral(": not a folder");
         QCOMPARE(fx.prompts.messages().value(0),
                  QStringLiteral("No folder could take the sample problems:\n") + why +
                      QStringLiteral("\n\nNone of them was copied, and the program starts in its own folder ") +

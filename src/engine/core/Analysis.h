@@ -1,52 +1,15 @@
 #pragma once
 
-#include "engine/core/Centres.h"
+#include "engine/core/Grid.h"
 #include "engine/core/Reliability.h"
+#include "engine/core/RunLog.h"
+#include "engine/core/Search.h"
 
-#include <functional>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace zovek::engine {
-
-// What a run tells while it works: how far it is, and each message as it comes. cancelled() is
-// asked between centres; a run that is cancelled ends without results.
-class Progress
-{
-public:
-    virtual ~Progress() = default;
-    // done of total centres of a phase ("GRID", "SEARCH"); total 0 when not known beforehand.
-    virtual void centres(const std::string &phase, int done, int total) { (void)phase, (void)done, (void)total; }
-    // Case `number` (from 1) of the run begins.
-    virtual void caseStarted(int number, double seic) { (void)number, (void)seic; }
-    virtual void message(const Message &m) { (void)m; }
-    virtual bool cancelled() const { return false; }
-};
-
-// The grid of trial centres after any expansion: columns x (rising), rows y (rising), and the
-// lowest factor at each node, fs[row][column].
-struct GridResult
-{
-    bool rectangular = true;
-    int expansions = 0;
-    std::vector<double> xs, ys;
-    std::vector<std::vector<double>> fs;
-    std::vector<CentreResult> nodes; // in the order they were run
-    Point minimum;
-    double minimumFs = 1000;
-};
-
-// One search: every centre it ran, in order (centres met again are not run again), and where it
-// ended.
-struct SearchResult
-{
-    Point start;
-    std::vector<CentreResult> path;
-    CentreResult best;
-    bool improper = false; // stopped after five centres in a row gave no factor
-};
 
 // The critical surface of a case, worked out again in full for the printout and the result files.
 struct Critical

@@ -47,7 +47,7 @@ std::vector<ZoneRadii> zoneRadii(const Section &s, Point c, int &warnings)
         }
         // A bottom line that reaches beyond the ground line would give circles with no soil above.
         if (n.at.x < s.left() - groundTol || n.at.x > s.right() + groundTol)
-            fail(11);
+            fail(ErrorCode::IncorrectRadiusControl);
         double r = std::min(n.d, above);
         for (const Point &end : {ground.front(), ground.back()}) {
             const double d = distance(c, end);

@@ -25,7 +25,7 @@ std::vector<double> regularRadii(const Model &m, const std::vector<ZoneRadii> &z
 struct CircleRun
 {
     double r = 0;
-    double fs = 1000;
+    double fs = choices::kNoFactor;
     bool computed = true; // false: shallower than DMIN
     bool additional = false;
     bool converged = true; // false: the Spencer method found no factor
@@ -38,7 +38,7 @@ struct CentreResult
     Point centre;
     std::vector<CircleRun> circles;
     int critical = -1; // index into circles, -1 when none gave a factor
-    double fs = 1000;
+    double fs = choices::kNoFactor;
     int warnings = 0;    // times the largest radius was cut to an end of the ground line
     int unconverged = 0; // circles the Spencer method found no factor for
     double radius() const { return critical >= 0 ? circles[size_t(critical)].r : 0; }

@@ -1,9 +1,14 @@
 #pragma once
 
+#include <array>
+
 // Where the method leaves a detail open, the engine takes the standard practice of limit-equilibrium
 // analysis. Every such choice, tolerance and limit lives here, and the README lists them.
 
 namespace zovek::engine::choices {
+
+// Angles are given in degrees and computed in radians.
+inline constexpr double kDegree = 3.14159265358979323846 / 180;
 
 // Iterations of a factor of safety stop when a step changes it by less than this fraction of it.
 inline constexpr double kIterationTolerance = 1e-7;
@@ -41,7 +46,8 @@ inline constexpr double kCurvedPressureSI = 152.0;
 inline constexpr double kLeastStressRatio = 1e-4;
 inline constexpr double kMostFrictionAngle = 89.0;
 
-// Unit weight of water by the unit system.
+// Unit weight of water by the unit system (UNIT 1 SI, otherwise English): the computation's and the
+// printout's.
 inline constexpr double kWaterEnglish = 62.4;
 inline constexpr double kWaterSI = 9.81;
 
@@ -51,6 +57,8 @@ inline constexpr int kMostCircles = 90;
 // than rows and columns lets a tall narrow grid run as well as a wide low one.
 inline constexpr int kMostCentres = (15 + 1) * (12 + 1);
 
+// A search moves by whole increments until no move lowers the factor, then by quarter increments.
+inline constexpr std::array<double, 2> kSearchSteps = {1.0, 0.25};
 // A search stops when a centre lies this many increments from where it started.
 inline constexpr int kSearchReach = 20;
 // ... or when this many successive centres give no factor.

@@ -1,5 +1,7 @@
 #include "engine/core/Forces.h"
 
+#include "engine/core/Choices.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -8,7 +10,7 @@ namespace zovek::engine {
 
 namespace {
 
-constexpr double kDegree = 3.14159265358979323846 / 180;
+using choices::kDegree;
 
 // Where the ray from p in direction (dx, dy) first meets polyline `line` (vertical steps included),
 // at a distance beyond `from`; infinity when it never does.

@@ -53,6 +53,8 @@ constexpr std::array<std::string_view, 33> kErrors = {
     "X COORDINATES ARE NOT INCREASED FROM LEFT TO RIGHT.",
 };
 
+static_assert(int(ErrorCode::XNotIncreasing) == int(kErrors.size()));
+
 constexpr std::array<std::string_view, 3> kWarnings = {
     "MAXIMUM RADIUS IS LIMITED BY END POINT OF GROUND LINE.",
     "NORMAL OR SIMPLIFIED BISHOP METHOD IS INAPPROPRIATE FOR NONCIRCULAR OR COMPOSITE FAILURE SURFACES "
@@ -79,20 +81,35 @@ std::string filled(std::string_view text, const std::string &x, const std::strin
 }
 
 // The messages whose texts carry numbers to fill in.
-bool hasPlaceholders(int number) { return number == 1 || number == 13 || (number >= 16 && number <= 21); }
+bool hasPlaceholders(ErrorCode code)
+{
+    switch (code) {
+    case ErrorCode::LineOutOfPlace:
+    case ErrorCode::IncompleteInput:
+    case ErrorCode::TooManyLines:
+    case ErrorCode::TooManyLoads:
+    case ErrorCode::TooManySurfaces:
+    case ErrorCode::TooManyMainTablePoints:
+    case ErrorCode::TooManySoilTablePoints:
+    case ErrorCode::TooManyZones:
+        return true;
+    default:
+        return false;
+    }
+}
 
 } // namespace
 
-Message errorMessage(int number, const std::string &x, const std::string &y)
+Message errorMessage(ErrorCode code, const std::string &x, const std::string &y)
 {
-    if (number < 1 || number > int(kErrors.size()))
-        return {Message::Kind::Error, number, "ERROR MESSAGE"};
-    const std::string_view text = kErrors[size_t(number - 1)];
-    return {Message::Kind::Error, number, hasPlaceholders(number) ? filled(text, x, y) : std::string(text)};
+    const int number = int(code);
+    const std::string_view text = kErrors.at(size_t(number - 1));
+    return {Message::Kind::Error, number, hasPlaceholders(code) ? filled(text, x, y) : std::string(text)};
 }
 
-Message warningMessage(int number)
+Message warningMessage(WarningCode code)
 {
+    const int number = int(code);
     return {Message::Kind::Warning, number, std::string(kWarnings.at(size_t(number - 1)))};
 }
 
@@ -101,9 +118,9 @@ Message notComputedMessage(const std::string &feature)
     return {Message::Kind::Error, 0, "THIS ENGINE DOES NOT COMPUTE " + feature + " YET."};
 }
 
-void fail(int number, const std::string &x, const std::string &y)
+void fail(ErrorCode code, const std::string &x, const std::string &y)
 {
-    throw EngineError(errorMessage(number, x, y));
+    throw EngineError(errorMessage(code, x, y));
 }
 
 std::string messageNumber(long long n) { return std::to_string(n); }

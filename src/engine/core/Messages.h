@@ -5,6 +5,50 @@
 
 namespace zovek::engine {
 
+// The engine's errors, numbered as its table of errors prints them.
+enum class ErrorCode : int {
+    LineOutOfPlace = 1,          // BOUNDARY LINE NO.X IS OUT OF PLACE
+    LinesNumberedDownward,       // lines numbered from top to bottom
+    CircleCutsRock,
+    GridPointsTooClose,
+    GroundEndsLevel,             // the ground line's end points at one elevation
+    Unspecified,                 // "ERROR MESSAGE"
+    NegativeFactor,
+    NoMomentCentre,              // noncircular surfaces with MTHD < 4 and no moment centre
+    SpencerFails,
+    ImproperCentre,
+    IncorrectRadiusControl,      // or a rock line beyond the ground line
+    SearchIncrementsTooSmall,
+    IncompleteInput,             // an error in line X of the data file
+    MainTableShort,              // the main water table short of the ground line's ends
+    CommaInTitle,
+    TooManyLines,
+    TooManyLoads,
+    TooManySurfaces,
+    TooManyMainTablePoints,
+    TooManySoilTablePoints,
+    TooManyZones,
+    NoZones,
+    TooManySlices,
+    LhrTooLarge,
+    PiezometricLineShort,        // the plotted soil's water table short of the ground line's ends
+    TooManyCentres,
+    OldFile,
+    GridPointsMisnumbered,
+    TooManyBottomLines,
+    TooManyIntersections,
+    TooManyLinePoints,
+    AnchorWithoutInteraction,    // ANC > 2 with SAI 0
+    XNotIncreasing,
+};
+
+// The engine's warnings, numbered as its table prints them.
+enum class WarningCode : int {
+    RadiusCutAtGroundEnd = 1,    // the largest radius limited by an end of the ground line
+    MethodUnsuitable,            // MTHD 1 or 2 for noncircular or composite surfaces
+    SpencerNotConverged,
+};
+
 // A message of the engine: an error ends the run, a warning lets it go on. Numbered messages are
 // those of the engine's table of errors and warnings; number 0 is a refusal of a feature this engine
 // does not compute.
@@ -16,12 +60,13 @@ struct Message
     std::string text;
 
     bool isError() const { return kind == Kind::Error; }
+    bool is(ErrorCode code) const { return isError() && number == int(code); }
+    bool is(WarningCode code) const { return !isError() && number == int(code); }
 };
 
-// Error number (1 to 33) with X and Y filled in where its text has them.
-Message errorMessage(int number, const std::string &x = {}, const std::string &y = {});
-// Warning number (1 to 3).
-Message warningMessage(int number);
+// An error with X and Y filled in where its text has them.
+Message errorMessage(ErrorCode code, const std::string &x = {}, const std::string &y = {});
+Message warningMessage(WarningCode code);
 // A feature this engine does not compute: what, in the words of its parameters.
 Message notComputedMessage(const std::string &feature);
 
@@ -34,7 +79,7 @@ public:
     Message message;
 };
 
-[[noreturn]] void fail(int number, const std::string &x = {}, const std::string &y = {});
+[[noreturn]] void fail(ErrorCode code, const std::string &x = {}, const std::string &y = {});
 
 // A whole number as the messages print it.
 std::string messageNumber(long long n);

@@ -9,7 +9,7 @@ namespace zovek::engine {
 
 namespace {
 
-constexpr double kDegree = 3.14159265358979323846 / 180;
+using choices::kDegree;
 
 // A slice as the methods see it, in the frame of sliding (the mass moves toward -x): the forces
 // on it other than those on its base, and the arms of its base forces about the centre.

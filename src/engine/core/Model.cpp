@@ -1,5 +1,5 @@
 #include "engine/core/Model.h"
-#include "engine/core/Section.h"
+#include "engine/core/Choices.h"
 
 #include "input/DataFile.h"
 #include "input/ModelRules.h"
@@ -27,6 +27,18 @@ bool Soil::strengthless() const
 }
 
 namespace {
+
+// The counts a data file may give are bounded by the data model's arrays; the engine's own table
+// holds fewer points on a water table. The main water table and the main pore pressure ratio are
+// the data model's last ones.
+constexpr int kMostCases = decltype(Problem::SEIC)::capacity;
+constexpr int kMostLines = decltype(Problem::NPBL)::capacity;
+constexpr int kMostZones = decltype(Problem::RDEC)::capacity;
+constexpr int kMostForces = decltype(Problem::FORCE)::capacity1;
+constexpr int kMostSurfaces = decltype(Problem::NPNS)::capacity;
+constexpr int kMostTrialCentres = decltype(Problem::XC)::capacity;
+constexpr int kMostTablePoints = 25;
+constexpr int kMain = decltype(Problem::RU)::capacity;
 
 // The number in parentheses that labels the line of bytes holding pos, or of the nearest line
 // before it that has one: how the data file's lines are known to the user.
@@ -57,7 +69,7 @@ int labelAt(const std::string &bytes, size_t pos)
     }
 }
 
-[[noreturn]] void badLine(int line) { fail(13, messageNumber(line)); }
+[[noreturn]] void badLine(int line) { fail(ErrorCode::IncompleteInput, messageNumber(line)); }
 
 double num(const InputValue &v, int line)
 {
@@ -112,7 +124,7 @@ Model convert(const Problem &p)
     Model m;
     m.title = p.TITLE;
     const int ncase = whole(p.NCASE, 2);
-    if (ncase < 1 || ncase > 5)
+    if (ncase < 1 || ncase > kMostCases)
         badLine(2);
     for (int k = 1; k <= ncase; ++k)
         m.seic.push_back(num(p.SEIC(k), 3));
@@ -150,7 +162,7 @@ Model convert(const Problem &p)
     }
 
     m.unit = p.UNIT;
-    m.gamw = m.unit == 1 ? 9.81 : 62.4;
+    m.gamw = m.unit == 1 ? choices::kWaterSI : choices::kWaterEnglish;
     for (int i = 1; i <= nbl - 1; ++i) {
         Soil s;
         s.tsse = whole(p.TSSE(i), 21);
@@ -192,7 +204,7 @@ Model convert(const Problem &p)
     m.mthd = whole(p.MTHD, 28);
     m.nfo = count(p.NFO, 28);
     m.ssn = count(p.SSN, 28);
-    if (m.nsrch < -1 || m.nsrch > 5 || m.mthd < 1 || m.mthd > 4 || m.ssn > nbl)
+    if (m.nsrch < -1 || m.nsrch > kMostTrialCentres || m.mthd < 1 || m.mthd > 4 || m.ssn > nbl)
         badLine(28);
 
     const auto soilNumber = [&](const InputValue &v, int line) {
@@ -203,17 +215,17 @@ Model convert(const Problem &p)
     };
     if (m.nspg == 1) {
         const int npwt = count(p.NPWT, 31);
-        if (npwt > 25)
-            fail(19, messageNumber(npwt));
+        if (npwt > kMostTablePoints)
+            fail(ErrorCode::TooManyMainTablePoints, messageNumber(npwt));
         if (npwt < 2)
             badLine(31);
-        m.mainTable = points(npwt, [&](int j) { return double(p.XWT(50, j)); },
-                             [&](int j) { return num(p.YWT(50, j), 32); }, 32);
+        m.mainTable = points(npwt, [&](int j) { return double(p.XWT(kMain, j)); },
+                             [&](int j) { return num(p.YWT(kMain, j), 32); }, 32);
         for (int k = 1, n = count(p.NSDW, 34); k <= n; ++k) {
             const int s = soilNumber(p.SNDW(k), 36);
             const int np = count(p.NPWTS(s), 36);
-            if (np > 25)
-                fail(20, messageNumber(s), messageNumber(np));
+            if (np > kMostTablePoints)
+                fail(ErrorCode::TooManySoilTablePoints, messageNumber(s), messageNumber(np));
             if (np < 2)
                 badLine(36);
             m.soilTables.push_back({s, points(np, [&](int j) { return double(p.XWT(s, j)); },
@@ -230,7 +242,7 @@ Model convert(const Problem &p)
         for (int j = 1, n = count(p.NLRU, 45); j <= n; ++j)
             m.excessLines.push_back(bottomLine(m, p.LNRU(j), num(p.BRU(j), 47), p.ERU(j), 47));
     } else if (m.nspg == 2) {
-        m.ruMain = num(p.RU(50), 50);
+        m.ruMain = num(p.RU(kMain), 50);
         for (int j = 1, n = count(p.NSDP, 51); j <= n; ++j) {
             const int s = p.SNDP(j);
             if (s < 1 || s > m.nsoil())
@@ -289,16 +301,16 @@ void failOnLimits(const Problem &p)
         const auto n = v.number();
         return n && *n > limit;
     };
-    if (over(p.NBL, 50))
-        fail(16, messageNumber(std::llround(*p.NBL.number())));
-    if (over(p.NRCZ, 20))
-        fail(21, messageNumber(std::llround(*p.NRCZ.number())));
-    if (over(p.NFO, 100))
-        fail(17, messageNumber(std::llround(*p.NFO.number())));
-    if (over(p.NNS, 20))
-        fail(18, messageNumber(std::llround(*p.NNS.number())));
-    if (over(p.NPWT, 25))
-        fail(19, messageNumber(std::llround(*p.NPWT.number())));
+    if (over(p.NBL, kMostLines))
+        fail(ErrorCode::TooManyLines, messageNumber(std::llround(*p.NBL.number())));
+    if (over(p.NRCZ, kMostZones))
+        fail(ErrorCode::TooManyZones, messageNumber(std::llround(*p.NRCZ.number())));
+    if (over(p.NFO, kMostForces))
+        fail(ErrorCode::TooManyLoads, messageNumber(std::llround(*p.NFO.number())));
+    if (over(p.NNS, kMostSurfaces))
+        fail(ErrorCode::TooManySurfaces, messageNumber(std::llround(*p.NNS.number())));
+    if (over(p.NPWT, kMostTablePoints))
+        fail(ErrorCode::TooManyMainTablePoints, messageNumber(std::llround(*p.NPWT.number())));
 }
 
 } // namespace
@@ -309,13 +321,13 @@ ModelRead readModel(const std::string &bytes)
     try {
         const size_t titleEnd = bytes.find_first_of("\r\n");
         if (std::string_view(bytes).substr(0, titleEnd).find(',') != std::string_view::npos)
-            fail(15);
+            fail(ErrorCode::CommaInTitle);
         // One data model per thread, used again: a new one is a megabyte of fresh pages each time.
         thread_local const auto p = std::make_unique<Problem>();
         problemDefaults(*p);
         const ReadResult r = readDataFile(bytes, *p);
         if (r.version != FileVersion::Current)
-            fail(27);
+            fail(ErrorCode::OldFile);
         if (!r.ok()) {
             failOnLimits(*p);
             // A word where a number stands is read as text and swallows the rest of its line, so the
@@ -324,7 +336,7 @@ ModelRead readModel(const std::string &bytes)
             try {
                 convert(*p);
             } catch (const EngineError &e) {
-                if (e.message.number == 13 && std::atoi(e.message.text.c_str() + e.message.text.rfind(' ') + 1) < stopped)
+                if (e.message.is(ErrorCode::IncompleteInput) && std::atoi(e.message.text.c_str() + e.message.text.rfind(' ') + 1) < stopped)
                     throw;
             } catch (const RunFault &) {
                 // A count past its array, read just before the reading stopped on the items it counts.
@@ -348,37 +360,37 @@ std::optional<Message> checkModel(const Model &m)
     try {
         const Polyline &first = m.line(1), &ground = m.ground();
         if (!(first.back().x > first.front().x))
-            fail(33);
+            fail(ErrorCode::XNotIncreasing);
         // Lines numbered from the top down put the ground line under line 1.
         for (const Point &p : ground)
             if (p.x >= first.front().x && p.x <= first.back().x && p.y < polylineY(first, p.x) - 1e-9 * (1 + std::fabs(p.y)))
-                fail(2);
+                fail(ErrorCode::LinesNumberedDownward);
         if (ground.front().y == ground.back().y)
-            fail(5);
+            fail(ErrorCode::GroundEndsLevel);
         size_t points = 0;
         for (const Polyline &line : m.lines)
             points += line.size();
         if (points > 1200)
-            fail(31);
+            fail(ErrorCode::TooManyLinePoints);
         size_t bottoms = 0;
         for (const Zone &z : m.zones)
             bottoms += z.lines.size();
         if (bottoms > 200)
-            fail(29);
+            fail(ErrorCode::TooManyBottomLines);
         if (m.zones.empty() && m.nsrch != -1 && m.nns == 0)
-            fail(22);
+            fail(ErrorCode::NoZones);
         if (m.nspg == 1) {
             if (m.mainTable.front().x > ground.front().x || m.mainTable.back().x < ground.back().x)
-                fail(14);
+                fail(ErrorCode::MainTableShort);
             for (const SoilTable &t : m.soilTables)
                 if (t.soil == m.snpwt && (t.points.front().x > ground.front().x || t.points.back().x < ground.back().x))
-                    fail(25);
+                    fail(ErrorCode::PiezometricLineShort);
         }
         for (const Force &f : m.forces)
             if (f.anc > 2 && f.sai == 0)
-                fail(32);
+                fail(ErrorCode::AnchorWithoutInteraction);
         if (m.nns > 0 && m.mthd < 4 && m.single.x == 0 && m.single.y == 0)
-            fail(8);
+            fail(ErrorCode::NoMomentCentre);
     } catch (const EngineError &e) {
         return e.message;
     }
@@ -388,7 +400,7 @@ std::optional<Message> checkModel(const Model &m)
 std::optional<Message> methodWarning(const Model &m)
 {
     if (m.mthd <= 2 && (m.nns > 0 || m.ssn > 0))
-        return warningMessage(2);
+        return warningMessage(WarningCode::MethodUnsuitable);
     return std::nullopt;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "engine/core/Choices.h"
 #include "engine/core/Messages.h"
+#include "engine/core/Polyline.h"
 
 #include <array>
 #include <optional>
@@ -8,12 +10,6 @@
 #include <vector>
 
 namespace zovek::engine {
-
-struct Point
-{
-    double x = 0, y = 0;
-};
-using Polyline = std::vector<Point>;
 
 // A soil by its strength envelope: TSSE 1 a straight line (C, PHID), 2 a curved one (PHIDo,
 // DPHID and a cohesion C), 3 an undrained strength varying linearly with depth (C1 at ELEV1,
@@ -83,7 +79,7 @@ struct Model
     double dmin = 0;
     std::vector<Zone> zones;
     int unit = 0;
-    double gamw = 62.4;
+    double gamw = choices::kWaterEnglish;
     std::vector<Soil> soils; // soils[0] is soil 1, above line 1
     int nspg = 0;
     int nsrch = 0, nsli = 10, nac = 3, mthd = 2, nfo = 0, ssn = 0;

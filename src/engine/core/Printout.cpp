@@ -12,10 +12,10 @@ namespace zovek::engine {
 
 namespace {
 
-constexpr const char *kSummaryHeading = "COUNT  CENTER  X   CENTER  Y        NO. OF CIRCLE          LOWEST   WARNING";
-constexpr const char *kSummaryUnits = "      COORDINATE  COORDINATE    TOTAL CRITIC. RADIUS        F.S.";
-// Grid columns per block of the grid table, so that a line stays within a printed page.
-constexpr size_t kGridColumns = 8;
+// The printout's width: a line of a printed page. Tables are laid out within it; prose is wrapped.
+constexpr size_t kWidth = 78;
+// Grid columns per block of the grid table, so that a row stays within the width.
+constexpr size_t kGridColumns = 6;
 // Circles per line of the circle lists (NPRT 1).
 constexpr size_t kCirclesPerLine = 3;
 
@@ -29,25 +29,97 @@ std::string constant(double v)
     return s;
 }
 
+// Lines of the printout. A line longer than the width is wrapped at its blanks; its further lines
+// start `hang` columns in (by default three past its own indentation), and a word longer than the
+// room left (a long file name) is cut.
 class Lines
 {
 public:
-    Lines &operator()(std::string_view s = {})
+    Lines &operator()(std::string_view s = {}, size_t hang = std::string_view::npos)
     {
-        m_out += s;
-        m_out += "\r\n";
-        return *this;
+        const size_t lead = std::min(s.find_first_not_of(' '), s.size());
+        if (hang == std::string_view::npos)
+            hang = lead + 3;
+        hang = std::min(hang, kWidth / 2);
+        std::string_view rest = s;
+        for (std::string indent;;) {
+            if (indent.size() + rest.size() <= kWidth) {
+                line(indent, rest);
+                return *this;
+            }
+            // A value stays with its name: no break beside an equals sign.
+            const size_t room = kWidth - indent.size(), from = indent.empty() ? lead : 0;
+            const auto besideEquals = [&](size_t at) { return rest[at - 1] == '=' || (at + 1 < rest.size() && rest[at + 1] == '='); };
+            size_t cut = rest.rfind(' ', room);
+            while (cut != std::string_view::npos && cut > from && besideEquals(cut))
+                cut = rest.rfind(' ', cut - 1);
+            if (cut == std::string_view::npos || cut <= from)
+                cut = room;
+            std::string_view head = rest.substr(0, cut);
+            head = head.substr(0, head.find_last_not_of(' ') + 1);
+            line(indent, head);
+            rest = rest.substr(cut);
+            rest.remove_prefix(std::min(rest.find_first_not_of(' '), rest.size()));
+            if (rest.empty())
+                return *this;
+            indent.assign(hang, ' ');
+        }
     }
     // A parameter of the input: its name, its value and what it means.
     Lines &param(std::string_view name, const std::string &value, std::string_view meaning)
     {
-        return (*this)("   " + leftAligned(name, 8) + "= " + rightAligned(value, 10) + "   " + std::string(meaning));
+        const std::string head = "   " + leftAligned(name, 8) + "= " + rightAligned(value, 10) + "   ";
+        return (*this)(head + std::string(meaning), head.size());
     }
     std::string take() { return std::move(m_out); }
 
 private:
+    void line(std::string_view indent, std::string_view text)
+    {
+        m_out += indent;
+        m_out += text;
+        m_out += "\r\n";
+    }
     std::string m_out;
 };
+
+// A column of a table: its heading in up to three lines (the last one its unit, when it has
+// one) and its width; the values are right-aligned under it.
+struct Column
+{
+    std::string top, bottom, unit;
+    size_t width = 0;
+};
+
+void heading(Lines &out, const std::vector<Column> &columns)
+{
+    std::string top, bottom, unit;
+    bool units = false;
+    for (const Column &c : columns) {
+        top += rightAligned(c.top, c.width);
+        bottom += rightAligned(c.bottom, c.width);
+        unit += rightAligned(c.unit, c.width);
+        units = units || !c.unit.empty();
+    }
+    for (std::string *line : {&top, &bottom, &unit})
+        line->erase(line->find_last_not_of(' ') + 1);
+    out(top)(bottom);
+    if (units)
+        out(unit);
+}
+
+// The units of the unit system the engine computed with: UNIT 1 is SI, any other English.
+struct Units
+{
+    std::string length, force, stress;
+};
+
+Units unitsOf(const Model &m)
+{
+    if (m.unit == 1)
+        return {"(M)", "(KN/M)", "(KPA)"};
+    return {"(FT)", "(LB/FT)", "(PSF)"};
+}
 
 // ---- The input, echoed ------------------------------------------------------------------------
 
@@ -153,9 +225,9 @@ void echo(Lines &out, const Model &m)
     for (size_t k = 0; k < m.seic.size(); ++k)
         out.param("SEIC", f3(m.seic[k]), "SEISMIC COEFFICIENT OF CASE " + n(long(k + 1)));
     out.param("NNS", n(m.nns), "NUMBER OF NONCIRCULAR FAILURE SURFACES");
-    out.param("THREED", n(m.threed), "ANALYSIS: 0 TWO-DIMENSIONAL, 1 AND 2 THREE-DIMENSIONAL");
-    out.param("PROB", n(m.prob), "RELIABILITY ANALYSIS: 0 NONE, 1 TO 3 HIGH TO LOW VARIATIONS");
-    out.param("NBL", n(m.nbl()), "NUMBER OF BOUNDARY LINES; LINE NBL IS THE GROUND LINE");
+    out.param("THREED", n(m.threed), "ANALYSIS: 0 TWO-, 1 AND 2 THREE-DIMENSIONAL");
+    out.param("PROB", n(m.prob), "RELIABILITY: 0 NONE, 1 TO 3 HIGH TO LOW VARIATIONS");
+    out.param("NBL", n(m.nbl()), "BOUNDARY LINES; LINE NBL IS THE GROUND LINE");
     for (int i = 1; i <= m.nbl(); ++i) {
         out.param("NPBL", n(long(m.line(i).size())), "NUMBER OF POINTS ON BOUNDARY LINE " + n(i));
         echoLine(out, "   BOUNDARY LINE " + n(i) + " (XBL, YBL)", m.line(i));
@@ -194,13 +266,27 @@ void echo(Lines &out, const Model &m)
 
 std::string factorText(const CircleRun &c) { return c.computed ? f3(c.fs) : "NOT RUN"; }
 
-void summaryRow(Lines &out, const Model &m, int count, const CentreResult &c)
+// The summary table's columns; with the Spencer method a last one counts the circles that did
+// not converge.
+std::vector<Column> summaryColumns(const Model &m)
 {
-    // With the Spencer method a last column counts the circles that did not converge.
-    out(rightAligned(n(count), 5) + rightAligned(f3(c.centre.x), 11) + rightAligned(f3(c.centre.y), 12) +
-        rightAligned(n(long(c.circles.size())), 9) + rightAligned(n(c.critical + 1), 7) +
-        rightAligned(f3(c.radius()), 9) + rightAligned(f3(c.fs), 12) + rightAligned(n(c.warnings), 10) +
-        (m.mthd == 4 ? rightAligned(n(c.unconverged), 9) : std::string()));
+    std::vector<Column> columns = {{"", "COUNT", "", 5},       {"CENTER", "X", "", 11},    {"CENTER", "Y", "", 11},
+                                   {"NO. OF", "CIRCLES", "", 8}, {"CRITIC.", "CIRCLE", "", 8}, {"", "RADIUS", "", 10},
+                                   {"LOWEST", "F.S.", "", 9},  {"", "WARNINGS", "", 9}};
+    if (m.mthd == 4)
+        columns.push_back({"NO", "CONV.", "", 7});
+    return columns;
+}
+
+void summaryRow(Lines &out, const std::vector<Column> &columns, int count, const CentreResult &c)
+{
+    const std::string values[] = {n(count),          f3(c.centre.x), f3(c.centre.y), n(long(c.circles.size())),
+                                  n(c.critical + 1), f3(c.radius()), f3(c.fs),       n(c.warnings),
+                                  n(c.unconverged)};
+    std::string row;
+    for (size_t i = 0; i < columns.size(); ++i)
+        row += rightAligned(values[i], columns[i].width);
+    out(row);
 }
 
 // Every circle of a centre: the regular ones, then the additional ones from a new line.
@@ -234,11 +320,11 @@ void circleList(Lines &out, int count, const CentreResult &c)
 void centreTable(Lines &out, const Model &m, const std::vector<CentreResult> &centres)
 {
     if (m.nprt == 0) {
-        out(std::string(kSummaryHeading) + (m.mthd == 4 ? "  NO CONV." : ""));
-        out(kSummaryUnits);
+        const std::vector<Column> columns = summaryColumns(m);
+        heading(out, columns);
         int count = 0;
         for (const CentreResult &c : centres)
-            summaryRow(out, m, ++count, c);
+            summaryRow(out, columns, ++count, c);
     } else {
         int count = 0;
         for (const CentreResult &c : centres)
@@ -310,7 +396,7 @@ void searchPart(Lines &out, const Model &m, const SearchResult &s, const std::st
     out("SEARCH FROM " + from + " " + pointText(s.start) + " WITH XINC = " + f3(xinc) + " AND YINC = " + f3(yinc));
     centreTable(out, m, s.path);
     if (s.improper)
-        out(errorMessage(10).text);
+        out(errorMessage(ErrorCode::ImproperCentre).text);
     else
         out("MINIMUM OF THE SEARCH: F.S. = " + f3(s.best.fs) + " AT CENTER " + pointText(s.best.centre) +
             ", RADIUS = " + f3(s.best.radius()));
@@ -377,14 +463,37 @@ void sliceTable(Lines &out, const Model &m, const Critical &c)
         out("THE SURFACE CUTS NO FAILURE MASS FROM THE SLOPE.");
         return;
     }
-    out("SLICE  SOIL      SLICE        TOTAL     BOTTOM         PORE      EFFECTIVE");
-    out("  NO.   NO.     HEIGHT       WEIGHT       SINE     PRESSURE   NORMAL FORCE");
-    const std::vector<double> &normal = c.surface.detail.normal;
+    const Units u = unitsOf(m);
+    heading(out, {{"SLICE", "NO.", "", 5},
+                  {"SOIL", "NO.", "", 6},
+                  {"X OF", "CENTER", u.length, 11},
+                  {"", "WIDTH", u.length, 10},
+                  {"", "HEIGHT", u.length, 10},
+                  {"BASE", "LENGTH", u.length, 10},
+                  {"BASE", "SINE", "", 9}});
     for (size_t i = 0; i < set.slices.size(); ++i) {
         const Slice &s = set.slices[i];
-        out(rightAligned(n(long(i + 1)), 5) + rightAligned(n(s.soil), 6) + rightAligned(f3(s.height()), 11) +
-            rightAligned(fixedText(s.W, 1), 13) + rightAligned(fixedText(s.sinA, 4), 11) +
-            rightAligned(fixedText(s.u, 2), 13) + rightAligned(i < normal.size() ? fixedText(normal[i], 1) : "", 15));
+        out(rightAligned(n(long(i + 1)), 5) + rightAligned(n(s.soil), 6) + rightAligned(f3(s.x), 11) +
+            rightAligned(f3(s.b), 10) + rightAligned(f3(s.height()), 10) + rightAligned(f3(s.length()), 10) +
+            rightAligned(fixedText(s.sinA, 4), 9));
+    }
+    out();
+    // The friction angle of a curved envelope is the one at the base's effective normal stress.
+    const std::vector<double> &normal = c.surface.detail.normal;
+    heading(out, {{"SLICE", "NO.", "", 5},
+                  {"TOTAL", "WEIGHT", u.force, 13},
+                  {"COHESION", "ON BASE", u.stress, 11},
+                  {"FRICTION", "ANGLE", "(DEG)", 10},
+                  {"PORE", "PRESSURE", u.stress, 11},
+                  {"EFFECTIVE", "NORMAL FORCE", u.force, 15}});
+    for (size_t i = 0; i < set.slices.size(); ++i) {
+        const Slice &s = set.slices[i];
+        const bool known = i < normal.size();
+        const double tanPhi =
+            s.curved && known ? curvedTanPhi(s, normal[i] / s.length(), c.surface.loading.curvedPressure) : s.tanPhi;
+        out(rightAligned(n(long(i + 1)), 5) + rightAligned(fixedText(s.W, 1), 13) + rightAligned(fixedText(s.c, 2), 11) +
+            rightAligned(fixedText(std::atan(tanPhi) / choices::kDegree, 2), 10) + rightAligned(fixedText(s.u, 2), 11) +
+            rightAligned(known ? fixedText(normal[i], 1) : "", 15));
     }
     out("NUMBER OF SLICES = " + n(long(set.slices.size())));
     for (const auto &[side, w] : {std::pair{"LEFT", &set.left}, std::pair{"RIGHT", &set.right}})
@@ -555,7 +664,7 @@ std::string printout(const std::string &dataFile, const Model &m, const RunResul
     out("CHOICES OF THIS ENGINE WHERE THE METHOD LEAVES A DETAIL OPEN:");
     int note = 0;
     for (const std::string &text : choiceNotes())
-        out(rightAligned(n(++note), 3) + ". " + text);
+        out(rightAligned(n(++note), 3) + ". " + text, 5);
     if (m.nprt > 1)
         out("NPRT " + n(m.nprt) + " IS PRINTED AS NPRT 1: THIS ENGINE DOES NOT PRINT THE ITERATIONS.");
     if (m.fileMethod != 0 && m.fileMethod != m.mthd)
@@ -581,8 +690,10 @@ std::string printout(const std::string &dataFile, const Model &m, const RunResul
     out("MESSAGES, IN THE ORDER THEY CAME");
     if (run.messages.empty())
         out("   NONE.");
-    for (const Message &msg : run.messages)
-        out(std::string(msg.isError() ? "   ERROR: " : "   WARNING: ") + msg.text);
+    for (const Message &msg : run.messages) {
+        const std::string kind = msg.isError() ? "   ERROR: " : "   WARNING: ";
+        out(kind + msg.text, kind.size());
+    }
     if (run.failed)
         out("THE RUN STOPPED AT THE ERROR ABOVE.");
     if (run.cancelled)

@@ -3,6 +3,8 @@
 #include "engine/core/Choices.h"
 #include "engine/core/ResultText.h"
 #include "engine/core/Section.h"
+#include "plots/ContourFile.h"
+#include "plots/SectionData.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -11,11 +13,12 @@ namespace zovek::engine {
 
 namespace {
 
-// The viewers' capacities: a contour grid of at most 20 rows and columns, lines of at most 200 points.
-constexpr size_t kContourGrid = 20;
-constexpr size_t kLinePoints = 200;
-constexpr size_t kForceLines = 50;
-constexpr size_t kSurfacePoints = 50;
+// What the viewers hold: the contour grid's rows and columns and its lines' points, the section's
+// forces and the points of its noncircular surfaces.
+constexpr size_t kContourGrid = ContourCase::kGrid;
+constexpr size_t kContourLinePoints = ContourHeader::kLinePoints;
+constexpr size_t kForceLines = SectionData::kForces;
+constexpr size_t kSurfacePoints = SectionData::kSurfacePoints;
 
 // Items separated by blanks, lines ended by CR LF.
 class Items
@@ -101,8 +104,8 @@ const Polyline &drawnTable(const Model &m)
 
 Polyline capped(Polyline line)
 {
-    if (line.size() > kLinePoints)
-        line.resize(kLinePoints);
+    if (line.size() > kContourLinePoints)
+        line.resize(kContourLinePoints);
     return line;
 }
 
@@ -213,7 +216,7 @@ std::string contourGridGap(const Model &m, const CaseResult &c)
     if (g.xs.size() < 2 || g.ys.size() < 2)
         return "THE GRID HAS FEWER THAN 2 ROWS OR COLUMNS";
     if (g.xs.size() > kContourGrid || g.ys.size() > kContourGrid)
-        return "THE GRID HAS MORE THAN 20 ROWS OR COLUMNS";
+        return "THE GRID HAS MORE THAN " + std::to_string(kContourGrid) + " ROWS OR COLUMNS";
     return {};
 }
 

@@ -1,30 +1,15 @@
 #include "engine/core/Section.h"
 
+#include "engine/core/Choices.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace zovek::engine {
 
-double polylineY(const Polyline &line, double x)
-{
-    if (line.empty())
-        return 0;
-    if (x <= line.front().x)
-        return line.front().y;
-    for (size_t j = 1; j < line.size(); ++j) {
-        const Point &a = line[j - 1], &b = line[j];
-        if (x <= b.x) {
-            if (b.x <= a.x)
-                return b.y;
-            return a.y + (x - a.x) * (b.y - a.y) / (b.x - a.x);
-        }
-    }
-    return line.back().y;
-}
-
 Section::Section(const Model &m) : m_model(&m)
 {
-    constexpr double kDegree = 3.14159265358979323846 / 180;
+    using choices::kDegree;
     for (const Soil &soil : m.soils)
         m_soilTan.push_back(std::tan((soil.tsse == 2 ? soil.phido : soil.tsse == 3 ? 0.0 : soil.phid) * kDegree));
     const Polyline &ground = m.ground();

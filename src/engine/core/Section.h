@@ -81,8 +81,4 @@ private:
     std::vector<double> m_surfaceBreaks;
 };
 
-// y of a polyline at x, by its segments (a vertical step takes the later point); the ends carried
-// on level beyond the first and last points.
-double polylineY(const Polyline &line, double x);
-
 } // namespace zovek::engine

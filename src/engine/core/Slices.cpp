@@ -204,7 +204,7 @@ void makeSlices(const Section &s, const Trace &t, const Cut &cut, SliceSet &out)
     }
     xs.resize(kept);
     if (xs.size() - 1 > 80)
-        fail(23);
+        fail(ErrorCode::TooManySlices);
 
     out.slices.clear();
     out.tallest = 0;
@@ -231,17 +231,17 @@ void makeSlices(const Section &s, const Trace &t, const Cut &cut, SliceSet &out)
         s.column(sl.x, col);
         crossings += col.size();
         if (crossings > 2500)
-            fail(30);
+            fail(ErrorCode::TooManyIntersections);
         const double tol = choices::kAbsoluteTolerance * (1 + std::fabs(sl.yBase));
         for (size_t k = 1; k < col.size(); ++k)
             if (col[k].y < col[k - 1].y - tol)
-                fail(1, messageNumber(col[k].line));
+                fail(ErrorCode::LineOutOfPlace, messageNumber(col[k].line));
         if (col.empty() || col.back().line != nbl)
-            fail(3);
+            fail(ErrorCode::CircleCutsRock);
         // The soil at the base: the highest line at or below it; below the lowest is rock.
         const double rockTol = choices::kEndReach + tol;
         if (sl.yBase < col.front().y - rockTol)
-            fail(3);
+            fail(ErrorCode::CircleCutsRock);
         size_t base = 0;
         for (size_t k = 0; k + 1 < col.size(); ++k)
             if (col[k].y <= sl.yBase + tol)

@@ -201,7 +201,7 @@ SurfaceResult evaluateSurface(const Section &s, const Trace &t, Point centre, co
             // other negative factor is a method finding no solution.
             for (const Slice &sl : set.slices)
                 if (sl.u * sl.b > sl.W * (1 + 1e-9))
-                    fail(7);
+                    fail(ErrorCode::NegativeFactor);
             fs = choices::kNoFactor;
         }
         anyConverged = anyConverged || r.converged;

@@ -17,7 +17,7 @@ struct CaseSetup
 // the mass (cut) that gave it, its slices, the forces on it and the method's detail.
 struct SurfaceResult
 {
-    double fs = 1000;
+    double fs = choices::kNoFactor;
     bool computed = true;  // false: its tallest slice is shallower than DMIN, so it was not run
     bool converged = true; // false: the Spencer method found no factor for it
     Trace trace;

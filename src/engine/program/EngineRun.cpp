@@ -133,6 +133,8 @@ bool save(RunListener &listener, const std::string &path, const std::string &byt
     listener.line(saveFailedLine(fault, "The result file " + path) +
                   (errorHasText(fault.number) ? "\n" + errorText(fault.number) : std::string()) + faultLine(fault) +
                   saveLeftLines(fault));
+    if (!fault.newFileKept)
+        listener.notWritten(path);
     return fault.newFileKept;
 }
 
@@ -244,8 +246,10 @@ int runEngine(const std::string &argument, RunListener &listener)
         const Critical &c = cr.critical;
         const std::string where = m.nns > 0 ? " ON SURFACE " + std::to_string(cr.criticalSurface)
                                             : " AT CENTER " + pointText(c.centre.centre) + ", RADIUS = " + fixedText(c.radius, 3);
-        listener.line("CASE " + std::to_string(k + 1) + ": MINIMUM FACTOR OF SAFETY = " + fixedText(c.surface.fs, 3) +
-                      where + ", BY THE " + methodName(m.mthd) + " METHOD");
+        const std::string factor = fixedText(c.surface.fs, 3);
+        listener.line("CASE " + std::to_string(k + 1) + ": MINIMUM FACTOR OF SAFETY = " + factor + where + ", BY THE " +
+                      methodName(m.mthd) + " METHOD");
+        listener.minimum(int(k + 1), factor);
         if (cr.reliability)
             listener.line("   RELIABILITY: " + fixedText(cr.reliability->normal, 2) + " % (NORMAL), " +
                           fixedText(cr.reliability->lognormal, 2) + " % (LOGNORMAL)");

@@ -19,6 +19,11 @@ public:
     virtual void progress(const std::string &text, int done, int total) { (void)text, (void)done, (void)total; }
     // Asked between centres and before the results are written: true ends the run without them.
     virtual bool cancelled() const { return false; }
+    // The analysis has found a case's minimum factor of safety, as the lines give it; every case's
+    // comes once every centre has been worked out.
+    virtual void minimum(int caseNumber, const std::string &factor) { (void)caseNumber, (void)factor; }
+    // A result file was not written whole; a line says why.
+    virtual void notWritten(const std::string &path) { (void)path; }
     // The data ask for the normal or simplified Bishop method on noncircular or composite surfaces,
     // which they do not suit: the method to run instead (3 or 4). A terminal takes the recommended one.
     virtual int chooseMethod(int recommended) { return recommended; }

@@ -1,16 +1,21 @@
 #include "engine/program/EngineWindow.h"
 
 #include "platform/save/NativeName.h"
+#include "platform/ui/EngineHandOver.h"
 #include "platform/ui/FormKit.h"
 #include "platform/ui/Twips.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
 
 namespace zovek::engine {
 
@@ -31,6 +36,14 @@ public:
     void progress(const std::string &text, int done, int total) override
     {
         post([text = shownName(text), done, total](EngineWindow *w) { w->showProgress(text, done, total); });
+    }
+    void minimum(int caseNumber, const std::string &factor) override
+    {
+        post([caseNumber, factor = shownName(factor)](EngineWindow *w) { w->showMinimum(caseNumber, factor); });
+    }
+    void notWritten(const std::string &path) override
+    {
+        post([path = shownName(path)](EngineWindow *w) { w->m_notWritten << path.mid(path.lastIndexOf('/') + 1); });
     }
     bool cancelled() const override { return m_window->m_cancel.load(); }
     // The run waits for the answer; the window's thread asks.
@@ -58,22 +71,72 @@ EngineWindow::EngineWindow(const QString &argument, Job job, QWidget *parent) : 
 {
     setObjectName(QStringLiteral("frmEngine"));
     setWindowTitle(QStringLiteral("VIVERODE"));
-    lblFile = makeLabel(this, "lblFile", QStringLiteral("Data file: ") + argument, 120, 120, 9360, 480);
+    // Laid out rather than placed, since the window takes the room there is beside the main screen.
+    lblFile = makeLabel(this, "lblFile", QStringLiteral("Data file: ") + argument, 0, 0, 0, 0);
     lblFile->setWordWrap(true);
-    lblProgress = makeLabel(this, "lblProgress", QStringLiteral("Starting"), 120, 660, 9360, 300);
+    lblProgress = makeLabel(this, "lblProgress", QStringLiteral("Starting"), 0, 0, 0, 0);
+    lblProgress->setWordWrap(true);
     barProgress = new QProgressBar(this);
     barProgress->setObjectName(QStringLiteral("barProgress"));
     barProgress->setRange(0, 1);
     barProgress->setValue(0);
-    placeTw(barProgress, 120, 990, 9360, 300);
-    txtLines = makeNoteBox(this, "txtLines", 120, 1410, 9360, 3840);
-    cmdClose = makeButton(this, "cmdClose", QStringLiteral("&Close"), 8160, 5400, 1320, 435);
+    lblMinimum = makeLabel(this, "lblMinimum", QString(), 0, 0, 0, 0, 0x800000);
+    lblMinimum->setWordWrap(true);
+    lblMinimum->setFrameShape(QFrame::Box);
+    lblMinimum->setMargin(twips(60));
+    QFont large = lblMinimum->font();
+    large.setPointSizeF(large.pointSizeF() * 1.5);
+    large.setBold(true);
+    lblMinimum->setFont(large);
+    lblMinimum->hide();
+    txtLines = makeNoteBox(this, "txtLines", 0, 0, 0, 0);
+    cmdClose = makeButton(this, "cmdClose", QStringLiteral("&Close"), 0, 0, 0, 0);
+    cmdClose->setMinimumSize(twips(1320), twips(435));
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(twips(120), twips(120), twips(120), twips(120));
+    column->setSpacing(twips(90));
+    column->addWidget(lblFile);
+    column->addWidget(lblProgress);
+    column->addWidget(barProgress);
+    column->addWidget(lblMinimum);
+    column->addWidget(txtLines, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(cmdClose);
+    column->addLayout(buttons);
+
     setTabChain({cmdClose, txtLines});
-    centreWindowTw(this, 9600, 6000);
+    setMinimumSize(twips(4200), twips(4500));
+    placeWindow();
 }
 
-EngineWindow::~EngineWindow() { stop(); }
+void EngineWindow::placeWindow()
+{
+    centreWindowTw(this, 9600, 6000);
+    const std::optional<WindowPlace> mainScreen = readPlace(qEnvironmentVariable(kMainScreenPlace));
+    if (!mainScreen)
+        return;
+    const QScreen *screen = QGuiApplication::screenAt(mainScreen->frame.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    // This window's frame is taken to be as the main screen's, by the same window manager.
+    const QMargins &m = mainScreen->margins;
+    const QSize frame(m.left() + m.right(), m.top() + m.bottom());
+    const QRect beside =
+        besideWindow(screen->availableGeometry(), mainScreen->frame, size() + frame, minimumSize() + frame);
+    if (!beside.isNull())
+        setGeometry(beside.marginsRemoved(m));
+}
+
+EngineWindow::~EngineWindow()
+{
+    stop();
+    releaseInheritedClaim();
+}
 
 void EngineWindow::start()
 {
@@ -102,6 +165,7 @@ void EngineWindow::closeEvent(QCloseEvent *e)
         stop();
         m_exitCode = m_result;
     }
+    releaseInheritedClaim();
     e->accept();
 }
 
@@ -113,6 +177,23 @@ void EngineWindow::showDataFile(const QString &path)
 }
 
 void EngineWindow::showLine(const QString &text) { txtLines->appendPlainText(text); }
+
+void EngineWindow::showMinimum(int caseNumber, const QString &factor)
+{
+    // Every centre has been worked out once a minimum is known, whatever becomes of the files.
+    barProgress->setRange(0, 1);
+    barProgress->setValue(1);
+    m_minima.append({caseNumber, factor});
+    QString text = QStringLiteral("Minimum factor of safety:");
+    if (m_minima.size() == 1) {
+        text += QLatin1Char(' ') + factor;
+    } else {
+        for (const auto &[number, fs] : m_minima)
+            text += QStringLiteral("\n") + fs + QStringLiteral(" in case ") + QString::number(number);
+    }
+    lblMinimum->setText(text);
+    lblMinimum->show();
+}
 
 void EngineWindow::showProgress(const QString &text, int done, int total)
 {
@@ -148,9 +229,20 @@ void EngineWindow::ended()
     m_worker.join();
     m_exitCode = m_result;
     const int exitCode = m_exitCode;
-    barProgress->setRange(0, 1);
-    barProgress->setValue(exitCode == kRunSucceeded ? 1 : 0);
-    lblProgress->setText(exitCode == kRunSucceeded ? QStringLiteral("Finished") : QStringLiteral("Stopped"));
+    shareInheritedClaim();
+    // The bar stays where the work ended; a search, whose length is not known, has no place to keep.
+    if (exitCode == kRunSucceeded || barProgress->maximum() == 0) {
+        barProgress->setRange(0, 1);
+        barProgress->setValue(exitCode == kRunSucceeded ? 1 : 0);
+    }
+    if (exitCode == kRunSucceeded)
+        lblProgress->setText(QStringLiteral("Finished"));
+    else if (!m_notWritten.isEmpty())
+        lblProgress->setText((m_minima.isEmpty() ? QStringLiteral("Stopped; not written: ")
+                                                 : QStringLiteral("Computed, but not written: ")) +
+                             m_notWritten.join(QStringLiteral(", ")));
+    else
+        lblProgress->setText(QStringLiteral("Stopped"));
     cmdClose->setFocus();
     emit runEnded(exitCode);
 }

@@ -2,11 +2,14 @@
 
 #include "engine/program/EngineRun.h"
 
+#include <QList>
+#include <QStringList>
 #include <QWidget>
 
 #include <atomic>
 #include <functional>
 #include <thread>
+#include <utility>
 
 class QLabel;
 class QPlainTextEdit;
@@ -17,8 +20,10 @@ namespace zovek::engine {
 
 // The engine's own window while it runs from the main screen: the file it works on, how far
 // the grid and the search are, every line of the run as it comes, and at the end the minimum
-// factor of safety of each case, with a button that closes it. The run goes on in a thread of
-// its own; closing the window while it runs cancels it, and no result file is written then.
+// factor of safety of each case in large type, with a button that closes it. The run goes on in a
+// thread of its own; closing the window while it runs cancels it, and no result file is written
+// then. Started by the main screen, it opens beside the main screen and shares the claim on its
+// data file once the run has ended; otherwise it opens centred on the screen.
 class EngineWindow : public QWidget
 {
     Q_OBJECT
@@ -39,6 +44,8 @@ public:
     QLabel *lblFile;
     QLabel *lblProgress;
     QProgressBar *barProgress;
+    // The minimum factor of safety of each case; hidden until the first is known.
+    QLabel *lblMinimum;
     QPlainTextEdit *txtLines;
     QPushButton *cmdClose;
 
@@ -53,6 +60,9 @@ private:
     void showDataFile(const QString &path);
     void showLine(const QString &text);
     void showProgress(const QString &text, int done, int total);
+    void showMinimum(int caseNumber, const QString &factor);
+    // Opens beside the main screen where it handed its place over, else centred.
+    void placeWindow();
     // The question of which Spencer method to run, on the window's thread.
     int askMethod(int recommended);
     void ended();
@@ -64,6 +74,9 @@ private:
     std::atomic<bool> m_cancel{false};
     std::atomic<int> m_result{kRunFailed}; // what the job returned, set by its thread
     int m_exitCode = kRunFailed;
+    // "case, factor" as they came, and the result files that could not be written.
+    QList<std::pair<int, QString>> m_minima;
+    QStringList m_notWritten;
 };
 
 // The program in its window: a Qt application of its own around an EngineWindow on the argument,

@@ -69,8 +69,10 @@ FileFault createFolders(const std::string &folder)
     struct stat st{};
     if (::stat(f.c_str(), &st) == 0)
         return S_ISDIR(st.st_mode) ? FileFault{} : faultFromErrno(ENOTDIR, f);
-    if (errno != ENOENT)
-        return faultFromErrno(errno, f);
+    // ENOTDIR: a level above is no folder, and the fault names that level rather than this one.
+    const int err = errno;
+    if (err != ENOENT && err != ENOTDIR)
+        return faultFromErrno(err, f);
     if (const std::size_t cut = f.find_last_of(kSep); cut != std::string::npos && cut > 0)
         if (FileFault above = createFolders(f.substr(0, cut)))
             return above;

@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -31,12 +32,26 @@ struct RawStart
 // Starts the program detached from raw names, for folders whose names Qt's process class
 // cannot pass (it hands arguments on as UTF-8). The grandchild is adopted by init, so nothing
 // waits for it; a pipe closed by a successful exec tells whether it started.
-RawStart startDetachedRaw(const std::string &folder, const std::vector<std::string> &command)
+RawStart startDetachedRaw(const std::string &folder, const std::vector<std::string> &command,
+                          const std::vector<std::string> &environment)
 {
     std::vector<char *> argv;
     for (const std::string &a : command)
         argv.push_back(const_cast<char *>(a.c_str()));
     argv.push_back(nullptr);
+    // This program's environment, but for the names given anew, then those.
+    std::vector<char *> envp;
+    for (char **e = environ; *e; ++e) {
+        const std::string_view entry(*e);
+        const bool replaced = std::any_of(environment.begin(), environment.end(), [&](const std::string &n) {
+            return entry.substr(0, entry.find('=') + 1) == std::string_view(n).substr(0, n.find('=') + 1);
+        });
+        if (!replaced)
+            envp.push_back(*e);
+    }
+    for (const std::string &e : environment)
+        envp.push_back(const_cast<char *>(e.c_str()));
+    envp.push_back(nullptr);
 
     int report[2];
     if (::pipe2(report, O_CLOEXEC) != 0)
@@ -65,7 +80,7 @@ RawStart startDetachedRaw(const std::string &folder, const std::vector<std::stri
                 ::close(nothing);
             }
             if (::chdir(folder.c_str()) == 0)
-                ::execv(argv[0], argv.data());
+                ::execve(argv[0], argv.data(), envp.data());
             err = errno;
         }
         [[maybe_unused]] const ssize_t n = ::write(report[1], &err, sizeof err);
@@ -202,8 +217,15 @@ StartReport readStartReport(int fd)
     return {err, {}};
 }
 
-EngineStart startEngine(const QString &appDir, const QString &argument)
+EngineStart startEngine(const QString &appDir, const QString &argument, const QStringList &environment)
 {
+    std::vector<std::string> nativeEnvironment;
+    QProcessEnvironment processEnvironment = QProcessEnvironment::systemEnvironment();
+    for (const QString &entry : environment) {
+        nativeEnvironment.push_back(nativeName(entry));
+        const qsizetype eq = entry.indexOf(QLatin1Char('='));
+        processEnvironment.insert(entry.left(eq), entry.mid(eq + 1));
+    }
     const QString exe = appDir + QStringLiteral("VIVERODE.exe");
     const std::string nativeDir = nativeName(appDir), nativeExe = nativeName(exe), nativeArg = nativeName(argument);
     struct stat st{};
@@ -226,7 +248,7 @@ EngineStart startEngine(const QString &appDir, const QString &argument)
     QString words, wineWords;
     int err = 0;
     if (!qtCanReach(nativeDir) || !qtCanReach(nativeArg)) {
-        const RawStart direct = startDetachedRaw(nativeDir, {nativeExe, nativeArg});
+        const RawStart direct = startDetachedRaw(nativeDir, {nativeExe, nativeArg}, nativeEnvironment);
         if (!direct.lost.isEmpty())
             return {EngineStart::Outcome::Unknown, direct.lost};
         if (direct.err == 0)
@@ -234,7 +256,8 @@ EngineStart startEngine(const QString &appDir, const QString &argument)
         err = direct.err;
         words = errnoWords(err);
         if (!wine.isEmpty()) {
-            const RawStart throughWine = startDetachedRaw(nativeDir, {nativeName(wine), nativeExe, nativeArg});
+            const RawStart throughWine =
+                startDetachedRaw(nativeDir, {nativeName(wine), nativeExe, nativeArg}, nativeEnvironment);
             if (!throughWine.lost.isEmpty())
                 return {EngineStart::Outcome::Unknown, throughWine.lost};
             if (throughWine.err == 0)
@@ -248,6 +271,7 @@ EngineStart startEngine(const QString &appDir, const QString &argument)
         direct.setArguments({argument});
         direct.setWorkingDirectory(appDir);
         direct.setStandardInputFile(QProcess::nullDevice());
+        direct.setProcessEnvironment(processEnvironment);
         if (direct.startDetached())
             return {};
         err = failedStartErrno(nativeExe, file, nativeDir);
@@ -258,6 +282,7 @@ EngineStart startEngine(const QString &appDir, const QString &argument)
             throughWine.setArguments({exe, argument});
             throughWine.setWorkingDirectory(appDir);
             throughWine.setStandardInputFile(QProcess::nullDevice());
+            throughWine.setProcessEnvironment(processEnvironment);
             if (throughWine.startDetached())
                 return {};
             const std::string nativeWine = nativeName(wine);

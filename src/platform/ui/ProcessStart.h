@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <string>
 
@@ -29,7 +30,9 @@ struct StartReport
 StartReport readStartReport(int fd);
 
 // Starts appDir's VIVERODE.exe on one argument without waiting for it, directly or through wine,
-// with nothing (/dev/null) as its standard input.
-EngineStart startEngine(const QString &appDir, const QString &argument);
+// with nothing (/dev/null) as its standard input and environment's "NAME=value" entries added to
+// this program's environment. It inherits this program's descriptors that are not closed on exec
+// (a claim on its data file).
+EngineStart startEngine(const QString &appDir, const QString &argument, const QStringList &environment = {});
 
 } // namespace zovek

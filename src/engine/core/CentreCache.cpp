@@ -1,0 +1,36 @@
+#include "engine/core/CentreCache.h"
+
+#include <cmath>
+
+namespace zovek::engine {
+
+namespace {
+
+// Centres that round alike to millionths of a unit are one: a search's quarter steps come back to
+// the grid's nodes by sums that differ in the last bits.
+constexpr double kPerUnit = 1e6;
+
+} // namespace
+
+const CentreResult &CentreCache::at(Point c, bool *fresh)
+{
+    const auto key = std::make_pair(std::llround(c.x * kPerUnit), std::llround(c.y * kPerUnit));
+    const auto it = m_centres.find(key);
+    if (fresh)
+        *fresh = it == m_centres.end();
+    if (it != m_centres.end())
+        return it->second;
+    m_log.stopIfCancelled();
+    CentreResult r = m_evaluate(c);
+    if (r.warnings > 0 && !m_warnedCut) {
+        m_warnedCut = true;
+        m_log.tell(warningMessage(WarningCode::RadiusCutAtGroundEnd));
+    }
+    if (r.unconverged > 0 && m_warnUnconverged && !m_warnedUnconverged) {
+        m_warnedUnconverged = true;
+        m_log.tell(warningMessage(WarningCode::SpencerNotConverged));
+    }
+    return m_centres.emplace(key, std::move(r)).first->second;
+}
+
+} // namespace zovek::engine

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "engine/core/Centres.h"
+#include "engine/core/RunLog.h"
+
+#include <functional>
+#include <map>
+#include <utility>
+
+namespace zovek::engine {
+
+// How a run works out one trial centre: in two dimensions, the circles about it.
+using CentreEvaluation = std::function<CentreResult(Point centre)>;
+
+// The trial centres of one case, each worked out once however often the grid and the searches
+// come back to it. A cancelled run stops before the next centre is worked out. The first centre
+// whose largest radius an end of the ground line cut (warning 1), and, when asked, the first
+// with a circle the Spencer method found no factor for (warning 3), are told once.
+class CentreCache
+{
+public:
+    CentreCache(CentreEvaluation evaluate, RunLog &log, bool warnUnconverged)
+        : m_evaluate(std::move(evaluate)), m_log(log), m_warnUnconverged(warnUnconverged)
+    {
+    }
+
+    // The centre's result; fresh, when given, tells whether this call worked it out.
+    const CentreResult &at(Point c, bool *fresh = nullptr);
+
+private:
+    CentreEvaluation m_evaluate;
+    RunLog &m_log;
+    bool m_warnUnconverged;
+    bool m_warnedCut = false, m_warnedUnconverged = false;
+    std::map<std::pair<long long, long long>, CentreResult> m_centres;
+};
+
+} // namespace zovek::engine

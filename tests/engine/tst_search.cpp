@@ -1,0 +1,249 @@
+// The search for the critical centre on its own: the grid and its growth, the moves of a search
+// and its stop rules, and the cache that works each centre out once. A fake evaluation gives each
+// centre a factor from a bowl, so that where the minimum lies is known.
+
+#include "engine/core/Choices.h"
+#include "engine/core/Grid.h"
+#include "engine/core/Search.h"
+
+#include <QtTest>
+
+#include <cmath>
+#include <functional>
+
+using namespace zovek::engine;
+
+namespace {
+
+// A factor that rises with the distance from `low`; every evaluation counted.
+struct Bowl
+{
+    Point low;
+    int evaluations = 0;
+    CentreEvaluation evaluation()
+    {
+        return [this](Point c) {
+            ++evaluations;
+            CentreResult r;
+            r.centre = c;
+            r.fs = 1 + (std::pow(c.x - low.x, 2) + std::pow(c.y - low.y, 2)) / 1e4;
+            return r;
+        };
+    }
+};
+
+// A cache and its log over an evaluation.
+struct Run
+{
+    explicit Run(CentreEvaluation e, Progress *progress = nullptr, bool warnUnconverged = false)
+        : log(progress, messages), centres(std::move(e), log, warnUnconverged)
+    {
+    }
+    std::vector<Message> messages;
+    RunLog log;
+    CentreCache centres;
+};
+
+// The error an action stops with; 0 when it does not.
+int errorOf(const std::function<void()> &action)
+{
+    try {
+        action();
+    } catch (const EngineError &e) {
+        return e.message.number;
+    }
+    return 0;
+}
+
+bool same(Point a, Point b) { return std::fabs(a.x - b.x) < 1e-9 && std::fabs(a.y - b.y) < 1e-9; }
+
+const GridLayout kSquare{{{{0, 40}, {0, 0}, {40, 0}}}, 4, 4}; // 5 by 5 centres 10 apart
+
+} // namespace
+
+class Search : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // A rectangle grows toward a minimum on its edge, a row or a column at a time, until the
+    // minimum lies inside; each centre is worked out once however often the grid runs again.
+    void gridGrowth_data()
+    {
+        QTest::addColumn<GridLayout>("layout");
+        QTest::addColumn<Point>("low");
+        QTest::addColumn<int>("expansions");
+        QTest::addColumn<Point>("minimum");
+        QTest::addColumn<QList<double>>("bounds"); // x first, x last, y first, y last
+        QTest::newRow("minimum inside") << kSquare << Point{21, 19} << 0 << Point{20, 20} << QList<double>{0, 40, 0, 40};
+        QTest::newRow("beyond the upper right corner")
+            << kSquare << Point{60, 50} << 3 << Point{60, 50} << QList<double>{0, 70, 0, 60};
+        QTest::newRow("beyond the lower left corner")
+            << kSquare << Point{-12, -3} << 2 << Point{-10, 0} << QList<double>{-20, 40, -10, 40};
+        // One column: no division along x, so it grows only in y.
+        QTest::newRow("one column")
+            << GridLayout{{{{0, 40}, {0, 0}, {0, 0}}}, 4, 0} << Point{90, 57} << 3 << Point{0, 60}
+            << QList<double>{0, 0, 0, 70};
+    }
+
+    void gridGrowth()
+    {
+        QFETCH(GridLayout, layout);
+        QFETCH(Point, low);
+        QFETCH(int, expansions);
+        QFETCH(Point, minimum);
+        QFETCH(QList<double>, bounds);
+        Bowl bowl{low};
+        Run run(bowl.evaluation());
+        const GridResult g = runGrid(layout, run.centres, run.log);
+        QVERIFY(g.rectangular);
+        QCOMPARE(g.expansions, expansions);
+        QVERIFY(same(g.minimum, minimum));
+        QCOMPARE((QList<double>{g.xs.front(), g.xs.back(), g.ys.front(), g.ys.back()}), bounds);
+        const int nodes = int(g.xs.size() * g.ys.size());
+        QCOMPARE(bowl.evaluations, nodes);
+        QCOMPARE(int(g.nodes.size()), nodes);
+    }
+
+    // The limit of centres, given or grown; grid points that coincide or are numbered wrongly.
+    void gridRefusals_data()
+    {
+        QTest::addColumn<GridLayout>("layout");
+        QTest::addColumn<Point>("low");
+        QTest::addColumn<int>("error");
+        QTest::addColumn<int>("evaluations");
+        // 13 by 16 centres, the most a grid may hold, run once and kept.
+        QTest::newRow("given at the limit") << GridLayout{{{{0, 150}, {0, 0}, {120, 0}}}, 15, 12} << Point{60, 75} << 0
+                                            << choices::kMostCentres;
+        QTest::newRow("given past the limit") << GridLayout{{{{0, 160}, {0, 0}, {120, 0}}}, 16, 12} << Point{60, 75}
+                                              << int(ErrorCode::TooManyCentres) << 0;
+        // Grows from 25 centres by one row and one column at a time: 13 by 13, 14 by 14, 15 by 15 (225).
+        QTest::newRow("grown past the limit") << kSquare << Point{1000, 1000} << int(ErrorCode::TooManyCentres)
+                                              << 14 * 14;
+        QTest::newRow("points 1 and 2 coincide") << GridLayout{{{{0, 0}, {0, 0}, {40, 0}}}, 4, 4} << Point{}
+                                                 << int(ErrorCode::GridPointsTooClose) << 0;
+        QTest::newRow("point 1 below point 2") << GridLayout{{{{0, -40}, {0, 0}, {40, 0}}}, 4, 4} << Point{}
+                                               << int(ErrorCode::GridPointsMisnumbered) << 0;
+        QTest::newRow("point 3 left of point 2") << GridLayout{{{{0, 40}, {0, 0}, {-40, 0}}}, 4, 4} << Point{}
+                                                 << int(ErrorCode::GridPointsMisnumbered) << 0;
+    }
+
+    void gridRefusals()
+    {
+        QFETCH(GridLayout, layout);
+        QFETCH(Point, low);
+        QFETCH(int, error);
+        QFETCH(int, evaluations);
+        Bowl bowl{low};
+        Run run(bowl.evaluation());
+        QCOMPARE(errorOf([&] { runGrid(layout, run.centres, run.log); }), error);
+        QCOMPARE(bowl.evaluations, evaluations);
+    }
+
+    // A grid where no centre gives a factor does not grow; a parallelogram runs as given.
+    void gridWithoutGrowth()
+    {
+        Run none([](Point c) { return CentreResult{c, {}, -1, choices::kNoFactor}; });
+        const GridResult flat = runGrid(kSquare, none.centres, none.log);
+        QCOMPARE(flat.expansions, 0);
+        QCOMPARE(flat.minimumFs, choices::kNoFactor);
+
+        Bowl bowl{{100, 100}};
+        Run run(bowl.evaluation());
+        const GridResult g = runGrid({{{{10, 40}, {0, 0}, {40, 0}}}, 4, 4}, run.centres, run.log);
+        QVERIFY(!g.rectangular);
+        QCOMPARE(bowl.evaluations, 25);
+        QVERIFY(same(g.minimum, {50, 40})); // point 3 moved along the side from point 2 to point 1
+    }
+
+    // The moves of a search: whole increments while they lower the factor, then quarter ones; an
+    // axis with no increment stays. The path holds each centre once.
+    void searchMoves_data()
+    {
+        QTest::addColumn<Point>("low");
+        QTest::addColumn<double>("xinc");
+        QTest::addColumn<double>("yinc");
+        QTest::addColumn<Point>("end");
+        QTest::newRow("to a quarter node") << Point{22.5, -15} << 10.0 << 10.0 << Point{22.5, -15};
+        QTest::newRow("between quarter nodes") << Point{-31, 44} << 10.0 << 10.0 << Point{-30, 45};
+        QTest::newRow("no y increment") << Point{20, 30} << 10.0 << 0.0 << Point{20, 0};
+        QTest::newRow("no x increment") << Point{20, 30} << 0.0 << 10.0 << Point{0, 30};
+        QTest::newRow("at the start") << Point{1, -1} << 10.0 << 10.0 << Point{0, 0};
+    }
+
+    void searchMoves()
+    {
+        QFETCH(Point, low);
+        QFETCH(double, xinc);
+        QFETCH(double, yinc);
+        QFETCH(Point, end);
+        Bowl bowl{low};
+        Run run(bowl.evaluation());
+        const SearchResult s = runSearch({0, 0}, xinc, yinc, run.centres, run.log);
+        QVERIFY(!s.improper);
+        QVERIFY2(same(s.best.centre, end), qPrintable(QStringLiteral("%1, %2").arg(s.best.centre.x).arg(s.best.centre.y)));
+        QCOMPARE(int(s.path.size()), bowl.evaluations);
+        QVERIFY(same(s.path.front().centre, {0, 0}));
+    }
+
+    // A search stops when five centres in a row give no factor, and with error 12 when it has
+    // gone 20 increments from its start.
+    void searchStops()
+    {
+        Run none([](Point c) { return CentreResult{c, {}, -1, choices::kNoFactor}; });
+        const SearchResult s = runSearch({0, 0}, 10, 10, none.centres, none.log);
+        QVERIFY(s.improper);
+        QCOMPARE(int(s.path.size()), choices::kImproperCentres);
+
+        // Falling without end toward -x: stops at the 20th increment, having run the 19 before it.
+        int runs = 0;
+        Run slope([&](Point c) { return ++runs, CentreResult{c, {}, -1, 100 + c.x}; });
+        QCOMPARE(errorOf([&] { runSearch({0, 0}, 1, 1, slope.centres, slope.log); }),
+                 int(ErrorCode::SearchIncrementsTooSmall));
+        QCOMPARE(runs, 1 + 1 + (choices::kSearchReach - 1)); // the start, +x, then -1 to -19
+    }
+
+    // The cache: a centre met again by another sum is not worked out again; each warning once;
+    // a cancelled run stops before it works out another centre.
+    void cache()
+    {
+        int runs = 0;
+        Run run([&](Point c) {
+            ++runs;
+            CentreResult r{c, {}, -1, 1.5};
+            r.warnings = 1;
+            r.unconverged = 1;
+            return r;
+        });
+        bool fresh = false;
+        run.centres.at({0.3, 0.7}, &fresh);
+        QVERIFY(fresh);
+        run.centres.at({0.1 + 0.2, 0.1 * 7}, &fresh);
+        QVERIFY(!fresh);
+        run.centres.at({5, 5});
+        QCOMPARE(runs, 2);
+        QCOMPARE(int(run.messages.size()), 1);
+        QVERIFY(run.messages[0].is(WarningCode::RadiusCutAtGroundEnd));
+
+        Run spencer([](Point c) { return CentreResult{c, {}, -1, 1.5, 0, 1}; }, nullptr, true);
+        spencer.centres.at({0, 0});
+        spencer.centres.at({1, 0});
+        QCOMPARE(int(spencer.messages.size()), 1);
+        QVERIFY(spencer.messages[0].is(WarningCode::SpencerNotConverged));
+
+        struct Stop : Progress
+        {
+            bool cancelled() const override { return true; }
+        } stop;
+        runs = 0;
+        Run stopped([&](Point c) { return ++runs, CentreResult{c, {}, -1, 1.5}; }, &stop);
+        QVERIFY_THROWS_EXCEPTION(Cancelled, stopped.centres.at({0, 0}));
+        QCOMPARE(runs, 0);
+    }
+};
+
+Q_DECLARE_METATYPE(GridLayout)
+Q_DECLARE_METATYPE(Point)
+
+QTEST_APPLESS_MAIN(Search)
+#include "tst_search.moc"
