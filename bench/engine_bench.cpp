@@ -1,7 +1,8 @@
 // The analysis engine on one core: one circle (cutting it from the section, slicing and the method)
 // by the normal, simplified Bishop, original Spencer and Spencer methods at 20, 50 and 100 slices, the method alone on
-// prepared slices, and the whole run (reading the data file, its checks and every case) of each
-// shipped sample the engine computes.
+// prepared slices, SP3's circle as a three-dimensional mass beside the same circle in 2D, and the
+// whole run (reading the data file, its checks and every case) of each shipped sample the engine
+// computes.
 //   bench_engine [BENCHMARK FLAGS]     times, by Google Benchmark
 //   bench_engine instructions [TEXT]   instructions of each case (or those whose name holds TEXT),
 //                                      counted by callgrind, one case a process
@@ -11,6 +12,7 @@
 // at most 80 slices, so a circle of 100 is sliced as two halves of 50: the same slices.
 #include "engine/core/Analysis.h"
 #include "engine/core/Surfaces.h"
+#include "engine/core/Surfaces3D.h"
 
 #include <benchmark/benchmark.h>
 
@@ -136,6 +138,36 @@ private:
     std::vector<Slice> m_all;
 };
 
+// SP3 as shipped (NSLI 10, NCOL 10) with the first ends of its search (HCL 150, HEL 29.105): its
+// critical circle as a mass of ellipsoidal ends, and as the 2D surface of the same slices.
+class Mass
+{
+public:
+    explicit Mass(int method) : m_method(method)
+    {
+        ModelRead r = readModel(readFile(fs::path(ZOVEK_SAMPLES) / "SP3.DAT"));
+        if (r.refusal) {
+            std::fprintf(stderr, "SP3.DAT: %s\n", r.refusal->text.c_str());
+            std::exit(1);
+        }
+        m_model = std::make_unique<Model>(std::move(r.model));
+        m_model->threeD.hcl = 150;
+        m_model->threeD.hel = 29.105;
+        m_section = std::make_unique<Section>(*m_model);
+        m_shape = massShape(*m_model);
+    }
+    double mass() { return evaluateMass(*m_section, trace(), kCentre, m_shape, {0, m_method}).fs; }
+    double surface() { return evaluateSurface(*m_section, trace(), kCentre, {0, m_method}).fs; }
+
+private:
+    static constexpr Point kCentre{50, 255};
+    Trace trace() const { return circleTrace(*m_section, kCentre, 225.869); }
+    int m_method;
+    std::unique_ptr<Model> m_model;
+    std::unique_ptr<Section> m_section;
+    MassShape m_shape;
+};
+
 // Why a data file is refused before its run (by the reading, the checks, or as a feature not
 // computed yet), if it is.
 std::optional<Message> refused(const ModelRead &r)
@@ -219,6 +251,22 @@ std::vector<Case> cases(const std::function<bool(const std::string &)> &wanted)
                                },
                                [c] { benchmark::DoNotOptimize(c->surface()); }});
         }
+
+    for (int method : {1, 2, 3}) {
+        auto m = std::make_shared<Mass>(method);
+        out.push_back({std::string("mass/SP3/") + methodName(method),
+                       [m](benchmark::State &state) {
+                           for (auto _ : state)
+                               benchmark::DoNotOptimize(m->mass());
+                       },
+                       [m] { benchmark::DoNotOptimize(m->mass()); }});
+        out.push_back({std::string("surface/SP3/") + methodName(method),
+                       [m](benchmark::State &state) {
+                           for (auto _ : state)
+                               benchmark::DoNotOptimize(m->surface());
+                       },
+                       [m] { benchmark::DoNotOptimize(m->surface()); }});
+    }
 
     // The reading alone: the data file's bytes into the model, with the checks before a run.
     if (wanted("read/SP1")) {

@@ -144,6 +144,9 @@ Seen run(Reader r, const std::string &dataFile, std::string *fromMemory)
                                              : openDataFile(dataFile, *problem, state);
         seen.error = result.error;
         seen.about = seen.kept = result.message;
+        // Old names the file in what it says of a crowded line; the reading in memory has none.
+        if (fromMemory && result.crowded)
+            seen.kept += "\n" + crowdedLineMessage(dataFile, *result.crowded);
         seen.problem = problem;
         return seen;
     }
@@ -165,12 +168,16 @@ Seen run(Reader r, const std::string &dataFile, std::string *fromMemory)
 }
 
 // A folder of this process's own, removed at exit. It is never destroyed, so that it is still
-// there when the exit handler runs.
+// there when the exit handler runs. Its name is made unique rather than taken from the process
+// id: a replayed input that ended without the exit handler leaves its folder, and process ids
+// come round again.
 const fs::path &workFolder()
 {
     static const fs::path *const folder = [] {
-        auto *f = new fs::path(fs::temp_directory_path() / ("zovek-fuzz-files." + std::to_string(::getpid())));
-        fs::create_directories(*f);
+        std::string pattern = (fs::temp_directory_path() / "zovek-fuzz-files.XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            std::abort(); // the harness's own failure, not the reader's
+        auto *f = new fs::path(pattern);
         std::atexit([] {
             std::error_code ec;
             fs::remove_all(workFolder(), ec);

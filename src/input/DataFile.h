@@ -17,14 +17,27 @@ enum class FileVersion { Oldest, Numbered, Current };
 inline constexpr const char *DataFileReadError =
     "You cancelled the dialog box because of a mistake in your data file.";
 
+// A line that holds more numbers before its label than its items take, as a decimal comma typed
+// in an editor makes it ("150,5" reads as 150 and 5): its number in the file (from 1), its
+// label, and the values that stand before the label.
+struct CrowdedLine {
+    int line = 0;
+    std::string label;
+    std::string values;
+};
+
 struct ReadResult {
     int error = 0;              // 0, or the run-time error number of the failure
     std::string message;        // empty, or the message the input screen shows
     FileVersion version = FileVersion::Current;
     bool relDefaultsDue = false; // PROB was 0: the reliability table wants its defaults again
     std::size_t stoppedAt = 0;   // on a failure, the byte where the reading stopped
+    std::optional<CrowdedLine> crowded; // the failure was a line with more numbers than its items
     bool ok() const { return error == 0; }
 };
+
+// What Old tells of a crowded line of the file at path, after DataFileReadError.
+std::string crowdedLineMessage(const std::string &path, const CrowdedLine &line);
 
 // Where the writer stopped: the error number, the value it could not use as a count or an
 // index (named as the data file names it) and the data group whose menu sets that value.
@@ -48,6 +61,10 @@ int writeDataFile(const Problem &p, std::string &bytes, WriteStop *stop = nullpt
 
 // ".DAT" appended unless the name already ends so (compared without regard to case).
 std::string withDatExtension(const std::string &fileName);
+
+// A file name without its folder that names no file: empty or ".DAT" alone, as the input screen
+// takes it from a main screen that had no file to choose.
+bool isExtensionAlone(const std::string &bareName);
 
 // Save: appends ".DAT" to fileName when needed, reads the bytes back, then replaces the file in one
 // step. A failed save leaves any old file whole. Returns no fault, or the error number with the

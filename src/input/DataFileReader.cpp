@@ -21,6 +21,11 @@ namespace zovek {
 
 namespace {
 
+// A number where a line's label should begin, at that byte.
+struct CrowdedFault {
+    size_t at;
+};
+
 // The items of a data file, one after the other; each kind reads as far as its rule says.
 class Items {
 public:
@@ -67,7 +72,68 @@ private:
     }
 
 public:
-    void label() { restOfLine(); }
+    // The label after the last item of a line. A number where it begins is one item more than
+    // the line's items take.
+    void label()
+    {
+        noMoreNumbers();
+        restOfLine();
+    }
+
+    // The items of this line are all read: a number that still stands on it before its label
+    // is refused, so that it is not taken for the next line's first item.
+    void noMoreNumbers() const
+    {
+        if (!numberOnThisLine())
+            return;
+        // After a word where a number stands, which took the rest of its line, the lines are
+        // read out of step: the mistake lies there, not on the line that looks crowded.
+        if (wordRead)
+            throw RunFault(TypeMismatch);
+        throw CrowdedFault{nextOnThisLine()};
+    }
+
+    // The next item stands on this line, not past its end, and reads as a number.
+    bool numberOnThisLine() const
+    {
+        const size_t at = nextOnThisLine();
+        return at < s.size() && s[at] != '\r' && s[at] != '\n' && readNumber(tokenAt(at)).number().has_value();
+    }
+
+    // The line around byte at, for the message about it: its number in the file (a CR LF, a
+    // lone CR and a lone LF each end one), its label (from the first item that is no number on)
+    // and the values before the label.
+    CrowdedLine lineAround(size_t at) const
+    {
+        at = std::min(at, s.size());
+        const size_t before = at == 0 ? std::string_view::npos : s.find_last_of("\r\n", at - 1);
+        const size_t start = before == std::string_view::npos ? 0 : before + 1;
+        const size_t end = std::min(s.find_first_of("\r\n", at), s.size());
+        CrowdedLine line;
+        line.line = 1;
+        for (size_t i = 0; i < start; ++i)
+            if (s[i] == '\n' || (s[i] == '\r' && (i + 1 >= s.size() || s[i + 1] != '\n')))
+                ++line.line;
+        size_t labelAt = at;
+        while (labelAt < end) {
+            if (s[labelAt] == ' ' || s[labelAt] == ',') {
+                ++labelAt;
+                continue;
+            }
+            const std::string_view t = tokenAt(labelAt);
+            if (!readNumber(t).number())
+                break;
+            labelAt += t.size();
+        }
+        const auto trimmed = [](std::string_view v) {
+            const size_t b = v.find_first_not_of(' ');
+            return b == std::string_view::npos ? std::string()
+                                               : std::string(v.substr(b, v.find_last_not_of(' ') + 1 - b));
+        };
+        line.values = trimmed(s.substr(start, std::min(labelAt, end) - start));
+        line.label = labelAt < end ? trimmed(s.substr(labelAt, end - labelAt)) : std::string();
+        return line;
+    }
 
     double number()
     {
@@ -103,8 +169,10 @@ public:
         skip();
         const std::string_view t = token();
         const auto v = readNumber(t).number();
-        if (!v)
+        if (!v) {
+            wordRead = true;
             return InputValue::text(text());
+        }
         pos += t.size();
         comma();
         if (t.find_first_of(".Ee") == std::string_view::npos) {
@@ -125,10 +193,21 @@ private:
             throw RunFault(InputPastEndOfFile);
     }
 
-    std::string_view token() const
+    std::string_view token() const { return tokenAt(pos); }
+
+    std::string_view tokenAt(size_t at) const
     {
-        const size_t end = s.find_first_of(" ,\r\n", pos);
-        return s.substr(pos, (end == std::string_view::npos ? s.size() : end) - pos);
+        const size_t end = s.find_first_of(" ,\r\n", at);
+        return s.substr(at, (end == std::string_view::npos ? s.size() : end) - at);
+    }
+
+    // Where the next item begins when the line goes on: past the blanks, not past a line end.
+    size_t nextOnThisLine() const
+    {
+        size_t at = pos;
+        while (at < s.size() && s[at] == ' ')
+            ++at;
+        return at;
     }
 
     void comma()
@@ -139,27 +218,8 @@ private:
 
     std::string_view s;
     size_t pos = 0;
+    bool wordRead = false; // a value item has read a text
 };
-
-// Line (76) of a current file after HCL and HEL: files of this layout hold nothing more,
-// HLFM, or HLFM, LHR and NPRT3D1 before the label. Values that are there are taken; the
-// others keep the defaults that Old set before reading.
-void takeRestOf76(const std::string &rest, Problem &p)
-{
-    InputValue *targets[] = {&p.HLFM, &p.LHR, &p.NPRT3D1};
-    Items items(rest);
-    for (InputValue *target : targets) {
-        InputValue v;
-        try {
-            v = items.value();
-        } catch (const RunFault &) {
-            return; // the line ended
-        }
-        if (v.isText())
-            return; // the label
-        *target = v;
-    }
-}
 
 // Reads a data file group by group, in the order the lines stand. Three layouts are read:
 // the current one, an older one (numbered lines, no TSSE column, the end plane before the
@@ -203,6 +263,8 @@ private:
             readLine(j);
             if (!(oldest() && j > 1))
                 in.label();
+            else
+                in.noMoreNumbers();
         }
     }
 
@@ -231,6 +293,7 @@ private:
     {
         p.TITLE = in.title();
         p.NCASE = in.value();
+        in.noMoreNumbers();
         version = in.restOfLine().rfind("(2)", 0) == 0 ? FileVersion::Current : FileVersion::Oldest;
         for (int k = 1, n = countOf(p.NCASE); k <= n; ++k) {
             p.SEIC(k) = in.value();
@@ -480,7 +543,7 @@ private:
             p.HCL = in.value();
             p.HEL = in.value();
             if (current())
-                takeRestOf76(in.restOfLine(), p);
+                restOf76();
             else if (version == FileVersion::Numbered)
                 ellipseLengths();
             loadCounts();
@@ -531,6 +594,19 @@ private:
         p.SSEP = InputValue::int16(p.SSN.equals(0) ? 1 : -1);
     }
 
+    // Line (76) of a current file after HCL and HEL: files of this layout hold nothing more,
+    // HLFM, or HLFM, LHR and NPRT3D1 before the label. Values that are there are taken; the
+    // others keep the defaults that Old set before reading.
+    void restOf76()
+    {
+        for (InputValue *target : {&p.HLFM, &p.LHR, &p.NPRT3D1}) {
+            if (!in.numberOnThisLine())
+                break;
+            *target = in.value();
+        }
+        in.label();
+    }
+
     // The numbered layout of THREED 1 holds HLFM, LHR and NPRT3D1 before the load counts.
     void ellipseLengths()
     {
@@ -564,12 +640,14 @@ private:
                 p.CVPHID(i) = in.value();
                 p.CVG(i) = in.value();
                 p.CC(i) = in.value();
-                in.label();
+                // Before the label, which refuses a line that holds TSS after all.
                 p.TSS(i) = p.CVPHID(i).equals(0) ? 2.0f : 1.0f;
+                in.label();
             }
         }
         p.CVSP = in.value();
         p.CVFS = in.value();
+        in.noMoreNumbers();
     }
 
     Items &in;
@@ -603,6 +681,11 @@ ReadResult readItems(Items &in, Problem &p)
         result.error = e.number;
         result.message = DataFileReadError;
         result.stoppedAt = in.position();
+    } catch (const CrowdedFault &e) {
+        result.error = TypeMismatch;
+        result.message = DataFileReadError;
+        result.stoppedAt = e.at;
+        result.crowded = in.lineAround(e.at);
     }
     return result;
 }
@@ -680,6 +763,17 @@ std::optional<WriteStop> readBackRefusal(const Problem &p, const std::string &by
     return refusalAt(written, shown, written.lines[size_t(shown - 1)].group, error);
 }
 
+std::string crowdedLineMessage(const std::string &path, const CrowdedLine &line)
+{
+    std::string m = "Line " + std::to_string(line.line) + " of " + path;
+    if (!line.label.empty())
+        m += ", \"" + line.label + "\",";
+    m += " holds more numbers than its items take: \"" + line.values + "\".";
+    if (line.values.find(',') != std::string::npos)
+        m += "  A data file marks decimals with a point; a comma parts two numbers.";
+    return m;
+}
+
 ReadResult openDataFile(const std::string &path, Problem &p, ProgramState &state)
 {
     state.DataLoaded = InputValue::int16(1);
@@ -696,6 +790,8 @@ ReadResult openDataFile(const std::string &path, Problem &p, ProgramState &state
     ++state.ProblemSerial;
     problemDefaults(p);
     result = readDataFile(bytes, p);
+    if (result.crowded)
+        result.message += "\n" + crowdedLineMessage(path, *result.crowded);
     if (result.relDefaultsDue)
         state.RelDefaultsDue = 1;
     return result;

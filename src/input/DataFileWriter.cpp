@@ -375,6 +375,11 @@ std::string withDatExtension(const std::string &fileName)
     return tail == ".DAT" ? fileName : fileName + ".DAT";
 }
 
+bool isExtensionAlone(const std::string &bareName)
+{
+    return bareName.empty() || withDatExtension(bareName).size() == 4;
+}
+
 FileFault saveDataFile(const Problem &p, std::string &fileName, WriteStop *stop)
 {
     fileName = withDatExtension(fileName);

@@ -1,8 +1,19 @@
 #include "input/GeneralRules.h"
 
+#include "input/NumberText.h"
 #include "platform/core/Rounding.h"
 
 namespace zovek {
+
+namespace {
+
+// A number as the dialog's box shows it.
+std::string shown(double v)
+{
+    return boxText(InputValue::float64(v));
+}
+
+} // namespace
 
 const std::vector<CountLimit> &generalCountLimits()
 {
@@ -22,14 +33,22 @@ std::optional<std::string> applyGeneral(const GeneralEntry &e, Problem &p)
     p.TITLE = e.title;
     if (e.nblEmpty)
         return "NBL should not be left blank";
-    // Counts beyond their arrays, and a UNIT beyond a 16-bit whole number, are refused before
-    // anything is stored, so nothing overflows later.
+    // Counts beyond their arrays, and switches the data file would read back as other values,
+    // are refused before anything is stored. A UNIT from 3 on reads back as another system
+    // (older files held the unit weight of water there); 2 is English units, as 0 is.
     const double unit = roundHalfEven(e.UNIT);
-    if (!(unit >= -32768 && unit <= 32767))
-        return "UNIT should be 0 for English units or 1 for SI units";
+    if (!(unit >= 0 && unit <= 2))
+        return "UNIT should be 0 for English units or 1 for SI units (2 means English units too), not " +
+               shown(e.UNIT) + ".";
     for (const CountLimit &l : generalCountLimits())
         if (roundHalfEven(e.*l.value) > l.most)
             return std::string(l.name) + " should not be more than " + std::to_string(l.most);
+    if (!(e.THREED >= 0 && e.THREED <= 2))
+        return "THREED should be 0, 1 or 2 (0=2D, 1=3D with ellipse, 2=3D with end planes), not " + shown(e.THREED) +
+               ".";
+    if (!(e.PROB >= 0 && e.PROB <= 3))
+        return "PROB should be 0, 1, 2 or 3 (0=no, 1=high variations, 2=medium variations, 3=low variations), not " +
+               shown(e.PROB) + ".";
 
     auto num = [](double v) { return InputValue::float64(v); };
     p.NBL = num(e.NBL);
@@ -53,6 +72,14 @@ std::optional<std::string> applyGeneral(const GeneralEntry &e, Problem &p)
 
     if (p.TITLE.find(',') != std::string::npos)
         return "Comma cannot use in TITLE.  Use semicolon instead.";
+    // The data file's reader skips the blanks before a title and reads one that opens with a
+    // double quote only up to the next.
+    if (p.TITLE.starts_with(' '))
+        return "TITLE should not begin with a blank: the data file would lose the blanks before it.  Please remove "
+               "them.";
+    if (p.TITLE.starts_with('"'))
+        return "TITLE should not begin with a double quote: the data file would read the title only up to the next "
+               "one.  Please remove it.";
     p.GAMW = InputValue::float64(p.UNIT == 1 ? 9.81 : 62.4);
     if (!p.NNS.equals(0))
         p.NSRCH = InputValue::int16(-1);

@@ -27,9 +27,10 @@ struct CountLimit {
 };
 const std::vector<CountLimit> &generalCountLimits();
 
-// General's OK: the title is kept at once; counts beyond their arrays, a UNIT beyond a 16-bit
-// whole number and an empty NBL stop before anything else is stored; a comma in the title
-// stops after the values are stored. Returns the message that stops OK, or nothing.
+// General's OK: the title is kept at once; an empty NBL, a UNIT other than 0, 1 or 2 (rounded),
+// counts beyond their arrays and a THREED or PROB outside its choices stop before anything else
+// is stored; a comma in the title, or blanks or a double quote at its start, stop after the
+// values are stored. Returns the message that stops OK, or nothing.
 std::optional<std::string> applyGeneral(const GeneralEntry &entry, Problem &p);
 
 // The groups whose status a completed General decides, and whether each is needed now.

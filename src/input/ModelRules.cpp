@@ -4,6 +4,7 @@
 #include "platform/core/RunFault.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -66,6 +67,24 @@ InputValue minusOne(const InputValue &v)
     default:
         return InputValue::float64(r);
     }
+}
+
+bool isWholeNumberItem(std::string_view name)
+{
+    static constexpr std::array<std::string_view, 45> kWhole = {
+        "NCASE", "NNS",  "THREED", "PROB", "NBL",  "NPBL", "NRCZ", "NCIR", "NOL",  "LINO",    "NBP",  "NEP",
+        "TSSE",  "NSPG", "NSRCH",  "NSLI", "NAC",  "MTHD", "NFO",  "SSN",  "NPWT", "NSDW",    "SNDW", "NPWTS",
+        "SNPWT", "NSDP", "SNDP",   "NLRU", "LNRU", "BRU",  "ERU",  "ND12", "ND23", "NPRT",    "NSUB", "ANC",
+        "PNTW",  "NCOL", "NSL",    "NLDL", "SNSL", "LNDL", "NPNS", "TSS",  "NPRT3D1"};
+    return std::find(kWhole.begin(), kWhole.end(), name) != kWhole.end();
+}
+
+std::optional<std::string> wholeNumberRefusal(std::string_view name, double value, std::string_view typed)
+{
+    if (!isWholeNumberItem(name) || std::floor(value) == value)
+        return std::nullopt;
+    return std::string(name) + " should be a whole number: the data file and the analysis would read " +
+           std::string(typed) + " as another value.";
 }
 
 } // namespace zovek

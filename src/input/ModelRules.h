@@ -2,6 +2,10 @@
 
 #include "input/InputValue.h"
 
+#include <optional>
+#include <string>
+#include <string_view>
+
 namespace zovek {
 
 // A value used as a count or an index: the number it holds or spells, rounded to a whole
@@ -21,5 +25,13 @@ bool isPositive(const InputValue &v);
 
 // NSOIL = NBL - 1, keeping an integer kind where NBL has one.
 InputValue minusOne(const InputValue &v);
+
+// The items that count, number or choose something (NBL, NSLI, THREED, LINO ...): the data file
+// and the analysis take them as whole numbers. UNIT, a 16-bit integer, takes any number rounded.
+bool isWholeNumberItem(std::string_view name);
+
+// A value typed for item name (typed as the user typed it) that the item cannot take because it
+// is no whole number: what the user is told. Nothing for any other value or item.
+std::optional<std::string> wholeNumberRefusal(std::string_view name, double value, std::string_view typed);
 
 } // namespace zovek

@@ -7,6 +7,7 @@
 
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -37,6 +38,47 @@ inline std::function<void(Model &)> singleCircle(double xc, double yc, double r,
         m.radius = r;
         m.mthd = method;
     };
+}
+
+// A slope of one soil on a rock line, its ground rising to the right.
+inline Model homogeneous(double c, double phid, double g)
+{
+    Model m;
+    m.title = "HOMOGENEOUS";
+    m.seic = {0};
+    m.lines = {{{0, 0}, {200, 0}}, {{0, 20}, {60, 20}, {120, 60}, {200, 60}}};
+    m.soils = {{1, c, phid, g}};
+    m.zones = {{0, 5, {{1, 1, 2}}}};
+    m.nsrch = -1;
+    m.mthd = 2;
+    return m;
+}
+
+// The same problem drawn the other way round: x negated, every line's points in reverse.
+inline Model mirrored(Model m)
+{
+    const auto flip = [](Polyline &p) {
+        for (Point &q : p)
+            q.x = -q.x;
+        std::reverse(p.begin(), p.end());
+    };
+    for (Polyline &l : m.lines)
+        flip(l);
+    for (Polyline &l : m.surfaces)
+        flip(l);
+    for (Zone &z : m.zones)
+        for (BottomLine &b : z.lines) {
+            const int n = int(m.lines[size_t(b.line - 1)].size());
+            b = {b.line, n + 1 - b.last, n + 1 - b.first};
+        }
+    flip(m.mainTable);
+    // The grid's lower right point becomes its lower left one, with point 1 above it.
+    m.grid = {{{-m.grid[2].x, m.grid[0].y}, {-m.grid[2].x, m.grid[2].y}, {-m.grid[1].x, m.grid[1].y}}};
+    m.single.x = -m.single.x;
+    // The ground point that fixes the end planes' top width keeps its place on the reversed ground line.
+    if (m.threeD.pntw > 0)
+        m.threeD.pntw = int(m.ground().size()) + 1 - m.threeD.pntw;
+    return m;
 }
 
 inline RunResult run(const Model &m)

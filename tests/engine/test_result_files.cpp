@@ -98,6 +98,7 @@ private slots:
     void printoutListsEveryCircle();
     void printoutOfTrialCentres();
     void printoutOfAFailedRun();
+    void printoutOfASpencerMethodWithoutFactor();
     void slicesOfCurvedEnvelopeAndSI();
     void printoutFitsItsWidth();
     void titleWithQuotesReadsBack();
@@ -431,6 +432,24 @@ void TestResultFiles::printoutOfAFailedRun()
     QVERIFY(text.find("SUMMARY OF CASE") == std::string::npos);
 }
 
+void TestResultFiles::printoutOfASpencerMethodWithoutFactor()
+{
+    // An EX2 circle whose moment and force factors meet at no angle of the side forces.
+    std::string bytes = editLines(sampleBytes("EX2"), "28", {" -1   10   3   3   22   0    (28) NSRCH NSLI NAC MTHD NFO SSN"});
+    bytes = editLines(bytes, "61", {" 180   40   19.314   (66) XC YC R"});
+    bytes = editLines(editLines(bytes, "63", {}), "64", {});
+    const SampleRun s = runBytes(bytes);
+    QVERIFY2(s.ok, s.why.c_str());
+    const std::string text = printout("EX2.DAT", s.model, s.run);
+    const auto has = [&](const std::string &t) { return text.find(t) != std::string::npos; };
+    QVERIFY(has("ORIGINAL SPENCER METHOD: THE FACTORS FROM MOMENT AND FROM FORCE EQUILIBRIUM\r\n"
+                "   MEET AT NO ANGLE OF THE SIDE FORCES, SO THIS SURFACE HAS NO FACTOR OF\r\n"
+                "   SAFETY BY THIS METHOD.\r\n"));
+    QVERIFY(!has("THE FACTOR THAT MEETS BOTH"));
+    QVERIFY(has("   WARNING: SPENCER METHOD DOES NOT CONVERGE"));
+    QVERIFY(has("CONV.\r\n"));
+}
+
 void TestResultFiles::slicesOfCurvedEnvelopeAndSI()
 {
     // EX8A's soils have curved envelopes: each base's friction angle is the one at its own
@@ -485,9 +504,11 @@ void TestResultFiles::printoutFitsItsWidth()
         QVERIFY2(!r.refusal, name.c_str());
         r.model.threed = 0;
         check(name, r.model);
-        r.model.mthd = 4;
         r.model.nprt = 1;
+        r.model.mthd = 4;
         check(name + " by the Spencer method", r.model);
+        r.model.mthd = 3;
+        check(name + " by the original Spencer method", r.model);
         ++samples;
     }
     QVERIFY(samples >= 27);

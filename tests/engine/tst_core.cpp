@@ -4,9 +4,12 @@
 #include "EngineFixture.h"
 
 #include "engine/core/Centres.h"
+#include "engine/core/Choices.h"
 #include "engine/core/Reliability.h"
 
 #include <QRegularExpression>
+
+#include <numbers>
 
 using namespace zovek::engine;
 using namespace zovek::engine::testing;
@@ -30,46 +33,44 @@ std::string withLine(std::string bytes, const std::string &label, const std::str
     return bytes.replace(start, end - start, line);
 }
 
-// A slope of one soil on a rock line, its ground rising to the right.
-Model homogeneous(double c, double phid, double g)
-{
-    Model m;
-    m.title = "HOMOGENEOUS";
-    m.seic = {0};
-    m.lines = {{{0, 0}, {200, 0}}, {{0, 20}, {60, 20}, {120, 60}, {200, 60}}};
-    m.soils = {{1, c, phid, g}};
-    m.zones = {{0, 5, {{1, 1, 2}}}};
-    m.nsrch = -1;
-    m.mthd = 2;
-    return m;
-}
-
-// The same problem drawn the other way round: x negated, every line's points in reverse.
-Model mirrored(Model m)
-{
-    const auto flip = [](Polyline &p) {
-        for (Point &q : p)
-            q.x = -q.x;
-        std::reverse(p.begin(), p.end());
-    };
-    for (Polyline &l : m.lines)
-        flip(l);
-    for (Zone &z : m.zones)
-        for (BottomLine &b : z.lines) {
-            const int n = int(m.lines[size_t(b.line - 1)].size());
-            b = {b.line, n + 1 - b.last, n + 1 - b.first};
-        }
-    flip(m.mainTable);
-    // The grid's lower right point becomes its lower left one, with point 1 above it.
-    m.grid = {{{-m.grid[2].x, m.grid[0].y}, {-m.grid[2].x, m.grid[2].y}, {-m.grid[1].x, m.grid[1].y}}};
-    m.single.x = -m.single.x;
-    return m;
-}
-
 double factor(const Model &m, Point c, double r, int method)
 {
     const Section s(m);
     return evaluateSurface(s, circleTrace(s, c, r), c, {0, method}).fs;
+}
+
+// A force on a slice and where it acts, in the section's axes.
+struct Acting
+{
+    Point f, at;
+    double moment(Point about) const { return (at.x - about.x) * f.y - (at.y - about.y) * f.x; }
+};
+
+// Everything on slice i but the forces between slices, for factor f and the effective normal force
+// n on its base: its weight and seismic force at its centre of gravity, the loads on it, and the
+// base's normal and shear forces at the middle of the base.
+std::vector<Acting> actingOn(const std::vector<Slice> &slices, const Loading &load, size_t i, double f, double n)
+{
+    const Slice &s = slices[i];
+    const double d = load.dir, l = s.b / s.cosA;
+    std::vector<Acting> out{{{0, -s.W}, {s.x, s.yW}}, {{-d * load.k * s.W, 0}, {s.x, s.yW}}};
+    for (const PointLoad &p : load.loads)
+        if (p.slice == i)
+            out.push_back({{p.fx, p.fy}, p.at});
+    const double tanPhi = s.curved ? curvedTanPhi(s, n / l, load.curvedPressure) : s.tanPhi;
+    const double shear = (s.c * l + n * tanPhi) / f, normal = n + s.u * l;
+    const Point base{s.x, s.yBase};
+    out.push_back({{-d * s.sinA * normal, s.cosA * normal}, base}); // normal to the base, into the mass
+    out.push_back({{d * s.cosA * shear, s.sinA * shear}, base});    // along the base, against the sliding
+    return out;
+}
+
+// A surface of a sample (a circle, or noncircular surface `surface` about the centre) by one method.
+SurfaceResult surfaceOf(const Model &m, Point c, double r, int surface, CaseSetup cs)
+{
+    const Section s(m);
+    const Trace t = surface > 0 ? Trace::polyline(m.surfaces[size_t(surface - 1)]) : circleTrace(s, c, r);
+    return evaluateSurface(s, t, c, cs, true);
 }
 
 } // namespace
@@ -91,6 +92,16 @@ private slots:
         };
         row("a letter where a count stands", withLine(sp1, "(28)", " 0   1O   3   2   0   0     (28) NSRCH NSLI"), 13,
             "INPUT ERROR: DATA INPUT IS INCOMPLETE BECAUSE OF AN ERROR IN LINE 28");
+        // A decimal comma typed in an editor parts a value in two: the line is named as the file holds it.
+        row("a decimal comma in a cohesion",
+            withLine(sp1, "(21)", " 1   150,5   30   125    (21) TSSE C PHID G  ( SOIL 1 )"), 13,
+            "INPUT ERROR: DATA INPUT IS INCOMPLETE BECAUSE OF AN ERROR IN LINE 21. LINE 44 OF THE FILE, \"(21) TSSE C "
+            "PHID G  ( SOIL 1 )\", HOLDS MORE NUMBERS THAN ITS ITEMS TAKE: \"1   150,5   30   125\". A DATA FILE MARKS "
+            "DECIMALS WITH A POINT; A COMMA PARTS TWO NUMBERS.");
+        row("a decimal comma in a seismic coefficient", withLine(sp1, "(3)", " 0,1          (3) SEIC"), 13,
+            "INPUT ERROR: DATA INPUT IS INCOMPLETE BECAUSE OF AN ERROR IN LINE 3. LINE 3 OF THE FILE, \"(3) SEIC\", "
+            "HOLDS MORE NUMBERS THAN ITS ITEMS TAKE: \"0,1\". A DATA FILE MARKS DECIMALS WITH A POINT; A COMMA PARTS "
+            "TWO NUMBERS.");
         row("a method that does not exist", withLine(sp1, "(28)", " 0   10   3   7   0   0     (28) NSRCH NSLI"), 13,
             "INPUT ERROR: DATA INPUT IS INCOMPLETE BECAUSE OF AN ERROR IN LINE 28");
         row("a file that ends early", sp1.substr(0, sp1.find("(61)")), 13,
@@ -278,6 +289,131 @@ private slots:
         QVERIFY(std::fabs(s4.fs - r.fs) <= 1e-5 * r.fs);
     }
 
+    // The Spencer method's side forces and their heights put every slice in equilibrium: its forces
+    // and its moment close, the last slice's included (which closes the whole mass's moment).
+    void spencerSlicesInEquilibrium_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("mirror");
+        QTest::addColumn<Point>("centre");
+        QTest::addColumn<double>("radius");
+        QTest::addColumn<int>("surface"); // a noncircular surface, 0 for the circle
+        QTest::addColumn<double>("seic");
+        QTest::newRow("SP1, water table") << "SP1" << false << Point{50, 255} << 225.869 << 0 << 0.0;
+        QTest::newRow("SP1 facing the other way") << "SP1" << true << Point{-50, 255} << 225.869 << 0 << 0.0;
+        QTest::newRow("EX2, anchors") << "EX2" << false << Point{199, 79} << 79.0 << 0 << 0.0;
+        QTest::newRow("EX8A, curved envelope") << "EX8A" << false << Point{-33, 135} << 138.975 << 0 << 0.0;
+        QTest::newRow("EX9B, water on both end faces") << "EX9B" << false << Point{10, 60} << 64.011 << 0 << 0.0;
+        QTest::newRow("EX10, water on one end face") << "EX10" << false << Point{80, 171} << 195.0 << 0 << 0.0;
+        QTest::newRow("EX5, noncircular and seismic") << "EX5" << false << Point{0, 700} << 0.0 << 2 << 0.1;
+    }
+
+    void spencerSlicesInEquilibrium()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, mirror);
+        QFETCH(Point, centre);
+        QFETCH(double, radius);
+        QFETCH(int, surface);
+        QFETCH(double, seic);
+        Model m = sample(file.toStdString());
+        if (mirror)
+            m = mirrored(m);
+        const SurfaceResult r = surfaceOf(m, centre, radius, surface, {seic, 4});
+        const std::vector<Slice> &sl = r.slices.slices;
+        const MethodResult &d = r.detail;
+        QVERIFY(d.converged);
+        QCOMPARE(d.sideForce.size(), sl.size());
+        double weight = 0;
+        for (const Slice &x : sl)
+            weight += x.W;
+        const double width = r.cut.b - r.cut.a, delta = d.delta * std::numbers::pi / 180;
+        const int dir = r.loading.dir;
+        const Point along{dir * std::cos(delta), std::sin(delta)}; // the side forces' direction, against the sliding
+        // Slice after slice against the sliding; each side force acts on the slice's side away from it.
+        double e = 0, h = 0;
+        for (size_t k = 0; k < sl.size(); ++k) {
+            const size_t i = dir > 0 ? k : sl.size() - 1 - k;
+            const Slice &s = sl[i];
+            std::vector<Acting> on = actingOn(sl, r.loading, i, d.fs, d.normal[i]);
+            const double yNear = dir > 0 ? s.yLeft : s.yRight, yFar = dir > 0 ? s.yRight : s.yLeft;
+            on.push_back({{e * along.x, e * along.y}, {s.x - dir * 0.5 * s.b, yNear + h}});
+            e = d.sideForce[i], h = d.sideHeight[i];
+            on.push_back({{-e * along.x, -e * along.y}, {s.x + dir * 0.5 * s.b, yFar + h}});
+            double fx = 0, fy = 0, moment = 0;
+            for (const Acting &a : on)
+                fx += a.f.x, fy += a.f.y, moment += a.moment({s.x, s.yBase});
+            QVERIFY2(std::fabs(fx) <= 1e-6 * weight && std::fabs(fy) <= 1e-6 * weight,
+                     qPrintable(QStringLiteral("slice %1: %2, %3").arg(i + 1).arg(fx).arg(fy)));
+            QVERIFY2(std::fabs(moment) <= 1e-6 * weight * width,
+                     qPrintable(QStringLiteral("slice %1: moment %2, side force %3 at %4").arg(i + 1).arg(moment).arg(e).arg(h)));
+        }
+    }
+
+    // Where Newton's method alone does not settle, the original Spencer method looks for the angle
+    // between others: what it finds meets each slice's equilibrium across the side forces, the whole
+    // mass's force along them and its moment about the centre. Every circle about these centres that
+    // gets a factor is checked, and among them some that Newton's method alone leaves without one.
+    void originalSpencerMeetsBoth_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<Point>("centre");
+        QTest::newRow("EX7A, PHID 0") << "EX7A" << Point{-5, 55};
+        QTest::newRow("EX8A, curved envelope") << "EX8A" << Point{-50, 85};
+        QTest::newRow("EX10, water on an end face") << "EX10" << Point{30, 130};
+        QTest::newRow("SP2, wall") << "SP2" << Point{28, 120};
+    }
+
+    void originalSpencerMeetsBoth()
+    {
+        QFETCH(QString, file);
+        QFETCH(Point, centre);
+        const Model m = sample(file.toStdString());
+        const Section sec(m);
+        int newtonAlone = 0;
+        for (const CircleRun &run : evaluateCentre(sec, centre, {0, 3}).circles) {
+            const SurfaceResult r = surfaceOf(m, centre, run.r, 0, {0, 3});
+            const MethodResult &d = r.detail;
+            if (!d.converged)
+                continue;
+            newtonAlone += surfaceOf(m, centre, run.r, 0, {0, 4}).detail.converged ? 0 : 1;
+            const std::vector<Slice> &sl = r.slices.slices;
+            double weight = 0;
+            for (const Slice &x : sl)
+                weight += x.W;
+            const double width = r.cut.b - r.cut.a, delta = d.delta * std::numbers::pi / 180;
+            const Point along{r.loading.dir * std::cos(delta), std::sin(delta)};
+            double force = 0, moment = 0;
+            for (size_t i = 0; i < sl.size(); ++i) {
+                double across = 0;
+                for (const Acting &a : actingOn(sl, r.loading, i, d.fs, d.normal[i])) {
+                    across += a.f.y * along.x - a.f.x * along.y;
+                    force += a.f.x * along.x + a.f.y * along.y;
+                    moment += a.moment(centre);
+                }
+                QVERIFY2(std::fabs(across) <= 1e-5 * weight, qPrintable(QStringLiteral("R %1 slice %2").arg(run.r).arg(i + 1)));
+            }
+            QVERIFY2(std::fabs(force) <= 1e-5 * weight && std::fabs(moment) <= 1e-5 * weight * width,
+                     qPrintable(QStringLiteral("R %1: F %2 at %3 degrees").arg(run.r).arg(d.fs).arg(d.delta)));
+        }
+        QVERIFY(newtonAlone > 0);
+    }
+
+    // Where the moment and force factors meet at no angle, the original Spencer method gives the
+    // circle no factor and says so: on this circle force equilibrium asks a higher factor than
+    // moment equilibrium at every angle up to 80 degrees.
+    void originalSpencerWithoutSolution()
+    {
+        const RunResult r = run(sample("EX2", singleCircle(180, 40, 19.314, 3)));
+        QVERIFY(r.ok());
+        const SurfaceResult &s = r.cases[0].critical.surface;
+        QVERIFY(!s.detail.converged);
+        QCOMPARE(s.fs, choices::kNoFactor);
+        QCOMPARE(int(r.messages.size()), 1);
+        QCOMPARE(r.messages[0].number, 3);
+        QVERIFY(!r.messages[0].isError());
+    }
+
     // A problem drawn the other way round has the same factors by every method.
     void mirroredProblem()
     {
@@ -293,34 +429,80 @@ private slots:
                 QVERIFY(std::fabs(gb.fs[j][ga.xs.size() - 1 - i] - ga.fs[j][i]) <= 1e-9);
     }
 
-    // A slope under water, by its total weights with the water table and the pool, against the same
-    // slope dry with buoyant weights: the same resisting forces, and overturning moments that agree
-    // as the slices get thinner, the difference falling with the square of their width (the water's
-    // weight is taken on each slice's centre line). The water surface rises by 0.0001 to give the
-    // direction of sliding.
+    // A slope under water, analysed with its total weights, the water table and the pool as a soil
+    // without strength, against the same slope with the weights the water leaves it and no water: the
+    // water's pressure on the mass (its base and the end faces it stands on) and its weight above the
+    // slices make the buoyancy, so the two agree as the slices get thinner, the difference falling with
+    // the square of their width (the water's weight is taken on each slice's centre line). The water
+    // stands above the crest, on both end faces, or before the toe only, on one.
+    // The Spencer methods incline the whole force between two slices, the water's pressure on their
+    // sides included, where the buoyant problem inclines the force the soil carries; with the water's
+    // pressure on each side taken as a known force, the two problems are one.
+    void submergedSlope_data()
+    {
+        QTest::addColumn<bool>("aboveCrest");
+        QTest::addColumn<int>("method");
+        for (const bool above : {true, false})
+            for (int k = 1; k <= 4; ++k)
+                QTest::addRow("pool %s, method %d", above ? "above the crest" : "before the toe", k) << above << k;
+    }
+
     void submergedSlope()
     {
-        const auto slope = [](bool submerged, int nsli) {
-            Model m = homogeneous(200, 28, submerged ? 125 : 125 - 62.4);
+        QFETCH(bool, aboveCrest);
+        QFETCH(int, method);
+        const double gamw = 62.4, g = 125, c = 200, phid = 28;
+        const Point centre{70, 100};
+        const double radius = 85;
+        // The slope of homogeneous() with a point where its face passes y = 40.
+        const Polyline ground{{0, 20}, {60, 20}, {90, 40}, {120, 60}, {200, 60}};
+        const auto slope = [&](bool total, int nsli) {
+            Model m = homogeneous(c, phid, g);
             m.nsli = nsli;
             m.nsub = 0;
-            if (submerged) {
-                m.lines.push_back({{0, 100}, {200, 100.0001}});
-                m.soils.push_back({1, 0, 0, 62.4});
+            if (total) {
+                // The pool at 100, rising by 0.0001 to give the direction of sliding, or at 40.
+                const Polyline water = aboveCrest ? Polyline{{0, 100}, {200, 100 + 1e-4}} : Polyline{{0, 40}, {200, 40}};
+                m.lines = {m.lines[0], ground, aboveCrest ? water : Polyline{{0, 40}, {90, 40}, {120, 60}, {200, 60}}};
+                m.soils.push_back({1, 0, 0, gamw});
                 m.nspg = 1;
-                m.mainTable = m.lines.back();
+                m.mainTable = water;
+            } else {
+                // Buoyant below the water, whole above it.
+                m.soils = {{1, c, phid, g - gamw}, {1, c, phid, g}};
+                m.lines = {m.lines[0], aboveCrest ? ground : Polyline{{0, 20}, {60, 20}, {90, 40}, {200, 40}}, ground};
             }
             return m;
         };
-        double previous = 1;
+        const auto total = [&](int nsli, bool sides) {
+            const Model m = slope(true, nsli);
+            const Section s(m);
+            SurfaceResult r = evaluateSurface(s, circleTrace(s, centre, radius), centre, {0, method}, true);
+            if (!sides)
+                return r.fs;
+            const std::vector<Slice> &sl = r.slices.slices;
+            for (size_t j = 1; j < sl.size(); ++j) {
+                const double x = sl[j].x - 0.5 * sl[j].b, yb = r.trace.y(x), h = polylineY(m.mainTable, x) - yb;
+                if (h <= 0)
+                    continue;
+                const double p = 0.5 * gamw * h * h;
+                r.loading.loads.push_back({j, p, 0, {x, yb + h / 3}});
+                r.loading.loads.push_back({j - 1, -p, 0, {x, yb + h / 3}});
+            }
+            return runMethod(method, sl, r.loading).fs;
+        };
+        // The difference within 2 / n^2 of the factor with n slices; the total factor by itself
+        // settles as the slices get thinner.
+        double plain = 0, step = INFINITY;
         for (int n : {10, 20, 40, 80}) {
-            const double dry = factor(slope(false, n), {70, 100}, 80, 2);
-            const double wet = factor(slope(true, n), {70, 100}, 80, 2);
-            const double gap = std::fabs(dry - wet) / dry;
-            QVERIFY2(gap < 0.02 && gap < previous / 3, qPrintable(QString::number(gap)));
-            previous = gap;
+            const double buoyant = factor(slope(false, n), centre, radius, method);
+            const double gap = std::fabs(total(n, method >= 3) - buoyant) / buoyant;
+            QVERIFY2(gap < 2.0 / (n * n), qPrintable(QStringLiteral("%1 slices: %2").arg(n).arg(gap)));
+            const double next = total(n, false);
+            QVERIFY(std::fabs(next - plain) < step);
+            step = std::fabs(next - plain);
+            plain = next;
         }
-        QVERIFY(previous < 5e-4);
     }
 
     // A circle that cuts the slope twice is two masses, and the lower factor counts.

@@ -205,6 +205,8 @@ private slots:
     void windowOpensBesideTheMainScreen();
     void resultsNotWritten();
     void claimFollowsTheRun();
+    void resultsNoMoreOpenThanTheirData_data();
+    void resultsNoMoreOpenThanTheirData();
 };
 
 void TestProgram::batchRunInAFolderWithABlank_data()
@@ -818,6 +820,39 @@ void TestProgram::claimFollowsTheRun()
     w.cmdClose->click();
     QCOMPARE(state(), int(DataFileClaim::State::Claimed));
     QVERIFY(qEnvironmentVariableIsEmpty(kEngineClaim));
+}
+
+void TestProgram::resultsNoMoreOpenThanTheirData_data()
+{
+    QTest::addColumn<int>("data");
+    QTest::addColumn<int>("results");
+    QTest::newRow("a private data file") << 0600 << 0600;
+    QTest::newRow("a data file its group may read") << 0640 << 0640;
+    QTest::newRow("a data file all may read") << 0644 << 0644;
+    // No more than any new file of the user's either.
+    QTest::newRow("a data file its group may write") << 0660 << 0640;
+}
+
+// The printout echoes the whole input, and the other files show the problem: every result file is
+// open to no more users than its data file.
+void TestProgram::resultsNoMoreOpenThanTheirData()
+{
+    QFETCH(int, data);
+    QFETCH(int, results);
+    const mode_t mask = ::umask(022);
+    QTemporaryDir dir;
+    const QString folder = dir.path() + "/";
+    QVERIFY(writeFile(folder + "SP1.DAT", sampleBytes("SP1")));
+    QCOMPARE(::chmod(QFile::encodeName(folder + "SP1.DAT").constData(), mode_t(data)), 0);
+    const Ran r = runProgram({QStringLiteral("--batch"), folder + "SP1"});
+    ::umask(mask);
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(resultsIn(folder, "SP1").size(), 4);
+    for (const QString &ext : kResults) {
+        struct stat st{};
+        QCOMPARE(::stat(QFile::encodeName(folder + "SP1" + ext).constData(), &st), 0);
+        QCOMPARE(st.st_mode & 07777, mode_t(results));
+    }
 }
 
 #include "tst_program.moc"

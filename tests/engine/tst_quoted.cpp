@@ -176,8 +176,8 @@ private slots:
         };
         const char *phi0 = "with PHID = 0 the overall moment alone gives the factor, and every method that meets it, "
                            "the Spencer method included, gives the normal method's factor";
-        const char *ends = "water stands on both end faces; this engine takes its pressure as horizontal forces in the "
-                           "overall equations of both Spencer methods, which then agree";
+        const char *ex9b = "both Spencer methods solve the same equations here, the water on both end faces in the "
+                           "equilibrium of the end slices, and agree at 1.545, between the quoted 1.519 and 1.573";
         const char *ex1 = "every method on this circle comes out 0.003 to 0.004 below the quoted factor";
         table("SP1", 50, 255, 225.869, {1.689, 1.882, 1.870, 1.872});
         table("SP2", 40.5, 125.5, 19.390, {0, 1.594, 0, 0});
@@ -206,8 +206,11 @@ private slots:
         table("EX8A", -33, 135, 138.975, {1.477, 1.523, 1.522, 1.522});
         table("EX8B", -37, 140, 144.807, {1.450, 1.495, 1.498, 1.498});
         table("EX9A", 11, 55, 59.097, {1.452, 1.591, 1.576, 1.578});
-        table("EX9B", 10, 60, 64.011, {1.432, 1.549, 1.519, 1.573}, {nullptr, nullptr, ends, ends});
-        table("EX10", 80, 171, 195, {1.476, 1.567, 1.542, 1.551}, {nullptr, nullptr, ends, ends});
+        table("EX9B", 10, 60, 64.011, {1.432, 1.549, 1.519, 1.573}, {nullptr, nullptr, ex9b, ex9b});
+        table("EX10", 80, 171, 195, {1.476, 1.567, 1.542, 1.551},
+              {nullptr, nullptr,
+               "both Spencer methods solve the same equations here and agree at 1.550, the quoted Spencer method's "
+               "factor; the quoted original Spencer method's is 0.008 lower"});
     }
 
     void methods()

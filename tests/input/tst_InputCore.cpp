@@ -22,6 +22,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <random>
@@ -649,7 +650,8 @@ private slots:
     // Every value of a file replaced in turn by other numbers, a text or nothing: a save that is
     // not refused reads back as the whole problem it was written from (each value prints as it was
     // written), a refusal names a line of the file with its own label, and a file laid out as the
-    // writer lays it out is never refused.
+    // writer lays it out is never refused. A file Old refuses for a line with more numbers than
+    // its items names that line as it stands in the file.
     void readBackComparesEveryValue_data()
     {
         QTest::addColumn<std::string>("file");
@@ -662,14 +664,26 @@ private slots:
         const std::string original = fixture(file.c_str());
         QVERIFY(!original.empty());
         const std::vector<std::string> lines = splitLines(original);
-        int accepted = 0, refused = 0;
+        int accepted = 0, refused = 0, crowded = 0;
         // Reused, as the problems are large.
         const auto pristine = std::make_unique<Problem>();
         auto p = std::make_unique<Problem>(), back = std::make_unique<Problem>();
         auto check = [&](const std::string &bytes, const std::string &what) {
             *p = *pristine;
             std::string written;
-            if (!readDataFile(bytes, *p).ok() || writeDataFile(*p, written) != 0)
+            const ReadResult read = readDataFile(bytes, *p);
+            if (read.crowded) {
+                // Old names the line it stopped on as the file holds it: values, then label.
+                ++crowded;
+                const std::vector<std::string> in = splitLines(bytes);
+                const CrowdedLine &c = *read.crowded;
+                QVERIFY2(c.line >= 1 && c.line <= int(in.size()), what.c_str());
+                const std::string &line = in[size_t(c.line - 1)];
+                QVERIFY2(line.find(c.values) != std::string::npos && line.ends_with(c.label) && !c.values.empty(),
+                         (what + ": " + c.values + " | " + c.label).c_str());
+                return;
+            }
+            if (!read.ok() || writeDataFile(*p, written) != 0)
                 return;
             const auto stop = readBackRefusal(*p, written);
             const std::vector<std::string> out = splitLines(written);
@@ -720,7 +734,9 @@ private slots:
             }
         }
         QVERIFY(accepted > 20);
-        QVERIFY(refused > 10);
+        // A value changed into more or fewer numbers is mostly refused as Old reads the file.
+        QVERIFY(crowded > 20);
+        QVERIFY(refused > 4);
     }
 
     // What a failed save says: the value and its menu, or the file, the reason and what to do.
@@ -1122,6 +1138,123 @@ private slots:
             QCOMPARE(p->NCASE, V::text("(2) NCASE"));
     }
 
+    // A line that holds more numbers before its label than its items take (a decimal comma typed
+    // in an editor parts one value in two) stops the reading on that line, which is named as the
+    // file holds it; a comma right before the label is no value.
+    void crowdedLines_data()
+    {
+        QTest::addColumn<std::string>("file");
+        QTest::addColumn<std::string>("marker"); // the first line holding it is replaced
+        QTest::addColumn<std::string>("line");
+        QTest::addColumn<std::string>("label"); // empty: the file reads
+        QTest::addColumn<std::string>("values");
+        QTest::addColumn<bool>("lineFeedsOnly");
+        const std::string sp1 = ZOVEK_SAMPLES "/SP1.DAT", t = ZOVEK_TEST_DATA "/";
+        auto row = [](const char *tag, const std::string &file, const char *marker, const char *line, const char *label,
+                      const char *values, bool lf = false) {
+            QTest::newRow(tag) << file << std::string(marker) << std::string(line) << std::string(label)
+                               << std::string(values) << lf;
+        };
+        row("decimal comma in a seismic coefficient", sp1, "(3)", " 0,1          (3) SEIC", "(3) SEIC", "0,1");
+        row("decimal comma in a cohesion", sp1, "(21)", " 1   150,5   30   125    (21) TSSE C PHID G  ( SOIL 1 )",
+            "(21) TSSE C PHID G  ( SOIL 1 )", "1   150,5   30   125");
+        row("a third coordinate", sp1, "(8)", "-500   0   7   (8) XBL YBL", "(8) XBL YBL", "-500   0   7");
+        row("two counts where NCASE stands", sp1, "(2)", " 1   2        (2) NCASE", "(2) NCASE", "1   2");
+        row("lines ended by line feeds alone", sp1, "(3)", " 0,1          (3) SEIC", "(3) SEIC", "0,1", true);
+        row("a sixth value on the 3D line", t + "datafiles/PIEZO3D1.DAT", "(76)",
+            " 25   50   12.5   .75   1   9   (76) HCL HEL HLFM LHR NPRT3D1", "(76) HCL HEL HLFM LHR NPRT3D1",
+            "25   50   12.5   .75   1   9");
+        row("a third value on the last line", t + "datafiles/NONCIRC.DAT", "(92)", " 0   0   1    (92) CVSP CVFS",
+            "(92) CVSP CVFS", "0   0   1");
+        row("a third coordinate where the oldest layout has no label", t + "input-old/OLDEST.DAT", " 50   0",
+            " 50   0   3", "", "50   0   3");
+        row("a comma before the label", sp1, "(3)", " 0,           (3) SEIC", "", "");
+        row("the 3D line with HLFM alone", t + "datafiles/PIEZO3D1.DAT", "(76)",
+            " 25   50   12.5   (76) HCL HEL HLFM", "", "");
+    }
+    void crowdedLines()
+    {
+        QFETCH(std::string, file);
+        QFETCH(std::string, marker);
+        QFETCH(std::string, line);
+        QFETCH(std::string, label);
+        QFETCH(std::string, values);
+        QFETCH(bool, lineFeedsOnly);
+        std::string original;
+        QCOMPARE(readWholeFile(file, original), 0);
+        const std::vector<std::string> lines = splitLines(original);
+        const auto hit = std::find_if(lines.begin(), lines.end(), [&](const std::string &l) { return l.find(marker) != std::string::npos; });
+        QVERIFY(hit != lines.end());
+        std::string bytes = replaceLine(original, marker, line);
+        if (lineFeedsOnly)
+            bytes.erase(std::remove(bytes.begin(), bytes.end(), '\r'), bytes.end());
+        auto p = std::make_unique<Problem>();
+        const ReadResult r = readDataFile(bytes, *p);
+        if (label.empty() && values.empty()) {
+            QVERIFY2(r.ok(), r.message.c_str());
+            return;
+        }
+        QVERIFY(!r.ok());
+        QCOMPARE(r.message, std::string(DataFileReadError));
+        QVERIFY(r.crowded);
+        QCOMPARE(r.crowded->line, int(hit - lines.begin()) + 1);
+        QCOMPARE(r.crowded->label, label);
+        QCOMPARE(r.crowded->values, values);
+    }
+
+    // Old names the file and what the line holds; a comma among the values is explained.
+    void oldNamesTheCrowdedLine()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        std::string sp1;
+        QCOMPARE(readWholeFile(ZOVEK_SAMPLES "/SP1.DAT", sp1), 0);
+        const std::string path = dir.filePath("COMMA.DAT").toStdString();
+        QCOMPARE(saveUserFile(path, replaceLine(sp1, "(3)", " 0,1          (3) SEIC")).number, 0);
+        auto p = std::make_unique<Problem>();
+        ProgramState s;
+        ReadResult r = openDataFile(path, *p, s);
+        QCOMPARE(r.message, std::string(DataFileReadError) + "\nLine 3 of " + path +
+                                ", \"(3) SEIC\", holds more numbers than its items take: \"0,1\".  A data file marks "
+                                "decimals with a point; a comma parts two numbers.");
+        QCOMPARE(saveUserFile(path, replaceLine(sp1, "(2)", " 1   2")).number, 0);
+        r = openDataFile(path, *p, s);
+        QCOMPARE(r.message, std::string(DataFileReadError) + "\nLine 2 of " + path +
+                                " holds more numbers than its items take: \"1   2\".");
+    }
+
+    // A fraction typed for an item that counts, numbers or chooses is refused with the item's
+    // name and the text typed; other items, and UNIT, which rounds, take it.
+    void wholeNumberItems_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("NNS 0.5") << "NNS" << 0.5 << "0.5" << true;
+        QTest::newRow("THREED a hair below 1") << "THREED" << 0.9999999999999999 << "0.9999999999999999" << true;
+        QTest::newRow("NSLI as a German user types 12.7") << "NSLI" << 12.7 << "12,7" << true;
+        QTest::newRow("LINO of a table") << "LINO" << 2.5 << "2.5" << true;
+        QTest::newRow("NSRCH -1") << "NSRCH" << -1.0 << "-1" << false;
+        QTest::newRow("NBL 1e3") << "NBL" << 1000.0 << "1e3" << false;
+        QTest::newRow("DMIN 0.5") << "DMIN" << 0.5 << "0.5" << false;
+        QTest::newRow("HLLL 0.5") << "HLLL" << 0.5 << "0.5" << false;
+        QTest::newRow("UNIT 1.5 rounds") << "UNIT" << 1.5 << "1.5" << false;
+    }
+    void wholeNumberItems()
+    {
+        QFETCH(QString, name);
+        QFETCH(double, value);
+        QFETCH(QString, typed);
+        QFETCH(bool, refused);
+        const auto got = wholeNumberRefusal(name.toStdString(), value, typed.toStdString());
+        QCOMPARE(got.has_value(), refused);
+        if (refused)
+            QCOMPARE(QString::fromStdString(*got),
+                     name + " should be a whole number: the data file and the analysis would read " + typed +
+                         " as another value.");
+    }
+
     void openDataFileSetsStateAndReportsAMissingFile()
     {
         QTemporaryDir dir;
@@ -1346,10 +1479,35 @@ private slots:
             QTest::addRow("%s past %d", name, most)
                 << name << double(most + 1) << "T" << QStringLiteral("%1 should not be more than %2").arg(name).arg(most);
         }
-        QTest::newRow("UNIT beyond 16 bits") << "UNIT" << 40000.0 << "T"
-                                             << "UNIT should be 0 for English units or 1 for SI units";
+        // UNIT rounds; what it may be is what the data file reads back as the same system.
+        const QString unit = QStringLiteral("UNIT should be 0 for English units or 1 for SI units (2 means English "
+                                            "units too), not %1.");
+        QTest::newRow("UNIT beyond 16 bits") << "UNIT" << 40000.0 << "T" << unit.arg("40000");
+        QTest::newRow("UNIT 2 is English") << "UNIT" << 2.0 << "T" << "";
+        QTest::newRow("UNIT 2.5 rounds to 2") << "UNIT" << 2.5 << "T" << "";
+        QTest::newRow("UNIT 3 would read back as SI") << "UNIT" << 3.0 << "T" << unit.arg("3");
+        QTest::newRow("UNIT 12 would read back as English") << "UNIT" << 12.0 << "T" << unit.arg("12");
+        QTest::newRow("UNIT -1") << "UNIT" << -1.0 << "T" << unit.arg("-1");
+        const QString threed = QStringLiteral("THREED should be 0, 1 or 2 (0=2D, 1=3D with ellipse, 2=3D with end "
+                                              "planes), not %1.");
+        QTest::newRow("THREED 2") << "THREED" << 2.0 << "T" << "";
+        QTest::newRow("THREED 3 has no lines of its own") << "THREED" << 3.0 << "T" << threed.arg("3");
+        QTest::newRow("THREED -1") << "THREED" << -1.0 << "T" << threed.arg("-1");
+        const QString prob = QStringLiteral("PROB should be 0, 1, 2 or 3 (0=no, 1=high variations, 2=medium "
+                                            "variations, 3=low variations), not %1.");
+        QTest::newRow("PROB 3") << "PROB" << 3.0 << "T" << "";
+        QTest::newRow("PROB 5 would read back as an older file") << "PROB" << 5.0 << "T" << prob.arg("5");
+        QTest::newRow("PROB -1 is written without its lines") << "PROB" << -1.0 << "T" << prob.arg("-1");
         QTest::newRow("NBL left empty") << "" << 0.0 << "T" << "NBL should not be left blank";
         QTest::newRow("comma in the title") << "" << 0.0 << "A, B" << "Comma cannot use in TITLE.  Use semicolon instead.";
+        QTest::newRow("blanks before the title")
+            << "" << 0.0 << "  Dam"
+            << "TITLE should not begin with a blank: the data file would lose the blanks before it.  Please remove them.";
+        QTest::newRow("title opening with a double quote")
+            << "" << 0.0 << "\"Dam\" slope"
+            << "TITLE should not begin with a double quote: the data file would read the title only up to the next "
+               "one.  Please remove it.";
+        QTest::newRow("blanks and a quote inside the title") << "" << 0.0 << "Dam \"A\"  B" << "";
     }
 
     void generalEntry()
@@ -1367,14 +1525,18 @@ private slots:
         for (const CountLimit &l : generalCountLimits())
             if (field == QLatin1String(l.name))
                 e.*l.value = value;
-        if (field == QLatin1String("UNIT"))
-            e.UNIT = value;
+        for (auto [name, member] : {std::pair{"UNIT", &GeneralEntry::UNIT}, std::pair{"THREED", &GeneralEntry::THREED},
+                                    std::pair{"PROB", &GeneralEntry::PROB}})
+            if (field == QLatin1String(name))
+                e.*member = value;
         auto p = freshNew();
         const InputValue nblBefore = p->NBL;
         const auto got = applyGeneral(e, *p);
         QCOMPARE(QString::fromStdString(got.value_or("")), message);
         QCOMPARE(p->TITLE, e.title);
-        const bool stoppedEarly = !message.isEmpty() && !message.startsWith(QLatin1String("Comma"));
+        // The title's own refusals come once the numbers are stored.
+        const bool stoppedEarly = !message.isEmpty() && !message.startsWith(QLatin1String("Comma")) &&
+                                  !message.startsWith(QLatin1String("TITLE"));
         QCOMPARE(p->NBL == nblBefore, stoppedEarly);
         if (message.isEmpty()) {
             QCOMPARE(p->NSOIL, InputValue::float64(e.NBL - 1));

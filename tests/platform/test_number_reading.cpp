@@ -166,6 +166,19 @@ void TestNumberReading::messages()
                             "a thousands separator, with \".\" before its decimals."));
     QCOMPARE(QString::fromStdString(notANumberMessage("abc", "in row 3, column 1,")),
              QStringLiteral("The entry \"abc\" in row 3, column 1, is not a number.  Please type a number."));
+    // A million is written out, as the user wrote it, not in exponent form.
+    const auto million = readNumber("1.000.000", NumberSpan::AtStart, ",");
+    QCOMPARE(QString::fromStdString(unclearNumberMessage("1.000.000", "in the NSLI box", million, ",")),
+             QStringLiteral("The entry \"1.000.000\" in the NSLI box could mean 1 or 1000000.  Please type the number "
+                            "without a thousands separator, with \",\" or \".\" before its decimals."));
+    // A number beyond what a 64-bit float holds is one, too large, in either notation.
+    for (const char *large : {"1e400", "-1,5E+309", " 2E999 "})
+        QCOMPARE(QString::fromStdString(notANumberMessage(large, "in the NSLI box")),
+                 QStringLiteral("The entry \"%1\" in the NSLI box is too large a number to be held.  Please type a "
+                                "smaller number.")
+                     .arg(QLatin1String(large)));
+    QCOMPARE(QString::fromStdString(notANumberMessage("1e400 m", "in the NSLI box")),
+             QStringLiteral("The entry \"1e400 m\" in the NSLI box is not a number.  Please type a number."));
 }
 
 QTEST_APPLESS_MAIN(TestNumberReading)

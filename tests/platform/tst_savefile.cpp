@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
@@ -90,7 +91,9 @@ struct Seam
     mode_t widest = 0;  // the group and other permissions any temporary file ever had
     mode_t widestWriting = 0;  // the same while bytes went in
     time_t later = 0;  // how far the clock runs ahead
+    time_t clock = 0;  // where set, the time the clock shows, standing still
     void (*beforeRename)() = nullptr;  // what another program does just before a plain rename
+    void (*beforeExchange)() = nullptr;  // what another program does just before two names are swapped
     void (*beforeFolderSync)() = nullptr;  // what another program does while the folder is synced
     mode_t madeAs = 0;  // the permissions the file system gives every new file, whatever is asked
 };
@@ -208,6 +211,8 @@ const SaveCalls &seamCalls(const Seam &seam)
                 return lacking(EINVAL);
             if (flags == 0 && g_seam.beforeRename)
                 g_seam.beforeRename();
+            if ((flags & RENAME_EXCHANGE) && g_seam.beforeExchange)
+                std::exchange(g_seam.beforeExchange, nullptr)();
             return SaveCalls::host().renameat2(from, a, to, b, flags);
         },
         .linkat = [](int from, const char *a, int to, const char *b, int flags) {
@@ -276,7 +281,11 @@ const SaveCalls &seamCalls(const Seam &seam)
         .getdents64 = [](int fd, void *entries, std::size_t size) -> ssize_t {
             return fails("getdents") ? -1 : SaveCalls::host().getdents64(fd, entries, size);
         },
-        .time = [](time_t *) -> time_t { return fails("time") ? time_t(-1) : SaveCalls::host().time(nullptr) + g_seam.later; },
+        .time = [](time_t *) -> time_t {
+            if (fails("time"))
+                return time_t(-1);
+            return g_seam.clock ? g_seam.clock : SaveCalls::host().time(nullptr) + g_seam.later;
+        },
     };
     return calls;
 }
@@ -338,8 +347,8 @@ QList<Rule> rulesOf(const QString &text)
 }
 
 // What a folder holds after a save of `name`: each entry and whether it holds the old bytes,
-// the new ones, the start of them, something else or (for `name`) nothing, temporary names shown
-// by their pattern.
+// the new ones, the start of them, something else or (for `name`) nothing, temporary names and
+// the names of another program's files set aside shown by their pattern.
 QString whatIsLeft(const QString &folder, const QString &name, const std::string &oldBytes, const std::string &newBytes)
 {
     const auto holds = [&](const QString &path) {
@@ -356,7 +365,9 @@ QString whatIsLeft(const QString &folder, const QString &name, const std::string
     for (const QString &entry : everythingIn(folder)) {
         if (entry == name)
             continue;
-        const QString shown = entry.startsWith(QLatin1String(".zovek-save-")) ? QStringLiteral(".zovek-save-*") : entry;
+        const QString shown = entry.startsWith(QLatin1String(".zovek-save-")) ? QStringLiteral(".zovek-save-*")
+                              : entry.startsWith(name + QStringLiteral(".other-")) ? name + QStringLiteral(".other-*")
+                                                                                   : entry;
         said << shown + QStringLiteral(": ") + holds(folder + QLatin1Char('/') + entry);
     }
     return said.join(QStringLiteral("; "));
@@ -374,10 +385,13 @@ QString faultMismatch(const QString &folder, const QString &name, const std::str
         if (QFileInfo(QString::fromStdString(fault.leftOver)).dir() != QDir(folder))
             return QStringLiteral(" the left copy is elsewhere: ") + QString::fromStdString(fault.leftOver);
         const Copy holds = fault.leftOverHolds;
-        expected += QStringLiteral("; .zovek-save-*: ") + (holds == Copy::OldFile     ? QStringLiteral("old")
-                                                          : holds == Copy::OtherFile ? QStringLiteral("other")
-                                                          : holds == Copy::NewFile   ? QStringLiteral("new")
-                                                                                     : QStringLiteral("part"));
+        // Another program's file is set aside under a name the user sees.
+        const bool inSight = QFileInfo(QString::fromStdString(fault.leftOver)).fileName().startsWith(name + ".other-");
+        const QString copy = inSight ? name + QStringLiteral(".other-*") : QStringLiteral(".zovek-save-*");
+        expected += "; " + copy + ": " + (holds == Copy::OldFile     ? QStringLiteral("old")
+                                          : holds == Copy::OtherFile ? QStringLiteral("other")
+                                          : holds == Copy::NewFile   ? QStringLiteral("new")
+                                                                     : QStringLiteral("part"));
     }
     QString left = whatIsLeft(folder, name, oldBytes, newBytes);
     // A part-written copy may hold every byte: the write went through, its sync or close did not.
@@ -385,6 +399,53 @@ QString faultMismatch(const QString &folder, const QString &name, const std::str
         left.replace(QStringLiteral(".zovek-save-*: new"), QStringLiteral(".zovek-save-*: part"));
     return left == expected ? QString() : QStringLiteral(" the fault says \"%1\", the folder holds \"%2\"").arg(expected, left);
 }
+
+struct Owner
+{
+    uid_t uid;
+    gid_t gid;
+};
+
+Owner ownerOf(const QString &path)
+{
+    struct stat st{};
+    ::lstat(QFile::encodeName(path).constData(), &st);
+    return {st.st_uid, st.st_gid};
+}
+
+bool operator==(const Owner &a, const Owner &b)
+{
+    return a.uid == b.uid && a.gid == b.gid;
+}
+
+char *toString(const Owner &owner)
+{
+    return QTest::toString(QStringLiteral("%1:%2").arg(owner.uid).arg(owner.gid));
+}
+
+// The groups of the process, set for a stretch of a test and given back after it.
+class Groups
+{
+public:
+    explicit Groups(gid_t only)
+    {
+        m_groups.resize(std::size_t(std::max(0, ::getgroups(0, nullptr))));
+        m_groups.resize(std::size_t(std::max(0, ::getgroups(int(m_groups.size()), m_groups.data()))));
+        m_set = ::setgroups(1, &only) == 0;
+    }
+    ~Groups()
+    {
+        if (m_set)
+            ::setgroups(m_groups.size(), m_groups.data());
+    }
+    bool set() const { return m_set; }
+
+private:
+    std::vector<gid_t> m_groups;
+    bool m_set = false;
+};
+
+constexpr gid_t kProjectGroup = 4322;
 
 std::string printName(int n)
 {
@@ -447,6 +508,15 @@ private slots:
     void saveSaysWhatItLeftAndCouldNotKeep();
     void fileSystemThatOpensFilesWider();
     void fileUnderTheTemporaryNameStays();
+    void anotherProgramsFileSetAside_data();
+    void anotherProgramsFileSetAside();
+    void folderThatIgnoresOwners_data();
+    void folderThatIgnoresOwners();
+    void folderThatOpensNewFilesToAll_data();
+    void folderThatOpensNewFilesToAll();
+    void sharedFolderRefusesOnlyAnothersFile();
+    void newFileModelledOnAnother_data();
+    void newFileModelledOnAnother();
 };
 
 void TestSaveFile::replacesAndKeepsOldOnFailure()
@@ -1150,7 +1220,6 @@ void TestSaveFile::ordinaryUserKeepsTheGroup()
 {
     if (::geteuid() != 0)
         QSKIP("needs root to give a file to another owner and the user another group");
-    constexpr gid_t kShared = 4322;
     QTemporaryDir dir;
     const QString folder = dir.filePath(QStringLiteral("shared"));
     QVERIFY(QDir().mkdir(folder));
@@ -1159,24 +1228,22 @@ void TestSaveFile::ordinaryUserKeepsTheGroup()
     const QString path = folder + QStringLiteral("/DATA.DAT");
     put(path, "old\r\n");
     // Someone else's file in a group the user below belongs to besides the user's own.
-    QCOMPARE(::chown(QFile::encodeName(path).constData(), 4321, kShared), 0);
+    QCOMPARE(::chown(QFile::encodeName(path).constData(), 4321, kProjectGroup), 0);
     QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0666), 0);
-    std::vector<gid_t> groups(std::size_t(std::max(0, ::getgroups(0, nullptr))));
-    QCOMPARE(::getgroups(int(groups.size()), groups.data()), int(groups.size()));
-    QCOMPARE(::setgroups(1, &kShared), 0);
     FileFault fault;
     {
+        const Groups member(kProjectGroup);
+        QVERIFY(member.set());
         Unprivileged user;
         QVERIFY2(user.active(), Unprivileged::kRefused);
         fault = save(path, "new\r\n");
     }
-    QCOMPARE(::setgroups(groups.size(), groups.data()), 0);
     QCOMPARE(fault.number, 0);
     QCOMPARE(bytesOf(path), std::string("new\r\n"));
     struct stat st{};
     QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
     QCOMPARE(st.st_uid, Unprivileged::kUser);
-    QCOMPARE(st.st_gid, kShared);
+    QCOMPARE(st.st_gid, kProjectGroup);
     QCOMPARE(st.st_mode & 07777, mode_t(0666));
 }
 
@@ -1720,8 +1787,9 @@ void TestSaveFile::saveSaysWhatItLeftAndCouldNotKeep()
 }
 
 // A file system that gives every new file more than was asked and takes no change of
-// permissions: a private file is not saved there, nor a printout of a private text, while a new
-// file, or a printout of nothing in particular, gets what every new file there gets.
+// permissions: a private file is not saved there, nor a printout of a private text, and not a
+// byte of either goes into the temporary file; a new file, or a printout of nothing in
+// particular, gets what every new file there gets.
 void TestSaveFile::fileSystemThatOpensFilesWider()
 {
     for (const Kind &kind : kKinds) {
@@ -1737,6 +1805,7 @@ void TestSaveFile::fileSystemThatOpensFilesWider()
         QCOMPARE(refused.number, int(FileAccessError));
         QCOMPARE(refused.reason, std::string(kWouldBeMoreOpen));
         QCOMPARE(refused.hostError, EPERM);
+        QCOMPARE(g_seam.counts.value(QStringLiteral("write")), 0);
         QCOMPARE(whatIsLeft(dir.path(), QStringLiteral("SP1.DAT"), "old\r\n", "new\r\n"), QStringLiteral("SP1.DAT: old"));
         QCOMPARE(modeOf(path), mode_t(0600));
         const std::string folder = QFile::encodeName(dir.path()).toStdString();
@@ -1746,10 +1815,11 @@ void TestSaveFile::fileSystemThatOpensFilesWider()
             PendingFile printout(folder, printName, seamCalls(seam));
             if (ofText)
                 printout.openNoWiderThan(folder + "/SP1.DAT");
-            QCOMPARE(printout.begin().number, 0);
-            QCOMPARE(printout.append("%PDF").number, 0);
-            const FileFault fault = printout.commit();
-            QCOMPARE(fault.reason, std::string(ofText ? kWouldBeMoreOpen : ""));
+            const FileFault begun = printout.begin();
+            QCOMPARE(begun.reason, std::string(ofText ? kWouldBeMoreOpen : ""));
+            QCOMPARE(printout.append("%PDF").reason, begun.reason);
+            QCOMPARE(printout.commit().reason, begun.reason);
+            QCOMPARE(g_seam.counts.value(QStringLiteral("write")), ofText ? 0 : 1);
             QCOMPARE(printout.path().empty(), ofText);
         }
         QCOMPARE(everythingIn(dir.path()), (QStringList{"NEW.DAT", "SP1.DAT", "ZOVEK-print-1.pdf"}));
@@ -1757,7 +1827,8 @@ void TestSaveFile::fileSystemThatOpensFilesWider()
 }
 
 // A file another program puts under the temporary name while the save works is not the save's
-// to remove: it stays, and the result names it.
+// to remove: it goes to a name the user sees, which no later save's clean-up takes, and the
+// result names it.
 void TestSaveFile::fileUnderTheTemporaryNameStays()
 {
     QTemporaryDir dir;
@@ -1777,9 +1848,337 @@ void TestSaveFile::fileUnderTheTemporaryNameStays()
     const FileFault fault = saveUserFile(QFile::encodeName(path).toStdString(), "new\r\n", seamCalls(seam));
     QCOMPARE(fault.number, 0);
     QCOMPARE(whatIsLeft(dir.path(), QStringLiteral("SP1.DAT"), "old\r\n", "new\r\n"),
-             QStringLiteral("SP1.DAT: new; .zovek-save-*: other"));
+             QStringLiteral("SP1.DAT: new; SP1.DAT.other-*: other"));
     QCOMPARE(fault.leftOverHolds, FileFault::Copy::OtherFile);
     QCOMPARE(bytesOf(QString::fromStdString(fault.leftOver)), std::string("theirs"));
+}
+
+void TestSaveFile::anotherProgramsFileSetAside_data()
+{
+    QTest::addColumn<int>("saves");
+    QTest::addColumn<QString>("failing");
+    QTest::addColumn<QString>("names");  // what the folder holds beside SP1.DAT
+    QTest::newRow("one such file") << 1 << "" << "SP1.DAT.other-*";
+    // A name already taken is not replaced: the next free one is used.
+    QTest::newRow("two within a second") << 2 << "" << "SP1.DAT.other-*, SP1.DAT.other-*-2";
+    // A file system without a rename that refuses to replace gives the file a second name.
+    QTest::newRow("without a rename that refuses to replace") << 2 << "no-replace rename*9:EINVAL"
+                                                              << "SP1.DAT.other-*, SP1.DAT.other-*-2";
+}
+
+// Another program replaces the file just before the save swaps the names: the save's file takes
+// the name, the other program's file is kept under a name the user sees beside it, the message
+// names it, and a save a day later leaves it.
+void TestSaveFile::anotherProgramsFileSetAside()
+{
+    QFETCH(int, saves);
+    QFETCH(QString, failing);
+    QFETCH(QString, names);
+    QTemporaryDir dir;
+    static QString s_path;
+    s_path = dir.filePath(QStringLiteral("SP1.DAT"));
+    put(s_path, "old\r\n");
+    FileFault fault;
+    for (int n = 0; n < saves; ++n) {
+        Seam seam;
+        seam.rules = rulesOf(failing);
+        seam.clock = 1700000000;
+        seam.beforeExchange = [] {
+            put(s_path + QStringLiteral(".theirs"), "theirs\r\n");
+            ::rename(QFile::encodeName(s_path + QStringLiteral(".theirs")).constData(), QFile::encodeName(s_path).constData());
+        };
+        fault = saveUserFile(QFile::encodeName(s_path).toStdString(), "new\r\n", seamCalls(seam));
+        QCOMPARE(fault.number, 0);
+    }
+    QCOMPARE(bytesOf(s_path), std::string("new\r\n"));
+    QCOMPARE(fault.leftOverHolds, FileFault::Copy::OtherFile);
+    QCOMPARE(QFileInfo(QString::fromStdString(fault.leftOver)).dir(), QDir(dir.path()));
+    QCOMPARE(bytesOf(QString::fromStdString(fault.leftOver)), std::string("theirs\r\n"));
+    QCOMPARE(saveLeftLines(fault), "\nA file another program saved there meanwhile is kept as " + fault.leftOver + ".");
+    QStringList beside = everythingIn(dir.path());
+    beside.removeOne(QStringLiteral("SP1.DAT"));
+    static const QRegularExpression stamp(QStringLiteral("-\\d{8}-\\d{6}"));
+    QCOMPARE(beside.replaceInStrings(stamp, QStringLiteral("-*")).join(QStringLiteral(", ")), names);
+    // A save a day later removes what killed saves left, and nothing of this.
+    Seam later;
+    later.later = 25 * 3600;
+    QCOMPARE(saveUserFile(QFile::encodeName(s_path).toStdString(), "later\r\n", seamCalls(later)).number, 0);
+    QCOMPARE(bytesOf(QString::fromStdString(fault.leftOver)), std::string("theirs\r\n"));
+    QCOMPARE(everythingIn(dir.path()).size(), saves + 1);
+}
+
+
+void TestSaveFile::folderThatIgnoresOwners_data()
+{
+    QTest::addColumn<bool>("asRoot");  // else as an ordinary user of the file's group
+    QTest::addColumn<int>("owner");  // the old file's, and its group; -1: the ordinary user
+    QTest::addColumn<int>("group");
+    QTest::addColumn<unsigned>("notKept");
+    // The group the user gives the new file is the user's own: it may read no more than all users.
+    QTest::newRow("a file of a project's group, saved by one of its members")
+        << false << -1 << int(kProjectGroup) << unsigned(GroupNotKept);
+    // Root's new file stays root's: its owner loses what root gets, and says so.
+    QTest::newRow("another user's file, saved by root") << true << int(Unprivileged::kUser) << int(Unprivileged::kUser)
+                                                       << unsigned(OwnerNotKept | GroupNotKept);
+}
+
+// A folder that answers a change of owner or group with success and ignores it (a FUSE share, or
+// a network folder that squashes root): the new file is as it is, its group no more than all
+// users, the result says what was not kept, and a printout of the text there is no more open.
+void TestSaveFile::folderThatIgnoresOwners()
+{
+    QFETCH(bool, asRoot);
+    QFETCH(int, owner);
+    QFETCH(int, group);
+    QFETCH(unsigned, notKept);
+    if (::geteuid() != 0)
+        QSKIP("giving the file a project's group or another owner needs root");
+    QTemporaryDir dir;
+    QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    const QString folder = dir.filePath(QStringLiteral("mounted")), source = dir.filePath(QStringLiteral("source"));
+    QVERIFY(QDir().mkdir(folder) && QDir().mkdir(source));
+    QCOMPARE(::chmod(QFile::encodeName(source).constData(), 0777), 0);
+    const QString sourceFile = source + QStringLiteral("/SP1.DAT");
+    put(sourceFile, "old\r\n");
+    const uid_t uid = owner < 0 ? Unprivileged::kUser : uid_t(owner);
+    QCOMPARE(::chown(QFile::encodeName(sourceFile).constData(), uid, gid_t(group)), 0);
+    QCOMPARE(::chmod(QFile::encodeName(sourceFile).constData(), 0640), 0);
+    FuseFolder fuse = FuseFolder::bindfs(source, folder, {QStringLiteral("--chown-ignore"), QStringLiteral("--chgrp-ignore")});
+    if (!fuse.mounted())
+        QSKIP(qPrintable(fuse.error()));
+    const QString path = folder + QStringLiteral("/SP1.DAT");
+    FileFault fault;
+    std::string printed;
+    Owner saver{::geteuid(), ::getegid()};
+    {
+        std::optional<Groups> member;
+        std::optional<Unprivileged> user;
+        if (!asRoot) {
+            member.emplace(kProjectGroup);
+            QVERIFY(member->set());
+            user.emplace();
+            QVERIFY2(user->active(), Unprivileged::kRefused);
+            saver = {::geteuid(), ::getegid()};
+        }
+        fault = save(path, "new\r\n");
+        PendingFile printout(QFile::encodeName(folder).toStdString(), printName);
+        printout.openNoWiderThan(QFile::encodeName(path).toStdString());
+        QCOMPARE(printout.begin().number, 0);
+        QCOMPARE(printout.append("%PDF").number, 0);
+        QCOMPARE(printout.commit().number, 0);
+        printed = printout.path();
+    }
+    QCOMPARE(fault.number, 0);
+    QCOMPARE(bytesOf(path), std::string("new\r\n"));
+    QCOMPARE(ownerOf(path), saver);
+    QCOMPARE(modeOf(path), mode_t(0600));
+    QCOMPARE(fault.notKept, notKept);
+    const std::string said = saveLeftLines(fault);
+    QVERIFY2(said.find("The file's group could not be kept, so its group now may do no more than all other users.") !=
+                 std::string::npos, said.c_str());
+    QCOMPARE(said.find("The file now belongs to you") != std::string::npos, bool(notKept & OwnerNotKept));
+    QCOMPARE(modeOf(QString::fromStdString(printed)) & 077, mode_t(0));
+}
+
+void TestSaveFile::folderThatOpensNewFilesToAll_data()
+{
+    QTest::addColumn<bool>("attributes");  // the folder passes ACLs on, which narrow a file
+    QTest::addColumn<int>("mode");  // the old file's; 0: a new file
+    QTest::addColumn<bool>("saved");
+    for (const bool attributes : {true, false}) {
+        const char *kind = attributes ? "passing ACLs on" : "without ACLs";
+        QTest::addRow("%s: a private file", kind) << attributes << 0600 << attributes;
+        QTest::addRow("%s: a file its group may read", kind) << attributes << 0640 << attributes;
+        QTest::addRow("%s: a file all may read", kind) << attributes << 0644 << true;
+        QTest::addRow("%s: a new file", kind) << attributes << 0 << true;
+    }
+}
+
+// A folder that makes every new file readable by all and ignores changes of permissions: no byte
+// goes into a temporary file that is more open than the file it becomes; where the folder's ACLs
+// narrow it, the save goes on; where nothing does, a file more private than that is not saved,
+// nor a printout of it, and the old file stays as it was.
+void TestSaveFile::folderThatOpensNewFilesToAll()
+{
+    QFETCH(bool, attributes);
+    QFETCH(int, mode);
+    QFETCH(bool, saved);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("mounted")), source = dir.filePath(QStringLiteral("source"));
+    QVERIFY(QDir().mkdir(folder) && QDir().mkdir(source));
+    const QString sourceFile = source + QStringLiteral("/SP1.DAT");
+    if (mode) {
+        put(sourceFile, "old\r\n");
+        QCOMPARE(::chmod(QFile::encodeName(sourceFile).constData(), mode_t(mode)), 0);
+    }
+    QStringList options{QStringLiteral("--create-with-perms=a+r"), QStringLiteral("--chmod-ignore")};
+    if (!attributes)
+        options << QStringLiteral("--xattr-none");
+    FuseFolder fuse = FuseFolder::bindfs(source, folder, options);
+    if (!fuse.mounted())
+        QSKIP(qPrintable(fuse.error()));
+    const QString path = folder + QStringLiteral("/SP1.DAT");
+    const std::string native = QFile::encodeName(path).toStdString();
+    const FileFault fault = saveUserFile(native, std::string(100000, 'n'), seamCalls(Seam{}));
+    QCOMPARE(g_seam.widestWriting & ~mode_t(mode ? mode : 0644), mode_t(0));
+    QCOMPARE(fault.number, saved ? 0 : int(FileAccessError));
+    if (!saved) {
+        QCOMPARE(fault.reason, std::string(kWouldBeMoreOpen));
+        QCOMPARE(g_seam.counts.value(QStringLiteral("write")), 0);
+        QCOMPARE(bytesOf(path), std::string("old\r\n"));
+        QCOMPARE(everythingIn(folder), QStringList{"SP1.DAT"});
+    }
+    QCOMPARE(modeOf(path), mode_t(mode ? mode : 0644));
+    PendingFile printout(QFile::encodeName(folder).toStdString(), printName, seamCalls(Seam{}));
+    printout.openNoWiderThan(native);
+    const FileFault begun = printout.begin();
+    QCOMPARE(begun.reason, std::string(saved ? "" : kWouldBeMoreOpen));
+    QCOMPARE(printout.append(std::string(100000, 'p')).number, begun.number);
+    QCOMPARE(printout.commit().number, begun.number);
+    QCOMPARE(g_seam.widestWriting & ~mode_t(mode ? mode : 0644), mode_t(0));
+    if (saved)
+        QCOMPARE(modeOf(QString::fromStdString(printout.path())) & ~mode_t(mode ? mode : 0644), mode_t(0));
+}
+
+// In a shared folder where only a file's owner may replace it, another user's file that the user
+// may write is refused alone: the folder takes other files, and the message says so.
+void TestSaveFile::sharedFolderRefusesOnlyAnothersFile()
+{
+    if (::geteuid() != 0)
+        QSKIP("another user's file needs root to make");
+    for (const Kind &kind : kKinds) {
+        QTemporaryDir dir;
+        QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+        const QString folder = dir.filePath(QStringLiteral("shared"));
+        QVERIFY(QDir().mkdir(folder));
+        QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 01777), 0);
+        const QString path = folder + QStringLiteral("/SP1.DAT");
+        put(path, "theirs\r\n");
+        QCOMPARE(::chown(QFile::encodeName(path).constData(), 4321, 4321), 0);
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0666), 0);
+        FileFault fault, made;
+        {
+            Unprivileged user;
+            QVERIFY2(user.active(), Unprivileged::kRefused);
+            fault = saveUserFile(QFile::encodeName(path).toStdString(), "mine\r\n", failingCalls({}, kind.modern, kind.modern));
+            made = save(folder + QStringLiteral("/NEW.DAT"), "mine\r\n");
+        }
+        QCOMPARE(fault.number, int(PermissionDenied));
+        QCOMPARE(fault.file, QFile::encodeName(path).toStdString());
+        QCOMPARE(fault.reason, std::string(kOthersFileInSharedFolder));
+        QVERIFY(fault.readOnlyFile);
+        QCOMPARE(saveAdvice(fault), std::string("Only this file cannot be replaced; its folder takes other files.  Please "
+                                                "choose another name with 'Save As'."));
+        QCOMPARE(bytesOf(path), std::string("theirs\r\n"));
+        QCOMPARE(modeOf(path), mode_t(0666));
+        QCOMPARE(made.number, 0);
+        QCOMPARE(everythingIn(folder), (QStringList{"NEW.DAT", "SP1.DAT"}));
+    }
+}
+
+void TestSaveFile::newFileModelledOnAnother_data()
+{
+    QTest::addColumn<QString>("where");  // "local", or the options of a bindfs folder
+    QTest::addColumn<int>("mode");  // the model's; 0: no model there
+    QTest::addColumn<QString>("acl");  // the model's own ACL, and the new file's
+    QTest::addColumn<QString>("owner");  // the model's: the user's, with a group the user is not in, or another's
+    QTest::addColumn<bool>("existing");  // a file all may read has the name already
+    QTest::addColumn<int>("made");  // the new file's mode; 0: refused
+    const QString local = QStringLiteral("local"), ignoring = QStringLiteral("--chown-ignore --chgrp-ignore");
+    const QString opening = QStringLiteral("--create-with-perms=a+r --chmod-ignore --xattr-none");
+    QTest::newRow("a private model") << local << 0600 << "" << "user's" << false << 0600;
+    QTest::newRow("a model its group may read") << local << 0640 << "" << "user's" << false << 0640;
+    QTest::newRow("a model all may read") << local << 0644 << "" << "user's" << false << 0644;
+    // No more than any new file of the user's either.
+    QTest::newRow("a model its group may write") << local << 0664 << "" << "user's" << false << 0644;
+    QTest::newRow("a model whose ACL names a user")
+        << local << 0640 << "u::rw-,u:daemon:r--,g::r--,m::r--,o::---" << "user's" << false << 0640;
+    QTest::newRow("a model of a group the user is not in") << local << 0640 << "" << "project's" << false << 0600;
+    QTest::newRow("a model that is not there") << local << 0 << "" << "user's" << false << 0600;
+    QTest::newRow("a private model, a file all may read under the name") << local << 0600 << "" << "user's" << true << 0600;
+    QTest::newRow("another user's model, made by root") << local << 0640 << "" << "another's" << false << 0640;
+    QTest::newRow("another user's model, made by root, in a folder ignoring owners")
+        << ignoring << 0640 << "" << "another's" << false << 0600;
+    QTest::newRow("a private model in a folder opening files to all") << opening << 0600 << "" << "user's" << false << 0;
+    QTest::newRow("a model all may read in a folder opening files to all") << opening << 0644 << "" << "user's" << false << 0644;
+}
+
+// A new file made from another (the results of a data file) is open to no more users than that
+// file, whatever its folder's file system and whatever had the name before: its permissions,
+// group and ACL are the model's as far as they can be given, and never wider.
+void TestSaveFile::newFileModelledOnAnother()
+{
+    QFETCH(QString, where);
+    QFETCH(int, mode);
+    QFETCH(QString, acl);
+    QFETCH(QString, owner);
+    QFETCH(bool, existing);
+    QFETCH(int, made);
+    const bool byRoot = owner == "another's";
+    if ((owner != "user's" || where != "local") && ::geteuid() != 0)
+        QSKIP("another owner or group, and a folder shared by bindfs, need root");
+    QTemporaryDir dir;
+    QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    const QString folder = dir.filePath(QStringLiteral("mounted")), source = dir.filePath(QStringLiteral("source"));
+    QVERIFY(QDir().mkdir(folder) && QDir().mkdir(source));
+    const QString inSource = where == "local" ? folder : source;
+    const QString model = folder + QStringLiteral("/SP1.DAT"), result = folder + QStringLiteral("/SP1.TXT");
+    if (mode) {
+        put(inSource + QStringLiteral("/SP1.DAT"), "data\r\n");
+        const QByteArray native = QFile::encodeName(inSource + QStringLiteral("/SP1.DAT"));
+        QCOMPARE(::chmod(native.constData(), mode_t(mode)), 0);
+        if (!acl.isEmpty())
+            QVERIFY(setAcl(inSource + QStringLiteral("/SP1.DAT"), ACL_TYPE_ACCESS, qPrintable(acl)));
+        if (owner != "user's")
+            QCOMPARE(::chown(native.constData(), Unprivileged::kUser, kProjectGroup), 0);
+        else
+            Unprivileged::own(inSource + QStringLiteral("/SP1.DAT"));
+    }
+    if (existing) {
+        put(inSource + QStringLiteral("/SP1.TXT"), "earlier results\r\n");
+        QCOMPARE(::chmod(QFile::encodeName(inSource + QStringLiteral("/SP1.TXT")).constData(), 0644), 0);
+        Unprivileged::own(inSource + QStringLiteral("/SP1.TXT"));
+    }
+    Unprivileged::own(inSource);
+    std::optional<FuseFolder> fuse;
+    if (where != "local") {
+        fuse.emplace(FuseFolder::bindfs(source, folder, where.split(QLatin1Char(' '))));
+        if (!fuse->mounted())
+            QSKIP(qPrintable(fuse->error()));
+    }
+    FileFault fault;
+    Owner saver{::geteuid(), ::getegid()};
+    {
+        std::optional<Unprivileged> user;
+        if (!byRoot) {
+            user.emplace();
+            QVERIFY2(user->active() || ::geteuid() != 0, Unprivileged::kRefused);
+            saver = {::geteuid(), ::getegid()};
+        }
+        fault = saveFileModelledOn(QFile::encodeName(result).toStdString(), std::string(100000, 'r'),
+                                   QFile::encodeName(model).toStdString(), seamCalls(Seam{}));
+    }
+    QCOMPARE(g_seam.widestWriting & ~mode_t(mode), mode_t(0));
+    if (!made) {
+        QCOMPARE(fault.number, int(FileAccessError));
+        QCOMPARE(fault.reason, std::string(kWouldBeMoreOpen));
+        QCOMPARE(g_seam.counts.value(QStringLiteral("write")), 0);
+        QCOMPARE(everythingIn(folder), QStringList{"SP1.DAT"});
+        return;
+    }
+    QCOMPARE(fault.number, 0);
+    QCOMPARE(bytesOf(result), std::string(100000, 'r'));
+    QCOMPARE(modeOf(result), mode_t(made));
+    // The ACL, where the folder keeps ACLs: the model's, or none beyond the permissions.
+    const auto rwx = [](int bits) {
+        return QString(bits & 4 ? QLatin1Char('r') : QLatin1Char('-')) + (bits & 2 ? QLatin1Char('w') : QLatin1Char('-')) +
+               (bits & 1 ? QLatin1Char('x') : QLatin1Char('-'));
+    };
+    const QString plain = "u::" + rwx(made >> 6) + ",g::" + rwx(made >> 3 & 7) + ",o::" + rwx(made & 7);
+    if (where == "local")
+        QCOMPARE(aclOf(result), acl.isEmpty() ? plain : acl);
+    const Owner given = byRoot && where == "local" ? Owner{Unprivileged::kUser, kProjectGroup} : saver;
+    QCOMPARE(ownerOf(result), given);
 }
 
 QTEST_GUILESS_MAIN(TestSaveFile)

@@ -14,7 +14,7 @@ class CaseRun
 public:
     CaseRun(const Model &m, const Section &s, const CaseSetup &cs, RunLog &log)
         : m(m), s(s), cs(cs), log(log),
-          centres([&s, cs](Point c) { return evaluateCentre(s, c, cs); }, log, cs.method == 4)
+          centres([&s, cs](Point c) { return evaluateCentre(s, c, cs); }, log, cs.method >= 3)
     {
     }
 
@@ -50,7 +50,7 @@ private:
             c.surfaceFs.push_back(sr.fs);
             c.surfacePoints.push_back(sr.fs < choices::kNoFactor ? tracePoints(sr.trace, sr.cut.a, sr.cut.b)
                                                                   : m.surfaces[i]);
-            if (!sr.converged && cs.method == 4)
+            if (!sr.converged && cs.method >= 3)
                 log.tell(warningMessage(WarningCode::SpencerNotConverged));
             if (!c.found || sr.fs < c.critical.surface.fs) {
                 c.found = true;
@@ -73,9 +73,13 @@ private:
         CentreResult cr;
         cr.centre = m.single;
         const SurfaceResult sr = evaluateSurface(s, circleTrace(s, m.single, m.radius), m.single, cs);
-        if (!sr.converged)
+        // The Spencer method stops; the original Spencer method, which has no other method to refer
+        // to, says its circle has no factor.
+        if (!sr.converged && cs.method == 4)
             fail(ErrorCode::SpencerFails);
-        cr.circles.push_back({m.radius, sr.fs, sr.computed, false});
+        if (!sr.converged)
+            log.tell(warningMessage(WarningCode::SpencerNotConverged));
+        cr.circles.push_back({m.radius, sr.fs, sr.computed, false, sr.converged});
         cr.critical = 0;
         cr.fs = sr.fs;
         c.critical = critical(cr);

@@ -15,7 +15,7 @@ using CentreEvaluation = std::function<CentreResult(Point centre)>;
 // The trial centres of one case, each worked out once however often the grid and the searches
 // come back to it. A cancelled run stops before the next centre is worked out. The first centre
 // whose largest radius an end of the ground line cut (warning 1), and, when asked, the first
-// with a circle the Spencer method found no factor for (warning 3), are told once.
+// with a circle a Spencer method found no factor for (warning 3), are told once.
 class CentreCache
 {
 public:

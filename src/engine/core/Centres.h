@@ -28,7 +28,7 @@ struct CircleRun
     double fs = choices::kNoFactor;
     bool computed = true; // false: shallower than DMIN
     bool additional = false;
-    bool converged = true; // false: the Spencer method found no factor
+    bool converged = true; // false: a Spencer method found no factor
 };
 
 // Every circle run about one centre, numbered as printed: the regular ones largest first, then the
@@ -40,7 +40,7 @@ struct CentreResult
     int critical = -1; // index into circles, -1 when none gave a factor
     double fs = choices::kNoFactor;
     int warnings = 0;    // times the largest radius was cut to an end of the ground line
-    int unconverged = 0; // circles the Spencer method found no factor for
+    int unconverged = 0; // circles a Spencer method found no factor for
     double radius() const { return critical >= 0 ? circles[size_t(critical)].r : 0; }
 };
 

@@ -14,8 +14,39 @@ inline constexpr double kDegree = 3.14159265358979323846 / 180;
 inline constexpr double kIterationTolerance = 1e-7;
 inline constexpr int kMaxIterations = 200;
 
+// The Spencer methods solve for the factor and the angle of the side forces together by Newton's
+// method from the simplified Bishop factor and level side forces: derivatives by differences of
+// kSpencerDifferenceStep (of the factor, and of the angle in radians); each step changes the factor
+// by at most kSpencerMostFactorStep of itself and the angle by at most kSpencerMostAngleStep degrees;
+// it settles when a full step moves the factor by less than kIterationTolerance of itself and the
+// angle by less than kSpencerAngleTolerance radians, within kSpencerNewtonSteps steps, and gives up
+// on an angle steeper than kSpencerMostAngle degrees. Each trial settles the angles of curved
+// envelopes in at most kSpencerEnvelopeRounds rounds.
+inline constexpr double kSpencerDifferenceStep = 1e-6;
+inline constexpr double kSpencerMostFactorStep = 0.5;
+inline constexpr double kSpencerMostAngleStep = 10;
+inline constexpr double kSpencerAngleTolerance = 1e-9;
+inline constexpr int kSpencerNewtonSteps = kMaxIterations / 4;
+inline constexpr double kSpencerMostAngle = 85;
+inline constexpr int kSpencerEnvelopeRounds = 20;
+// Where Newton's method does not settle, the original Spencer method looks for an angle at which the
+// force along the side forces, taken at the moment factor, changes sign, in steps of
+// kSpencerBracketStep degrees out to kSpencerBracketReach on either side, nearest level side forces
+// first; narrows it down and hands it back to Newton's method, whose settling alone makes it the factor.
+inline constexpr double kSpencerBracketStep = 5;
+inline constexpr double kSpencerBracketReach = 80;
+
 // The factor that marks a circle or centre that cannot be critical.
 inline constexpr double kNoFactor = 1000.0;
+
+// The factor of a circle whose end planes (THREED 2) meet above its lowest part, leaving no bottom: the
+// search goes on with the next smaller radius, where kNoFactor would end the centre's circles.
+inline constexpr double kNarrowFactor = 999.0;
+
+// Where the central section of a three-dimensional mass meets the surface of water standing on the
+// slope: stepped toward in kPoolSteps steps, then found by halving the step kHalvings times.
+inline constexpr int kPoolSteps = 64;
+inline constexpr int kHalvings = 40;
 
 // A cut whose ends lie closer together than this fraction of the radius is not a proper crossing.
 inline constexpr double kCloseCrossings = 1e-3;

@@ -15,8 +15,8 @@ using choices::kDegree;
 // on it other than those on its base, and the arms of its base forces about the centre.
 struct Frame
 {
-    double px = 0, py = 0;      // applied forces: weight, seismic force, point loads
-    double ex = 0, ey = 0;      // forces on an end face
+    double px = 0, py = 0;      // applied forces: weight, seismic force, point loads, water on an end face
+    double ex = 0, ey = 0;      // the part of px, py that is water on an end face
     double l = 0, U = 0;        // base length and the pore water force on it
     double rs = 0, rn = 0;      // arms of the base shear and the base normal about the centre
 };
@@ -30,6 +30,7 @@ void frames(const std::vector<Slice> &slices, const Loading &load, std::vector<F
         const double dx = load.dir * (s.x - load.centre.x), dy = s.yBase - load.centre.y;
         f.px = -load.k * s.W;
         f.py = -s.W;
+        f.ex = f.ey = 0;
         f.l = s.length();
         f.U = s.u * f.l;
         f.rs = dx * s.sinA - dy * s.cosA;
@@ -37,8 +38,12 @@ void frames(const std::vector<Slice> &slices, const Loading &load, std::vector<F
     }
     for (const PointLoad &p : load.loads) {
         Frame &f = out[p.slice];
-        (p.onEnd ? f.ex : f.px) += load.dir * p.fx;
-        (p.onEnd ? f.ey : f.py) += p.fy;
+        f.px += load.dir * p.fx;
+        f.py += p.fy;
+        if (p.onEnd) {
+            f.ex += load.dir * p.fx;
+            f.ey += p.fy;
+        }
     }
 }
 
@@ -108,35 +113,74 @@ public:
             b.resistM += shear * q.rs;
             b.driveM -= (np[i] + q.U) * q.rn;
             b.resistF += shear * c;
-            b.driveF += (np[i] + q.U) * sn - ((q.px + q.ex) * cd + (q.py + q.ey) * sd);
+            b.driveF += (np[i] + q.U) * sn - (q.px * cd + q.py * sd);
         }
         return b;
     }
 
-    // The factor from moment (byMoment) or force equilibrium at angle delta, iterated from f.
-    double factor(bool byMoment, double delta, double f, MethodResult *r = nullptr)
+    // The factor from moment (byMoment) or force equilibrium at angle delta, from f: by successive
+    // approximation, as the simplified Bishop method iterates, and where that does not settle by the
+    // secant method on what the equilibrium lacks as a function of 1 / f (with PHID = 0 the force
+    // equilibrium's is a straight line, which successive approximation may leave). settled false
+    // when neither settles on a positive factor.
+    struct Factor
     {
+        double f = 0;
+        bool settled = false;
+    };
+    Factor factor(bool byMoment, double delta, double f)
+    {
+        using choices::kIterationTolerance;
         if (!(f > 0) || !std::isfinite(f))
             f = 1;
-        for (int it = 1; it <= choices::kMaxIterations; ++it) {
+        const double start = f;
+        bool moved = false;
+        // What the equilibrium lacks at factor f, with the factor it asks for.
+        const auto lack = [&](double f, double &asked) {
             const Balance b = balance(f, delta);
-            const double next = byMoment ? b.resistM / b.driveM : b.resistF / b.driveF;
-            const bool moved = updateAngles(slices, np, load, tanPhi);
-            if (r) {
-                r->iterations = it;
-                r->resisting = b.resistM;
-                r->driving = b.driveM;
-            }
-            if (!std::isfinite(next) || next <= 0)
-                return next;
-            const bool settled = std::fabs(next - f) <= choices::kIterationTolerance * next;
-            f = next;
+            const double resist = byMoment ? b.resistM : b.resistF, drive = byMoment ? b.driveM : b.driveF;
+            moved = updateAngles(slices, np, load, tanPhi);
+            asked = resist / drive;
+            return resist / f - drive;
+        };
+        double asked = 0;
+        for (int it = 1; it <= choices::kMaxIterations; ++it) {
+            lack(f, asked);
+            if (!std::isfinite(asked) || asked <= 0)
+                break;
+            const bool settled = std::fabs(asked - f) <= kIterationTolerance * asked;
+            f = asked;
             if (settled && !moved)
-                return f;
+                return {f, true};
         }
-        if (r)
-            r->converged = false;
-        return f;
+        double u0 = 1 / start, u1 = u0 * (1 + choices::kSpencerDifferenceStep);
+        double l0 = lack(1 / u0, asked), l1 = lack(1 / u1, asked);
+        for (int it = 1; it <= choices::kMaxIterations; ++it) {
+            const double u2 = u1 - l1 * (u1 - u0) / (l1 - l0);
+            if (!(u2 > 0) || !std::isfinite(u2))
+                break;
+            u0 = u1, l0 = l1;
+            u1 = u2, l1 = lack(1 / u1, asked);
+            if (std::fabs(u1 - u0) <= kIterationTolerance * u1 && !moved)
+                return {1 / u1, true};
+        }
+        return {f, false};
+    }
+
+    // The balance at a solution, the angles of curved envelopes settled, for the result.
+    void finish(double f, double delta, MethodResult &r)
+    {
+        Balance b;
+        for (int k = 0; k < choices::kSpencerEnvelopeRounds; ++k) {
+            b = balance(f, delta);
+            if (!updateAngles(slices, np, load, tanPhi))
+                break;
+        }
+        r.fs = f;
+        r.delta = delta / kDegree;
+        r.resisting = b.resistM;
+        r.driving = b.driveM;
+        r.normal = np;
     }
 
     const std::vector<Slice> &slices;
@@ -152,7 +196,7 @@ double curvedTanPhi(const Slice &s, double sigma, double pressure)
 {
     const double ratio = std::max(sigma / pressure, choices::kLeastStressRatio);
     const double phi = std::clamp(s.phiO - s.dPhi * std::log10(ratio), 0.0, choices::kMostFrictionAngle);
-    return std::tan(phi * kDegree);
+    return s.frictionScale * std::tan(phi * kDegree);
 }
 
 double drivingMoment(const std::vector<Slice> &slices, const Loading &load)
@@ -178,8 +222,10 @@ MethodResult normalMethod(const std::vector<Slice> &slices, const Loading &load)
     for (size_t i = 0; i < slices.size(); ++i) {
         const Slice &s = slices[i];
         const Frame &q = fr[i];
-        // The applied forces' component normal to the base, with the submerged weight.
-        const double n = (-q.py - s.u * s.b) * s.cosA + q.px * s.sinA;
+        // The applied forces' component normal to the base, with the submerged weight. The water on
+        // an end face stays out: the submerged weights already stand for the water's pressure on the
+        // mass, and the end face's share of it enters the overall moment only.
+        const double n = (-(q.py - q.ey) - s.u * s.b) * s.cosA + (q.px - q.ex) * s.sinA;
         const double tanPhi = s.curved ? curvedTanPhi(s, n / q.l, load.curvedPressure) : s.tanPhi;
         resisting += (s.c * q.l + n * tanPhi) * q.rs;
         driving -= (n + q.U) * q.rn;
@@ -255,10 +301,11 @@ MethodResult bishopMethod(const std::vector<Slice> &slices, const Loading &load,
 namespace {
 
 // The factor and the angle that meet the overall force along the side forces and the overall
-// moment together: Newton's method from `start` and level side forces, with damped steps. False
-// when it does not settle.
-bool solveBoth(Solver &s, double start, double &f, double &delta, int &iterations)
+// moment together: Newton's method from f and delta, with damped steps. False when it does not
+// settle.
+bool solveBoth(Solver &s, double &f, double &delta, int &iterations)
 {
+    using namespace choices;
     const std::vector<Slice> &slices = s.slices;
     const Loading &load = s.load;
     double weight = 0, weightArm = 0;
@@ -272,7 +319,7 @@ bool solveBoth(Solver &s, double start, double &f, double &delta, int &iteration
     // slices' own equations add up to; the angles of curved envelopes settled for each trial.
     const auto residuals = [&](double f, double delta, double out[2]) {
         Solver::Balance b;
-        for (int k = 0; k < 20; ++k) {
+        for (int k = 0; k < kSpencerEnvelopeRounds; ++k) {
             b = s.balance(f, delta);
             if (!updateAngles(slices, s.np, load, s.tanPhi))
                 break;
@@ -280,14 +327,14 @@ bool solveBoth(Solver &s, double start, double &f, double &delta, int &iteration
         out[0] = (b.resistF / f - b.driveF) / weight;
         out[1] = (b.resistM / f - b.driveM) / weightArm;
     };
-    f = start > 0 && std::isfinite(start) ? start : 1;
-    delta = 0;
+    if (!(f > 0) || !std::isfinite(f))
+        f = 1;
     bool settled = false;
     int it = 0;
-    for (; it < choices::kMaxIterations / 4 && !settled; ++it) {
+    for (; it < kSpencerNewtonSteps && !settled; ++it) {
         double res[2], rf[2], rd[2];
         residuals(f, delta, res);
-        const double hf = 1e-6 * f, hd = 1e-6;
+        const double hf = kSpencerDifferenceStep * f, hd = kSpencerDifferenceStep;
         residuals(f + hf, delta, rf);
         residuals(f, delta + hd, rd);
         const double a = (rf[0] - res[0]) / hf, b = (rd[0] - res[0]) / hd;
@@ -296,97 +343,109 @@ bool solveBoth(Solver &s, double start, double &f, double &delta, int &iteration
         if (!std::isfinite(det) || det == 0)
             break;
         double df = -(d * res[0] - b * res[1]) / det, dd = -(-c * res[0] + a * res[1]) / det;
-        // Damped steps: at most half the factor, at most 10 degrees of angle.
-        const double scale = std::min({1.0, 0.5 * f / std::max(std::fabs(df), 1e-300), 10 * kDegree / std::max(std::fabs(dd), 1e-300)});
+        const double scale = std::min({1.0, kSpencerMostFactorStep * f / std::max(std::fabs(df), 1e-300),
+                                       kSpencerMostAngleStep * kDegree / std::max(std::fabs(dd), 1e-300)});
         df *= scale, dd *= scale;
         f += df;
         delta += dd;
-        if (!(f > 0) || !std::isfinite(f) || std::fabs(delta) > 85 * kDegree)
+        if (!(f > 0) || !std::isfinite(f) || std::fabs(delta) > kSpencerMostAngle * kDegree)
             break;
-        settled = std::fabs(df) <= choices::kIterationTolerance * f && std::fabs(dd) <= 1e-9 && scale == 1;
+        settled = std::fabs(df) <= kIterationTolerance * f && std::fabs(dd) <= kSpencerAngleTolerance && scale == 1;
     }
     iterations = it;
     return settled;
+}
+
+// The moment factor at one angle, and what the overall force along the side forces lacks at it
+// (a fraction of the weight): where it changes sign, the moment and force factors meet. Unlike the
+// difference of the two factors, it has no pole where the driving force along the side forces
+// vanishes.
+struct AngleTrial
+{
+    double delta = 0, fm = 0, lack = 0;
+    bool valid = false; // the moment factor settles
+};
+
+AngleTrial atAngle(Solver &s, double delta, double start, double weight)
+{
+    const Solver::Factor m = s.factor(true, delta, start);
+    if (!m.settled)
+        return {delta, m.f, 0, false};
+    const Solver::Balance b = s.balance(m.f, delta);
+    const double lack = (b.resistF / m.f - b.driveF) / weight;
+    return {delta, m.f, lack, std::isfinite(lack)};
+}
+
+// Between two angles at which the force lacks with opposite signs, the angle where it lacks
+// nothing, by false position (the Illinois form), halving where a trial gives no moment factor;
+// it ends there or where the angles close up.
+AngleTrial narrow(Solver &s, AngleTrial a, AngleTrial b, double weight)
+{
+    double la = a.lack, lb = b.lack;
+    int kept = 0; // the end the last step kept: -1 a, +1 b
+    AngleTrial t = b;
+    for (int it = 0; it < choices::kMaxIterations; ++it) {
+        t = atAngle(s, (a.delta * lb - b.delta * la) / (lb - la), a.fm, weight);
+        if (!t.valid)
+            t = atAngle(s, 0.5 * (a.delta + b.delta), a.fm, weight);
+        if (!t.valid || t.lack == 0 || std::fabs(b.delta - a.delta) <= choices::kSpencerAngleTolerance)
+            return t;
+        if ((t.lack > 0) == (lb > 0)) {
+            b = t, lb = t.lack;
+            if (kept == -1)
+                la /= 2;
+            kept = -1;
+        } else {
+            a = t, la = t.lack;
+            if (kept == 1)
+                lb /= 2;
+            kept = 1;
+        }
+    }
+    return t;
 }
 
 } // namespace
 
 MethodResult originalSpencerMethod(const std::vector<Slice> &slices, const Loading &load, double start)
 {
+    using namespace choices;
     MethodResult r;
     Solver s(slices, load);
-    // The same two equations the Spencer method meets, solved the quick way first; where that
-    // does not settle, the angle is bracketed, which always finds it when the factors meet.
-    {
-        double f = 0, delta = 0;
-        if (solveBoth(s, start, f, delta, r.iterations)) {
-            r.delta = delta / kDegree;
-            s.factor(true, delta, f, &r);
-            r.fs = f;
-            r.normal = s.np;
-            return r;
-        }
-    }
-    // g(delta) = moment factor - force factor; its root is the angle that meets both.
-    double fm = start;
-    const auto g = [&](double delta, double &fmOut, double &ffOut) {
-        fmOut = s.factor(true, delta, fm);
-        ffOut = s.factor(false, delta, fmOut);
-        return fmOut - ffOut;
-    };
-    double fm0, ff0;
-    double d0 = 0, g0 = g(d0, fm0, ff0);
-    fm = fm0;
-    // Bracket the root by steps away from 0, toward the side the difference points to.
-    const double step = 5 * kDegree, limit = 80 * kDegree;
-    double d1 = 0, g1 = g0, fm1 = fm0, ff1 = ff0;
-    bool bracketed = g0 == 0;
-    for (int side : {1, -1}) {
-        if (bracketed)
-            break;
-        double prev = d0, gPrev = g0;
-        for (double d = side * step; std::fabs(d) <= limit; d += side * step) {
-            double fmd, ffd;
-            const double gd = g(d, fmd, ffd);
-            if (!std::isfinite(gd))
-                break;
-            if ((gd > 0) != (gPrev > 0)) {
-                d0 = prev, g0 = gPrev, d1 = d, g1 = gd, fm1 = fmd, ff1 = ffd;
-                bracketed = true;
-                break;
+    // The same two equations the Spencer method meets, by Newton's method from level side forces.
+    // Where that does not settle, the angles nearest level side forces at which the force along the
+    // side forces, taken at the moment factor, changes sign give Newton's method a new start; where
+    // none gives one it settles from, the factors meet at no angle and there is no factor.
+    double f = start, delta = 0;
+    bool settled = solveBoth(s, f, delta, r.iterations);
+    if (!settled) {
+        double weight = 0;
+        for (const Slice &sl : slices)
+            weight += sl.W;
+        weight = std::max(weight, 1e-30);
+        const AngleTrial level = atAngle(s, 0, start, weight);
+        std::array<AngleTrial, 2> last{level, level}; // the last trial toward +delta and toward -delta
+        const int steps = int(std::lround(kSpencerBracketReach / kSpencerBracketStep));
+        for (int k = 1; k <= steps && !settled; ++k)
+            for (size_t side = 0; side < 2 && !settled; ++side) {
+                const double d = (side == 0 ? 1 : -1) * k * kSpencerBracketStep * kDegree;
+                const AngleTrial t = atAngle(s, d, last[side].valid ? last[side].fm : start, weight);
+                const AngleTrial &p = last[side];
+                if (t.valid && p.valid && (t.lack > 0) != (p.lack > 0)) {
+                    const AngleTrial m = narrow(s, p, t, weight);
+                    if (m.valid) {
+                        f = m.fm, delta = m.delta;
+                        int more = 0;
+                        settled = solveBoth(s, f, delta, more);
+                        r.iterations += more;
+                    }
+                }
+                last[side] = t;
             }
-            prev = d, gPrev = gd;
-        }
     }
-    if (!bracketed) {
-        r.converged = false;
-        r.fs = fm0;
-        return r;
-    }
-    // Regula falsi (Illinois) between the bracket's ends.
-    double delta = d1, fmd = fm1, ffd = ff1;
-    int side = 0;
-    for (int it = 0; it < choices::kMaxIterations && g1 != 0; ++it) {
-        delta = (d0 * g1 - d1 * g0) / (g1 - g0);
-        const double gd = g(delta, fmd, ffd);
-        if (std::fabs(fmd - ffd) <= choices::kIterationTolerance * fmd || std::fabs(d1 - d0) < 1e-12)
-            break;
-        if ((gd > 0) == (g1 > 0)) {
-            d1 = delta, g1 = gd;
-            if (side == 1)
-                g0 /= 2;
-            side = 1;
-        } else {
-            d0 = delta, g0 = gd;
-            if (side == -1)
-                g1 /= 2;
-            side = -1;
-        }
-    }
-    r.fs = 0.5 * (fmd + ffd);
-    r.delta = delta / kDegree;
-    s.factor(true, delta, r.fs, &r);
-    r.normal = s.np;
+    r.converged = settled;
+    if (settled)
+        s.finish(f, delta, r);
     return r;
 }
 
@@ -394,19 +453,11 @@ MethodResult spencerMethod(const std::vector<Slice> &slices, const Loading &load
 {
     MethodResult r;
     Solver s(slices, load);
-    double f = 0, delta = 0;
-    int it = 0;
-    const bool settled = solveBoth(s, start, f, delta, it);
-    r.iterations = it;
-    r.converged = settled;
-    r.fs = f;
-    r.delta = delta / kDegree;
-    if (!settled)
+    double f = start, delta = 0;
+    r.converged = solveBoth(s, f, delta, r.iterations);
+    if (!r.converged)
         return r;
-    const Solver::Balance b = s.balance(f, delta);
-    r.resisting = b.resistM;
-    r.driving = b.driveM;
-    r.normal = s.np;
+    s.finish(f, delta, r);
 
     // The side forces, slice after slice against the direction of sliding (left to right in the frame),
     // and their heights from each slice's moment about the middle of its base.
@@ -427,7 +478,7 @@ MethodResult spencerMethod(const std::vector<Slice> &slices, const Loading &load
         // Forces along the side forces: base normal (-sinA, cosA), base shear (cosA, sinA), the
         // applied forces; the side force on the left pushes along +e, the one on the right along -e.
         const double along = normal * (-sl.sinA * cd + sl.cosA * sd) + shear * (sl.cosA * cd + sl.sinA * sd) +
-                             (q.px + q.ex) * cd + (q.py + q.ey) * sd;
+                             q.px * cd + q.py * sd;
         const double right = e + along;
         const double xl = -0.5 * sl.b, xr = 0.5 * sl.b;
         const double yl = (load.dir > 0 ? sl.yLeft : sl.yRight) - sl.yBase;
@@ -441,10 +492,11 @@ MethodResult spencerMethod(const std::vector<Slice> &slices, const Loading &load
                 const double px = load.dir * (p.at.x - sl.x), py = p.at.y - sl.yBase;
                 m += px * p.fy - py * (load.dir * p.fx);
             }
-        // The right side force (-right cd, -right sd) at (xr, yr + hr) closes the moment.
+        // The right side force (-right cd, -right sd) at (xr, yr + hr) adds
+        // (yr + hr) right cd - xr right sd, which closes the moment.
         double hr = 0;
         if (std::fabs(right) > 1e-9 * std::max(weight, 1e-30))
-            hr = (m - xr * right * sd) / (right * cd) - yr;
+            hr = (xr * right * sd - m) / (right * cd) - yr;
         r.sideForce[i] = right;
         r.sideHeight[i] = hr;
         e = right;
@@ -459,9 +511,8 @@ void originalSpencerAngles(const std::vector<Slice> &slices, const Loading &load
     const double delta = r.delta * kDegree;
     for (int k = 0; k < 3; ++k) {
         const double d = delta * k / 2;
-        const double fm = s.factor(true, d, r.fs);
-        const double ff = s.factor(false, d, fm);
-        r.angles[size_t(k)] = {d / kDegree, fm, ff};
+        const Solver::Factor fm = s.factor(true, d, r.fs), ff = s.factor(false, d, fm.f);
+        r.angles[size_t(k)] = {d / kDegree, fm.settled ? fm.f : NAN, ff.settled ? ff.f : NAN};
     }
 }
 

@@ -14,8 +14,9 @@ struct PointLoad
     size_t slice = 0; // the slice it acts on
     double fx = 0, fy = 0;
     Point at;
-    // A force on an end face (water) reaches the slices only through the forces between them: it
-    // enters the overall force and moment, not the equilibrium of the end slice's base.
+    // A force on an end face (water): part of the end slice's equilibrium wherever the method has
+    // forces between slices; the normal method, whose submerged weights stand for the water's
+    // pressure on the mass, takes it in the overall moment only.
     bool onEnd = false;
 };
 
@@ -39,7 +40,8 @@ struct MethodResult
     double resisting = 0, driving = 0; // moments about the centre at the factor found
     std::vector<double> normal;        // effective normal force on each base
     // The Spencer methods: the angle of the side forces (degrees) and, for the original Spencer
-    // method, the factors from moment and from force equilibrium at three angles.
+    // method, the factors from moment and from force equilibrium at three angles (NaN where that
+    // equilibrium gives no positive factor).
     double delta = 0;
     std::array<std::array<double, 3>, 3> angles{}; // rows: angle, moment factor, force factor
     // The Spencer method: the side force on each slice's side away from the direction of sliding,
@@ -57,7 +59,7 @@ MethodResult bishopMethod(const std::vector<Slice> &slices, const Loading &load,
 
 // The original Spencer method: side forces all at one angle; each slice's equilibrium normal to it,
 // the overall force along it and the overall moment about the centre; the factor where the moment
-// and force factors meet.
+// and force factors meet (converged false where they meet at no angle).
 MethodResult originalSpencerMethod(const std::vector<Slice> &slices, const Loading &load, double start);
 
 // The original Spencer method's factors from moment and from force equilibrium at no angle, half

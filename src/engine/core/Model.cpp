@@ -71,6 +71,20 @@ int labelAt(const std::string &bytes, size_t pos)
 
 [[noreturn]] void badLine(int line) { fail(ErrorCode::IncompleteInput, messageNumber(line)); }
 
+// Incomplete input (error 13) for a line that holds more numbers than its items, with where it
+// stands in the file, its label and its values as they stand.
+[[noreturn]] void crowdedLine(int label, const CrowdedLine &c)
+{
+    Message m = errorMessage(ErrorCode::IncompleteInput, messageNumber(label));
+    m.text += ". LINE " + std::to_string(c.line) + " OF THE FILE";
+    if (!c.label.empty())
+        m.text += ", \"" + c.label + "\",";
+    m.text += " HOLDS MORE NUMBERS THAN ITS ITEMS TAKE: \"" + c.values + "\".";
+    if (c.values.find(',') != std::string::npos)
+        m.text += " A DATA FILE MARKS DECIMALS WITH A POINT; A COMMA PARTS TWO NUMBERS.";
+    throw EngineError(std::move(m));
+}
+
 double num(const InputValue &v, int line)
 {
     const auto n = v.number();
@@ -276,6 +290,36 @@ Model convert(const Problem &p)
         m.forces.push_back(f);
     }
 
+    if (m.threed > 0) {
+        ThreeD &t = m.threeD;
+        if (m.threed == 1) {
+            t.hcl = num(p.HCL, 76);
+            t.hel = num(p.HEL, 76);
+            t.hlfm = num(p.HLFM, 76);
+            t.lhr = num(p.LHR, 76);
+            t.nprt3d1 = whole(p.NPRT3D1, 76);
+        } else {
+            t.htw = num(p.HTW, 74);
+            t.pntw = whole(p.PNTW, 74);
+            t.slep = num(p.SLEP, 74);
+            t.anep = num(p.ANEP, 74);
+            t.ssep = num(p.SSEP, 74);
+        }
+        t.ncol = count(p.NCOL, 77);
+        t.hlll = num(p.HLLL, 77);
+        const int nsl = count(p.NSL, 77), nldl = count(p.NLDL, 77);
+        if (nsl > 49 || nldl > 50)
+            badLine(77);
+        for (int j = 1; j <= nsl; ++j)
+            t.soilLoads.push_back({whole(p.SNSL(j), 79), num(p.HLSL(j), 79)});
+        for (int j = 1; j <= nldl; ++j) {
+            const int load = whole(p.LNDL(j), 82);
+            if (load < 1 || load > 50)
+                badLine(82);
+            t.lineLoads.push_back({load, num(p.HLDL(load), 82)});
+        }
+    }
+
     for (int i = 1; i <= m.nns; ++i) {
         const int n = count(p.NPNS(i), 85);
         if (n < 2)
@@ -341,6 +385,8 @@ ModelRead readModel(const std::string &bytes)
             } catch (const RunFault &) {
                 // A count past its array, read just before the reading stopped on the items it counts.
             }
+            if (r.crowded)
+                crowdedLine(stopped, *r.crowded);
             badLine(stopped);
         }
         failOnLimits(*p);

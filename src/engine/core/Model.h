@@ -63,6 +63,24 @@ struct Force
     double sai = 0;
 };
 
+// THREED 1 and 2: the ends of the failure mass, its columns and the loads of limited length. Every
+// length is a half length, measured from the mass's plane of symmetry.
+struct ThreeD
+{
+    // THREED 1: a cylinder of half length HCL closed by half ellipsoids of half length HEL.
+    double hcl = 0, hel = 0, hlfm = 0, lhr = 0.5;
+    int nprt3d1 = 0;
+    // THREED 2: end planes through the half top width HTW at ground point PNTW, of slope SLEP
+    // (vertical to horizontal) at ANEP degrees in plan, with the strength SSEP on them.
+    double htw = 0;
+    int pntw = 0;
+    double slep = 0, anep = 0, ssep = 1;
+    int ncol = 10;
+    double hlll = 100000;                          // half length of the line loads
+    std::vector<std::pair<int, double>> soilLoads; // SNSL, HLSL
+    std::vector<std::pair<int, double>> lineLoads; // LNDL, HLDL
+};
+
 struct SoilVariation
 {
     double tss = 0, cvc = 0, cvphid = 0, cvg = 0, cc = 0;
@@ -109,6 +127,7 @@ struct Model
     int nprt = 0, nsub = 1;
     std::vector<Force> forces;
     std::vector<Polyline> surfaces; // noncircular
+    ThreeD threeD;
     std::vector<SoilVariation> variations;
     double cvsp = 0, cvfs = 0;
 

@@ -266,14 +266,14 @@ void echo(Lines &out, const Model &m)
 
 std::string factorText(const CircleRun &c) { return c.computed ? f3(c.fs) : "NOT RUN"; }
 
-// The summary table's columns; with the Spencer method a last one counts the circles that did
-// not converge.
+// The summary table's columns; with the Spencer methods a last one counts the circles they found
+// no factor for.
 std::vector<Column> summaryColumns(const Model &m)
 {
     std::vector<Column> columns = {{"", "COUNT", "", 5},       {"CENTER", "X", "", 11},    {"CENTER", "Y", "", 11},
                                    {"NO. OF", "CIRCLES", "", 8}, {"CRITIC.", "CIRCLE", "", 8}, {"", "RADIUS", "", 10},
                                    {"LOWEST", "F.S.", "", 9},  {"", "WARNINGS", "", 9}};
-    if (m.mthd == 4)
+    if (m.mthd >= 3)
         columns.push_back({"NO", "CONV.", "", 7});
     return columns;
 }
@@ -440,11 +440,16 @@ void forceTable(Lines &out, const Model &m, const SurfaceResult &s)
 void methodDetail(Lines &out, const Model &m, const SurfaceResult &s)
 {
     const MethodResult &d = s.detail;
-    if (m.mthd == 3) {
+    if (m.mthd == 3 && !d.converged) {
+        out("ORIGINAL SPENCER METHOD: THE FACTORS FROM MOMENT AND FROM FORCE EQUILIBRIUM MEET AT NO ANGLE OF THE "
+            "SIDE FORCES, SO THIS SURFACE HAS NO FACTOR OF SAFETY BY THIS METHOD.");
+    } else if (m.mthd == 3) {
         out("ORIGINAL SPENCER METHOD: FACTORS FROM MOMENT AND FROM FORCE EQUILIBRIUM");
         out("      DELTA    F (MOMENT)     F (FORCE)");
+        // NONE: that equilibrium gives no positive factor at the angle.
+        const auto factor = [](double f) { return std::isnan(f) ? std::string("NONE") : f3(f); };
         for (const auto &row : d.angles)
-            out(rightAligned(f3(row[0]), 11) + rightAligned(f3(row[1]), 14) + rightAligned(f3(row[2]), 14));
+            out(rightAligned(f3(row[0]), 11) + rightAligned(factor(row[1]), 14) + rightAligned(factor(row[2]), 14));
         out("THE FACTOR THAT MEETS BOTH = " + f3(s.fs) + " AT DELTA = " + f3(d.delta) + " DEGREES");
     } else if (m.mthd == 4 && !d.sideForce.empty()) {
         out("SPENCER METHOD: SIDE FORCES AT DELTA = " + f3(d.delta) + " DEGREES, ON THE UPHILL SIDE OF EACH SLICE");
@@ -641,14 +646,19 @@ std::vector<std::string> choiceNotes()
         "SLOPING OR LEVEL BOUNDARY SEGMENT; EACH IS MEASURED ON ITS CENTER LINE.",
         "PORE PRESSURE IS THE UNIT WEIGHT OF WATER TIMES THE VERTICAL DEPTH BELOW THE WATER TABLE; AN EXCESS PORE "
         "PRESSURE RATIO ACTS ON THE WEIGHT ABOVE ELEV (OR THE LISTED LINES), ONLY BELOW THE WATER TABLE.",
-        "WATER ON AN END FACE PUSHES HORIZONTALLY AT ONE THIRD OF ITS DEPTH, IN THE OVERALL FORCE AND MOMENT "
-        "EQUILIBRIUM.",
+        "WATER ON AN END FACE PUSHES HORIZONTALLY AT ONE THIRD OF ITS DEPTH ON THE END SLICE, IN THAT SLICE'S "
+        "EQUILIBRIUM WHERE THE METHOD HAS FORCES BETWEEN SLICES AND IN THE OVERALL MOMENT.",
         "FORCES ACT ON THE MASS AS KNOWN FORCES IN EVERY METHOD; A REINFORCEMENT ACTS WHERE IT CROSSES THE FAILURE "
         "SURFACE AND PULLS THE MASS TOWARD ITS END POINT (XFO, YFO).",
-        "THE ORIGINAL SPENCER METHOD FINDS THE ANGLE WHERE THE MOMENT AND FORCE FACTORS MEET BETWEEN ANGLES "
-        "BRACKETING IT IN STEPS OF 5 DEGREES UP TO 80; THE SPENCER METHOD SOLVES FOR THE FACTOR AND THE ANGLE "
-        "TOGETHER FROM THE SIMPLIFIED BISHOP FACTOR AND LEVEL SIDE FORCES, AND A SURFACE FOR WHICH IT DOES NOT "
-        "CONVERGE GETS NO FACTOR.",
+        "BOTH SPENCER METHODS SOLVE FOR THE FACTOR AND THE ANGLE OF THE SIDE FORCES TOGETHER BY NEWTON'S METHOD "
+        "FROM THE SIMPLIFIED BISHOP FACTOR AND LEVEL SIDE FORCES, IN STEPS OF AT MOST " +
+            constant(kSpencerMostFactorStep) + " OF THE FACTOR AND " + constant(kSpencerMostAngleStep) +
+            " DEGREES, WITH ANGLES UP TO " + constant(kSpencerMostAngle) +
+            " DEGREES. WHERE THAT DOES NOT SETTLE, THE ORIGINAL SPENCER METHOD LOOKS FOR AN ANGLE WHERE THE FORCE "
+            "EQUILIBRIUM AT THE MOMENT FACTOR CHANGES SIGN, IN STEPS OF " + constant(kSpencerBracketStep) +
+            " DEGREES UP TO " + constant(kSpencerBracketReach) +
+            " ON EITHER SIDE, NEAREST LEVEL SIDE FORCES FIRST, AND SETTLES NEWTON'S METHOD FROM THERE. A SURFACE "
+            "FOR WHICH NO ANGLE MEETS BOTH EQUILIBRIA GETS NO FACTOR, WITH WARNING 3.",
         "RELIABILITY: C (C1 AND C2 TOGETHER), PHID (PHIDO) AND G OF EACH SOIL, AND ALL PORE PRESSURES, EACH VARIED "
         "BY ONE STANDARD DEVIATION; NORMAL BETA = (F - 1) / SIGMA, LOGNORMAL BETA = LN F / (SIGMA / F).",
     };

@@ -78,6 +78,8 @@ double porePressure(const Model &m, double x, double yb, int soil, const std::ve
     return 0;
 }
 
+} // namespace
+
 void setStrength(const Section &s, Slice &sl)
 {
     const Soil &soil = s.model().soil(sl.soil);
@@ -99,7 +101,31 @@ void setStrength(const Section &s, Slice &sl)
     }
 }
 
-} // namespace
+void measureAbove(const Section &s, const std::vector<Section::Crossing> &col, Slice &sl)
+{
+    const Model &m = s.model();
+    const double tol = choices::kAbsoluteTolerance * (1 + std::fabs(sl.yBase));
+    // The soil at the base: the highest line at or below it.
+    size_t base = 0;
+    for (size_t k = 0; k + 1 < col.size(); ++k)
+        if (col[k].y <= sl.yBase + tol)
+            base = k;
+    sl.soil = col[base].line;
+    sl.yTop = col.back().y;
+    double w = 0, moment = 0;
+    for (size_t k = base; k + 1 < col.size(); ++k) {
+        const double bottom = std::max(col[k].y, sl.yBase), top = col[k + 1].y;
+        if (top > bottom) {
+            const double layer = m.soil(col[k].line).g * (top - bottom);
+            w += layer;
+            moment += layer * 0.5 * (bottom + top);
+        }
+    }
+    sl.W = w * sl.b;
+    sl.yW = w > 0 ? moment / w : 0.5 * (sl.yBase + sl.yTop);
+    sl.u = m.poreScale * porePressure(m, sl.x, sl.yBase, sl.soil, col);
+    setStrength(s, sl);
+}
 
 Cuts findCuts(const Section &s, const Trace &t)
 {
@@ -238,29 +264,11 @@ void makeSlices(const Section &s, const Trace &t, const Cut &cut, SliceSet &out)
                 fail(ErrorCode::LineOutOfPlace, messageNumber(col[k].line));
         if (col.empty() || col.back().line != nbl)
             fail(ErrorCode::CircleCutsRock);
-        // The soil at the base: the highest line at or below it; below the lowest is rock.
+        // Below the lowest line is rock.
         const double rockTol = choices::kEndReach + tol;
         if (sl.yBase < col.front().y - rockTol)
             fail(ErrorCode::CircleCutsRock);
-        size_t base = 0;
-        for (size_t k = 0; k + 1 < col.size(); ++k)
-            if (col[k].y <= sl.yBase + tol)
-                base = k;
-        sl.soil = col[base].line;
-        sl.yTop = col.back().y;
-        double w = 0, moment = 0;
-        for (size_t k = base; k + 1 < col.size(); ++k) {
-            const double bottom = std::max(col[k].y, sl.yBase), top = col[k + 1].y;
-            if (top > bottom) {
-                const double layer = m.soil(col[k].line).g * (top - bottom);
-                w += layer;
-                moment += layer * 0.5 * (bottom + top);
-            }
-        }
-        sl.W = w * sl.b;
-        sl.yW = w > 0 ? moment / w : 0.5 * (sl.yBase + sl.yTop);
-        sl.u = m.poreScale * porePressure(m, sl.x, sl.yBase, sl.soil, col);
-        setStrength(s, sl);
+        measureAbove(s, col, sl);
         out.tallest = std::max(out.tallest, sl.height());
         out.slices.push_back(sl);
     }

@@ -23,6 +23,7 @@ struct Slice
     double c = 0, tanPhi = 0;
     bool curved = false;
     double phiO = 0, dPhi = 0;
+    double frictionScale = 1; // a fraction of the friction of the soil's envelope (an end plane's)
     double height() const { return yTop - yBase; }
     double length() const { return b / cosA; }
 };
@@ -62,5 +63,13 @@ struct SliceSet
 // breaks. Errors: more than 80 slices (23), more than 2500 crossings of centre lines and boundary
 // lines (30), a higher line below a lower one on a centre line (1), a base below the rock (3).
 void makeSlices(const Section &s, const Trace &t, const Cut &cut, SliceSet &out);
+
+// What lies above a base at (sl.x, sl.yBase), from the lines crossing that vertical (col, as
+// Section::column gives them): the soil at the base, the ground's height, the weight over the
+// width sl.b and the height of its centre of gravity, the pore pressure and the strength.
+void measureAbove(const Section &s, const std::vector<Section::Crossing> &col, Slice &sl);
+
+// The strength of soil sl.soil on a base at sl.yBase.
+void setStrength(const Section &s, Slice &sl);
 
 } // namespace zovek::engine

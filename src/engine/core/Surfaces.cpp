@@ -7,9 +7,6 @@
 
 namespace zovek::engine {
 
-namespace {
-
-// The water standing on an end face pushes on the mass horizontally, at a third of its depth.
 void faceLoad(const EndWater &w, double gamw, size_t slice, std::vector<PointLoad> &loads)
 {
     if (w.depth <= 0)
@@ -17,6 +14,8 @@ void faceLoad(const EndWater &w, double gamw, size_t slice, std::vector<PointLoa
     const double force = 0.5 * gamw * w.depth * w.depth;
     loads.push_back({slice, w.side < 0 ? force : -force, 0, {w.x, w.yFoot + w.depth / 3}, true});
 }
+
+namespace {
 
 // Does an end of the weak line lie on the slope surface (the point given on both lines)?
 bool onSurface(const Section &s, const Point &p)
@@ -142,6 +141,52 @@ Polyline tracePoints(const Trace &t, double a, double b)
     return out;
 }
 
+double acceptedFactor(const MethodResult &r, const std::vector<Slice> &slices, const Loading &load)
+{
+    double weights = 0;
+    for (const Slice &sl : slices)
+        weights += std::fabs(sl.W * (sl.x - load.centre.x));
+    // No factor for a mass that would not turn (level ground), has nothing to resist with (water),
+    // or for which the method gives no number.
+    if (!r.converged)
+        return choices::kNoFactor;
+    if (!(drivingMoment(slices, load) > choices::kSmallOverturning * weights) || r.resisting == 0 || !std::isfinite(r.fs))
+        return choices::kNoFactor;
+    if (r.fs < 0) {
+        // Water that pushes up harder than the weight presses down is wrong seepage data; any other
+        // negative factor is a method finding no solution.
+        for (const Slice &sl : slices)
+            if (sl.u * sl.b > sl.W * (1 + 1e-9))
+                fail(ErrorCode::NegativeFactor);
+        return choices::kNoFactor;
+    }
+    return r.fs;
+}
+
+std::vector<Cut> masses(const Section &s, const Trace &t)
+{
+    std::vector<Cut> out;
+    const Cuts cuts = findCuts(s, t);
+    if (cuts.improper || cuts.cuts.empty())
+        return out;
+    const TracePiece &first = t.pieces.front();
+    const double scale = first.arc ? first.r : (t.right() - t.left());
+    for (const Cut &cut : cuts.cuts)
+        if (!(cut.b - cut.a < choices::kCloseCrossings * scale)) // else no mass to speak of
+            out.push_back(cut);
+    return out;
+}
+
+Loading caseLoading(const Section &s, Point centre, const CaseSetup &cs)
+{
+    Loading load;
+    load.k = cs.seic;
+    load.centre = centre;
+    load.dir = s.direction();
+    load.curvedPressure = s.model().unit == 1 ? choices::kCurvedPressureSI : choices::kCurvedPressureEnglish;
+    return load;
+}
+
 SurfaceResult evaluateSurface(const Section &s, const Trace &t, Point centre, const CaseSetup &cs, bool keepSlices)
 {
     const Model &m = s.model();
@@ -149,24 +194,11 @@ SurfaceResult evaluateSurface(const Section &s, const Trace &t, Point centre, co
     best.fs = choices::kNoFactor;
     if (keepSlices)
         best.trace = t;
-    const Cuts cuts = findCuts(s, t);
-    if (cuts.improper || cuts.cuts.empty())
-        return best;
-    const TracePiece &first = t.pieces.front();
-    const double scale = first.arc ? first.r : (t.right() - t.left());
-
-    Loading load;
-    load.k = cs.seic;
-    load.centre = centre;
-    load.dir = s.direction();
-    load.curvedPressure = m.unit == 1 ? choices::kCurvedPressureSI : choices::kCurvedPressureEnglish;
-
-    bool anyDeep = false, anyMass = false, have = false, anyConverged = false;
+    const std::vector<Cut> cuts = masses(s, t);
+    Loading load = caseLoading(s, centre, cs);
+    bool anyDeep = false, have = false, anyConverged = false;
     thread_local SliceSet set;
-    for (const Cut &cut : cuts.cuts) {
-        if (cut.b - cut.a < choices::kCloseCrossings * scale)
-            continue; // crossings very close together: no mass to speak of
-        anyMass = true;
+    for (const Cut &cut : cuts) {
         makeSlices(s, t, cut, set);
         if (m.dmin > 0 && set.tallest < m.dmin)
             continue;
@@ -184,26 +216,8 @@ SurfaceResult evaluateSurface(const Section &s, const Trace &t, Point centre, co
                     load.loads.push_back(f.shear);
             }
         }
-        double weights = 0;
-        for (const Slice &sl : set.slices)
-            weights += std::fabs(sl.W * (sl.x - centre.x));
         MethodResult r = runMethod(cs.method, set.slices, load);
-        double fs = r.fs;
-        // No factor for a mass that would not turn (level ground), has nothing to resist with (water),
-        // or for which the method gives no number.
-        if (!r.converged)
-            fs = choices::kNoFactor;
-        else if (!(drivingMoment(set.slices, load) > choices::kSmallOverturning * weights) || r.resisting == 0 ||
-                 !std::isfinite(fs))
-            fs = choices::kNoFactor;
-        else if (fs < 0) {
-            // Water that pushes up harder than the weight presses down is wrong seepage data; any
-            // other negative factor is a method finding no solution.
-            for (const Slice &sl : set.slices)
-                if (sl.u * sl.b > sl.W * (1 + 1e-9))
-                    fail(ErrorCode::NegativeFactor);
-            fs = choices::kNoFactor;
-        }
+        const double fs = acceptedFactor(r, set.slices, load);
         anyConverged = anyConverged || r.converged;
         if (!have || fs < best.fs) {
             have = true;
@@ -219,7 +233,7 @@ SurfaceResult evaluateSurface(const Section &s, const Trace &t, Point centre, co
             }
         }
     }
-    if (anyMass && !anyDeep)
+    if (!cuts.empty() && !anyDeep)
         best.computed = false;
     best.converged = !anyDeep || anyConverged;
     return best;

@@ -19,7 +19,7 @@ struct SurfaceResult
 {
     double fs = choices::kNoFactor;
     bool computed = true;  // false: its tallest slice is shallower than DMIN, so it was not run
-    bool converged = true; // false: the Spencer method found no factor for it
+    bool converged = true; // false: a Spencer method found no factor for it
     Trace trace;
     Cut cut;
     SliceSet slices;
@@ -39,6 +39,23 @@ Trace circleTrace(const Section &s, Point c, double r);
 // moment or no resisting moment gets kNoFactor; a negative factor is an error (7).
 SurfaceResult evaluateSurface(const Section &s, const Trace &t, Point centre, const CaseSetup &cs,
                               bool keepSlices = false);
+
+// The masses a trace cuts from the section: none when it does not cross the slope surface properly,
+// and none between crossings closer than kCloseCrossings of its size.
+std::vector<Cut> masses(const Section &s, const Trace &t);
+
+// The loads of a case on the masses of a surface about `centre`, before their point loads.
+Loading caseLoading(const Section &s, Point centre, const CaseSetup &cs);
+
+// The factor a method's result gives a mass: kNoFactor where the method found none, the mass would
+// not turn (an overturning moment below kSmallOverturning of the weights' moments about the centre)
+// or has nothing to resist with; a negative factor is an error (7) where the water on a base
+// outweighs its slice, and otherwise no factor.
+double acceptedFactor(const MethodResult &r, const std::vector<Slice> &slices, const Loading &load);
+
+// The water standing on an end face pushes on the mass horizontally, at a third of its depth: a load
+// on the end slice `slice` (per unit length of the mass).
+void faceLoad(const EndWater &w, double gamw, size_t slice, std::vector<PointLoad> &loads);
 
 // The straight part of a composite surface (x where it begins and ends); false for a circle.
 bool straightPart(const Trace &t, double &x1, double &x2);

@@ -118,10 +118,11 @@ private:
     int m_done = 0, m_total = 0;
 };
 
-// Saves one result file; false, after saying why, when it was not written whole.
-bool save(RunListener &listener, const std::string &path, const std::string &bytes)
+// Saves one result file, open to no more users than the data file whose results it holds (the
+// printout echoes the whole input); false, after saying why, when it was not written whole.
+bool save(RunListener &listener, const std::string &path, const std::string &bytes, const std::string &dataFile)
 {
-    const FileFault fault = saveUserFile(path, bytes);
+    const FileFault fault = saveFileModelledOn(path, bytes, dataFile);
     // Saved, but not as the save mechanism would have it (a folder that may not be listed could
     // not be brought to the disk, say): the user is told what the disk holds.
     if (!fault) {
@@ -236,7 +237,7 @@ int runEngine(const std::string &argument, RunListener &listener)
     }
     const std::string printoutFile = where.result(".TXT");
     if (run.failed) {
-        if (save(listener, printoutFile, printout(where.dataFile, m, run)))
+        if (save(listener, printoutFile, printout(where.dataFile, m, run), where.dataFile))
             listener.line("THE RUN STOPPED AT AN ERROR.  THE PRINTOUT " + printoutFile + " SAYS WHERE.");
         return kRunFailed;
     }
@@ -254,10 +255,10 @@ int runEngine(const std::string &argument, RunListener &listener)
             listener.line("   RELIABILITY: " + fixedText(cr.reliability->normal, 2) + " % (NORMAL), " +
                           fixedText(cr.reliability->lognormal, 2) + " % (LOGNORMAL)");
     }
-    bool written = save(listener, where.result(".sec"), sectionFile(m, run));
-    written = save(listener, where.result(".CON"), contourFile(m, run)) && written;
-    written = save(listener, where.result(".PLN"), planFile(m, run)) && written;
-    written = save(listener, printoutFile, printout(where.dataFile, m, run)) && written;
+    bool written = save(listener, where.result(".sec"), sectionFile(m, run), where.dataFile);
+    written = save(listener, where.result(".CON"), contourFile(m, run), where.dataFile) && written;
+    written = save(listener, where.result(".PLN"), planFile(m, run), where.dataFile) && written;
+    written = save(listener, printoutFile, printout(where.dataFile, m, run), where.dataFile) && written;
     if (!written)
         return kRunFailed;
     listener.line("RESULT FILES: " + where.base + ".sec, " + where.base + ".CON, " + where.base + ".PLN AND " +

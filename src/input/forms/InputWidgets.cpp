@@ -1,5 +1,6 @@
 #include "InputWidgets.h"
 
+#include "input/ModelRules.h"
 #include "input/NumberText.h"
 #include "platform/ui/FormKit.h"
 #include "platform/ui/Prompts.h"
@@ -164,9 +165,19 @@ void NumberBox::mousePressEvent(QMouseEvent *event)
 
 bool boxesHoldNumbers(QWidget *dialog, Prompts &prompts)
 {
-    for (NumberBox *box : dialog->findChildren<NumberBox *>())
-        if (box->isVisibleTo(dialog) && !boxHoldsNumber(box, box->parameter(), prompts))
+    for (NumberBox *box : dialog->findChildren<NumberBox *>()) {
+        if (!box->isVisibleTo(dialog))
+            continue;
+        if (!boxHoldsNumber(box, box->parameter(), prompts))
             return false;
+        const std::string typed = box->text().toStdString();
+        if (const auto refusal = wholeNumberRefusal(box->parameter().toStdString(), box->number(), typed)) {
+            prompts.message(q(*refusal));
+            box->setFocus();
+            box->selectAll();
+            return false;
+        }
+    }
     return true;
 }
 

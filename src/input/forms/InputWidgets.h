@@ -86,8 +86,9 @@ protected:
 };
 
 // At a dialog's OK, before anything is stored: false, after telling the user, when one of its
-// boxes holds more than its number ("2,5" where the comma is no decimal mark, "12 m") or a number
-// that reads two ways ("1.000" where the point separates thousands).
+// boxes holds more than its number ("2,5" where the comma is no decimal mark, "12 m"), a number
+// that reads two ways ("1.000" where the point separates thousands), or a fraction for an item
+// that takes whole numbers only (NNS 0.5).
 bool boxesHoldNumbers(QWidget *dialog, Prompts &prompts);
 
 } // namespace zovek

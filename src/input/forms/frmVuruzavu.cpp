@@ -19,6 +19,7 @@
 #include "platform/save/SaveFile.h"
 #include "platform/core/Paths.h"
 #include "platform/ui/Prompts.h"
+#include "platform/core/RunError.h"
 #include "platform/core/RunFault.h"
 #include "platform/core/SplitFolder.h"
 #include "platform/ui/Twips.h"
@@ -219,8 +220,13 @@ void frmVuruzavu::mnuNew_Click()
 void frmVuruzavu::mnuOpen_Click()
 {
     QString preset;
-    if (!(m_state.DataFileName.isText() && m_state.DataFileName.textValue().empty()))
-        preset = shownName(m_state.DataFile);
+    if (!(m_state.DataFileName.isText() && m_state.DataFileName.textValue().empty())) {
+        // The main screen had no file to choose (an empty or unlisted folder): the dialog opens
+        // in its folder with no name rather than ".DAT".
+        std::string folder;
+        SplitFolder(m_state.DataFile, folder);
+        preset = shownName(isExtensionAlone(m_state.DataFile.substr(folder.size())) ? folder : m_state.DataFile);
+    }
     // A cancelled dialog ends Old with nothing changed.
     const auto chosen = m_ctx.prompts.openFile(QString(), kDataFilter, preset);
     if (!chosen)
@@ -228,6 +234,9 @@ void frmVuruzavu::mnuOpen_Click()
     const std::string name = nativeName(*chosen);
     if (!isAbsolutePath(name))
         return;
+    // A file that cannot be read at all leaves the problem, and so what the screen knows of it.
+    const InputScreenMemory memoryBefore = *m_memory;
+    const InputValue nameBefore = m_state.DataFileName;
     m_memory->FileName = name;
 
     SplitFolder(name, m_state.DataFolder);
@@ -244,12 +253,22 @@ void frmVuruzavu::mnuOpen_Click()
     m_memory->Stamp = FileStamp::ofFile(name);
     const unsigned before = m_state.ProblemSerial;
     const ReadResult r = openDataFile(name, m_problem, m_state);
+    if (m_state.ProblemSerial == before) {
+        *m_memory = memoryBefore;
+        m_state.DataFileName = nameBefore;
+        m_ctx.prompts.message(q(r.message));
+        return;
+    }
     settle();
-    if (m_state.ProblemSerial != before && m_program)
+    if (m_program)
         m_program->closeProblemWindows();
     m_memory->ReadFailed = !r.ok();
     m_memory->NameFromNew = false;
     if (!r.ok()) {
+        // The problem is the part read before the mistake, no file's: the screen names none, and
+        // Save asks for a name rather than offer the file the screen showed before.
+        m_state.DataFileName = InputValue::text("Untitled");
+        lblFile->setText(QStringLiteral("Untitled"));
         m_ctx.prompts.message(q(r.message));
         return;
     }
@@ -317,7 +336,9 @@ std::string frmVuruzavu::savePath() const
 
 QString frmVuruzavu::unsavedQuestion() const
 {
-    return shownName(unsavedChangesQuestion("VURUZAVU Screen", m_memory->FileName.empty() ? std::string() : savePath(),
+    // After a failed Old, Save writes no file until the user names one.
+    const bool named = !m_memory->FileName.empty() && !m_memory->ReadFailed;
+    return shownName(unsavedChangesQuestion("VURUZAVU Screen", named ? savePath() : std::string(),
                                             "Do you want to save the file?"));
 }
 
@@ -337,10 +358,17 @@ frmVuruzavu::Written frmVuruzavu::writeDataFile(const std::string &folder, const
     const bool known = zovek::writeDataFile(m_problem, bytes) == 0;
     WriteStop stop;
     const FileFault fault = saveDataFile(m_problem, path, &stop);
-    if (fault)
-        m_ctx.prompts.message(shownName(saveFailureMessage(fault, stop)));
-    else if (const std::string left = saveLeftLines(fault); !left.empty())
-        m_ctx.prompts.message(shownName(left.substr(1)));
+    if (fault) {
+        std::string message = saveFailureMessage(fault, stop);
+        // After a failed Save As the screen keeps its file: where the advice is to mend the disk and
+        // save again, Save writes that file, not the one named.
+        const bool saveAgain = fault.number == DiskFull || fault.number == DiskNotReady;
+        if (saveAgain && !fault.newFileKept && !m_memory->ReadFailed && path != savePath())
+            message += "\n'Save' would write " + savePath() + ", the file on this screen; to save as " + path +
+                       ", use 'Save As' again.";
+        m_ctx.prompts.message(shownName(message));
+    }
+    m_savedNote = fault ? std::string() : saveLeftLines(fault);
     if (fault && !fault.newFileKept)
         return Written::No;
     m_memory->Stamp = known ? FileStamp(path, bytes) : FileStamp();
@@ -395,8 +423,14 @@ bool frmVuruzavu::saveInPlace()
     if (written == Written::Unsure)
         return false;
     m_state.SavedFlag = 2;
-    m_ctx.prompts.message(QStringLiteral("File with a filename of ") + shownName(name) + QStringLiteral(" has been saved"));
+    saySaved(name);
     return true;
+}
+
+void frmVuruzavu::saySaved(const std::string &name)
+{
+    m_ctx.prompts.message(QStringLiteral("File with a filename of ") + shownName(name) + QStringLiteral(" has been saved") +
+                          shownName(m_savedNote));
 }
 
 void frmVuruzavu::mnuHelp_Click()
@@ -419,7 +453,9 @@ void frmVuruzavu::cmdSaveAs_Click()
     // The dialog opens where the file stands and offers its name as it stands: the Windows dialog
     // took the bare name in the folder last chosen, which here is no current folder of the process.
     std::string offered = boxText(m_state.DataFileName);
-    if (!offered.empty() && !isAbsolutePath(offered) && !saveFolder().empty())
+    if (isExtensionAlone(offered))
+        offered.clear();
+    if (!isAbsolutePath(offered) && !saveFolder().empty())
         offered = withTrailingSep(saveFolder()) + offered;
     const QString preset = shownName(offered);
     // A cancelled dialog ends Save As with nothing saved.
@@ -436,7 +472,7 @@ void frmVuruzavu::cmdSaveAs_Click()
 
     const std::string name = withDatExtension(full.substr(folder.size()));
     // The extension alone would make a hidden file that no list shows.
-    if (name.size() == 4) {
+    if (isExtensionAlone(name)) {
         m_ctx.prompts.message(QLatin1Char('"') + shownName(name) +
                               QStringLiteral("\" has no name before its extension, so nothing was saved.  Please "
                                              "use 'Save As' again with a name such as SLOPE1.DAT."));
@@ -464,8 +500,7 @@ void frmVuruzavu::cmdSaveAs_Click()
     m_memory->NameFromNew = false;
     if (written == Written::Yes) {
         m_state.SavedFlag = 2;
-        m_ctx.prompts.message(QStringLiteral("File with a filename of ") + shownName(name) +
-                              QStringLiteral(" has been saved"));
+        saySaved(name);
     }
     lblFile->setText(shownName(name).chopped(4));
     m_state.DataFileName = InputValue::text(name);
@@ -484,8 +519,9 @@ bool frmVuruzavu::askToSave(const QString &question)
 
 void frmVuruzavu::cmdExit_Click()
 {
-    if (m_state.SavedFlag != 2 &&
-        !askToSave(QStringLiteral("You have not save the file.  Do you want to save the file?")))
+    // A value a dialog stored after the last save is unsaved too, though the save set the flag.
+    const bool unsaved = m_state.SavedFlag != 2 || (m_program && m_program->problemChanged());
+    if (unsaved && !askToSave(QStringLiteral("You have not save the file.  Do you want to save the file?")))
         return;
     m_state.DataLoaded = InputValue::int16(0);
     m_closingAsked = true;
@@ -507,6 +543,10 @@ void frmVuruzavu::closeEvent(QCloseEvent *event)
             m_state.SavedFlag = 2;
         settle();
     }
+    // The problem's windows go with the screen, so that none stores into it unseen or brings
+    // back a screen that no longer knows its file.
+    if (m_program)
+        m_program->closeProblemWindows();
     QMainWindow::closeEvent(event);
 }
 

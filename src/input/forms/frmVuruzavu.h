@@ -90,8 +90,12 @@ private:
     // file has the name, beforeListing runs before the main screen lists its folder again. A file
     // changed on the disk since this screen read or wrote it is replaced only when the user says
     // so, unless the caller has asked about replacing it already.
+    // What a save that succeeded could not keep of the old file is kept in savedNote, for the
+    // message that says the file has been saved.
     Written writeDataFile(const std::string &folder, const std::string &name,
                           const std::function<void()> &beforeListing = {}, bool replaceAsked = false);
+    // That the file has been saved, with what it could not keep: one message.
+    void saySaved(const std::string &name);
     // Save, and Exit's Yes: the problem under FileName; true when it is there.
     bool saveInPlace();
     // Before name in folder is written: true when nothing is there, or the user lets it be replaced.
@@ -112,6 +116,7 @@ private:
     InputScreenMemory *m_memory = &m_ownMemory;
     std::map<InputGroup, StatusLabel *> m_labels;
     bool m_closingAsked = false;
+    std::string m_savedNote;  // what the last save that succeeded could not keep
 };
 
 } // namespace zovek

@@ -42,6 +42,9 @@ bool errorHasText(int number)
 
 std::string saveAdvice(const FileFault &fault)
 {
+    if (fault.reason == kOthersFileInSharedFolder)
+        return "Only this file cannot be replaced; its folder takes other files.  Please choose another name with "
+               "'Save As'.";
     switch (fault.number) {
     case FileNotFound:
     case PathNotFound:

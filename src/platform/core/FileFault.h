@@ -59,6 +59,10 @@ inline constexpr const char *kNotOrdinaryFile = "Not an ordinary file";
 inline constexpr const char *kIsFolder = "A folder, not a file";
 // The reason given for a read-only file in a folder the user may write in.
 inline constexpr const char *kReadOnlyFile = "Read-only file";
+// The reason given for another user's file in a folder where only a file's owner may replace or
+// remove it (a shared folder with the sticky bit): the folder takes other files.
+inline constexpr const char *kOthersFileInSharedFolder =
+    "Another user's file, in a folder where only a file's owner may replace it";
 // The reason given where a folder's file system would leave a new file open to more users than
 // it may be, and cannot be made to narrow that.
 inline constexpr const char *kWouldBeMoreOpen =

@@ -114,11 +114,16 @@ std::optional<double> valueOf(std::string_view plain)
     return negative ? -v : v;
 }
 
-// A number in a message, in the user's notation.
+// A number in a message, in the user's notation; without an exponent where its digits are few
+// enough to read ("1000000", not "1e+06").
 std::string shownInNotation(double v, std::string_view decimalMark)
 {
-    char buf[64];
-    std::string s(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+    char buf[400];
+    const double size = v < 0 ? -v : v;
+    const bool plain = size == 0 || (size >= 1e-6 && size < 1e15);
+    std::string s(buf, (plain ? std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed)
+                              : std::to_chars(buf, buf + sizeof buf, v))
+                           .ptr);
     if (const size_t point = s.find('.'); point != std::string::npos)
         s.replace(point, 1, decimalMark);
     return s;
@@ -202,13 +207,29 @@ std::string withDecimalPoint(std::string_view text, std::string_view decimalMark
     return s;
 }
 
+namespace {
+
+// A number written whole (blanks around it, a point or a comma before its decimals) whose size
+// no 64-bit float holds.
+bool tooLargeANumber(std::string_view entry)
+{
+    const size_t b = entry.find_first_not_of(' ');
+    const std::string_view t =
+        b == std::string_view::npos ? std::string_view() : entry.substr(b, entry.find_last_not_of(' ') + 1 - b);
+    const Scan scan = scanNumber(t, ".", ",", {});
+    return scan.end != 0 && scan.end == t.size() && !valueOf(scan.plain);
+}
+
+} // namespace
+
 std::string notANumberMessage(std::string_view entry, std::string_view place)
 {
     std::string m = "The entry \"";
     m += entry;
     m += "\" ";
     m += place;
-    m += " is not a number.  Please type a number.";
+    m += tooLargeANumber(entry) ? " is too large a number to be held.  Please type a smaller number."
+                                : " is not a number.  Please type a number.";
     return m;
 }
 

@@ -131,6 +131,39 @@ bool isTemporaryName(std::string_view name)
            std::all_of(random.begin(), random.end(), [](char ch) { return (ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'f'); });
 }
 
+// A moment as a name shows it, in local time: 20250131-142500.
+std::string timeStamp(time_t when)
+{
+    struct tm t{};
+    if (!::localtime_r(&when, &t))
+        return "0";
+    std::string stamp;
+    const auto digits = [&stamp](int value, int width) {
+        const std::string text = std::to_string(value);
+        stamp.append(std::size_t(std::max(0, width - int(text.size()))), '0');
+        stamp += text;
+    };
+    digits(t.tm_year + 1900, 4);
+    digits(t.tm_mon + 1, 2);
+    digits(t.tm_mday, 2);
+    stamp += '-';
+    digits(t.tm_hour, 2);
+    digits(t.tm_min, 2);
+    digits(t.tm_sec, 2);
+    return stamp;
+}
+
+// base followed by suffix, base shortened where the two would be longer than a name may be,
+// never inside a character of several bytes.
+std::string asideName(const std::string &base, const std::string &suffix)
+{
+    constexpr std::size_t kLongestName = 255;
+    std::size_t keep = std::min(base.size(), kLongestName - std::min(suffix.size(), kLongestName));
+    while (keep > 0 && keep < base.size() && (std::uint8_t(base[keep]) & 0xC0) == 0x80)
+        --keep;
+    return base.substr(0, keep) + suffix;
+}
+
 std::string descriptorPath(int fd)
 {
     return "/proc/self/fd/" + std::to_string(fd);
@@ -357,9 +390,9 @@ bool refusesModes(int err)
 }
 
 // Gives fd the permissions `mode` and checks what it really has: a file system may refuse the
-// change or ignore it. A file left with more for its group or others than `mode` is too open;
-// one left with less is said where `tell`.
-int applyMode(const SaveCalls &calls, int fd, mode_t mode, bool tell, Kept &kept)
+// change or ignore it. A file left with more for its group or others than `most` is too open;
+// one left with other permissions than `mode` is said where `tell`.
+int applyMode(const SaveCalls &calls, int fd, mode_t mode, mode_t most, bool tell, Kept &kept)
 {
     const int refused = calls.fchmod(fd, mode) == 0 ? 0 : errno;
     if (refused && !refusesModes(refused))
@@ -368,7 +401,7 @@ int applyMode(const SaveCalls &calls, int fd, mode_t mode, bool tell, Kept &kept
     if (calls.fstat(fd, &st) != 0)
         return errno;
     const mode_t now = st.st_mode & 07777;
-    if (now & ~mode & 07077) {
+    if (now & ~most & 07077) {
         kept.tooOpen = true;
         kept.tooOpenError = refused;
     } else if (now != mode && tell) {
@@ -393,18 +426,101 @@ int dropFolderAcl(const SaveCalls &calls, int fd, Kept &kept)
     return 0;
 }
 
-// The old file, open for reading, so that its attributes and ACL are read from the file that is
-// replaced; -1 where it cannot be read.
-int openOld(const SaveCalls &calls, const std::string &path, const struct stat &old)
+// The file whose permissions a saved file takes: the one it replaces, or the one a new file is
+// modelled on. The file itself, no link.
+struct Model
 {
-    const int fd = calls.openat(AT_FDCWD, path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
+    std::string path;
+    struct stat st{};
+};
+
+// The model open for reading, so that its attributes and ACL are read from the file looked at;
+// -1 where it cannot be read.
+int openModel(const SaveCalls &calls, const Model &model)
+{
+    const int fd = calls.openat(AT_FDCWD, model.path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
     if (fd < 0)
         return -1;
     struct stat st{};
-    if (calls.fstat(fd, &st) == 0 && sameFile(st, old))
+    if (calls.fstat(fd, &st) == 0 && sameFile(st, model.st))
         return fd;
     calls.close(fd);
     return -1;
+}
+
+// The permissions the model's ACL gives its owning group, where it has one; all where it has
+// none, nothing where it cannot be read. err: a failure of the disk.
+mode_t modelGroupPermissions(const SaveCalls &calls, const Model &model, bool &hasAcl, int &err)
+{
+    std::string acl;
+    err = readAttribute(calls, model.path, kAccessAcl, acl);
+    hasAcl = err == 0 || (err != ENODATA && cannotCopy(err));
+    if (err == 0)
+        return aclGroupPermissions(acl);
+    if (err == ENODATA || lacksCall(err)) {
+        err = 0;
+        return 7;
+    }
+    if (cannotCopy(err))
+        err = 0;
+    return 0;
+}
+
+// Whether a file as `now` is open to no more users than the model: its owner is the user saving
+// or the model's, or gets no more than the model gives all users; its group gets no more than the
+// model gives that group (groupMost), or no more than all users where it is another group; others
+// no more than the model gives them.
+bool noWiderThan(const struct stat &now, const struct stat &model, mode_t groupMost)
+{
+    const mode_t all = model.st_mode & 7;
+    const mode_t owner = now.st_mode >> 6 & 7, group = now.st_mode >> 3 & 7, others = now.st_mode & 7;
+    const bool ownerMay = now.st_uid == ::geteuid() || now.st_uid == model.st_uid || (owner & ~all) == 0;
+    const mode_t groupMay = now.st_gid == model.st_gid ? model.st_mode >> 3 & groupMost : all;
+    return ownerMay && (group & ~groupMay) == 0 && (others & ~all) == 0;
+}
+
+// Before the first byte goes in, the temporary file is to be open to its owner alone. A file
+// system that makes new files wider and will not narrow them by a change of permissions may be
+// narrowed by the model's ACL. Where the saved file is to be limited (it replaces a file, or is
+// modelled on one), a temporary file left wider than its model, or wider than its owner's alone
+// where the model is not known, is too open, and none of the bytes go in. A new file of no model
+// gets what every new file in its folder gets.
+int privateWhileWriting(const SaveCalls &calls, int fd, const Model *model, bool limited, Kept &kept)
+{
+    struct stat st{};
+    if (calls.fstat(fd, &st) != 0)
+        return errno;
+    const auto isPrivate = [&] { return (st.st_mode & 077) == 0 && st.st_uid == ::geteuid(); };
+    if (isPrivate())
+        return 0;
+    const int refused = calls.fchmod(fd, 0600) == 0 ? 0 : errno;
+    if (refused && !refusesModes(refused))
+        return refused;
+    if (calls.fstat(fd, &st) != 0)
+        return errno;
+    if (isPrivate() || !limited)
+        return 0;
+    if (model) {
+        if (const int from = openModel(calls, *model); from >= 0) {
+            CopyErrors errors;
+            const bool copied = calls.permCopy(model->path.c_str(), from, "", fd, &errors) == 0;
+            calls.close(from);
+            if (!copied && !cannotCopy(errors.first()) && !lacksCall(errors.first()))
+                return errors.first();
+            if (calls.fstat(fd, &st) != 0)
+                return errno;
+        }
+        bool hasAcl = false;
+        int err = 0;
+        const mode_t groupMost = modelGroupPermissions(calls, *model, hasAcl, err);
+        if (err)
+            return err;
+        if (noWiderThan(st, model->st, groupMost))
+            return 0;
+    }
+    kept.tooOpen = true;
+    kept.tooOpenError = refused;
+    return 0;
 }
 
 // Whether a file that cannot be read has attributes that the copy would have taken.
@@ -433,59 +549,79 @@ int hasCopiedAttributes(const SaveCalls &calls, const std::string &path, bool &h
     return 0;
 }
 
-// Gives the new file the owner, group, attributes and permissions of the one it replaces. Root
-// gives it back to the old owner; anyone else keeps at least a group they belong to. The owner
-// goes first, since a change of owner clears the set-id bits, and the permissions last. Where
-// the group is the old one, the permissions and the ACL are copied whole (an old file without an
-// ACL leaves the new one none either); elsewhere no ACL is copied, and the group never has more
-// than it had: an ACL that could not be copied leaves the group what the ACL gave it, one that
-// could not be read leaves it nothing, and a group that could not be kept gets what both had.
-int keepOwnerAndMode(const SaveCalls &calls, int fd, const std::string &shown, const std::string &oldPath,
-                     const struct stat &old, Kept &kept)
+// Gives fd the model's owner and group where the user may and the file system keeps them: root
+// gives any, anyone else a group they belong to. What the file has afterwards is looked at, not
+// taken from the answer, since a file system may answer a change of owner with success and
+// ignore it.
+int giveOwner(const SaveCalls &calls, int fd, const struct stat &model, bool &ownerKept, bool &groupKept)
 {
     struct stat now{};
     if (calls.fstat(fd, &now) != 0)
         return errno;
-    bool ownerKept = now.st_uid == old.st_uid, groupKept = now.st_gid == old.st_gid;
-    if (!ownerKept || !groupKept) {
-        if (calls.fchown(fd, old.st_uid, old.st_gid) == 0)
-            ownerKept = groupKept = true;
-        else if (!groupKept && calls.fchown(fd, uid_t(-1), old.st_gid) == 0)
-            groupKept = true;
+    if (now.st_uid != model.st_uid || now.st_gid != model.st_gid) {
+        if (calls.fchown(fd, model.st_uid, model.st_gid) != 0 && now.st_gid != model.st_gid)
+            calls.fchown(fd, uid_t(-1), model.st_gid);
+        if (calls.fstat(fd, &now) != 0)
+            return errno;
     }
-    if (!ownerKept)
+    ownerKept = now.st_uid == model.st_uid;
+    groupKept = now.st_gid == model.st_gid;
+    return 0;
+}
+
+// How a saved file takes its model's permissions: a file replaced keeps all it had, what could
+// not be kept said; a new file modelled on another is open to no more users than that file and
+// than any new file of the user's, and takes none of its extended attributes.
+enum class Taking { Everything, NoWider };
+
+// Gives the new file the owner, group, attributes and permissions of its model. The owner goes
+// first, since a change of owner clears the set-id bits, and the permissions last. Where the
+// group is the model's, the permissions and the ACL are copied whole (a model without an ACL
+// leaves the new file none either); elsewhere no ACL is copied, and the group never has more
+// than it had: an ACL that could not be copied leaves the group what the ACL gave it, one that
+// could not be read leaves it nothing, and a group that could not be kept gets what all users
+// had.
+int keepOwnerAndMode(const SaveCalls &calls, int fd, const std::string &shown, const Model &model, Taking taking,
+                     Kept &kept)
+{
+    const struct stat &old = model.st;
+    bool ownerKept = false, groupKept = false;
+    if (const int err = giveOwner(calls, fd, old, ownerKept, groupKept))
+        return err;
+    const bool everything = taking == Taking::Everything;
+    if (!ownerKept && everything)
         kept.notKept |= OwnerNotKept;
     if (!groupKept)
         kept.notKept |= GroupNotKept;
 
-    const int from = openOld(calls, oldPath, old);
+    const int from = openModel(calls, model);
     const auto closed = [&](int err) {
         if (from >= 0)
             calls.close(from);
         return err;
     };
-    if (from >= 0) {
+    if (everything && from >= 0) {
         CopyErrors errors;
-        if (calls.attrCopy(oldPath.c_str(), from, shown.c_str(), fd, nullptr, &errors) != 0) {
+        if (calls.attrCopy(model.path.c_str(), from, shown.c_str(), fd, nullptr, &errors) != 0) {
             if (errors.numbers.empty())
                 errors.numbers.push_back(errno);
             if (const int err = errors.fatal())
                 return closed(err);
             kept.notKept |= AttributesNotKept;
         }
-    } else {
+    } else if (everything) {
         bool has = false;
-        if (const int err = hasCopiedAttributes(calls, oldPath, has))
+        if (const int err = hasCopiedAttributes(calls, model.path, has))
             return err;
         if (has)
             kept.notKept |= AttributesNotKept;
     }
 
-    mode_t mode = old.st_mode & 07777;
+    mode_t most = old.st_mode & (everything ? 07777 : 0777);
     bool copied = false;
     if (groupKept && from >= 0) {
         CopyErrors errors;
-        copied = calls.permCopy(oldPath.c_str(), from, shown.c_str(), fd, &errors) == 0;
+        copied = calls.permCopy(model.path.c_str(), from, shown.c_str(), fd, &errors) == 0;
         if (!copied) {
             const int err = errors.first();
             if (!cannotCopy(err) && !lacksCall(err))
@@ -494,23 +630,19 @@ int keepOwnerAndMode(const SaveCalls &calls, int fd, const std::string &shown, c
     }
     closed(0);
     if (!copied) {
-        std::string acl;
-        const int err = readAttribute(calls, oldPath, kAccessAcl, acl);
-        if (err == 0) {
-            kept.notKept |= AclNotKept;
-            mode = groupAtMost(mode, aclGroupPermissions(acl));
-        } else if (err != ENODATA && cannotCopy(err)) {
-            kept.notKept |= AclNotKept;
-            mode = groupAtMost(mode, 0);  // what it gave the group is not known
-        } else if (err != ENODATA && !lacksCall(err)) {
+        bool hasAcl = false;
+        int err = 0;
+        most = groupAtMost(most, modelGroupPermissions(calls, model, hasAcl, err));
+        if (err)
             return err;
-        }
+        if (hasAcl)
+            kept.notKept |= AclNotKept;
         if (!groupKept)
-            mode = groupAtMost(mode, mode & 7);
+            most = groupAtMost(most, most & 7);
         if (const int drop = dropFolderAcl(calls, fd, kept))
             return drop;
     }
-    return applyMode(calls, fd, mode, true, kept);
+    return applyMode(calls, fd, everything ? most : most & newFileMode(), most, everything, kept);
 }
 
 // Removes the temporary files that killed programs left in a folder: names this program made,
@@ -637,6 +769,7 @@ public:
     // that a failure there can still put it back; elsewhere the file replaces it at once.
     int replace(const std::string &base, const struct stat &old)
     {
+        m_base = base;
         if (m_calls.renameat2(m_folder, m_name.c_str(), m_folder, base.c_str(), RENAME_EXCHANGE) == 0) {
             m_nameFile = old;
             m_nameKnown = true;
@@ -658,6 +791,7 @@ public:
     // that cannot be brought to the disk is said, not undone.
     int rename(const std::string &base)
     {
+        m_base = base;
         if (m_calls.renameat2(m_folder, m_name.c_str(), m_folder, base.c_str(), 0) != 0)
             return errno;
         m_name.clear();
@@ -671,34 +805,10 @@ public:
     // The file takes the name `base` unless something holds it: EEXIST then.
     int claim(const std::string &base)
     {
-        if (m_calls.renameat2(m_folder, m_name.c_str(), m_folder, base.c_str(), RENAME_NOREPLACE) == 0) {
-            m_name.clear();
-            return claimed(base);
-        }
-        if (!lacksCall(errno))
-            return errno;
-        // Without a rename that refuses to replace, a second name on the file does the same.
-        if (m_calls.linkat(m_folder, m_name.c_str(), m_folder, base.c_str(), 0) == 0) {
-            removeName();
-            return claimed(base);
-        }
-        if (errno != EPERM && !lacksCall(errno))
-            return errno;
-        // A file system with neither: the name is taken first with an empty file that nothing
-        // else can take meanwhile, and the file renamed onto it.
-        const int held = m_calls.openat(m_folder, base.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (held < 0)
-            return errno;
-        struct stat placeholder{};
-        const bool known = m_calls.fstat(held, &placeholder) == 0;
-        m_calls.close(held);
-        if (m_calls.renameat2(m_folder, m_name.c_str(), m_folder, base.c_str(), 0) != 0) {
-            const int err = errno;
-            if (known)
-                removeIfSame(base, placeholder);
+        m_base = base;
+        if (const int err = takeName(base))
             return err;
-        }
-        m_name.clear();
+        removeName();
         return claimed(base);
     }
 
@@ -856,9 +966,75 @@ private:
 
     void keepLeftOver(Copy holds)
     {
+        if (holds == Copy::OtherFile && keepInSight())
+            return;
         m_leftOver = joined(m_folderPath, m_name);
         m_leftOverHolds = holds;
         m_name.clear();
+    }
+
+    // The file under the temporary name also gets the name `to`, unless something holds it:
+    // EEXIST then. m_name is cleared where the file left it, and still set where the file now
+    // has both names.
+    int takeName(const std::string &to)
+    {
+        if (m_calls.renameat2(m_folder, m_name.c_str(), m_folder, to.c_str(), RENAME_NOREPLACE) == 0) {
+            m_name.clear();
+            return 0;
+        }
+        if (!lacksCall(errno))
+            return errno;
+        // Without a rename that refuses to replace, a second name on the file does the same.
+        if (m_calls.linkat(m_folder, m_name.c_str(), m_folder, to.c_str(), 0) == 0)
+            return 0;
+        if (errno != EPERM && !lacksCall(errno))
+            return errno;
+        // A file system with neither: the name is taken first with an empty file that nothing
+        // else can take meanwhile, and the file renamed onto it.
+        const int held = m_calls.openat(m_folder, to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (held < 0)
+            return errno;
+        struct stat placeholder{};
+        const bool known = m_calls.fstat(held, &placeholder) == 0;
+        m_calls.close(held);
+        if (m_calls.renameat2(m_folder, m_name.c_str(), m_folder, to.c_str(), 0) != 0) {
+            const int err = errno;
+            if (known)
+                removeIfSame(to, placeholder);
+            return err;
+        }
+        m_name.clear();
+        return 0;
+    }
+
+    // Another program's file under the temporary name is the user's: it goes to a name the user
+    // sees beside the file's, <name>.other-<date>-<time>, which no clean-up takes. False where it
+    // cannot, and it stays under the temporary name.
+    bool keepInSight()
+    {
+        struct stat theirs{};
+        if (m_base.empty() || m_calls.fstatat(m_folder, m_name.c_str(), &theirs, AT_SYMLINK_NOFOLLOW) != 0)
+            return false;
+        m_nameFile = theirs;
+        m_nameKnown = true;
+        const std::string stamp = timeStamp(m_calls.time(nullptr));
+        for (int n = 1; n <= 100; ++n) {
+            const std::string name = asideName(m_base, ".other-" + stamp + (n > 1 ? "-" + std::to_string(n) : ""));
+            const int err = takeName(name);
+            if (err == EEXIST)
+                continue;
+            if (err)
+                return false;
+            // Where the file now has both names, the hidden one goes if it still holds it.
+            if (!m_name.empty())
+                removeIfSame(m_name, theirs);
+            syncFolder();
+            m_name.clear();
+            m_leftOver = joined(m_folderPath, name);
+            m_leftOverHolds = Copy::OtherFile;
+            return true;
+        }
+        return false;
     }
 
     const SaveCalls &m_calls;
@@ -866,6 +1042,7 @@ private:
     int m_folder = -1;
     bool m_folderSyncs = true;
     std::string m_name;  // the temporary name, while it is the save's
+    std::string m_base;  // the name the file is to take, once known
     struct stat m_nameFile{};  // the file it holds, where known
     bool m_nameKnown = false;
     Copy m_nameHolds = Copy::PartOfNewFile;
@@ -896,7 +1073,41 @@ std::string fileSavedAs(const std::string &path, const SaveCalls &calls)
     return err ? path : real;
 }
 
-FileFault saveUserFile(const std::string &path, std::string_view bytes, const SaveCalls &calls)
+namespace {
+
+// The file a new file is modelled on, as the kernel reaches it; false where it cannot be looked at.
+bool findModel(const SaveCalls &calls, const std::string &path, Model &model)
+{
+    model.path = fileSavedAs(path, calls);
+    return calls.fstatat(AT_FDCWD, model.path.c_str(), &model.st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(model.st.st_mode);
+}
+
+// The permissions of a new file: those of its model, no wider; where the model cannot be looked
+// at, its owner's alone, and no ACL from the folder; with no model, what any program's new file
+// gets, or what its file system gives.
+int giveNewFileMode(const SaveCalls &calls, int fd, const std::string &shown, const Model *model, bool modelled,
+                    Kept &kept)
+{
+    if (model)
+        return keepOwnerAndMode(calls, fd, shown, *model, Taking::NoWider, kept);
+    if (!modelled)
+        return applyMode(calls, fd, newFileMode(), newFileMode(), false, kept);
+    if (const int err = dropFolderAcl(calls, fd, kept))
+        return err;
+    return applyMode(calls, fd, newFileMode() & 0700, 0700, false, kept);
+}
+
+// The file of a save in a folder where only a file's owner may replace it: another user's.
+bool protectedInFolder(const SaveCalls &calls, const Target &t)
+{
+    struct stat folder{};
+    return t.old.st_uid != ::geteuid() &&
+           calls.fstatat(AT_FDCWD, t.folder.c_str(), &folder, 0) == 0 && (folder.st_mode & S_ISVTX) &&
+           folder.st_uid != ::geteuid();
+}
+
+FileFault saveFile(const std::string &path, std::string_view bytes, const std::string *modelledOn,
+                   const SaveCalls &calls)
 {
     Target t;
     if (const int err = findTarget(calls, path, t))
@@ -923,6 +1134,7 @@ FileFault saveUserFile(const std::string &path, std::string_view bytes, const Sa
         return told(std::move(fault));
     };
     const auto failed = [&](int err, const std::string &name) { return failedWith(faultFromErrno(err, name)); };
+    const auto tooOpen = [&] { return failedWith({FileAccessError, path, kWouldBeMoreOpen, false, kept.tooOpenError}); };
     if (t.base.empty() || t.base == "." || t.base == "..")
         return failed(EISDIR, path);
     if (t.exists) {
@@ -942,31 +1154,62 @@ FileFault saveUserFile(const std::string &path, std::string_view bytes, const Sa
             return {PermissionDenied, path, kReadOnlyFile, true, EACCES};
         }
     }
+    // The permissions come from the file replaced, or from the model of a new file.
+    Model model;
+    bool modelKnown = false;
+    if (modelledOn) {
+        modelKnown = findModel(calls, *modelledOn, model);
+    } else if (t.exists) {
+        model = {t.real, t.old};
+        modelKnown = true;
+    }
 
     if (const int err = file.create(t.folder)) {
         // A save writes in the folder: where it may not, the folder is the cause.
         const bool folderRefused = err == EACCES || err == EPERM || err == EROFS;
         return failed(err, folderRefused ? t.folder : path);
     }
+    const bool limited = modelKnown || modelledOn;
+    if (const int err = privateWhileWriting(calls, file.fd(), modelKnown ? &model : nullptr, limited, kept))
+        return failed(err, path);
+    if (kept.tooOpen)
+        return tooOpen();
     if (const int err = file.write(bytes))
         return failed(err, path);
     // Only now, with the bytes whole, the file gets the permissions it will have; until then
-    // only its owner may open it. A new file gets what any program's new file gets, or what its
-    // file system gives.
-    const int given = t.exists ? keepOwnerAndMode(calls, file.fd(), path, t.real, t.old, kept)
-                               : applyMode(calls, file.fd(), newFileMode(), false, kept);
+    // only its owner may open it.
+    const int given = modelledOn || !t.exists
+                          ? giveNewFileMode(calls, file.fd(), path, modelKnown ? &model : nullptr, modelledOn, kept)
+                          : keepOwnerAndMode(calls, file.fd(), path, model, Taking::Everything, kept);
     if (given)
         return failed(given, path);
-    if (t.exists && kept.tooOpen)
-        return failedWith({FileAccessError, path, kWouldBeMoreOpen, false, kept.tooOpenError});
+    if ((t.exists || modelledOn) && kept.tooOpen)
+        return tooOpen();
     if (t.exists && t.old.st_nlink > 1)
         kept.notKept |= LinksNotKept;
     if (const int err = file.finish())
         return failed(err, path);
-    if (const int err = t.exists ? file.replace(t.base, t.old) : file.rename(t.base))
+    if (const int err = t.exists ? file.replace(t.base, t.old) : file.rename(t.base)) {
+        // In a folder where only a file's owner may replace it, only that file is refused.
+        if ((err == EPERM || err == EACCES) && t.exists && protectedInFolder(calls, t))
+            return failedWith({PermissionDenied, path, kOthersFileInSharedFolder, true, err});
         return failed(err, path);
+    }
     file.removeStaleCopies();
     return told({});
+}
+
+} // namespace
+
+FileFault saveUserFile(const std::string &path, std::string_view bytes, const SaveCalls &calls)
+{
+    return saveFile(path, bytes, nullptr, calls);
+}
+
+FileFault saveFileModelledOn(const std::string &path, std::string_view bytes, const std::string &model,
+                             const SaveCalls &calls)
+{
+    return saveFile(path, bytes, &model, calls);
 }
 
 namespace {
@@ -1003,23 +1246,14 @@ struct PendingFile::Impl
     std::string like;  // the file whose permissions are the most this one may have
 };
 
-// Any new file's permissions; where the file is to be no more open than another, no more than
-// that file's, for a group that may be another only what others may, and no ACL from the folder.
+// Any new file's permissions, or those of the file it is to be no more open than.
 int PendingFile::Impl::giveMode(Kept &kept)
 {
-    const int fd = file.fd();
     if (like.empty())
-        return applyMode(calls, fd, newFileMode(), false, kept);
-    struct stat most{}, now{};
-    const bool known = calls.fstatat(AT_FDCWD, like.c_str(), &most, 0) == 0;
-    mode_t mode = newFileMode() & (known ? most.st_mode & 0777 : 0700);
-    if (calls.fstat(fd, &now) != 0)
-        return errno;
-    if (!known || (now.st_gid != most.st_gid && calls.fchown(fd, uid_t(-1), most.st_gid) != 0))
-        mode = groupAtMost(mode, mode & 7);
-    if (const int err = dropFolderAcl(calls, fd, kept))
-        return err;
-    return applyMode(calls, fd, mode, false, kept);
+        return giveNewFileMode(calls, file.fd(), {}, nullptr, false, kept);
+    Model model;
+    const bool known = findModel(calls, like, model);
+    return giveNewFileMode(calls, file.fd(), {}, known ? &model : nullptr, true, kept);
 }
 
 PendingFile::PendingFile(std::string folder, std::function<std::string(int)> nameFor, const SaveCalls &calls)
@@ -1038,6 +1272,17 @@ FileFault PendingFile::begin()
 {
     if (const int err = m->file.create(m->folder.empty() ? std::string(".") : m->folder))
         return m->failed(err);
+    Kept kept;
+    Model model;
+    const bool known = !m->like.empty() && findModel(m->calls, m->like, model);
+    if (const int err = privateWhileWriting(m->calls, m->file.fd(), known ? &model : nullptr, !m->like.empty(), kept)) {
+        m->file.discard();
+        return m->failed(err);
+    }
+    if (kept.tooOpen) {
+        m->file.discard();
+        return m->fault = {FileAccessError, m->likelyPath(), kWouldBeMoreOpen, false, kept.tooOpenError};
+    }
     m->begun = true;
     m->buffer.reserve(kWriteSize);
     return {};

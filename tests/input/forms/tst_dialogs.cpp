@@ -165,6 +165,9 @@ void TestDialogs::divisions_data()
     QTest::newRow("blank between the digits") << QStringLiteral("1 2") << 12.0 << QString();
     QTest::newRow("12abc is refused") << QStringLiteral("12abc") << 5.0 << refused.arg("12abc");
     QTest::newRow("abc is refused") << QStringLiteral("abc") << 5.0 << refused.arg("abc");
+    QTest::newRow("a fraction of a division is refused")
+        << QStringLiteral("4.5") << 5.0
+        << QStringLiteral("ND12 should be a whole number: the data file and the analysis would read 4.5 as another value.");
 }
 
 void TestDialogs::divisions()
@@ -362,7 +365,15 @@ void TestDialogs::waterTableDialog()
     d->cmdOK->click();
     QVERIFY(s.fx.promptsDone());
     QCOMPARE(p.SNPWT, snpwtBefore);  // refused before anything is stored
+    // A count typed with a fraction is named and stored nowhere.
     type(d->txtNlru, QStringLiteral("1"));
+    type(d->txtNsdw, QStringLiteral("1.5"));
+    s.fx.prompts.expectMessage(
+        QStringLiteral("NSDW should be a whole number: the data file and the analysis would read 1.5 as another value."));
+    d->cmdOK->click();
+    QVERIFY(s.fx.promptsDone());
+    QCOMPARE(p.SNPWT, snpwtBefore);
+    type(d->txtNsdw, QStringLiteral("2"));
     d->cmdOK->click();
     QCOMPARE(p.NPWT, V::float64(0));
     QCOMPARE(p.SNPWT, V::float64(2));
@@ -533,6 +544,13 @@ void TestDialogs::threeDimensional()
     QVERIFY(s.fx.promptsDone());
     QCOMPARE(p.HCL, hclBefore);
     type(d->txtLHR, QStringLiteral("0.75"));
+    type(d->txtNcol, QStringLiteral("10.5"));
+    s.fx.prompts.expectMessage(
+        QStringLiteral("NCOL should be a whole number: the data file and the analysis would read 10.5 as another value."));
+    d->cmdOK->click();
+    QVERIFY(s.fx.promptsDone());
+    QCOMPARE(p.HCL, hclBefore);
+    type(d->txtNcol, QStringLiteral("10"));
     d->cmdOK->click();
     QCOMPARE(p.HCL, V::float64(40));
     QCOMPARE(p.HEL, V::float64(0));

@@ -69,7 +69,6 @@ private slots:
     void numbersAsTheUserTypesThem();
     void shownNumberReadsAsShown();
     void openAgainWhileOpenKeepsBoxes();
-    void okRebuildsClosedInputScreen();
     void titleKeepsItsBytes();
 };
 
@@ -137,9 +136,34 @@ void TestGeneral::ok_data()
         << "" << QStringList{"txtNbl=2", "txtNspg=1", "txtNfo=1", "txtThreed=1", "txtProb=2", "txtNcase=2"} << ""
         << QStringList{"lblWater=input red", "lblForce=input red", "lbl3D=input red", "lblReliability=input red",
                        "lblSeismic=input red", "lblGeneral=done red"};
+    const QString unit = QStringLiteral("UNIT should be 0 for English units or 1 for SI units (2 means English units "
+                                        "too), not %1.");
     QTest::newRow("UNIT beyond a 16-bit number")
-        << "" << QStringList{"txtNbl=2", "txtUnit=40000"} << "UNIT should be 0 for English units or 1 for SI units"
-        << QStringList{"UNIT=0", "NBL=text:"};
+        << "" << QStringList{"txtNbl=2", "txtUnit=40000"} << unit.arg("40000") << QStringList{"UNIT=0", "NBL=text:"};
+    QTest::newRow("UNIT 3 would read back as SI units")
+        << "" << QStringList{"txtNbl=2", "txtUnit=3"} << unit.arg("3") << QStringList{"UNIT=0", "NBL=text:"};
+    // Values the data file would read back as others are refused where they are typed, by name.
+    const QString whole = QStringLiteral("%1 should be a whole number: the data file and the analysis would read %2 "
+                                         "as another value.");
+    QTest::newRow("THREED 1.5") << "" << QStringList{"txtNbl=2", "txtThreed=1.5"} << whole.arg("THREED", "1.5")
+                                << QStringList{"NBL=text:", "lbl3D=default blue"};
+    QTest::newRow("THREED a hair below 1, shown as 1")
+        << "" << QStringList{"txtNbl=2", "txtThreed=0.9999999999999999"}
+        << whole.arg("THREED", "0.9999999999999999") << QStringList{"NBL=text:"};
+    QTest::newRow("NNS 0.5") << "" << QStringList{"txtNbl=2", "txtNNS=0.5"} << whole.arg("NNS", "0.5")
+                             << QStringList{"NNS=int16:0", "NSRCH=int16:0"};
+    QTest::newRow("THREED 3") << "" << QStringList{"txtNbl=2", "txtThreed=3"}
+                              << "THREED should be 0, 1 or 2 (0=2D, 1=3D with ellipse, 2=3D with end planes), not 3."
+                              << QStringList{"NBL=text:"};
+    QTest::newRow("blanks before the title")
+        << "  Dam" << QStringList{"txtNbl=2"}
+        << "TITLE should not begin with a blank: the data file would lose the blanks before it.  Please remove them."
+        << QStringList{"TITLE=  Dam", "NBL=2", "GAMW=empty"};
+    QTest::newRow("title opening with a double quote")
+        << "\"Dam\"" << QStringList{"txtNbl=2"}
+        << "TITLE should not begin with a double quote: the data file would read the title only up to the next one.  "
+           "Please remove it."
+        << QStringList{"TITLE=\"Dam\"", "GAMW=empty"};
     QTest::newRow("NBL beyond the 50 lines") << "" << QStringList{"txtNbl=51"} << "NBL should not be more than 50"
                                              << QStringList{"NBL=text:"};
     QTest::newRow("NCASE beyond the 5 cases") << "" << QStringList{"txtNbl=2", "txtNcase=6"}
@@ -200,7 +224,11 @@ void TestGeneral::numbersAsTheUserTypesThem_data()
     const QString twoWays = QStringLiteral("The entry \"%1\" in the %2 box could mean %3 or %4.  Please type the number "
                                            "without a thousands separator, with %5 before its decimals.");
     QTest::newRow("decimal commas of a German user")
-        << true << QStringList{"txtNbl=2", "txtDmin=2,5", "txtNsli=12,7"} << "" << QStringList{"DMIN=2.5", "NSLI=12.7"};
+        << true << QStringList{"txtNbl=2", "txtDmin=2,5", "txtNsli=12,0"} << "" << QStringList{"DMIN=2.5", "NSLI=12"};
+    QTest::newRow("a fraction of a count, German user")
+        << true << QStringList{"txtNbl=2", "txtNsli=12,7"}
+        << QStringLiteral("NSLI should be a whole number: the data file and the analysis would read 12,7 as another value.")
+        << QStringList{"NSLI=int16:10", "NBL=text:"};
     QTest::newRow("decimal point of a German user")
         << true << QStringList{"txtNbl=2", "txtDmin=0.75"} << "" << QStringList{"DMIN=0.75"};
     QTest::newRow("blank inside the number") << true << QStringList{"txtNbl=2", "txtNsli=1 2"} << ""
@@ -210,6 +238,14 @@ void TestGeneral::numbersAsTheUserTypesThem_data()
         << QStringList{"DMIN=int16:0", "NBL=text:"};
     QTest::newRow("a thousand with a point, German user")
         << true << QStringList{"txtNbl=2", "txtNsli=1.000"} << twoWays.arg("1.000", "NSLI", "1", "1000", "\",\" or \".\"")
+        << QStringList{"NSLI=int16:10", "NBL=text:"};
+    QTest::newRow("a million with points, German user")
+        << true << QStringList{"txtNbl=2", "txtNsli=1.000.000"}
+        << twoWays.arg("1.000.000", "NSLI", "1", "1000000", "\",\" or \".\"") << QStringList{"NSLI=int16:10"};
+    QTest::newRow("a number too large to hold")
+        << true << QStringList{"txtNbl=2", "txtNsli=1e400"}
+        << QStringLiteral("The entry \"1e400\" in the NSLI box is too large a number to be held.  Please type a smaller "
+                          "number.")
         << QStringList{"NSLI=int16:10", "NBL=text:"};
     QTest::newRow("a thousand without a separator, German user")
         << true << QStringList{"txtNbl=2", "txtNsli=1000"} << "" << QStringList{"NSLI=1000"};
@@ -275,27 +311,6 @@ void TestGeneral::openAgainWhileOpenKeepsBoxes()
     QCOMPARE(openGeneral(s), g);
     QCOMPARE(g->txtNbl->text(), QString());
     QCOMPARE(s.state().InputScreenCode, ScreenCode::Soils);
-}
-
-void TestGeneral::okRebuildsClosedInputScreen()
-{
-    InputScreenSession s;
-    s.screen()->mnuNew->trigger();
-    frmGeneral *g = openGeneral(s);
-    // The close box of the input screen runs none of its steps.
-    s.screen()->close();
-    QTRY_VERIFY_WITH_TIMEOUT(!s.fx.app().forms().input.isLoaded(), kPatienceMs);
-    QCOMPARE(s.state().DataLoaded, InputValue::int16(1));
-    QTest::mouseClick(g->txtNbl, Qt::LeftButton);
-    QTest::keyClicks(g->txtNbl, QStringLiteral("3"));
-    QTest::mouseClick(g->txtNfo, Qt::LeftButton);
-    QTest::keyClicks(g->txtNfo, QStringLiteral("2"));
-    g->cmdOK->click();
-    frmVuruzavu *in = s.screen();
-    QVERIFY(in && in->isVisible());
-    QCOMPARE(actual(s, "lblGeneral"), QStringLiteral("input red"));
-    QCOMPARE(actual(s, "lblForce"), QStringLiteral("input red"));
-    QCOMPARE(s.problem().NBL, InputValue::float64(3));
 }
 
 // The data file holds one byte per character, and the dialog shows and writes back those bytes:

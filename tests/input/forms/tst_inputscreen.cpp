@@ -127,9 +127,13 @@ private slots:
     void saveAfterNewAsksBeforeReplacing_data();
     void saveAfterNewAsksBeforeReplacing();
     void oldOfAnUnreadableFileKeepsTheProblem();
-    void saveAsWhoseFolderSyncFailedTakesTheName();
+    void savedFileSaysWhatItCouldNotKeep();
+    void saveAsWhoseFolderSyncFailed_data();
+    void saveAsWhoseFolderSyncFailed();
     void saveAsRefusesTheExtensionAlone_data();
     void saveAsRefusesTheExtensionAlone();
+    void valueStoredAfterSaveIsAskedAbout();
+    void oldWithMistakeAfterEditsNamesNoFile();
 };
 
 // The host's file dialog, which some tests let answer, keeps its settings in the test area,
@@ -922,7 +926,8 @@ void TestInputScreen::oldWithMistakeKeepsWords()
     s.fx.prompts.expectMessage(QStringLiteral("You cancelled the dialog box because of a mistake in your data file."));
     in->mnuOpen->trigger();
     QVERIFY(s.fx.promptsDone());
-    QCOMPARE(s.fx.prompts.asked().first().text, s.folder + QStringLiteral(".DAT")); // the preset is DataFile
+    // The main screen had no file to choose: the dialog opens in its folder, offering no name.
+    QCOMPARE(s.fx.prompts.asked().first().text, s.folder);
     QCOMPARE(statusOf(in->lblLines).caption, std::string("done"));
     QCOMPARE(in->lblFile->text(), QStringLiteral("Untitled"));
     QCOMPARE(s.state().SavedFlag, std::int16_t(2));
@@ -1117,6 +1122,11 @@ void TestInputScreen::oldOfAnUnreadableFileKeepsTheProblem()
     s.screen()->mnuOpen->trigger();
     QVERIFY(s.fx.promptsDone());
     QVERIFY(s.problem() == *before);
+    // The screen goes on with the file it had: Save writes that file, in its place.
+    QCOMPARE(s.screen()->lblFile->text(), QStringLiteral("EX11"));
+    s.fx.prompts.expectMessage(QStringLiteral("File with a filename of EX11.DAT has been saved"));
+    s.screen()->cmdSave->click();
+    QVERIFY(s.fx.promptsDone());
 
     s.fx.prompts.expectSaveFile(s.folder + QStringLiteral("NEW.DAT"));
     s.fx.prompts.expectMessage(QStringLiteral("File with a filename of NEW.DAT has been saved"));
@@ -1125,46 +1135,93 @@ void TestInputScreen::oldOfAnUnreadableFileKeepsTheProblem()
     QCOMPARE(readFile(s.folder + QStringLiteral("NEW.DAT")), readFile(ex11));
 }
 
-// Save As whose new file took its name but whose folder could not be brought to the disk: the
-// screen goes with the file that now has the name, so saving again rewrites that file and never
-// the one the user meant to keep.
-void TestInputScreen::saveAsWhoseFolderSyncFailedTakesTheName()
+// A save that could not keep all of the old file says so in the message that says it has been
+// saved: one message, not two.
+void TestInputScreen::savedFileSaysWhatItCouldNotKeep()
 {
+    InputScreenSession s;
+    const QString sp1 = s.folder + QStringLiteral("SP1.DAT"), other = s.folder + QStringLiteral("COPY.DAT");
+    QVERIFY(QFile::copy(QStringLiteral(ZOVEK_SAMPLES "/SP1.DAT"), sp1));
+    QFile::setPermissions(sp1, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QCOMPARE(::link(QFile::encodeName(sp1).constData(), QFile::encodeName(other).constData()), 0);
+    frmVuruzavu *in = s.screen();
+    s.fx.prompts.expectOpenFile(sp1);
+    in->mnuOpen->trigger();
+    QVERIFY(s.fx.promptsDone());
+    s.problem().TITLE = "Changed";
+    s.fx.prompts.expectMessage(QStringLiteral("File with a filename of SP1.DAT has been saved\nThe file had other names "
+                                              "(hard links); they still hold the old contents."));
+    in->cmdSave->click();
+    QVERIFY(s.fx.promptsDone());
+    QVERIFY(readFile(sp1).startsWith("Changed\r\n"));
+    QVERIFY(!readFile(other).startsWith("Changed\r\n"));
+}
+
+void TestInputScreen::saveAsWhoseFolderSyncFailed_data()
+{
+    QTest::addColumn<bool>("existing");
+    QTest::newRow("a new name") << false;
+    QTest::newRow("over an existing file") << true;
+}
+
+// Save As whose folder could not be brought to the disk. A new file that took its name keeps it,
+// and the screen goes with it, so saving again rewrites that file and never the one the user meant
+// to keep. Over an existing file the old one is put back and the screen keeps its own file: the
+// message says that Save writes that one, and it does.
+void TestInputScreen::saveAsWhoseFolderSyncFailed()
+{
+    QFETCH(bool, existing);
     InputScreenSession s;
     const QString sp1 = s.folder + QStringLiteral("SP1.DAT");
     QVERIFY(QFile::copy(QStringLiteral(ZOVEK_SAMPLES "/SP1.DAT"), sp1));
-    const QByteArray original = readFile(sp1);
+    QFile::setPermissions(sp1, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QByteArray original = readFile(sp1), theirs = "another problem\r\n";
     frmVuruzavu *in = s.screen();
     s.fx.prompts.expectOpenFile(sp1);
     in->mnuOpen->trigger();
     QVERIFY(s.fx.promptsDone());
 
-    const QString target = s.folder + QStringLiteral("NEW.DAT");
+    const QString target = s.folder + (existing ? QStringLiteral("OTHER.DAT") : QStringLiteral("NEW.DAT"));
     s.fx.prompts.expectSaveFile(target);
+    if (existing) {
+        writeFile(target, theirs);
+        s.fx.prompts.expectMessage(QStringLiteral("File OTHER.DAT already exits.  Do you want to override it?"),
+                                   Prompts::Answer::Yes);
+    }
     s.fx.prompts.expectMessage(QString());
     failFolderSync = true;
     in->cmdSaveAs->click();
     failFolderSync = false;
     QVERIFY(s.fx.promptsDone());
     const QString told = s.fx.prompts.messages().last();
-    QVERIFY2(told.startsWith(QLatin1String("ERROR MESSAGE: The data file was written, but may not be kept.\n") + target),
-             qPrintable(told));
-    QVERIFY2(told.contains(QLatin1String("save again")), qPrintable(told));
-    QCOMPARE(readFile(target), original);
-    QCOMPARE(in->lblFile->text(), QStringLiteral("NEW"));
-    QCOMPARE(s.state().DataFileName, InputValue::text("NEW.DAT"));
-    QCOMPARE(s.m->cmbFileName->text(), QStringLiteral("NEW.DAT"));
-    QVERIFY(s.m->cmbFileName->items().contains(QStringLiteral("NEW.DAT")));
-    // Not known to be kept: Exit still asks.
-    QCOMPARE(s.state().SavedFlag, std::int16_t(1));
+    if (existing && told.contains(QLatin1String("was written, but may not be kept")))
+        QSKIP("the folder's file system cannot swap two names, so the new file stays");
+    const QString first = existing ? QStringLiteral("was not saved.\n") : QStringLiteral("was written, but may not be kept.\n");
+    QVERIFY2(told.startsWith("ERROR MESSAGE: The data file " + first + target), qPrintable(told));
+    QVERIFY2(told.contains(QLatin1String("Please check it, then save again.")), qPrintable(told));
+    QCOMPARE(told.endsWith("\n'Save' would write " + sp1 + ", the file on this screen; to save as " + target +
+                           ", use 'Save As' again."),
+             existing);
+    QCOMPARE(readFile(target), existing ? theirs : original);
+    // The file Save writes next, and the one it leaves.
+    const QString written = existing ? sp1 : target, kept = existing ? target : sp1;
+    const QString name = QFileInfo(written).fileName();
+    QCOMPARE(in->lblFile->text(), name.chopped(4));
+    QCOMPARE(s.state().DataFileName, InputValue::text(name.toStdString()));
+    QCOMPARE(s.m->cmbFileName->text(), name);
+    if (!existing) {
+        // The main screen lists the new file; not known to be kept, Exit still asks.
+        QVERIFY(s.m->cmbFileName->items().contains(name));
+        QCOMPARE(s.state().SavedFlag, std::int16_t(1));
+    }
 
-    // Saving again, as the message says: the file with the new name, SP1 as it was.
     s.problem().TITLE = "Changed after the failed sync";
-    s.fx.prompts.expectMessage(QStringLiteral("File with a filename of NEW.DAT has been saved"));
+    const QByteArray keptBytes = readFile(kept);
+    s.fx.prompts.expectMessage(QStringLiteral("File with a filename of ") + name + QStringLiteral(" has been saved"));
     in->cmdSave->click();
     QVERIFY(s.fx.promptsDone());
-    QVERIFY(readFile(target).startsWith("Changed after the failed sync\r\n"));
-    QCOMPARE(readFile(sp1), original);
+    QVERIFY(readFile(written).startsWith("Changed after the failed sync\r\n"));
+    QCOMPARE(readFile(kept), keptBytes);
 }
 
 void TestInputScreen::saveAsRefusesTheExtensionAlone_data()
@@ -1195,6 +1252,97 @@ void TestInputScreen::saveAsRefusesTheExtensionAlone()
     QCOMPARE(in->lblFile->text(), QStringLiteral("Untitled"));
     QCOMPARE(s.state().DataFileName, InputValue::text("Untitled"));
     QCOMPARE(s.state().SavedFlag, std::int16_t(1));
+}
+
+// A dialog is not modal: a value it stores after a save is unsaved work, and EXIT asks about it
+// though the save set the flag.
+void TestInputScreen::valueStoredAfterSaveIsAskedAbout()
+{
+    InputScreenSession s;
+    frmVuruzavu *in = s.screen();
+    const QString sp2 = s.folder + QStringLiteral("SP2.DAT");
+    QVERIFY(QFile::copy(QStringLiteral(ZOVEK_SAMPLES "/SP2.DAT"), sp2));
+    s.fx.prompts.expectOpenFile(sp2);
+    in->mnuOpen->trigger();
+    in->mnuGeneral->trigger();
+    frmGeneral *g = s.program().general.form();
+    QVERIFY(g);
+    QTest::mouseClick(g->txtNsli, Qt::LeftButton);
+    QTest::keyClicks(g->txtNsli, QStringLiteral("33"));
+    const QString saved = s.folder + QStringLiteral("S.DAT");
+    s.fx.prompts.expectSaveFile(saved);
+    s.fx.prompts.expectMessage(QStringLiteral("File with a filename of S.DAT has been saved"));
+    in->cmdSaveAs->click();
+    QVERIFY(s.fx.promptsDone());
+    QVERIFY(readFile(saved).contains(" 0   10   3   2   0   0     (28)"));
+    g->cmdOK->click();
+
+    // Cancel keeps the screen; Yes writes the value where the screen saved last.
+    s.fx.prompts.expectMessage(QStringLiteral("You have not save the file.  Do you want to save the file?"),
+                               Prompts::Answer::Cancel);
+    in->cmdExit->click();
+    QVERIFY(s.fx.promptsDone());
+    QVERIFY(in->isVisible());
+    s.fx.prompts.expectMessage(QStringLiteral("You have not save the file.  Do you want to save the file?"),
+                               Prompts::Answer::Yes);
+    s.fx.prompts.expectMessage(QStringLiteral("File with a filename of S.DAT has been saved"));
+    in->cmdExit->click();
+    QVERIFY(s.fx.promptsDone());
+    QVERIFY(readFile(saved).contains(" 0   33   3   2   0   0     (28)"));
+    QTRY_VERIFY_WITH_TIMEOUT(!s.fx.app().forms().input.isLoaded(), kPatienceMs);
+
+    // Nothing is left to ask about when the program ends.
+    s.m->cmdExit->click();
+    QVERIFY(s.fx.promptsDone());
+}
+
+// Old of a file with a mistake after edits of another: the problem is the part read, no file's.
+// The screen names no file, Save asks for a name and offers none of the two files, and the
+// message names the line that holds the mistake.
+void TestInputScreen::oldWithMistakeAfterEditsNamesNoFile()
+{
+    InputScreenSession s;
+    frmVuruzavu *in = s.screen();
+    const QString sp1 = s.folder + QStringLiteral("SP1.DAT");
+    QVERIFY(QFile::copy(QStringLiteral(ZOVEK_SAMPLES "/SP1.DAT"), sp1));
+    const QByteArray original = readFile(sp1);
+    s.fx.prompts.expectOpenFile(sp1);
+    in->mnuOpen->trigger();
+    in->mnuGeneral->trigger();
+    frmGeneral *g = s.program().general.form();
+    QTest::mouseClick(g->txtNsli, Qt::LeftButton);
+    QTest::keyClicks(g->txtNsli, QStringLiteral("20"));
+    g->cmdOK->click();
+    QVERIFY(s.fx.promptsDone());
+    QCOMPARE(in->lblFile->text(), QStringLiteral("SP1"));
+
+    // A decimal comma typed in an editor: one number more on the soil's line than it takes.
+    const QString comma = s.folder + QStringLiteral("COMMA.DAT");
+    QByteArray bytes = original;
+    bytes.replace(" 1   150   30   125         (21) TSSE C PHID G  ( SOIL 1 )",
+                  " 1   150,5   30   125       (21) TSSE C PHID G  ( SOIL 1 )");
+    writeFile(comma, bytes);
+    s.fx.prompts.expectOpenFile(comma);
+    s.fx.prompts.expectMessage(QStringLiteral("You cancelled the dialog box because of a mistake in your data file.\n"
+                                              "Line 44 of ") +
+                               comma +
+                               QStringLiteral(", \"(21) TSSE C PHID G  ( SOIL 1 )\", holds more numbers than its items "
+                                              "take: \"1   150,5   30   125\".  A data file marks decimals with a "
+                                              "point; a comma parts two numbers."));
+    in->mnuOpen->trigger();
+    QVERIFY(s.fx.promptsDone());
+    QCOMPARE(in->lblFile->text(), QStringLiteral("Untitled"));
+    QCOMPARE(s.state().DataFileName, InputValue::text("Untitled"));
+
+    // Save asks for a name and offers neither file; the close box's question names none.
+    s.fx.prompts.expectSaveFile(std::nullopt);
+    in->cmdSave->click();
+    QVERIFY(s.fx.promptsDone());
+    QCOMPARE(s.fx.prompts.asked().last().text, s.folder + QStringLiteral("Untitled"));
+    QCOMPARE(in->unsavedQuestion(),
+             QStringLiteral("The VURUZAVU Screen holds changes that are not saved.  Do you want to save the file?"));
+    QCOMPARE(readFile(sp1), original);
+    QCOMPARE(readFile(comma), bytes);
 }
 
 QTEST_MAIN(TestInputScreen)

@@ -49,7 +49,7 @@ void TestProblemWindows::windowsGoWithTheirProblem_data()
     QTest::addColumn<QString>("first");   // the sample the windows are opened on
     QTest::addColumn<QString>("menu");    // the input screen's menu
     QTest::addColumn<QString>("submenu"); // then a menu of the window it opened, if any
-    QTest::addColumn<QString>("then");    // "New", or the sample Old reads next
+    QTest::addColumn<QString>("then");    // "New", "EXIT", "close box", or the sample Old reads next
     QTest::newRow("force table of EX3A, then Old SP1") << "EX3A.DAT" << "mnuForce" << "" << "SP1.DAT";
     QTest::newRow("General of SP1, then Old EX3A") << "SP1.DAT" << "mnuGeneral" << "" << "EX3A.DAT";
     QTest::newRow("boundary lines of SP1, then New") << "SP1.DAT" << "mnuLines" << "" << "New";
@@ -59,10 +59,20 @@ void TestProblemWindows::windowsGoWithTheirProblem_data()
     QTest::newRow("3D of EX11, then Old EX12") << "EX11.DAT" << "mnu3D" << "mnuGeneral" << "EX12.DAT";
     QTest::newRow("grid divisions of SP1, then Old EX14") << "SP1.DAT" << "mnuSearch" << "mnuDivision" << "EX14.DAT";
     QTest::newRow("single circle of EX14, then Old SP1") << "EX14.DAT" << "mnuSearch" << "" << "SP1.DAT";
+    // The input screen's EXIT (its question answered No) and its close box take them too.
+    QTest::newRow("General of SP1, then EXIT") << "SP1.DAT" << "mnuGeneral" << "" << "EXIT";
+    QTest::newRow("soil table of SP1, then EXIT") << "SP1.DAT" << "mnuSoil" << "" << "EXIT";
+    QTest::newRow("boundary lines of SP1, then the close box") << "SP1.DAT" << "mnuLines" << "" << "close box";
+    QTest::newRow("grid divisions of SP1, then the close box") << "SP1.DAT" << "mnuSearch" << "mnuDivision"
+                                                               << "close box";
+    QTest::newRow("reliability of EX10, then EXIT") << "EX10.DAT" << "mnuReliability" << "" << "EXIT";
+    QTest::newRow("water table of SP1, then the close box") << "SP1.DAT" << "mnuWater" << "mnuGeneral" << "close box";
+    QTest::newRow("3D of EX11, then EXIT") << "EX11.DAT" << "mnu3D" << "mnuGeneral" << "EXIT";
 }
 
 // Every dialog and table belongs to the problem it was opened on: New and Old close them, so
 // none of their values reaches the next problem, and Save writes that problem as it was read.
+// Leaving the input screen closes them too, so that none stores into a problem no screen shows.
 void TestProblemWindows::windowsGoWithTheirProblem()
 {
     QFETCH(QString, first);
@@ -81,14 +91,27 @@ void TestProblemWindows::windowsGoWithTheirProblem()
     const auto opened = u.problemWindows();
     QCOMPARE(opened.size(), submenu.isEmpty() ? 1 : 2);
 
-    if (then == QLatin1String("New"))
+    const bool leaves = then == QLatin1String("EXIT") || then == QLatin1String("close box");
+    if (then == QLatin1String("New")) {
         u.screen()->mnuNew->trigger();
-    else
+    } else if (then == QLatin1String("EXIT")) {
+        u.fx.prompts.expectMessage(QStringLiteral("You have not save the file.  Do you want to save the file?"),
+                                   Prompts::Answer::No);
+        u.screen()->cmdExit->click();
+    } else if (then == QLatin1String("close box")) {
+        u.screen()->close();
+    } else {
         u.old(then);
+    }
+    QVERIFY(u.fx.promptsDone());
     settleWindows();
     for (const QPointer<QWidget> &w : opened)
         QVERIFY2(!w, w ? w->objectName().toUtf8().constData() : "");
     QVERIFY(u.problemWindows().isEmpty());
+    if (leaves) {
+        QVERIFY(!u.screen());
+        return;
+    }
 
     if (then == QLatin1String("New")) {
         auto fresh = std::make_unique<Problem>();

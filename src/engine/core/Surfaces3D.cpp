@@ -1,0 +1,168 @@
+#include "engine/core/Surfaces3D.h"
+
+#include "engine/core/Choices.h"
+#include "engine/core/Methods3D.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zovek::engine {
+
+namespace {
+
+// THREED 1 cuts through water standing on the slope: an end of the cut where water stands on the
+// face moves out to where the trace meets the water's surface (or to the trace's own end).
+void throughWater(const Section &s, const MassEnds &ends, const Trace &t, Cut &cut)
+{
+    const auto above = [&](double x) { return ends.groundY(x) - t.y(x) > 0; };
+    for (int side : {-1, 1}) {
+        double &end = side < 0 ? cut.a : cut.b;
+        if (!(s.waterOnFace(end, side) > 0))
+            continue;
+        const double limit = side < 0 ? std::max(t.left(), s.left()) : std::min(t.right(), s.right());
+        // Step out until the trace is above the water, then halve the step that crossed it.
+        const int steps = choices::kPoolSteps;
+        const double step = (limit - end) / steps;
+        double in = end, out = end;
+        bool crossed = false;
+        for (int k = 1; k <= steps && !crossed; ++k) {
+            out = k == steps ? limit : end + k * step;
+            if (!above(out))
+                crossed = true;
+            else
+                in = out;
+        }
+        if (!crossed) {
+            end = limit;
+            continue;
+        }
+        for (int it = 0; it < choices::kHalvings; ++it) {
+            const double mid = 0.5 * (in + out);
+            (above(mid) ? in : out) = mid;
+        }
+        end = 0.5 * (in + out);
+    }
+}
+
+// Each load on a slice of the central section, per unit length of the mass, acts on that slice's
+// columns over its half length; a load on an end face acts on the face as far as the mass reaches
+// there.
+void spreadLoad(const ColumnSet &set, const PointLoad &p, double half, std::vector<PointLoad> &out)
+{
+    const ColumnSet::Strip &strip = set.strips[p.slice];
+    if (p.onEnd) {
+        if (strip.count == 0)
+            return;
+        PointLoad q = p;
+        q.slice = strip.first;
+        q.fx *= half;
+        q.fy *= half;
+        out.push_back(q);
+        return;
+    }
+    for (size_t i = strip.first; i < strip.first + strip.count; ++i) {
+        const Column &c = set.columns[i];
+        const double within = std::clamp(half - (c.y - 0.5 * c.length), 0.0, c.length);
+        if (within <= 0)
+            continue;
+        PointLoad q = p;
+        q.slice = i;
+        q.fx *= within;
+        q.fy *= within;
+        out.push_back(q);
+    }
+}
+
+} // namespace
+
+MassResult evaluateMass(const Section &s, const Trace &t, Point centre, const MassShape &shape, const CaseSetup &cs,
+                        bool keepColumns)
+{
+    const Model &m = s.model();
+    MassResult best;
+    best.fs = choices::kNoFactor;
+    if (keepColumns)
+        best.trace = t;
+    const MassEnds ends(s, shape, t, centre);
+    // Ellipsoidal ends turn a circle; end planes need a slope.
+    if (shape.threed == 1 ? !(ends.radius() > 0) : !(ends.planeSlope() > 0))
+        return best;
+    const std::vector<Cut> cuts = masses(s, t);
+    Loading load = caseLoading(s, centre, cs);
+    bool anyDeep = false, have = false, anyConverged = false;
+    thread_local SliceSet set;
+    thread_local std::vector<Slice> columns;
+    for (Cut cut : cuts) {
+        if (shape.threed == 1)
+            throughWater(s, ends, t, cut);
+        makeSlices(s, t, cut, set);
+        if (m.dmin > 0 && set.tallest < m.dmin)
+            continue;
+        anyDeep = true;
+
+        if (shape.threed == 2) {
+            double least = ends.bottomHalfWidth(set.slices.front().x);
+            for (const Slice &sl : set.slices)
+                least = std::min(least, ends.bottomHalfWidth(sl.x));
+            if (least < 0) {
+                // The end planes meet above the surface's lowest part: no mass of this shape.
+                if (!have || choices::kNarrowFactor < best.fs) {
+                    have = true;
+                    best.fs = choices::kNarrowFactor;
+                    best.cut = cut;
+                }
+                best.negativeWidth = true;
+                best.leastHtw = std::max(best.leastHtw, shape.htw - least);
+                anyConverged = true;
+                continue;
+            }
+        }
+
+        ColumnSet cols = makeColumns(s, ends, set);
+        load.loads.clear();
+        if (shape.threed == 2) {
+            // Water on an end face, over the mass's length there.
+            std::vector<PointLoad> face;
+            faceLoad(set.left, m.gamw, 0, face);
+            faceLoad(set.right, m.gamw, set.slices.size() - 1, face);
+            for (const PointLoad &p : face)
+                spreadLoad(cols, p, ends.halfLength(p.at.x), load.loads);
+        }
+        if (!m.forces.empty()) {
+            const std::vector<ForceEffect> forces = forceEffects(s, t, cut, set.slices);
+            for (size_t k = 0; k < forces.size(); ++k) {
+                const double half = shape.forceLength(int(k) + 1);
+                if (forces[k].acts)
+                    spreadLoad(cols, forces[k].load, half, load.loads);
+                if (forces[k].hasShear)
+                    spreadLoad(cols, forces[k].shear, half, load.loads);
+            }
+        }
+        columnSlices(cols, columns);
+        MethodResult r = runMethod(cs.method, columns, load);
+        const double fs = acceptedFactor(r, columns, load);
+        anyConverged = anyConverged || r.converged;
+        if (!have || fs < best.fs) {
+            have = true;
+            best.fs = fs;
+            best.cut = cut;
+            best.loading = load;
+            if (keepColumns) {
+                if (cs.method == 3 && r.converged)
+                    originalSpencerAngles(columns, load, r);
+                // The methods found each normal force's projection on the xz plane.
+                for (size_t i = 0; i < r.normal.size(); ++i)
+                    r.normal[i] /= cols.columns[i].cosdz();
+                best.slices = set;
+                best.columns = std::move(cols);
+                best.detail = std::move(r);
+            }
+        }
+    }
+    if (!cuts.empty() && !anyDeep)
+        best.computed = false;
+    best.converged = !anyDeep || anyConverged;
+    return best;
+}
+
+} // namespace zovek::engine

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "engine/core/Columns.h"
+#include "engine/core/Surfaces.h"
+
+namespace zovek::engine {
+
+// One three-dimensional failure mass worked out: its factor of safety (kNoFactor when it cannot be
+// critical), the cut of its central section, that section's slices, its columns, the loads on them
+// (point loads by column) and the method's detail, in which `normal` is each column's effective
+// normal force on its base, in the columns' order.
+struct MassResult
+{
+    double fs = 1000;
+    bool computed = true;  // false: its tallest slice is shallower than DMIN, so it was not run
+    bool converged = true; // false: the original Spencer method found no factor for it
+    // THREED 2: the end planes meet above the central surface (a negative bottom width); the mass
+    // gets kNarrowFactor, and leastHtw is the least half top width that would leave it a bottom.
+    bool negativeWidth = false;
+    double leastHtw = 0;
+    Trace trace;
+    Cut cut;
+    SliceSet slices;
+    ColumnSet columns;
+    MethodResult detail;
+    Loading loading;
+};
+
+// The mass over a central failure surface (a circle or composite surface for THREED 1, also a
+// polyline for THREED 2) with the ends of `shape`, its moments about the axis through `centre` along
+// y: the lowest factor over its cuts, as evaluateSurface gives it for the section.
+MassResult evaluateMass(const Section &s, const Trace &central, Point centre, const MassShape &shape,
+                        const CaseSetup &cs, bool keepColumns = false);
+
+} // namespace zovek::engine
