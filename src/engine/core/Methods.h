@@ -38,6 +38,7 @@ struct MethodResult
     bool converged = true;
     int iterations = 0;
     double resisting = 0, driving = 0; // moments about the centre at the factor found
+    double turning = 0;                // the part of driving from everything but the base forces (drivingMoment)
     std::vector<double> normal;        // effective normal force on each base
     // The Spencer methods: the angle of the side forces (degrees) and, for the original Spencer
     // method, the factors from moment and from force equilibrium at three angles (NaN where that
@@ -54,8 +55,8 @@ struct MethodResult
 MethodResult normalMethod(const std::vector<Slice> &slices, const Loading &load);
 
 // The simplified Bishop method: horizontal forces between slices; the vertical equilibrium of each
-// slice and the overall moment, iterated from `start`.
-MethodResult bishopMethod(const std::vector<Slice> &slices, const Loading &load, double start);
+// slice and the overall moment, iterated from the normal method's factor.
+MethodResult bishopMethod(const std::vector<Slice> &slices, const Loading &load);
 
 // The original Spencer method: side forces all at one angle; each slice's equilibrium normal to it,
 // the overall force along it and the overall moment about the centre; the factor where the moment

@@ -150,7 +150,7 @@ double acceptedFactor(const MethodResult &r, const std::vector<Slice> &slices, c
     // or for which the method gives no number.
     if (!r.converged)
         return choices::kNoFactor;
-    if (!(drivingMoment(slices, load) > choices::kSmallOverturning * weights) || r.resisting == 0 || !std::isfinite(r.fs))
+    if (!(r.turning > choices::kSmallOverturning * weights) || r.resisting == 0 || !std::isfinite(r.fs))
         return choices::kNoFactor;
     if (r.fs < 0) {
         // Water that pushes up harder than the weight presses down is wrong seepage data; any other
@@ -198,6 +198,7 @@ SurfaceResult evaluateSurface(const Section &s, const Trace &t, Point centre, co
     Loading load = caseLoading(s, centre, cs);
     bool anyDeep = false, have = false, anyConverged = false;
     thread_local SliceSet set;
+    set.sideLevels = cs.method == 3 || cs.method == 4;
     for (const Cut &cut : cuts) {
         makeSlices(s, t, cut, set);
         if (m.dmin > 0 && set.tallest < m.dmin)

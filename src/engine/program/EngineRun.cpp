@@ -158,6 +158,22 @@ bool removeEarlierResults(RunListener &listener, const DataLocation &where)
 
 } // namespace
 
+void takeMethod(Model &m, RunListener &listener)
+{
+    // Only the simplified Bishop method, the data file's default, is changed; the printout says so.
+    if (const auto warning = methodWarning(m)) {
+        listener.line(messageLine(*warning));
+        if (m.mthd == 2) {
+            const int method = listener.chooseMethod(recommendedMethod(m));
+            if (method == 3 || method == 4) {
+                m.fileMethod = m.mthd;
+                m.mthd = method;
+                listener.line("THE RUN USES MTHD = " + std::to_string(method) + " (" + methodName(method) + " METHOD).");
+            }
+        }
+    }
+}
+
 DataLocation locateData(const std::string &argument)
 {
     DataLocation where;
@@ -209,19 +225,7 @@ int runEngine(const std::string &argument, RunListener &listener)
         return kRunFailed;
     }
     Model m = read.model;
-    // Warning 2, then the method to run: asked in the window, the recommended one on a terminal.
-    // Only the simplified Bishop method, the data file's default, is changed; the printout says so.
-    if (const auto warning = methodWarning(m)) {
-        listener.line(messageLine(*warning));
-        if (m.mthd == 2) {
-            const int method = listener.chooseMethod(recommendedMethod(m));
-            if (method == 3 || method == 4) {
-                m.fileMethod = m.mthd;
-                m.mthd = method;
-                listener.line("THE RUN USES MTHD = " + std::to_string(method) + " (" + methodName(method) + " METHOD).");
-            }
-        }
-    }
+    takeMethod(m, listener);
 
     RunProgress progress(listener, m.seic.size());
     const RunResult run = analyse(m, &progress);

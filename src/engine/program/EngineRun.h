@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Model.h"
+
 #include <string>
 
 namespace zovek::engine {
@@ -41,6 +43,10 @@ struct DataLocation
     std::string result(const char *extension) const { return folder + base + extension; }
 };
 DataLocation locateData(const std::string &argument);
+
+// Warning 2, then the method the run takes: where the data ask for the simplified Bishop method
+// on noncircular or composite surfaces, the listener's choice (a terminal takes the recommended one).
+void takeMethod(Model &m, RunListener &listener);
 
 // The four files a run writes, in the order it writes them.
 inline constexpr const char *kResultExtensions[] = {".sec", ".CON", ".PLN", ".TXT"};
