@@ -161,6 +161,38 @@ private slots:
         QCOMPARE(refusal->number, number);
     }
 
+    // A water table typed to end where the ground line ends reaches it, whatever its digits: the data
+    // model keeps the tables' x as 32-bit floats and the lines' as doubles. One that stops short by
+    // its last digit does not.
+    void tablesTypedAlike_data()
+    {
+        QTest::addColumn<QByteArray>("end");
+        for (const char *end : {"120", "170.1", "170.2", "170.3", "170.4", "170.5", "243.84", "120.07", "1234.567"})
+            QTest::newRow(end) << QByteArray(end);
+    }
+
+    void tablesTypedAlike()
+    {
+        QFETCH(QByteArray, end);
+        // EX9B's lines and main water table all end at x = 120; soil 2 gets a table of its own.
+        const auto file = [&](const QByteArray &table, const QByteArray &soilTable) {
+            QByteArray b = QByteArray::fromStdString(sampleBytes("EX9B"));
+            b.replace(" 120   60.1   (32)", " " + table + "   60.1   (32)");
+            b.replace("\n 120 ", "\n " + end + " ");
+            b.replace(" 0            (34) NSDW", " 1            (34) NSDW\r\n 2   2        (36) SNDW NPWTS\r\n-120   50     (37) XWT YWT\r\n " +
+                                                    soilTable + "   50     (37) XWT YWT\r\n 2            (40) SNPWT");
+            const ModelRead r = readModel(b.toStdString());
+            if (r.refusal)
+                qFatal("%s", r.refusal->text.c_str());
+            return checkModel(r.model);
+        };
+        const auto refusal = file(end, end);
+        QVERIFY2(!refusal, refusal ? refusal->text.c_str() : "");
+        const QByteArray shorter = QByteArray::number(end.toDouble() - 0.01, 'g', 10);
+        QCOMPARE(file(shorter, end).value_or(Message{}).number, 14);
+        QCOMPARE(file(end, shorter).value_or(Message{}).number, 25);
+    }
+
     // Errors that stop a run while it works.
     void runErrors_data()
     {
@@ -482,7 +514,7 @@ private slots:
                 return r.fs;
             const std::vector<Slice> &sl = r.slices.slices;
             for (size_t j = 1; j < sl.size(); ++j) {
-                const double x = sl[j].x - 0.5 * sl[j].b, yb = r.trace.y(x), h = polylineY(m.mainTable, x) - yb;
+                const double x = sl[j].x - 0.5 * sl[j].b, yb = r.trace.y(x), h = polylineY(m.mainTable, x, 0) - yb;
                 if (h <= 0)
                     continue;
                 const double p = 0.5 * gamw * h * h;
@@ -535,6 +567,70 @@ private slots:
             atLine4 = atLine4 || std::fabs(x.x + 0.5 * x.b - 144.825) < 5e-4;
         }
         QVERIFY(atZero && atLine4);
+    }
+
+    // The largest circle about a centre is drawn to touch its zone's bottom line. Touching is no
+    // crossing and adds no slice boundary, so the circle has the same slices and factor wherever
+    // the section lies, whichever way it faces and in whatever units (lengths, cohesions and forces
+    // scaled alike).
+    void touchingCircle_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<double>("xc");
+        QTest::addColumn<double>("yc");
+        QTest::newRow("EX1, line 1") << "EX1" << 234.0 << 1928.0;
+        QTest::newRow("EX6B, line 1") << "EX6B" << 87.0 << 91.0;
+        QTest::newRow("SP1, line 1") << "SP1" << 5.0 << 365.0;
+        QTest::newRow("EX2, line 1 at the ground's end") << "EX2" << 199.0 << 79.0;
+    }
+
+    void touchingCircle()
+    {
+        QFETCH(QString, file);
+        QFETCH(double, xc);
+        QFETCH(double, yc);
+        const Model m = sample(file.toStdString());
+        const double r = evaluateCentre(Section(m), {xc, yc}, {0, 2}).circles.front().r;
+        const auto slices = [&](const Placement &p) {
+            Model b = placed(m, p);
+            for (Soil &soil : b.soils)
+                soil.c *= p.scale;
+            for (Force &f : b.forces) {
+                f.mfo *= p.scale * p.scale;
+                f.sai *= f.anc == 2 ? p.scale * p.scale : f.anc == 3 ? p.scale : 1;
+            }
+            const Section s(b);
+            const Point c = p.at({xc, yc});
+            return evaluateSurface(s, circleTrace(s, c, p.length(r)), c, {0, 2}, true);
+        };
+        const SurfaceResult here = slices({});
+        for (const Placement &p : {Placement{false, 1000, 500, 1}, Placement{false, -37000.3, 25000.7, 1},
+                                   Placement{false, 0, 0, 0.3048}, Placement{true, 0, 0, 1}, Placement{true, 5e4, 1e3, 3.7}}) {
+            const SurfaceResult there = slices(p);
+            QCOMPARE(there.slices.slices.size(), here.slices.slices.size());
+            QVERIFY2(std::fabs(there.fs - here.fs) <= 1e-9 * here.fs, qPrintable(QString::number(there.fs - here.fs)));
+        }
+    }
+
+    // A noncircular surface as computed keeps every corner given, both ends of EX5's vertical
+    // risers included, whichever way it is drawn.
+    void noncircularCorners()
+    {
+        for (const bool mirror : {false, true}) {
+            const Model m = placed(sample("EX5", [](Model &x) { x.mthd = 4; }), {mirror});
+            const RunResult r = run(m);
+            QVERIFY(r.ok());
+            const Polyline &given = m.surfaces[0], &cut = r.cases[0].surfacePoints[0];
+            int inside = 0;
+            for (const Point &p : given) {
+                if (p.x < cut.front().x || p.x > cut.back().x)
+                    continue;
+                ++inside;
+                QVERIFY2(std::any_of(cut.begin(), cut.end(), [&](const Point &q) { return std::hypot(p.x - q.x, p.y - q.y) < 1e-9; }),
+                         qPrintable(QStringLiteral("(%1, %2)").arg(p.x).arg(p.y)));
+            }
+            QVERIFY(inside >= 10);
+        }
     }
 
     // A vertical stretch of a boundary line makes no slice boundary: EX1's extra points on lines 5

@@ -76,9 +76,7 @@ private slots:
         row("SP2 original Spencer", "SP2", method(3), {1.608, 0, 41.5, 123.5, 0.5, 17.275, landscape, landscape});
         row("SP2 Spencer", "SP2", method(4), {1.599, 0, 41.5, 123.5, 0.5, 17.275, landscape, landscape});
         row("EX1", "EX1", {}, {1.552, 1.549, 234, 1928, 6});
-        row("EX1 long term", "EX1", [](Model &m) { m.excess.clear(); },
-            {1.618, 0, NAN, NAN, 0, NAN, "0.004 higher: the short-term factors of EX1's circles come out 0.003 to 0.004 apart "
-                                         "from the quoted ones as well"});
+        row("EX1 long term", "EX1", [](Model &m) { m.excess.clear(); }, {1.618});
         row("EX2", "EX2", {}, {1.527, 0, 199, 79, 1, 79});
         row("EX3A", "EX3A", {}, {1.346});
         row("EX3B", "EX3B", {}, {1.359, 0, NAN, NAN, 0, NAN, landscape});

@@ -35,7 +35,7 @@ std::vector<ZoneRadii> zoneRadii(const Section &s, Point c, int &warnings)
 {
     const Model &m = s.model();
     const Polyline &ground = m.ground();
-    const double groundTol = choices::kAbsoluteTolerance * (1 + std::fabs(s.right() - s.left()));
+    const double groundTol = choices::kAbsoluteTolerance * s.size();
     std::vector<ZoneRadii> out;
     double above = std::numeric_limits<double>::infinity();
     for (const Zone &z : m.zones) {
@@ -103,7 +103,7 @@ CentreResult evaluateCentre(const Section &s, Point c, const CaseSetup &cs)
     CentreResult out;
     out.centre = c;
     // A centre below the slope surface gives no proper circle.
-    if (c.x >= s.left() && c.x <= s.right() && c.y < s.surfaceY(c.x))
+    if (c.x >= s.left() && c.x <= s.right() && c.y < s.surfaceLow(c.x))
         return out;
     const std::vector<ZoneRadii> zones = zoneRadii(s, c, out.warnings);
     const std::vector<double> radii = regularRadii(m, zones);

@@ -58,8 +58,15 @@ inline constexpr double kSmallOverturning = 1e-6;
 // Slice boundaries closer than this fraction of the cut's width are one boundary.
 inline constexpr double kSliverWidth = 1e-7;
 
-// Relative tolerance of geometric comparisons (points on lines, lines in their order).
+// Relative tolerance of geometric comparisons (points on lines, lines in their order): a fraction
+// of the section's size, or of a circle's radius.
 inline constexpr double kAbsoluteTolerance = 1e-9;
+
+// A circle that passes beyond a line by less than this fraction of its radius only touches it: the
+// largest circles about a centre are drawn to touch a line, and rounding would otherwise decide
+// whether they cross it (and add a slice boundary) differently for the same section moved or
+// drawn in other units.
+inline constexpr double kTouching = 1e-9;
 
 // A failure surface that passes this close (in the section's units) below an end point of the
 // ground line passes through it, and one this close below the rock line touches it: the largest

@@ -169,7 +169,7 @@ ColumnSet makeColumns(const Section &s, const MassEnds &ends, const SliceSet &se
             c.y = 0.5 * out.central;
             c.radius = std::hypot(sl.x - centre.x, sl.yBase - centre.y);
             if (!shape.soilLoads.empty()) {
-                s.column(sl.x, col);
+                s.column(sl.x, dir, col);
                 limitLoads(s, shape, col, c);
             }
             out.columns.push_back(c);
@@ -217,8 +217,8 @@ ColumnSet makeColumns(const Section &s, const MassEnds &ends, const SliceSet &se
             a.yLeft = ends.base(section, xl, yc).z;
             a.yRight = ends.base(section, xr, yc).z;
             setAngle(a, dir * bp.dzdx);
-            s.column(a.x, col);
-            measureAbove(s, col, a);
+            s.column(a.x, dir, col);
+            measureAbove(s, col, dir, a);
             a.W *= c.length;
             if (bp.endPlane)
                 endPlaneStrength(s, shape, a);

@@ -21,6 +21,18 @@ struct Frame
     double rs = 0, rn = 0;      // arms of the base shear and the base normal about the centre
 };
 
+// The moment with which a slice's weight and seismic force turn the mass in the direction of sliding.
+double weightTurning(const Slice &s, const Loading &load)
+{
+    return s.W * load.dir * (s.x - load.centre.x) + load.k * s.W * (load.centre.y - s.yW);
+}
+
+// A point load's, turned into the frame of sliding.
+double loadTurning(const PointLoad &p, const Loading &load)
+{
+    return -load.dir * ((p.at.x - load.centre.x) * p.fy - (p.at.y - load.centre.y) * p.fx);
+}
+
 // The slices' frames, and the moment that turns the mass from everything but its base forces
 // (drivingMoment), worked out in the same pass.
 double frames(const std::vector<Slice> &slices, const Loading &load, std::vector<Frame> &out)
@@ -38,7 +50,7 @@ double frames(const std::vector<Slice> &slices, const Loading &load, std::vector
         f.U = s.u * f.l;
         f.rs = dx * s.sinA - dy * s.cosA;
         f.rn = dx * s.cosA + dy * s.sinA;
-        turning += s.W * load.dir * (s.x - load.centre.x) + load.k * s.W * (load.centre.y - s.yW);
+        turning += weightTurning(s, load);
     }
     for (const PointLoad &p : load.loads) {
         Frame &f = out[p.slice];
@@ -48,19 +60,22 @@ double frames(const std::vector<Slice> &slices, const Loading &load, std::vector
             f.ex += load.dir * p.fx;
             f.ey += p.fy;
         }
-        // Its moment, turned into the frame of sliding.
-        turning -= load.dir * ((p.at.x - load.centre.x) * p.fy - (p.at.y - load.centre.y) * p.fx);
+        turning += loadTurning(p, load);
     }
     return turning;
 }
 
-// The normal method's effective normal force on a base: the applied forces' component normal to
-// it, with the submerged weight. The water on an end face stays out: the submerged weights already
-// stand for the water's pressure on the mass, and the end face's share of it enters the overall
-// moment only.
-double normalForce(const Slice &s, const Frame &q)
+// The normal method on one slice: its base's effective normal force, added with its shear to the
+// overall moments. The normal force is the applied forces' component normal to the base, with the
+// submerged weight. The water on an end face stays out: the submerged weights already stand for
+// the water's pressure on the mass, and the end face's share of it enters the overall moment only.
+double normalShare(const Slice &s, const Frame &q, const Loading &load, double &resisting, double &driving)
 {
-    return (-(q.py - q.ey) - s.u * s.b) * s.cosA + (q.px - q.ex) * s.sinA;
+    const double n = (-(q.py - q.ey) - s.u * s.b) * s.cosA + (q.px - q.ex) * s.sinA;
+    const double tanPhi = s.curved ? curvedTanPhi(s, n / q.l, load.curvedPressure) : s.tanPhi;
+    resisting += (s.c * q.l + n * tanPhi) * q.rs;
+    driving -= (n + q.U) * q.rn;
+    return n;
 }
 
 // Effective normal force on each base for factor f with the side forces at angle delta (radians):
@@ -216,26 +231,22 @@ double curvedTanPhi(const Slice &s, double sigma, double pressure)
 
 double drivingMoment(const std::vector<Slice> &slices, const Loading &load)
 {
-    thread_local std::vector<Frame> fr;
-    return frames(slices, load, fr);
+    double m = 0;
+    for (const Slice &s : slices)
+        m += weightTurning(s, load);
+    for (const PointLoad &p : load.loads)
+        m += loadTurning(p, load);
+    return m;
 }
 
 MethodResult normalMethod(const std::vector<Slice> &slices, const Loading &load)
 {
     thread_local std::vector<Frame> fr;
     MethodResult r;
-    r.turning = frames(slices, load, fr);
+    double resisting = 0, driving = frames(slices, load, fr);
     r.normal.resize(slices.size());
-    double resisting = 0, driving = r.turning;
-    for (size_t i = 0; i < slices.size(); ++i) {
-        const Slice &s = slices[i];
-        const Frame &q = fr[i];
-        const double n = normalForce(s, q);
-        const double tanPhi = s.curved ? curvedTanPhi(s, n / q.l, load.curvedPressure) : s.tanPhi;
-        resisting += (s.c * q.l + n * tanPhi) * q.rs;
-        driving -= (n + q.U) * q.rn;
-        r.normal[i] = n;
-    }
+    for (size_t i = 0; i < slices.size(); ++i)
+        r.normal[i] = normalShare(slices[i], fr[i], load, resisting, driving);
     r.resisting = resisting;
     r.driving = driving;
     r.fs = resisting / driving;
@@ -254,21 +265,18 @@ MethodResult bishopMethod(const std::vector<Slice> &slices, const Loading &load)
     thread_local std::vector<Term> terms;
     thread_local std::vector<double> tanPhi;
     MethodResult r;
-    r.turning = frames(slices, load, fr);
+    const double turning = frames(slices, load, fr);
     const size_t n = slices.size();
     terms.resize(n);
     tanPhi.resize(n);
     r.normal.resize(n);
     // In the same pass, the normal method's factor, which the iteration starts from.
-    double resisting = 0, driving = r.turning;
+    double resisting = 0, driving = turning;
     bool curved = false;
     for (size_t i = 0; i < n; ++i) {
         const Slice &s = slices[i];
         const Frame &q = fr[i];
-        const double normal = normalForce(s, q);
-        const double normalTan = s.curved ? curvedTanPhi(s, normal / q.l, load.curvedPressure) : s.tanPhi;
-        resisting += (s.c * q.l + normal * normalTan) * q.rs;
-        driving -= (normal + q.U) * q.rn;
+        normalShare(s, q, load, resisting, driving);
         // Vertical equilibrium: the weight and loads less the pore water's vertical part.
         const double cl = s.c * q.l;
         terms[i] = {-q.py - q.U * s.cosA, cl, cl * s.sinA, s.cosA, s.sinA, s.sinA * s.tanPhi, s.tanPhi, q.rs, q.rn, q.U};
@@ -280,7 +288,7 @@ MethodResult bishopMethod(const std::vector<Slice> &slices, const Loading &load)
         f = 1.0;
     for (int it = 1; it <= choices::kMaxIterations; ++it) {
         resisting = 0;
-        driving = r.turning;
+        driving = turning;
         const double inv = 1 / f;
         for (size_t i = 0; i < n; ++i) {
             const Term &t = terms[i];
@@ -538,11 +546,11 @@ MethodResult runMethod(int method, const std::vector<Slice> &slices, const Loadi
     if (method == 1)
         return normalMethod(slices, load);
     MethodResult bishop = bishopMethod(slices, load);
-    if (method != 3 && method != 4)
-        return bishop;
-    MethodResult r = method == 3 ? originalSpencerMethod(slices, load, bishop.fs) : spencerMethod(slices, load, bishop.fs);
-    r.turning = bishop.turning;
-    return r;
+    if (method == 3)
+        return originalSpencerMethod(slices, load, bishop.fs);
+    if (method == 4)
+        return spencerMethod(slices, load, bishop.fs);
+    return bishop;
 }
 
 } // namespace zovek::engine

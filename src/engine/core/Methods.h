@@ -38,7 +38,6 @@ struct MethodResult
     bool converged = true;
     int iterations = 0;
     double resisting = 0, driving = 0; // moments about the centre at the factor found
-    double turning = 0;                // the part of driving from everything but the base forces (drivingMoment)
     std::vector<double> normal;        // effective normal force on each base
     // The Spencer methods: the angle of the side forces (degrees) and, for the original Spencer
     // method, the factors from moment and from force equilibrium at three angles (NaN where that

@@ -7,6 +7,7 @@
 #include "input/Problem.h"
 #include "platform/core/RunFault.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -85,12 +86,25 @@ int labelAt(const std::string &bytes, size_t pos)
     throw EngineError(std::move(m));
 }
 
+// A number the data model keeps as a 32-bit float (a water table's x, a friction angle, a force),
+// as the number that was typed: the double nearest its shortest decimal form. So 170.2 typed for a
+// water table's end is the 170.2 typed for the ground line's, which the data model keeps as a
+// double; the float itself is 170.1999969.
+double typed(float v)
+{
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, v).ptr;
+    double out = v;
+    std::from_chars(text, end, out);
+    return out;
+}
+
 double num(const InputValue &v, int line)
 {
     const auto n = v.number();
     if (!n || !std::isfinite(*n))
         badLine(line);
-    return *n;
+    return v.kind() == InputValue::Kind::Float32 ? typed(float(*n)) : *n;
 }
 
 int whole(const InputValue &v, int line)
@@ -183,7 +197,7 @@ Model convert(const Problem &p)
         switch (s.tsse) {
         case 1:
             s.c = num(p.C(i), 21);
-            s.phid = double(p.PHID(i));
+            s.phid = typed(p.PHID(i));
             s.g = num(p.G(i), 21);
             break;
         case 2:
@@ -233,7 +247,7 @@ Model convert(const Problem &p)
             fail(ErrorCode::TooManyMainTablePoints, messageNumber(npwt));
         if (npwt < 2)
             badLine(31);
-        m.mainTable = points(npwt, [&](int j) { return double(p.XWT(kMain, j)); },
+        m.mainTable = points(npwt, [&](int j) { return typed(p.XWT(kMain, j)); },
                              [&](int j) { return num(p.YWT(kMain, j), 32); }, 32);
         for (int k = 1, n = count(p.NSDW, 34); k <= n; ++k) {
             const int s = soilNumber(p.SNDW(k), 36);
@@ -242,7 +256,7 @@ Model convert(const Problem &p)
                 fail(ErrorCode::TooManySoilTablePoints, messageNumber(s), messageNumber(np));
             if (np < 2)
                 badLine(36);
-            m.soilTables.push_back({s, points(np, [&](int j) { return double(p.XWT(s, j)); },
+            m.soilTables.push_back({s, points(np, [&](int j) { return typed(p.XWT(s, j)); },
                                               [&](int j) { return num(p.YWT(s, j), 37); }, 37)});
         }
         if (!m.soilTables.empty())
@@ -283,8 +297,8 @@ Model convert(const Problem &p)
     m.nsub = whole(p.NSUB, 68);
 
     for (int i = 1; i <= m.nfo; ++i) {
-        Force f{p.FORCE(i, 1), p.FORCE(i, 2), p.FORCE(i, 3), p.FORCE(i, 4), int(std::lround(p.FORCE(i, 5))),
-                p.FORCE(i, 6)};
+        Force f{typed(p.FORCE(i, 1)), typed(p.FORCE(i, 2)), typed(p.FORCE(i, 3)), typed(p.FORCE(i, 4)),
+                int(std::lround(p.FORCE(i, 5))), typed(p.FORCE(i, 6))};
         if (!std::isfinite(f.mfo + f.xfo + f.yfo + f.afo + f.sai) || f.anc < 0 || f.anc > 4)
             badLine(70);
         m.forces.push_back(f);
@@ -330,7 +344,7 @@ Model convert(const Problem &p)
 
     if (m.prob > 0) {
         for (int i = 1; i <= m.nsoil(); ++i)
-            m.variations.push_back({double(p.TSS(i)), num(p.CVC(i), 90), num(p.CVPHID(i), 90), num(p.CVG(i), 90),
+            m.variations.push_back({typed(p.TSS(i)), num(p.CVC(i), 90), num(p.CVPHID(i), 90), num(p.CVG(i), 90),
                                     num(p.CC(i), 90)});
         m.cvsp = num(p.CVSP, 92);
         m.cvfs = num(p.CVFS, 92);
@@ -409,7 +423,8 @@ std::optional<Message> checkModel(const Model &m)
             fail(ErrorCode::XNotIncreasing);
         // Lines numbered from the top down put the ground line under line 1.
         for (const Point &p : ground)
-            if (p.x >= first.front().x && p.x <= first.back().x && p.y < polylineY(first, p.x) - 1e-9 * (1 + std::fabs(p.y)))
+            if (p.x >= first.front().x && p.x <= first.back().x &&
+                p.y < std::min(polylineY(first, p.x, -1), polylineY(first, p.x, +1)) - 1e-9 * (1 + std::fabs(p.y)))
                 fail(ErrorCode::LinesNumberedDownward);
         if (ground.front().y == ground.back().y)
             fail(ErrorCode::GroundEndsLevel);

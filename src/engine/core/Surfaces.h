@@ -47,11 +47,19 @@ std::vector<Cut> masses(const Section &s, const Trace &t);
 // The loads of a case on the masses of a surface about `centre`, before their point loads.
 Loading caseLoading(const Section &s, Point centre, const CaseSetup &cs);
 
-// The factor a method's result gives a mass: kNoFactor where the method found none, the mass would
-// not turn (an overturning moment below kSmallOverturning of the weights' moments about the centre)
-// or has nothing to resist with; a negative factor is an error (7) where the water on a base
-// outweighs its slice, and otherwise no factor.
-double acceptedFactor(const MethodResult &r, const std::vector<Slice> &slices, const Loading &load);
+// The factor of one mass by method `method`. A mass that would not turn (an overturning moment below
+// kSmallOverturning of the weights' moments about the centre) gets kNoFactor and the method does not
+// run (ran false). Otherwise kNoFactor where the method found none or the mass has nothing to resist
+// with; a negative factor is an error (7) where the water on a base outweighs its slice; a negative
+// factor from a Spencer method, or one past kNoFactor, is one it found no factor for (the detail's
+// converged false), as one it does not settle on.
+struct MassFactor
+{
+    double fs = 1000;
+    bool ran = false;
+    MethodResult detail;
+};
+MassFactor massFactor(int method, const std::vector<Slice> &slices, const Loading &load);
 
 // The water standing on an end face pushes on the mass horizontally, at a third of its depth: a load
 // on the end slice `slice` (per unit length of the mass).
@@ -60,7 +68,7 @@ void faceLoad(const EndWater &w, double gamw, size_t slice, std::vector<PointLoa
 // The straight part of a composite surface (x where it begins and ends); false for a circle.
 bool straightPart(const Trace &t, double &x1, double &x2);
 
-// The points of a trace between x = a and x = b, its ends included.
+// The points of a trace between x = a and x = b, its ends and both ends of its vertical steps included.
 Polyline tracePoints(const Trace &t, double a, double b);
 
 } // namespace zovek::engine

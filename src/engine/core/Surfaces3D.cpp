@@ -89,7 +89,7 @@ MassResult evaluateMass(const Section &s, const Trace &t, Point centre, const Ma
         return best;
     const std::vector<Cut> cuts = masses(s, t);
     Loading load = caseLoading(s, centre, cs);
-    bool anyDeep = false, have = false, anyConverged = false;
+    bool anyDeep = false, have = false, anyRun = false, anyConverged = false;
     thread_local SliceSet set;
     thread_local std::vector<Slice> columns;
     for (Cut cut : cuts) {
@@ -139,9 +139,11 @@ MassResult evaluateMass(const Section &s, const Trace &t, Point centre, const Ma
             }
         }
         columnSlices(cols, columns);
-        MethodResult r = runMethod(cs.method, columns, load);
-        const double fs = acceptedFactor(r, columns, load);
-        anyConverged = anyConverged || r.converged;
+        MassFactor mf = massFactor(cs.method, columns, load);
+        MethodResult &r = mf.detail;
+        const double fs = mf.fs;
+        anyRun = anyRun || mf.ran;
+        anyConverged = anyConverged || (mf.ran && r.converged);
         if (!have || fs < best.fs) {
             have = true;
             best.fs = fs;
@@ -161,7 +163,7 @@ MassResult evaluateMass(const Section &s, const Trace &t, Point centre, const Ma
     }
     if (!cuts.empty() && !anyDeep)
         best.computed = false;
-    best.converged = !anyDeep || anyConverged;
+    best.converged = !anyRun || anyConverged;
     return best;
 }
 
