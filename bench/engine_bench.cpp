@@ -492,10 +492,14 @@ const char *methodName(int method)
 std::vector<Case> cases(const std::function<bool(const std::string &)> &wanted)
 {
     std::vector<Case> out;
+    // Only what is wanted is set up: a case counted as it comes first in a process (the first read)
+    // must find nothing read before it.
     for (int method : {1, 2, 3, 4})
         for (int n : {20, 50, 100}) {
-            auto c = std::make_shared<Circle>(method, n);
             const std::string tail = std::string(methodName(method)) + "/" + std::to_string(n);
+            if (!wanted("circle/" + tail) && !wanted("method/" + tail) && !wanted("surface/" + tail))
+                continue;
+            auto c = std::make_shared<Circle>(method, n);
             out.push_back({"circle/" + tail,
                            [c, n](benchmark::State &state) {
                                c->prepared();
@@ -548,6 +552,8 @@ std::vector<Case> cases(const std::function<bool(const std::string &)> &wanted)
     }
 
     for (int method : {1, 2, 3}) {
+        if (!wanted(std::string("mass/SP3/") + methodName(method)) && !wanted(std::string("surface/SP3/") + methodName(method)))
+            continue;
         auto m = std::make_shared<Mass>(method);
         out.push_back({std::string("mass/SP3/") + methodName(method),
                        [m](benchmark::State &state) {

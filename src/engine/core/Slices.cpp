@@ -244,6 +244,7 @@ void makeSlices(const Section &s, const Trace &t, const Cut &cut, SliceSet &out)
     const int dir = s.direction();
     const int nbl = m.nbl();
     size_t crossings = 0;
+    int interval = 0;
     for (size_t j = 1; j < xs.size(); ++j) {
         Slice &sl = out.slices.emplace_back();
         sl.x = 0.5 * (xs[j - 1] + xs[j]);
@@ -261,7 +262,7 @@ void makeSlices(const Section &s, const Trace &t, const Cut &cut, SliceSet &out)
             sl.sinA = tanA * sl.cosA;
         }
 
-        s.column(sl.x, dir, col);
+        s.column(sl.x, dir, col, interval);
         crossings += col.size();
         if (crossings > 2500)
             fail(ErrorCode::TooManyIntersections);
