@@ -61,11 +61,16 @@ Ran runProgram(const QStringList &arguments, const QProcessEnvironment &env = QP
     p.setProcessEnvironment(env);
     p.start(QStringLiteral(VIVERODE), arguments);
     Ran r;
-    if (!p.waitForFinished(kPatienceMs * 4) || p.exitStatus() != QProcess::NormalExit)
-        return r;
-    r.exitCode = p.exitCode();
+    const bool finished = p.waitForFinished(kPatienceMs * 4);
     r.out = QString::fromUtf8(p.readAllStandardOutput());
     r.err = QString::fromUtf8(p.readAllStandardError());
+    if (finished && p.exitStatus() == QProcess::NormalExit) {
+        r.exitCode = p.exitCode();
+        return r;
+    }
+    // Said here, under the test function's name, with what the program wrote before it ended.
+    qWarning("VIVERODE.exe %s %s\nstandard output:\n%s\nstandard error:\n%s", qPrintable(arguments.join(' ')),
+             finished ? "crashed" : "did not end", qPrintable(r.out), qPrintable(r.err));
     return r;
 }
 
