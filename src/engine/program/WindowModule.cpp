@@ -3,6 +3,8 @@
 
 #include "engine/program/EngineWindow.h"
 
+#include <type_traits>
+
 using namespace zovek::engine;
 
 extern "C" __attribute__((visibility("default"))) int zovekEngineWindow(const char *program, const std::string &argument,
