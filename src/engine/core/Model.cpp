@@ -625,8 +625,8 @@ void failOnLimits(const Problem &p)
         failAt(ErrorCode::TooManyMainTablePoints, p.NPWT, item(31, "NPWT"));
 }
 
-// One data model per thread, used again: a new one is a megabyte of fresh pages each time. It holds
-// the last file read until the next, so that a refusal found after the reading can name its line.
+// One data model per thread, used again: its rows of points are made once, not for each read. It
+// holds the last file read until the next, so that a refusal found after the reading can name its line.
 Problem &problemRead()
 {
     thread_local const auto p = std::make_unique<Problem>();

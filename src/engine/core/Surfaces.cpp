@@ -185,8 +185,11 @@ MassFactor massFactor(int method, const std::vector<Slice> &slices, const Loadin
 
 MethodResult normalMethodOn(const SurfaceResult &s)
 {
-    if (s.slices.slices.empty())
-        return {choices::kNoFactor};
+    if (s.slices.slices.empty()) {
+        MethodResult none;
+        none.fs = choices::kNoFactor;
+        return none;
+    }
     MassFactor mf = massFactor(1, s.slices.slices, s.loading);
     mf.detail.fs = mf.fs;
     return mf.detail;
@@ -227,6 +230,7 @@ SurfaceResult evaluateSurface(const Section &s, const Trace &t, Point centre, co
     Loading load = caseLoading(s, centre, cs);
     bool anyDeep = false, have = false, anyRun = false, anyConverged = false;
     thread_local SliceSet set;
+    set.sideLevels = cs.method == 3 || cs.method == 4;
     for (const Cut &cut : cuts) {
         makeSlices(s, t, cut, set);
         if (m.dmin > 0 && set.tallest < m.dmin)
