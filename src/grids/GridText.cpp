@@ -129,7 +129,24 @@ std::string cellPlace(const CellMatrix &cells, int r, int c)
     return "in row " + std::to_string(r) + ", column " + column + ",";
 }
 
+// A cell's text without the blanks around it, as a message quotes it.
+std::string_view trimmed(std::string_view text)
+{
+    const size_t b = text.find_first_not_of(' ');
+    if (b == std::string_view::npos)
+        return {};
+    return text.substr(b, text.find_last_not_of(' ') + 1 - b);
+}
+
 } // namespace
+
+std::string columnItem(std::string_view title)
+{
+    const size_t open = title.rfind('('), close = title.rfind(')');
+    if (open != std::string_view::npos && close > open)
+        return std::string(title.substr(open + 1, close - open - 1));
+    return std::string(title);
+}
 
 std::optional<std::string> nonNumberCell(const CellMatrix &cells, int rows, int cols)
 {
@@ -161,6 +178,10 @@ std::optional<std::string> readTypedCells(CellMatrix &cells, const CellMatrix &s
             const NumberReading n = readEntry(text, own, NumberSpan::Whole, decimalMark);
             if (n.kind == NumberReading::Kind::Unclear)
                 return unclearNumberMessage(text, cellPlace(cells, r, c), n, decimalMark);
+            if (n.kind == NumberReading::Kind::Number)
+                if (auto m = wholeNumberRefusal(columnItem(cellAt(cells, 0, c)), n.value, trimmed(text),
+                                                "in row " + std::to_string(r)))
+                    return m;
             if (text != own)
                 text = withDecimalPoint(text, decimalMark);
         }

@@ -42,10 +42,16 @@ std::optional<std::string> nonNumberCell(const CellMatrix &cells, int rows, int 
 // Whether some data cell (lines 1 to rows, columns 1 to cols - 1) is blank or cleared.
 bool hasBlankCell(const CellMatrix &cells, int rows, int cols);
 
+// The item a column holds, as its title names it: the name in brackets at its end ("LINO" of
+// "Line No. (LINO)"), or the whole title where it is a bare name ("TSSE").
+std::string columnItem(std::string_view title);
+
 // The cells as the program reads them. A data cell whose text is not the one the editor put there
 // (shown, moved with its line) was typed: a number typed with the user's decimal mark gets a
-// point, as the file writes it. The first typed entry that reads as two numbers ("1.000" where
-// the point separates thousands) stops it, with a message naming its line and column.
+// point, as the file writes it. The first entry that reads as two numbers ("1.000" where the
+// point separates thousands), or that holds a fraction where its column's item takes whole
+// numbers only (a point count, a soil or line number, a type), stops it, with a message naming
+// it, its line and the text as it stands.
 std::optional<std::string> readTypedCells(CellMatrix &cells, const CellMatrix &shown, std::string_view decimalMark);
 
 // A count kept in a hand-over value, moved up or down by one with its kind kept

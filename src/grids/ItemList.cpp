@@ -43,11 +43,7 @@ std::optional<std::string> countRefusal(const ListLayout &l, ScreenCode code, do
     const int most = tableLayout(code, 0).maxLines;
     if (count >= 0 && roundHalfEven(count) <= most)
         return std::nullopt;
-    const std::string &header = l.headers[size_t(l.countColumn)];
-    const size_t open = header.rfind('('), close = header.rfind(')');
-    const std::string name =
-        open != std::string::npos && close > open ? header.substr(open + 1, close - open - 1) : header;
-    return name + " must be a number from 0 to " + std::to_string(most);
+    return columnItem(l.headers[size_t(l.countColumn)]) + " must be a number from 0 to " + std::to_string(most);
 }
 
 // The item itself must fit its group's arrays before its numbers are stored.

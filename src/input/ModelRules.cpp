@@ -79,12 +79,16 @@ bool isWholeNumberItem(std::string_view name)
     return std::find(kWhole.begin(), kWhole.end(), name) != kWhole.end();
 }
 
-std::optional<std::string> wholeNumberRefusal(std::string_view name, double value, std::string_view typed)
+std::optional<std::string> wholeNumberRefusal(std::string_view name, double value, std::string_view typed,
+                                              std::string_view place)
 {
     if (!isWholeNumberItem(name) || std::floor(value) == value)
         return std::nullopt;
-    return std::string(name) + " should be a whole number: the data file and the analysis would read " +
-           std::string(typed) + " as another value.";
+    std::string m(name);
+    if (!place.empty())
+        m.append(" ").append(place);
+    return m + " should be a whole number: the data file and the analysis would read " + std::string(typed) +
+           " as another value.";
 }
 
 } // namespace zovek

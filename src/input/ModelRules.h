@@ -31,7 +31,9 @@ InputValue minusOne(const InputValue &v);
 bool isWholeNumberItem(std::string_view name);
 
 // A value typed for item name (typed as the user typed it) that the item cannot take because it
-// is no whole number: what the user is told. Nothing for any other value or item.
-std::optional<std::string> wholeNumberRefusal(std::string_view name, double value, std::string_view typed);
+// is no whole number: what the user is told, with where it stands ("in row 2") when the item
+// has more than one place. Nothing for any other value or item.
+std::optional<std::string> wholeNumberRefusal(std::string_view name, double value, std::string_view typed,
+                                              std::string_view place = {});
 
 } // namespace zovek

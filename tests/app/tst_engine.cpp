@@ -432,7 +432,7 @@ void TestEngine::ownEngineSurfacesDrawn_data()
     // Geogrids in light magenta with their embedment in light green; the composite surface's
     // straight part joined to its arc by a blue line; the noncircular surface's points ringed;
     // the water in a crack as a light green triangle.
-    QTest::newRow("forces") << "EX2" << QByteArray() << QByteArray() << "FACTOR OF SAFETY (2D) = 1.526" << 13 << 10;
+    QTest::newRow("forces") << "EX2" << QByteArray() << QByteArray() << "FACTOR OF SAFETY (2D) = 1.527" << 13 << 10;
     QTest::newRow("composite") << "EX4" << QByteArray() << QByteArray() << " BY SPENCER METHOD" << 1 << 1;
     QTest::newRow("noncircular") << "EX5" << QByteArray() << QByteArray() << "Failure SURFACE NO. 2" << -1 << 7;
     QTest::newRow("crack filled with water") << "EX6A" << QByteArray(" 1   0   0   0") << QByteArray(" 1   0   0   62.4")

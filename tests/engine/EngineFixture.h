@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ModelChanges.h"
+
 #include "engine/core/Analysis.h"
 #include "engine/core/Model.h"
 #include "engine/core/Surfaces.h"
@@ -54,32 +56,8 @@ inline Model homogeneous(double c, double phid, double g)
     return m;
 }
 
-// The same problem drawn the other way round: x negated, every line's points in reverse.
-inline Model mirrored(Model m)
-{
-    const auto flip = [](Polyline &p) {
-        for (Point &q : p)
-            q.x = -q.x;
-        std::reverse(p.begin(), p.end());
-    };
-    for (Polyline &l : m.lines)
-        flip(l);
-    for (Polyline &l : m.surfaces)
-        flip(l);
-    for (Zone &z : m.zones)
-        for (BottomLine &b : z.lines) {
-            const int n = int(m.lines[size_t(b.line - 1)].size());
-            b = {b.line, n + 1 - b.last, n + 1 - b.first};
-        }
-    flip(m.mainTable);
-    // The grid's lower right point becomes its lower left one, with point 1 above it.
-    m.grid = {{{-m.grid[2].x, m.grid[0].y}, {-m.grid[2].x, m.grid[2].y}, {-m.grid[1].x, m.grid[1].y}}};
-    m.single.x = -m.single.x;
-    // The ground point that fixes the end planes' top width keeps its place on the reversed ground line.
-    if (m.threeD.pntw > 0)
-        m.threeD.pntw = int(m.ground().size()) + 1 - m.threeD.pntw;
-    return m;
-}
+// The same problem drawn the other way round: x negated, every polyline's points in reverse.
+inline Model mirrored(const Model &m) { return placed(m, {true}); }
 
 inline RunResult run(const Model &m)
 {

@@ -208,7 +208,7 @@ private slots:
         row("SP3 method 3 centre y", {"SP3 method 3", yc(), 255, 0, 235.0000, kPath});
         row("SP3 method 3 HCL", {"SP3 method 3", hcl(), 58, 0.5, 62.1687, kPath});
         row("SP3 method 3 HEL", {"SP3 method 3", hel(), 146, 0.5, 143.5939, kPath});
-        row("SP3B minimum", {"SP3B", fs3D(), 1.950, kFactor, 2.0060, kEnds});
+        row("SP3B minimum", {"SP3B", fs3D(), 1.950, kFactor, 2.0044, kEnds});
         // EX11: the first HEL settled at half the tallest slice, with the loads of limited length.
         row("EX11 2D HTC", {"EX11", [](const CaseResult &c) { return c.critical.surface.slices.tallest; }, 6.739, kLength});
         row("EX11 2D centre x", {"EX11", [](const CaseResult &c) { return c.critical.centre.centre.x; }, 56, 0});
@@ -230,7 +230,7 @@ private slots:
         row("EX11 centre y", {"EX11", yc(), 36, 0});
         row("EX11 radius", {"EX11", radius(), 11.662, kLength});
         row("EX11 advice HEL", {"EX11", adviceHel(), 2.661, kLength});
-        row("EX11 2000 psf minimum", {"EX11 loads 2000 psf", fs3D(), 2.015, kFactor, 2.0414, kEnds});
+        row("EX11 2000 psf minimum", {"EX11 loads 2000 psf", fs3D(), 2.015, kFactor, 2.0388, kEnds});
         row("EX11 2000 psf minimum's HEL", {"EX11 loads 2000 psf", hel(), 63.954, kLength, 50.1367, kPath});
         row("EX11 2000 psf at the last step",
             {"EX11 loads 2000 psf",
@@ -252,11 +252,11 @@ private slots:
             double hcl, hel, htc, fs;
             double hereHcl, hereHel, hereHtc, hereFs;
         } ex16[] = {{50, 24.017, 45.706, 36.625, 1.604, 18.5154, 51.6967, 24.8788, 1.7075},
-                    {100, 46.480, 91.411, 45.706, 1.534, 32.1549, 114.3450, 38.7113, 1.5991},
-                    {200, 146.480, 91.411, 45.706, 1.506, 83.2044, 191.4391, 47.5912, 1.5393},
-                    {400, 333.100, 114.264, 45.706, 1.494, 254.8247, 237.9560, 47.5912, 1.5156},
-                    {800, 746.480, 91.411, 45.706, 1.489, 640.3072, 261.7516, 47.5912, 1.5061},
-                    {5000, 4973.240, 45.706, 45.706, 1.485, 4825.7897, 285.5472, 47.5912, 1.4993}};
+                    {100, 46.480, 91.411, 45.706, 1.534, 32.4941, 114.3450, 39.1435, 1.5982},
+                    {200, 146.480, 91.411, 45.706, 1.506, 83.2044, 191.4391, 47.5912, 1.5408},
+                    {400, 333.100, 114.264, 45.706, 1.494, 261.9631, 220.3490, 48.5139, 1.5173},
+                    {800, 746.480, 91.411, 45.706, 1.489, 647.3396, 244.8322, 48.9664, 1.5069},
+                    {5000, 4973.240, 45.706, 45.706, 1.485, 4847.3396, 244.8322, 48.9664, 1.4992}};
         for (const auto &e : ex16) {
             const std::string key = "EX16 HLFM " + std::to_string(e.hlfm);
             row(key + " minimum", {key, fs3D(), e.fs, kFactor, e.hereFs, kTwoD});

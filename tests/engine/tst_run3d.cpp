@@ -58,10 +58,11 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<int>("number");
         QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("label"); // of the line of the file the refusal names
         const std::string sp3 = sampleBytes("SP3"), sp4 = sampleBytes("SP4"), ex11 = sampleBytes("EX11"),
                           ex14 = sampleBytes("EX14");
-        const auto row = [](const char *tag, const std::string &b, int n, const QString &text) {
-            QTest::newRow(tag) << QByteArray::fromStdString(b) << n << text;
+        const auto row = [](const char *tag, const std::string &b, int n, const QString &text, const char *label) {
+            QTest::newRow(tag) << QByteArray::fromStdString(b) << n << text << QString::fromLatin1(label);
         };
         const auto line76 = [&](const std::string &values) { return editLines(sp3, "76", {values + "   (76)  HCL  HEL HLFM LHR NPRT3D1"}); };
         const auto line74 = [&](const std::string &values) { return editLines(sp4, "74", {values + "     (74) HTW PNTW SLEP ANEP SSEP"}); };
@@ -72,54 +73,54 @@ private slots:
         const int e3D = kThreeDMessages;
         // The reading: each line's values.
         row("51 columns across", line77(sp3, " 51   100000   0   0"), e3D + 10,
-            "NUMBER OF COLUMNS IN Y DIRECTION IS 51, WHICH IS GREATER THAN 50.");
+            "NUMBER OF COLUMNS IN Y DIRECTION IS 51, WHICH IS GREATER THAN 50.", "(77)");
         row("no column", line77(sp3, " 0   100000   0   0"), 13,
-            line.arg(77) + "NCOL = 0: THE MASS NEEDS AT LEAST ONE COLUMN ALONG ITS AXIS.");
+            line.arg(77) + "NCOL IS 0: THE MASS NEEDS AT LEAST ONE COLUMN ALONG ITS AXIS.", "(77)");
         std::vector<std::string> loads;
         for (int k = 0; k < 11; ++k)
             loads.push_back(" 2   5        (79) SNSL HLSL");
         row("11 limited soil loads", editLines(line77(ex11, " 10   100000   11   0"), "79", loads), e3D + 11,
-            "NUMBER OF SOILS USED AS SURCHARGE LOADS OF LIMITED LENGTH IS 11, WHICH IS GREATER THAN 10.");
+            "NUMBER OF SOILS USED AS SURCHARGE LOADS OF LIMITED LENGTH IS 11, WHICH IS GREATER THAN 10.", "(77)");
         row("60 limited soil loads, past what a data file holds", line77(ex11, " 10   100000   60   0"), e3D + 11,
-            "NUMBER OF SOILS USED AS SURCHARGE LOADS OF LIMITED LENGTH IS 60, WHICH IS GREATER THAN 10.");
+            "NUMBER OF SOILS USED AS SURCHARGE LOADS OF LIMITED LENGTH IS 60, WHICH IS GREATER THAN 10.", "(77)");
         row("a load of no soil", editLines(ex11, "79", {" 7   5        (79) SNSL HLSL", " 3   5        (79) SNSL HLSL"}), 13,
-            line.arg(79) + "SNSL = 7 IS NO SOIL: THERE ARE 3.");
+            line.arg(79) + "SNSL(1) IS 7: NO SOIL; THERE ARE 3.", "(79)");
         row("a negative load length", editLines(ex11, "79", {" 2   -5       (79) SNSL HLSL", " 3   5        (79) SNSL HLSL"}), 13,
-            line.arg(79) + "HLSL = -5 IS A HALF LENGTH AND CANNOT BE NEGATIVE.");
+            line.arg(79) + "HLSL(1) IS -5: A HALF LENGTH CANNOT BE NEGATIVE.", "(79)");
         row("a line load that is no load", editLines(line77(sp3, " 10   100000   0   1"), "77",
                                                      {" 10   100000   0   1        (77) NCOL HLLL NSL NLDL", " 3   20     (82) LNDL HLDL"}),
-            13, line.arg(82) + "LNDL = 3 IS NO LOAD: NFO IS 0.");
+            13, line.arg(82) + "LNDL IS 3: NO LOAD; NFO IS 0.", "(82)");
         row("a negative cylinder", line76("-1      0      150     0.5     0"), 13,
-            line.arg(76) + "HCL = -1 IS A HALF LENGTH AND CANNOT BE NEGATIVE.");
+            line.arg(76) + "HCL IS -1: A HALF LENGTH CANNOT BE NEGATIVE.", "(76)");
         row("no step of HEL", line76("150      0      150     0     0"), 13,
-            line.arg(76) + "LHR = 0: THE STEP OF HEL, LHR TIMES THE HEIGHT OF THE TALLEST SLICE, MUST BE ABOVE 0.");
-        row("no top width point", line74("150   0   1   0   0.67"), e3D + 3, "WHEN THREED = 2, PNTW SHOULD BE GIVEN.");
+            line.arg(76) + "LHR IS 0: THE STEP OF HEL, LHR TIMES THE HEIGHT OF THE TALLEST SLICE, MUST BE ABOVE 0.", "(76)");
+        row("no top width point", line74("150   0   1   0   0.67"), e3D + 3, "WHEN THREED = 2, PNTW SHOULD BE GIVEN.", "(74)");
         row("a top width point off the ground", line74("150   9   1   0   0.67"), 13,
-            line.arg(74) + "PNTW = 9 IS NO POINT OF THE GROUND LINE, WHICH HAS 8 POINTS.");
-        row("no end plane slope", line74("150   6   0   0   0.67"), e3D + 4, "WHEN THREED = 2, SLEP SHOULD BE GIVEN.");
+            line.arg(74) + "PNTW IS 9: NO POINT OF THE GROUND LINE, WHICH HAS 8 POINTS.", "(74)");
+        row("no end plane slope", line74("150   6   0   0   0.67"), e3D + 4, "WHEN THREED = 2, SLEP SHOULD BE GIVEN.", "(74)");
         row("end planes along the section", line74("150   6   1   90   0.67"), 13,
-            line.arg(74) + "ANEP = 90 DEGREES: THE END PLANE MUST CROSS THE SECTION, SO ITS ANGLE LIES BETWEEN -90 AND 90.");
+            line.arg(74) + "ANEP IS 90: THE END PLANE MUST CROSS THE SECTION, SO ITS ANGLE LIES BETWEEN -90 AND 90 DEGREES.", "(74)");
         row("a negative strength on the end planes", line74("150   6   1   0   -0.5"), 13,
-            line.arg(74) + "SSEP = -0.5: THE END PLANE'S STRENGTH IS A FRACTION OF THE SOIL'S (0 OR MORE), OR -1 FOR THAT "
-                           "OF SOIL SSN.");
+            line.arg(74) + "SSEP IS -0.5: THE END PLANE'S STRENGTH IS A FRACTION OF THE SOIL'S (0 OR MORE), OR -1 FOR THAT "
+                           "OF SOIL SSN.", "(74)");
         // The checks of the values together.
         const std::string method4 = " 0   10   3   4   0   0     (28) NSRCH NSLI NAC MTHD NFO SSN";
         row("the Spencer method", editLines(sp4, "28", {method4}), 13,
-            line.arg(28) + "MTHD = 4: THE SPENCER METHOD IS NOT USED IN THREE-DIMENSIONAL ANALYSIS (THREED = 1 OR 2); USE "
-                           "MTHD 1, 2 OR 3.");
+            line.arg(28) + "MTHD IS 4: THE SPENCER METHOD IS NOT USED IN THREE-DIMENSIONAL ANALYSIS (THREED = 1 OR 2); USE "
+                           "MTHD 1, 2 OR 3.", "(28)");
         row("ellipsoidal ends on a noncircular surface",
             editLines(editLines(ex14, "5", {" 1   1   0    (5) NNS THREED PROB"}), "74",
                       {" 50   10   40   0.5   0   (76)  HCL  HEL HLFM LHR NPRT3D1"}),
-            e3D + 2, "NONCIRCULAR FAILURE SURFACES CANNOT BE USED WITH THREED = 1.");
-        row("end planes of soil SSN without one", line74("150   6   1   0   -1"), e3D + 5, "WHEN SSEP = -1, SSN SHOULD NOT BE 0.");
+            e3D + 2, "NONCIRCULAR FAILURE SURFACES CANNOT BE USED WITH THREED = 1.", "(5)");
+        row("end planes of soil SSN without one", line74("150   6   1   0   -1"), e3D + 5, "WHEN SSEP = -1, SSN SHOULD NOT BE 0.", "(74)");
         const std::string single = editLines(editLines(editLines(editLines(sp3, "28", {" -1   10   3   2   0   0     (28) NSRCH NSLI NAC MTHD NFO SSN"}),
                                                                  "61", {" 50   255   225.869   (66) XC YC R"}),
                                                        "63", {}),
                                              "64", {});
-        row("a single circle in a combined run", single, e3D + 6, "A SINGLE CIRCLE CANNOT BE USED WHEN HEL = 0 AND HLFM > 0.");
+        row("a single circle in a combined run", single, e3D + 6, "A SINGLE CIRCLE CANNOT BE USED WHEN HEL = 0 AND HLFM > 0.", "(28)");
         row("a single circle with no radius",
             editLines(editLines(single, "66", {" 50   255   0   (66) XC YC R"}), "76", {"150   30   0   0.5   0   (76)  HCL  HEL HLFM LHR NPRT3D1"}),
-            e3D + 1, "FOR A SINGLE CIRCLE WITH THREED = 1, THE RADIUS R SHOULD BE GIVEN.");
+            e3D + 1, "FOR A SINGLE CIRCLE WITH THREED = 1, THE RADIUS R SHOULD BE GIVEN.", "(66)");
         std::string reliability = editLines(sp3, "5", {" 0   1   1    (5) NNS THREED PROB"});
         std::vector<std::string> variations;
         for (int k = 0; k < 6; ++k)
@@ -128,14 +129,14 @@ private slots:
         reliability += variations.front() + "\r\n";
         for (size_t k = 1; k < variations.size(); ++k)
             reliability += variations[k] + "\r\n";
-        row("reliability in a combined run", reliability, e3D + 7, "RELIABILITY ANALYSIS CANNOT BE USED WHEN HEL = 0 AND HLFM > 0.");
+        row("reliability in a combined run", reliability, e3D + 7, "RELIABILITY ANALYSIS CANNOT BE USED WHEN HEL = 0 AND HLFM > 0.", "(5)");
         row("two trial centres in a combined run",
             editLines(editLines(editLines(editLines(sp3, "28", {" 2   10   3   2   0   0     (28) NSRCH NSLI NAC MTHD NFO SSN"}), "61",
                                           {" 50   255   (57) XC YC", " 20   20   (58) XINC YINC", " 60   255   (57) XC YC",
                                            " 20   20   (58) XINC YINC"}),
                                 "63", {}),
                       "64", {}),
-            e3D + 8, "ONLY ONE INITIAL TRIAL CENTER CAN BE USED WHEN HEL = 0 AND HLFM > 0.");
+            e3D + 8, "ONLY ONE INITIAL TRIAL CENTER CAN BE USED WHEN HEL = 0 AND HLFM > 0.", "(28)");
     }
 
     void refusals()
@@ -143,9 +144,16 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(int, number);
         QFETCH(QString, text);
+        QFETCH(QString, label);
         const ModelRead r = readRunnableModel(bytes.toStdString());
         QVERIFY2(r.refusal, "not refused");
-        QCOMPARE(QString::fromStdString(r.refusal->text), text);
+        // The message, then the line of the file that holds the value: the first line of its label.
+        const QStringList lines = QString::fromLatin1(bytes).split(QStringLiteral("\r\n"));
+        int fileLine = 0;
+        while (fileLine < lines.size() && !lines[fileLine].contains(label))
+            ++fileLine;
+        const QString refusal = QString::fromStdString(r.refusal->text);
+        QVERIFY2(refusal.startsWith(text + QStringLiteral(" LINE %1 OF THE FILE: \"").arg(fileLine + 1)), qPrintable(refusal));
         QCOMPARE(r.refusal->number, number);
     }
 

@@ -341,7 +341,7 @@ private slots:
                 const double dx = 2 * r / n;
                 for (int i = 0; i < n; ++i) {
                     const double x = centre.x - r + (i + 0.5) * dx, u = x - centre.x;
-                    const double sq = std::sqrt(std::max(r * r - u * u, 0.0)), h = polylineY(ground, x) - (centre.y - sq);
+                    const double sq = std::sqrt(std::max(r * r - u * u, 0.0)), h = polylineY(ground, x, 0) - (centre.y - sq);
                     if (h <= 0 || sq <= 0)
                         continue;
                     res += c * r * std::sqrt(1 + (u * u + q * q) / (sq * sq)) * dx;

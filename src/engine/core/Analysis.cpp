@@ -9,6 +9,16 @@ namespace zovek::engine {
 
 namespace {
 
+// A case in which no surface gives a factor (each gets 1000) ends the run with error 10, the way a
+// grid of such centres does, and says which surfaces gave none: `cause` is a sentence that the
+// factor they got ends.
+[[noreturn]] void noFactorInCase(const std::string &cause)
+{
+    Message m = errorMessage(ErrorCode::ImproperCentre);
+    m.text += " " + cause + " " + messageNumber(static_cast<long long>(choices::kNoFactor)) + ".";
+    throw EngineError(std::move(m));
+}
+
 // How a case works out its surfaces in two dimensions: each as the section's surface.
 struct SectionWork
 {
@@ -27,8 +37,7 @@ struct SectionWork
         c.centre.centre = centre;
         c.radius = r;
         c.surface = evaluateSurface(s, t, centre, cs, true);
-        if (!c.surface.slices.slices.empty())
-            c.normal = normalMethod(c.surface.slices.slices, c.surface.loading);
+        c.normal = normalMethodOn(c.surface);
         return c;
     }
     static const Trace &trace(const Critical &c) { return c.surface.trace; }
@@ -59,8 +68,7 @@ struct MassWork
         c.hel = shape.hel;
         c.mass = evaluateMass(s, t, centre, shape, cs, true);
         checkColumnCount(c.mass);
-        if (!c.mass.columns.columns.empty())
-            c.normal = massNormalMethod(c.mass);
+        c.normal = massNormalMethod(c.mass);
         return c;
     }
     static const Trace &trace(const CriticalMass &c) { return c.mass.trace; }
@@ -114,30 +122,40 @@ private:
     // Each given surface about the moment centre; the lowest counts.
     void noncircular(CaseSurfaces<Record> &c)
     {
+        bool unconverged = false;
         for (size_t i = 0; i < m.surfaces.size(); ++i) {
             Record sr = work.record(Trace::polyline(m.surfaces[i]), m.single, 0);
             work.checkNoncircular(sr);
             c.surfaceFs.push_back(sr.fs());
             const Cut &cut = Work::cut(sr);
-            c.surfacePoints.push_back(sr.fs() < choices::kNoFactor ? tracePoints(Work::trace(sr), cut.a, cut.b)
+            c.surfacePoints.push_back(sr.fs() < choices::kNoFactor ? polylineBetween(m.surfaces[i], cut.a, cut.b)
                                                                     : m.surfaces[i]);
-            if (!Work::converged(sr) && work.cs.method >= 3)
+            if (!Work::converged(sr) && work.cs.method >= 3) {
                 log.tell(warningMessage(WarningCode::SpencerNotConverged));
+                unconverged = true;
+            }
             if (!c.found || sr.fs() < c.critical.fs()) {
                 c.found = true;
                 c.criticalSurface = int(i) + 1;
                 c.critical = std::move(sr);
             }
         }
-        if (c.critical.fs() >= choices::kNoFactor && work.cs.method == 4)
-            fail(ErrorCode::SpencerFails);
+        // No factor: where a Spencer method found none, the Spencer method stops as it does on a single
+        // circle and the original Spencer method has told of it; surfaces that gave none of themselves
+        // stop the run.
+        if (c.critical.fs() >= choices::kNoFactor) {
+            if (work.cs.method == 4 && unconverged)
+                fail(ErrorCode::SpencerFails);
+            if (!unconverged) {
+                c.found = false;
+                noFactorInCase("NO NONCIRCULAR FAILURE SURFACE GIVES A FACTOR OF SAFETY: EACH GETS");
+            }
+        }
         c.records.push_back(c.critical);
     }
 
     void singleCircle(CaseSurfaces<Record> &c)
     {
-        if (!(m.radius > 0))
-            fail(ErrorCode::IncompleteInput, messageNumber(66));
         Record r = work.record(circleTrace(work.s, m.single, m.radius), m.single, m.radius);
         // The Spencer method stops; the original Spencer method, which has no other method to refer
         // to, says its circle has no factor.
@@ -145,6 +163,8 @@ private:
             fail(ErrorCode::SpencerFails);
         if (!Work::converged(r))
             log.tell(warningMessage(WarningCode::SpencerNotConverged));
+        else if (r.fs() >= choices::kNoFactor)
+            noFactorInCase("THE SINGLE CIRCLE GIVES NO FACTOR OF SAFETY: IT GETS");
         CentreResult &cr = r.centre;
         cr.circles.push_back(Work::circle(r));
         if (cr.circles.back().narrow) {
@@ -162,13 +182,13 @@ private:
     // The grid, then a search from its minimum when the increments allow one.
     void gridAndSearch(CaseSurfaces<Record> &c)
     {
-        c.grid = runGrid({m.grid, m.nd12, m.nd23}, centres, log);
+        runGrid({m.grid, m.nd12, m.nd23}, centres, log, c.grid.emplace());
         if (c.grid->minimumFs >= choices::kNoFactor)
-            fail(ErrorCode::ImproperCentre);
+            noFactorInCase("NO CENTER OF THE GRID GIVES A FACTOR OF SAFETY: EACH GETS");
         const Point start = c.grid->minimum;
         CentreResult best = centres.at(start);
         if (m.xinc != 0 || m.yinc != 0) {
-            c.searches.push_back(runSearch(start, m.xinc, m.yinc, centres, log));
+            runSearch(start, m.xinc, m.yinc, centres, log, c.searches.emplace_back());
             if (c.searches.back().improper)
                 fail(ErrorCode::ImproperCentre);
             best = c.searches.back().best;
@@ -184,7 +204,7 @@ private:
         for (const TrialCentre &t : m.trials) {
             if (t.xinc == 0 && t.yinc == 0)
                 fail(ErrorCode::SearchIncrementsTooSmall);
-            c.searches.push_back(runSearch(t.centre, t.xinc, t.yinc, centres, log));
+            runSearch(t.centre, t.xinc, t.yinc, centres, log, c.searches.emplace_back());
             const SearchResult &sr = c.searches.back();
             if (sr.improper) {
                 log.tell(errorMessage(ErrorCode::ImproperCentre));
@@ -197,7 +217,7 @@ private:
             }
         }
         if (!c.found)
-            fail(ErrorCode::ImproperCentre);
+            noFactorInCase("NO SEARCH FROM A TRIAL CENTER FINDS A FACTOR OF SAFETY: EACH CENTER GETS");
     }
 
     const Model &m;
@@ -207,12 +227,16 @@ private:
 };
 
 // The reliability of a case's critical surface or mass, where the model asks for it and the case
-// found one with a factor.
+// found one with a factor; a variation that fails is told in a note.
 template <class Record, class FactorIn>
-void caseReliability(const Model &m, CaseSurfaces<Record> &c, FactorIn factorIn)
+void caseReliability(const Model &m, CaseSurfaces<Record> &c, int number, RunLog &log, FactorIn factorIn)
 {
-    if (m.prob > 0 && m.nsrch <= 0 && c.found && c.critical.fs() < choices::kNoFactor)
-        c.reliability = reliability(m, c.critical.fs(), factorIn);
+    if (!(m.prob > 0 && m.nsrch <= 0 && c.found && c.critical.fs() < choices::kNoFactor))
+        return;
+    c.reliability = reliability(m, c.critical.fs(), factorIn);
+    if (!c.reliability->failure.empty())
+        log.tell(noteMessage("THE RELIABILITY OF CASE " + messageNumber(number) + " COULD NOT BE COMPUTED: " +
+                             c.reliability->failure));
 }
 
 // The three-dimensional part of a combined run: the steps of HEL from the 2D critical surface, then
@@ -225,7 +249,7 @@ void runCombined(const Model &m, const Section &s, const CaseSetup &cs, RunLog &
         start.xinc = m.trials.front().xinc, start.yinc = m.trials.front().yinc;
     const MassWork work{s, cs, given};
     CaseRun<MassWork> masses(m, work, log);
-    out.ends = runEnds(s, given, cs, start, masses.cache(), log);
+    runEnds(s, given, cs, start, masses.cache(), log, out.ends.emplace());
     const EndsSearch &best = out.ends->best();
     MassShape ends = given;
     ends.hcl = best.hcl;
@@ -245,32 +269,37 @@ RunResult analyse(const Model &m, Progress *progress)
     try {
         const Section s(m);
         for (double seic : m.seic) {
-            log.caseStarted(int(out.cases.size()) + 1, seic);
+            const int number = int(out.cases.size()) + 1;
+            log.caseStarted(number, seic);
             const CaseSetup cs{seic, m.mthd};
-            CaseResult c;
+            // The case is kept as it goes, so that an error leaves what it computed for the printout.
+            CaseResult &c = out.cases.emplace_back();
             c.seic = seic;
             if (twoDimensional(m) || combinedRun(m)) {
+                c.stopped = true;
                 const SectionWork work{s, cs};
                 CaseRun<SectionWork>(m, work, log).run(c);
-                caseReliability(m, c, [&](const Model &changed) {
+                caseReliability(m, c, number, log, [&](const Model &changed) {
                     return evaluateSurface(Section(changed), c.critical.surface.trace, c.critical.centre.centre, cs).fs;
                 });
+                c.stopped = false;
             }
             if (!twoDimensional(m)) {
                 ThreeDCase &d = c.threeD.emplace();
+                d.stopped = true;
                 if (combinedRun(m)) {
                     runCombined(m, s, cs, log, c, d);
                 } else {
                     const MassWork work{s, cs, massShape(m)};
                     CaseRun<MassWork>(m, work, log).run(d);
-                    caseReliability(m, d, [&](const Model &changed) {
+                    caseReliability(m, d, number, log, [&](const Model &changed) {
                         return evaluateMass(Section(changed), d.critical.mass.trace, d.critical.centre.centre,
                                             massShape(changed), cs)
                             .fs;
                     });
                 }
+                d.stopped = false;
             }
-            out.cases.push_back(std::move(c));
         }
     } catch (const EngineError &e) {
         out.failed = true;

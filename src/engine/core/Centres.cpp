@@ -35,7 +35,7 @@ std::vector<ZoneRadii> zoneRadii(const Section &s, Point c, int &warnings)
 {
     const Model &m = s.model();
     const Polyline &ground = m.ground();
-    const double groundTol = choices::kAbsoluteTolerance * (1 + std::fabs(s.right() - s.left()));
+    const double groundTol = choices::kAbsoluteTolerance * s.size();
     std::vector<ZoneRadii> out;
     double above = std::numeric_limits<double>::infinity();
     for (const Zone &z : m.zones) {
@@ -118,7 +118,7 @@ CentreResult evaluateCentre(const Section &s, Point c, const CircleEvaluation &c
     CentreResult out;
     out.centre = c;
     // A centre below the slope surface gives no proper circle.
-    if (c.x >= s.left() && c.x <= s.right() && c.y < s.surfaceY(c.x))
+    if (c.x >= s.left() && c.x <= s.right() && c.y < s.surfaceLow(c.x))
         return out;
     const std::vector<ZoneRadii> zones = zoneRadii(s, c, out.warnings);
     const std::vector<double> radii = regularRadii(m, zones);
@@ -140,8 +140,10 @@ CentreResult evaluateCentre(const Section &s, Point c, const CircleEvaluation &c
         const CircleRun &last = out.circles.back();
         if (last.computed && last.converged && last.fs >= choices::kNoFactor)
             break;
-        if (int(out.circles.size()) >= choices::kMostCircles)
+        if (int(out.circles.size()) >= choices::kMostCircles) {
+            out.notRun += int(radii.size() - out.circles.size());
             break;
+        }
     }
 
     // Additional circles: NAC on each side of a circle lower than both its neighbours, and NAC
@@ -172,8 +174,10 @@ CentreResult evaluateCentre(const Section &s, Point c, const CircleEvaluation &c
     }
     std::sort(extra.begin(), extra.end(), std::greater<>());
     for (double r : extra) {
-        if (int(out.circles.size()) >= choices::kMostCircles)
-            break;
+        if (int(out.circles.size()) >= choices::kMostCircles) {
+            ++out.notRun;
+            continue;
+        }
         out.circles.push_back(run(r, true));
     }
 
@@ -185,6 +189,26 @@ CentreResult evaluateCentre(const Section &s, Point c, const CircleEvaluation &c
         }
     }
     return out;
+}
+
+std::optional<FactorJump> factorJump(const CentreResult &c)
+{
+    if (c.critical < 0)
+        return std::nullopt;
+    const CircleRun &low = c.circles[size_t(c.critical)];
+    const CircleRun *below = nullptr, *above = nullptr;
+    for (const CircleRun &r : c.circles) {
+        if (!r.computed || !r.converged || r.fs >= choices::kNoFactor)
+            continue;
+        if (r.r < low.r && (!below || r.r > below->r))
+            below = &r;
+        if (r.r > low.r && (!above || r.r < above->r))
+            above = &r;
+    }
+    for (const CircleRun *n : {below, above})
+        if (n && n->fs >= choices::kFactorJump * low.fs)
+            return FactorJump{n->r, n->fs};
+    return std::nullopt;
 }
 
 } // namespace zovek::engine

@@ -3,6 +3,7 @@
 #include "engine/core/Surfaces.h"
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace zovek::engine {
@@ -29,7 +30,7 @@ struct CircleRun
     double fs = choices::kNoFactor;
     bool computed = true; // false: shallower than DMIN
     bool additional = false;
-    bool converged = true; // false: the method found no factor (methodFound)
+    bool converged = true; // false: the method found no factor (massFactor)
     // A three-dimensional mass: its half length on the ground (HLFM), the height of its central
     // section's tallest slice (HTC) and the half length of its central band (HCL, or the end planes'
     // least bottom half width); 0 in two dimensions. narrow: its end planes leave no bottom, and fs is
@@ -51,6 +52,7 @@ struct CentreResult
     int warnings = 0;    // times the largest radius was cut to an end of the ground line
     int unconverged = 0; // circles the method found no factor for
     int narrow = 0;      // circles whose end planes leave no bottom (never the critical one)
+    int notRun = 0;      // circles not run because choices::kMostCircles were
     double radius() const { return critical >= 0 ? circles[size_t(critical)].r : 0; }
     const CircleRun *criticalCircle() const { return critical >= 0 ? &circles[size_t(critical)] : nullptr; }
 };
@@ -68,5 +70,15 @@ CentreResult evaluateCentre(const Section &s, Point c, const CaseSetup &cs);
 
 // The angle atan(htc / (hlfm - central)) in degrees; 90 where the end has no length.
 double endAngle(double htc, double hlfm, double central);
+
+// Where the factor jumps at a centre's lowest circle: the neighbouring circle (the next radius run,
+// either side) whose factor is at least choices::kFactorJump times the lowest. The lowest circle
+// then lies at an edge (smaller circles cut into a stronger soil, say), and how near a radius comes
+// to the edge differs from centre to centre.
+struct FactorJump
+{
+    double r = 0, fs = 0; // the neighbouring circle
+};
+std::optional<FactorJump> factorJump(const CentreResult &c);
 
 } // namespace zovek::engine

@@ -169,7 +169,7 @@ ColumnSet makeColumns(const Section &s, const MassEnds &ends, const SliceSet &se
             c.y = 0.5 * out.central;
             c.radius = std::hypot(sl.x - centre.x, sl.yBase - centre.y);
             if (!shape.soilLoads.empty()) {
-                s.column(sl.x, col);
+                s.column(sl.x, dir, col);
                 colX = sl.x;
                 limitLoads(s, shape, col, c);
             }
@@ -221,10 +221,10 @@ ColumnSet makeColumns(const Section &s, const MassEnds &ends, const SliceSet &se
             // The lines crossing the column's centre line, worked out once for the columns of a slice
             // that share it.
             if (a.x != colX) {
-                s.column(a.x, col);
+                s.column(a.x, dir, col);
                 colX = a.x;
             }
-            measureAbove(s, col, a);
+            measureAbove(s, col, dir, a);
             a.W *= c.length;
             if (bp.endPlane)
                 endPlaneStrength(s, shape, a);

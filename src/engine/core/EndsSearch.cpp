@@ -18,14 +18,16 @@ class Steps
 {
 public:
     Steps(const Section &s, const MassShape &given, const CaseSetup &cs, const EndsStart &start, CentreCache &centres,
-          RunLog &log)
-        : m_section(s), m_shape(given), m_cs(cs), m_start(start), m_centre(start.centre), m_centres(centres), m_log(log)
+          RunLog &log, EndsRun &out)
+        : m_section(s), m_shape(given), m_cs(cs), m_start(start), m_centre(start.centre), m_centres(centres), m_log(log),
+          m_out(out)
     {
+        m_out = EndsRun{};
         m_out.hlfm = given.hlfm;
         m_out.hclFitted = !(given.hcl < given.hlfm);
     }
 
-    EndsRun run()
+    void run()
     {
         const double lhr = m_shape.lhr;
         const double given = m_shape.hcl;
@@ -34,7 +36,7 @@ public:
         if (!(hel > 0))
             fail(ErrorCode::ImproperCentre);
         for (int round = 1;; ++round) {
-            EndsStep step = atHel(hel, hcl, 1);
+            const EndsStep &step = atHel(hel, hcl, 1);
             // The embankment is too short for a step of LHR times the tallest slice.
             if (step.beyond)
                 fail(ErrorCode::LhrTooLarge);
@@ -42,12 +44,10 @@ public:
             if (std::fabs(settled - hel) <= choices::kLengthMatch || round >= choices::kMostLengthSearches ||
                 !(settled > 0)) {
                 m_out.helStep = hel;
-                m_out.steps.push_back(std::move(step));
                 break;
             }
-            step.multiple = 0;
+            m_out.steps.back().multiple = 0;
             hcl = step.last().hcl;
-            m_out.steps.push_back(std::move(step));
             hel = settled;
         }
         m_out.stop = EndsStop::MostSteps;
@@ -57,8 +57,7 @@ public:
             // The HCL that keeps the last mass's proportions gives it the half length asked for.
             hcl = m_out.hclFitted ? std::max(m_out.hlfm - hel * (last.circle().hlfm - last.hcl) / last.hel, 0.0) : given;
             const double before = lowest();
-            m_out.steps.push_back(atHel(hel, hcl, k));
-            const EndsStep &step = m_out.steps.back();
+            const EndsStep &step = atHel(hel, hcl, k);
             if (step.beyond) {
                 m_out.stop = EndsStop::TooLong;
                 break;
@@ -73,7 +72,6 @@ public:
                 m_out.critical = int(i);
         m_out.adviceHcl = advisedLength(m_out.best().hcl);
         m_out.adviceHel = advisedLength(m_out.best().hel);
-        return std::move(m_out);
     }
 
 private:
@@ -87,7 +85,8 @@ private:
         return f;
     }
 
-    EndsSearch search(double hel, double hcl, int multiple)
+    // A search at these ends, written into the last step as it goes.
+    const EndsSearch &search(double hel, double hcl, int multiple)
     {
         MassShape shape = m_shape;
         shape.hel = hel;
@@ -96,7 +95,10 @@ private:
         const CaseSetup cs = m_cs;
         m_centres.restart([&s, shape, cs](Point c) { return evaluateMassCentre(s, c, shape, cs); });
         m_log.endsSearch(++m_searches, multiple, hel, hcl);
-        EndsSearch e{hel, hcl, runSearch(m_centre, m_start.xinc, m_start.yinc, m_centres, m_log)};
+        EndsSearch &e = m_out.steps.back().searches.emplace_back();
+        e.hel = hel;
+        e.hcl = hcl;
+        runSearch(m_centre, m_start.xinc, m_start.yinc, m_centres, m_log, e.search);
         if (e.search.improper || !e.search.best.criticalCircle())
             fail(ErrorCode::ImproperCentre);
         m_centre = e.search.best.centre;
@@ -104,15 +106,14 @@ private:
     }
 
     // The searches at one HEL from HCL hcl: with HCL fitted, set again until HLFM agrees.
-    EndsStep atHel(double hel, double hcl, int multiple)
+    const EndsStep &atHel(double hel, double hcl, int multiple)
     {
-        EndsStep step;
+        EndsStep &step = m_out.steps.emplace_back();
         step.multiple = multiple;
         step.hel = hel;
         const double target = m_out.hlfm;
         for (int round = 1;; ++round) {
-            step.searches.push_back(search(hel, hcl, multiple));
-            const double excess = step.last().circle().hlfm - target;
+            const double excess = search(hel, hcl, multiple).circle().hlfm - target;
             if (!m_out.hclFitted || std::fabs(excess) <= choices::kLengthMatch || round >= choices::kMostLengthSearches ||
                 (hcl == 0 && excess > 0))
                 break;
@@ -130,15 +131,15 @@ private:
     CentreCache &m_centres;
     RunLog &m_log;
     int m_searches = 0;
-    EndsRun m_out;
+    EndsRun &m_out;
 };
 
 } // namespace
 
-EndsRun runEnds(const Section &s, const MassShape &given, const CaseSetup &cs, const EndsStart &start,
-                CentreCache &centres, RunLog &log)
+void runEnds(const Section &s, const MassShape &given, const CaseSetup &cs, const EndsStart &start, CentreCache &centres,
+             RunLog &log, EndsRun &out)
 {
-    return Steps(s, given, cs, start, centres, log).run();
+    Steps(s, given, cs, start, centres, log, out).run();
 }
 
 } // namespace zovek::engine

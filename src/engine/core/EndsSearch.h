@@ -79,11 +79,12 @@ struct EndsStart
     double tallest = 0;
 };
 
-// The steps of HEL for the mass `given` (the data's HCL, HLFM and LHR). The cache's centres are
-// worked out as masses of each search's ends. Errors: a search that finds no factor (10); a mass of
-// the first HEL, while it settles, already beyond HLFM (24, LHR too large).
-EndsRun runEnds(const Section &s, const MassShape &given, const CaseSetup &cs, const EndsStart &start,
-                CentreCache &centres, RunLog &log);
+// The steps of HEL for the mass `given` (the data's HCL, HLFM and LHR), written into `out` as they go,
+// so that an error leaves the searches run up to it. The cache's centres are worked out as masses of
+// each search's ends. Errors: a search that finds no factor (10); a mass of the first HEL, while it
+// settles, already beyond HLFM (24, LHR too large).
+void runEnds(const Section &s, const MassShape &given, const CaseSetup &cs, const EndsStart &start, CentreCache &centres,
+             RunLog &log, EndsRun &out);
 
 // A length as the printout advises it: whole from choices::kWholeAdviceFrom up, else to three decimals.
 double advisedLength(double length);

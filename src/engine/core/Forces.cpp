@@ -31,11 +31,15 @@ double rayHit(const Polyline &line, Point p, double dx, double dy, double from =
     return best;
 }
 
-size_t sliceAt(const std::vector<Slice> &slices, double x)
+// The slice x lies on; on a boundary between two (within tol), the one on the given side, as the
+// slices' centre lines take what lies uphill of them.
+size_t sliceAt(const std::vector<Slice> &slices, double x, int side, double tol)
 {
-    for (size_t i = 0; i < slices.size(); ++i)
-        if (x <= slices[i].x + 0.5 * slices[i].b)
+    for (size_t i = 0; i + 1 < slices.size(); ++i) {
+        const double right = slices[i].x + 0.5 * slices[i].b;
+        if (x < right - tol || (side < 0 && x <= right + tol))
             return i;
+    }
     return slices.size() - 1;
 }
 
@@ -68,6 +72,9 @@ std::vector<ForceEffect> forceEffects(const Section &s, const Trace &t, const Cu
     std::vector<ForceEffect> out(m.forces.size());
     if (slices.empty())
         return out;
+    const double tol = choices::kAbsoluteTolerance * s.size();
+    const int side = s.direction();
+    const auto within = [&](double x) { return x >= cut.a - tol && x <= cut.b + tol; };
     for (size_t k = 0; k < m.forces.size(); ++k) {
         const Force &f = m.forces[k];
         ForceEffect &e = out[k];
@@ -75,9 +82,9 @@ std::vector<ForceEffect> forceEffects(const Section &s, const Trace &t, const Cu
         const double dx = std::cos(f.afo * kDegree), dy = std::sin(f.afo * kDegree);
         if (f.anc == 0) {
             // A load on the slope surface, where its line of action meets it within the mass.
-            if (line.reaches && line.end2.x >= cut.a && line.end2.x <= cut.b) {
+            if (line.reaches && within(line.end2.x)) {
                 e.acts = true;
-                e.load = {sliceAt(slices, line.end2.x), f.mfo * dx, f.mfo * dy, line.end2};
+                e.load = {sliceAt(slices, line.end2.x, side, tol), f.mfo * dx, f.mfo * dy, line.end2};
             }
             continue;
         }
@@ -90,7 +97,7 @@ std::vector<ForceEffect> forceEffects(const Section &s, const Trace &t, const Cu
         double bestD = std::numeric_limits<double>::infinity();
         Point cross;
         for (double x : xs) {
-            if (x < cut.a || x > cut.b)
+            if (!within(x))
                 continue;
             const Point p{x, t.y(x)};
             const double d = std::hypot(p.x - line.end1.x, p.y - line.end1.y);
@@ -111,12 +118,12 @@ std::vector<ForceEffect> forceEffects(const Section &s, const Trace &t, const Cu
         } else if (f.anc == 4) {
             // The overburden at the middle of the embedded length.
             const Point mid{0.5 * (line.end1.x + cross.x), 0.5 * (line.end1.y + cross.y)};
-            const double z = std::max(s.groundY(mid.x) - mid.y, 0.0);
+            const double z = std::max(s.groundY(mid.x, s.direction()) - mid.y, 0.0);
             force = std::min(f.sai * bestD * z, f.mfo);
             e.embedment = z > 0 ? f.mfo / (f.sai * z) : 0;
         }
         e.acts = true;
-        const size_t slice = sliceAt(slices, cross.x);
+        const size_t slice = sliceAt(slices, cross.x, side, tol);
         e.load = {slice, -force * dx, -force * dy, cross};
         if (f.anc == 2 && f.sai != 0) {
             // A nail's shear: across the nail, on the side that resists the sliding along the base.

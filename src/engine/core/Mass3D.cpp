@@ -53,11 +53,11 @@ MassEnds::MassEnds(const Section &s, const MassShape &shape, const Trace &centra
         const double a = xs[j], b = xs[j + 1];
         if (s.waterOnFace(0.5 * (a + b), 1) > 0) {
             water = true;
-            m_ground.push_back({a, s.groundY(a)});
-            m_ground.push_back({b, s.groundY(b)});
+            m_ground.push_back({a, s.groundY(a, +1)});
+            m_ground.push_back({b, s.groundY(b, -1)});
         } else {
-            m_ground.push_back({a, s.surfaceY(a)});
-            m_ground.push_back({b, s.surfaceY(b)});
+            m_ground.push_back({a, s.surfaceY(a, +1)});
+            m_ground.push_back({b, s.surfaceY(b, -1)});
         }
     }
     if (!water)
@@ -124,7 +124,7 @@ double MassEnds::baseZ(const Trace &section, double x, double y) const
     return std::max(z, m_shape->top.y - m_slepc * (halfTop(x) - y));
 }
 
-double MassEnds::groundY(double x) const { return polylineY(ground(), x); }
+double MassEnds::groundY(double x) const { return polylineY(ground(), x, m_section->direction()); }
 
 double MassEnds::halfLength(double x) const
 {

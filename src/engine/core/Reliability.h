@@ -29,12 +29,17 @@ struct ReliabilityResult
     double soils = 0, seepage = 0, other = 0; // the variance's parts
     double total() const { return soils + seepage + other; }
     double normal = 0, lognormal = 0; // reliability in percent
+    // Why the reliability could not be computed (a variation that leaves a value no soil can have, or
+    // a factor the surface cannot take); empty when it was. The variables before it stay.
+    std::string failure;
 };
 
-// The factor of the critical surface or mass in the model changed by one variable.
+// The factor of the critical surface or mass in the model changed by one variable (kNoFactor where it
+// gets none).
 using FactorIn = std::function<double(const Model &changed)>;
 // The reliability of a critical surface or mass of factor fs, whose factor in a changed model
-// `factorIn` gives.
+// `factorIn` gives. A variation that fails gives the result its failure and ends it; the run goes on
+// with the critical surface it found.
 ReliabilityResult reliability(const Model &m, double fs, const FactorIn &factorIn);
 
 // The reliability in percent of a factor fs with variance v: by the normal distribution

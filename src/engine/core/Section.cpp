@@ -14,6 +14,13 @@ Section::Section(const Model &m) : m_model(&m)
         m_soilTan.push_back(std::tan((soil.tsse == 2 ? soil.phido : soil.tsse == 3 ? 0.0 : soil.phid) * kDegree));
     const Polyline &ground = m.ground();
     m_direction = ground.back().y > ground.front().y ? 1 : -1;
+    double x0 = ground.front().x, x1 = x0, y0 = ground.front().y, y1 = y0;
+    for (const Polyline &line : m.lines)
+        for (const Point &p : line) {
+            x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+            y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+        }
+    m_size = std::max(x1 - x0, y1 - y0);
 
     std::vector<double> xs;
     for (const Polyline &line : m.lines)
@@ -97,23 +104,43 @@ int Section::intervalAt(double x, int side) const
     return int(it - m_intervals.begin());
 }
 
-void Section::column(double x, std::vector<Crossing> &out) const
+int Section::intervalAt(double x, int side, int from) const
 {
-    out.clear();
-    const int i = intervalAt(x);
-    if (i < 0)
-        return;
-    const Interval &in = m_intervals[size_t(i)];
-    for (int k = 0; k < in.count; ++k) {
-        const Piece &pc = m_pieces[size_t(in.first + k)];
-        out.push_back({pc.line, pc.a + pc.b * x});
-    }
+    const int n = int(m_intervals.size());
+    if (from < 0 || from >= n || (from > 0 && endsBeyond(from - 1, x, side)))
+        return intervalAt(x, side);
+    if (x < m_intervals.front().x0 || x > m_intervals.back().x1)
+        return -1;
+    while (from + 1 < n && !endsBeyond(from, x, side))
+        ++from;
+    return from;
 }
 
-double Section::lineY(int line, double x, bool &found) const
+void Section::column(double x, int side, std::vector<Crossing> &out) const
+{
+    int from = 0;
+    column(x, side, out, from);
+}
+
+void Section::column(double x, int side, std::vector<Crossing> &out, int &from) const
+{
+    const int i = intervalAt(x, side, from);
+    if (i < 0) {
+        out.clear();
+        return;
+    }
+    from = i;
+    const Interval &in = m_intervals[size_t(i)];
+    out.resize(size_t(in.count));
+    const Piece *pc = m_pieces.data() + in.first;
+    for (int k = 0; k < in.count; ++k)
+        out[size_t(k)] = {pc[k].line, pc[k].a + pc[k].b * x};
+}
+
+double Section::lineY(int line, double x, int side, bool &found) const
 {
     found = false;
-    const int i = intervalAt(x);
+    const int i = intervalAt(x, side);
     if (i < 0)
         return 0;
     const Interval &in = m_intervals[size_t(i)];
@@ -127,14 +154,12 @@ double Section::lineY(int line, double x, bool &found) const
     return 0;
 }
 
-double Section::groundY(double x) const
+double Section::groundY(double x, int side) const
 {
     bool found = false;
-    const double y = lineY(m_model->nbl(), x, found);
-    return found ? y : polylineY(m_model->ground(), x);
+    const double y = lineY(m_model->nbl(), x, side, found);
+    return found ? y : polylineY(m_model->ground(), x, side);
 }
-
-double Section::surfaceY(double x) const { return polylineY(m_surface, x); }
 
 double Section::waterOnFace(double x, int side) const
 {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Model.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace zovek::engine {
@@ -29,16 +30,23 @@ public:
         double y = 0;
     };
     // The lines crossing the vertical at x, in the order of their numbers; empty outside the section.
-    // At a common x of points, the interval to the right counts (the last one at the right end).
-    void column(double x, std::vector<Crossing> &out) const;
-    double groundY(double x) const;
-    double lineY(int line, double x, bool &found) const;
+    // Where a line begins, ends or steps vertically at x, what lies on the given side of x counts
+    // (-1 left, +1 right); the slices' centre lines take their uphill side, direction(), so that
+    // the section drawn the other way round gives the same columns.
+    void column(double x, int side, std::vector<Crossing> &out) const;
+    // The same, for calls whose x grow (a mass's slices from left to right): `from`, 0 at first,
+    // keeps where the last call found its lines, and the next call looks on from there.
+    void column(double x, int side, std::vector<Crossing> &out, int &from) const;
+    double groundY(double x, int side) const;
+    double lineY(int line, double x, int side, bool &found) const;
 
     // The slope surface: the ground line, except where strengthless soils (water, surcharges,
     // cracks) lie on top; there it is the top of the soil with strength beneath them. A polyline
     // that may step vertically where a line begins or ends.
     const Polyline &surface() const { return m_surface; }
-    double surfaceY(double x) const;
+    // Its y at x on the given side (see polylineY); the lower of the two sides where it steps.
+    double surfaceY(double x, int side) const { return polylineY(m_surface, x, side); }
+    double surfaceLow(double x) const { return std::min(surfaceY(x, -1), surfaceY(x, +1)); }
     // The x of the surface's breaks and steps.
     const std::vector<double> &surfaceBreaks() const { return m_surfaceBreaks; }
 
@@ -55,6 +63,9 @@ public:
     // The x range of the ground line.
     double left() const { return m_model->ground().front().x; }
     double right() const { return m_model->ground().back().x; }
+    // The section's size: the larger of the width and the height of all its lines. Geometric
+    // tolerances are fractions of it, so that a section moved or drawn in other units is cut alike.
+    double size() const { return m_size; }
 
 private:
     struct Piece
@@ -71,9 +82,19 @@ private:
     // The interval holding x; at a common x of points the one on the given side (+1 right,
     // -1 left). -1 outside the section.
     int intervalAt(double x, int side = 1) const;
+    // The same, looking on from interval `from` when x lies at or beyond it.
+    int intervalAt(double x, int side, int from) const;
+    // Whether interval i ends beyond x (or at x, looking left): the interval holding x is the
+    // first that does.
+    bool endsBeyond(int i, double x, int side) const
+    {
+        const double x1 = m_intervals[size_t(i)].x1;
+        return side > 0 ? x1 > x : x1 >= x;
+    }
 
     const Model *m_model;
     int m_direction = 1;
+    double m_size = 1;
     std::vector<Interval> m_intervals;
     std::vector<Piece> m_pieces;
     std::vector<double> m_soilTan;

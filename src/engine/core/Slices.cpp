@@ -25,27 +25,28 @@ double overburden(const Model &m, const std::vector<Crossing> &col, double yb, d
 }
 
 // The stretch of a line between two of its points, as a polyline, when it holds x.
-bool stretchY(const Model &m, const BottomLine &b, double x, double &y)
+bool stretchY(const Model &m, const BottomLine &b, double x, int side, double &y)
 {
     const Polyline &line = m.line(b.line);
     const Point &first = line[size_t(b.first - 1)], &last = line[size_t(b.last - 1)];
     if (x < first.x || x > last.x)
         return false;
     const Polyline part(line.begin() + (b.first - 1), line.begin() + b.last);
-    y = polylineY(part, x);
+    y = polylineY(part, x, side);
     return true;
 }
 
 // Pore pressure on a base at (x, yb) in soil `soil`: from the water table that soil answers to,
-// with the excess of a new fill; or by the pore pressure ratio of the soil.
-double porePressure(const Model &m, double x, double yb, int soil, const std::vector<Crossing> &col)
+// with the excess of a new fill; or by the pore pressure ratio of the soil. Lines that step at x
+// are taken on the given side, as the column is.
+double porePressure(const Model &m, double x, int side, double yb, int soil, const std::vector<Crossing> &col)
 {
     if (m.nspg == 1) {
         const Polyline *table = &m.mainTable;
         for (const SoilTable &t : m.soilTables)
             if (t.soil == soil)
                 table = &t.points;
-        const double head = polylineY(*table, x) - yb;
+        const double head = polylineY(*table, x, side) - yb;
         if (head <= 0)
             return 0; // above the phreatic surface: neither water nor excess pressure
         double u = m.gamw * head;
@@ -58,7 +59,7 @@ double porePressure(const Model &m, double x, double yb, int soil, const std::ve
             if (!m.excessLines.empty()) {
                 bool held = false;
                 for (const BottomLine &b : m.excessLines)
-                    if ((held = stretchY(m, b, x, from)))
+                    if ((held = stretchY(m, b, x, side, from)))
                         break;
                 if (!held)
                     break;
@@ -101,10 +102,10 @@ void setStrength(const Section &s, Slice &sl)
     }
 }
 
-void measureAbove(const Section &s, const std::vector<Section::Crossing> &col, Slice &sl)
+void measureAbove(const Section &s, const std::vector<Section::Crossing> &col, int side, Slice &sl)
 {
     const Model &m = s.model();
-    const double tol = choices::kAbsoluteTolerance * (1 + std::fabs(sl.yBase));
+    const double tol = choices::kAbsoluteTolerance * s.size();
     // The soil at the base: the highest line at or below it.
     size_t base = 0;
     for (size_t k = 0; k + 1 < col.size(); ++k)
@@ -123,7 +124,7 @@ void measureAbove(const Section &s, const std::vector<Section::Crossing> &col, S
     }
     sl.W = w * sl.b;
     sl.yW = w > 0 ? moment / w : 0.5 * (sl.yBase + sl.yTop);
-    sl.u = m.poreScale * porePressure(m, sl.x, sl.yBase, sl.soil, col);
+    sl.u = m.poreScale * porePressure(m, sl.x, side, sl.yBase, sl.soil, col);
     setStrength(s, sl);
 }
 
@@ -135,8 +136,7 @@ Cuts findCuts(const Section &s, const Trace &t)
     const double lo = std::max(t.left(), s.left()), hi = std::min(t.right(), s.right());
     if (!(lo < hi))
         return out;
-    const double scale = std::max({std::fabs(hi - lo), std::fabs(t.y(lo)), 1.0});
-    const double tol = 1e-9 * scale;
+    const double tol = choices::kAbsoluteTolerance * s.size();
 
     std::vector<double> xs{lo, hi};
     const Polyline &surf = s.surface();
@@ -147,7 +147,11 @@ Cuts findCuts(const Section &s, const Trace &t)
     for (const TracePiece &p : t.pieces)
         xs.push_back(p.x0);
     std::sort(xs.begin(), xs.end());
-    const auto below = [&](double x) { return s.surfaceY(x) - t.y(x) > tol; };
+    // Between two neighbouring candidates neither the surface nor the trace steps.
+    const auto below = [&](double x) { return s.surfaceY(x, 0) - t.y(x) > tol; };
+    // Where either steps, the trace touches the surface when its upper side comes up to the
+    // surface's lower side.
+    const auto touches = [&](double x) { return !(s.surfaceLow(x) - std::max(t.y(x, -1), t.y(x, +1)) > tol); };
 
     bool open = false;
     Cut cut;
@@ -157,7 +161,7 @@ Cuts findCuts(const Section &s, const Trace &t)
             continue;
         if (below(0.5 * (x0 + x1))) {
             // Where the trace touches the surface between two stretches below it, two masses meet.
-            if (open && !(s.surfaceY(x0) - t.y(x0) > tol)) {
+            if (open && touches(x0)) {
                 out.cuts.push_back(cut);
                 open = false;
             }
@@ -176,14 +180,17 @@ Cuts findCuts(const Section &s, const Trace &t)
     // ground is not known beyond it (a ground end the trace passes within kEndReach of counts as
     // passed through, so that a circle copied from a printout stays the same). Where it is still
     // below the surface at an end of the trace (a circle meeting the ground above its centre), the
-    // mass ends there on a vertical face; only a mass that does so at both ends is improper.
-    const auto beyond = [&](double x) {
-        const bool groundEnd = x == s.left() || x == s.right();
-        return s.surfaceY(x) - t.y(x) > (groundEnd ? choices::kEndReach : tol);
-    };
+    // mass ends there on a vertical face; only a mass that does so at both ends is improper. At an
+    // end of the ground line the surface's end point counts (the foot of a face that ends it), at an
+    // end of the trace the surface on the trace's side (inside, +1 at its left end, -1 at its right).
     const auto groundEnd = [&](double x) { return x == s.left() || x == s.right(); };
+    const auto beyond = [&](double x, int inside) {
+        if (groundEnd(x))
+            return s.surfaceY(x, -inside) - t.y(x, inside) > choices::kEndReach;
+        return s.surfaceY(x, inside) - t.y(x, inside) > tol;
+    };
     for (const Cut &c : out.cuts) {
-        const bool openLeft = c.a == lo && beyond(lo), openRight = c.b == hi && beyond(hi);
+        const bool openLeft = c.a == lo && beyond(lo, +1), openRight = c.b == hi && beyond(hi, -1);
         if ((openLeft && groundEnd(lo)) || (openRight && groundEnd(hi)) || (openLeft && openRight))
             out.improper = true;
     }
@@ -237,13 +244,14 @@ void makeSlices(const Section &s, const Trace &t, const Cut &cut, SliceSet &out)
     const int dir = s.direction();
     const int nbl = m.nbl();
     size_t crossings = 0;
+    int interval = 0;
     for (size_t j = 1; j < xs.size(); ++j) {
-        Slice sl;
+        Slice &sl = out.slices.emplace_back();
         sl.x = 0.5 * (xs[j - 1] + xs[j]);
         sl.b = xs[j] - xs[j - 1];
         sl.yBase = t.y(sl.x);
-        sl.yLeft = t.y(xs[j - 1]);
-        sl.yRight = t.y(xs[j]);
+        sl.yLeft = out.sideLevels ? t.y(xs[j - 1], +1) : NAN;
+        sl.yRight = out.sideLevels ? t.y(xs[j], -1) : NAN;
         const TracePiece &piece = t.pieceAt(sl.x);
         if (piece.arc) {
             sl.sinA = dir * (sl.x - piece.xc) / piece.r;
@@ -254,11 +262,11 @@ void makeSlices(const Section &s, const Trace &t, const Cut &cut, SliceSet &out)
             sl.sinA = tanA * sl.cosA;
         }
 
-        s.column(sl.x, col);
+        s.column(sl.x, dir, col, interval);
         crossings += col.size();
         if (crossings > 2500)
             fail(ErrorCode::TooManyIntersections);
-        const double tol = choices::kAbsoluteTolerance * (1 + std::fabs(sl.yBase));
+        const double tol = choices::kAbsoluteTolerance * s.size();
         for (size_t k = 1; k < col.size(); ++k)
             if (col[k].y < col[k - 1].y - tol)
                 fail(ErrorCode::LineOutOfPlace, messageNumber(col[k].line));
@@ -268,13 +276,12 @@ void makeSlices(const Section &s, const Trace &t, const Cut &cut, SliceSet &out)
         const double rockTol = choices::kEndReach + tol;
         if (sl.yBase < col.front().y - rockTol)
             fail(ErrorCode::CircleCutsRock);
-        measureAbove(s, col, sl);
+        measureAbove(s, col, dir, sl);
         out.tallest = std::max(out.tallest, sl.height());
-        out.slices.push_back(sl);
     }
 
-    out.left = {s.waterOnFace(A, -1), A, t.y(A), -1};
-    out.right = {s.waterOnFace(B, +1), B, t.y(B), +1};
+    out.left = {s.waterOnFace(A, -1), A, t.y(A, +1), -1};
+    out.right = {s.waterOnFace(B, +1), B, t.y(B, -1), +1};
 }
 
 } // namespace zovek::engine

@@ -56,6 +56,9 @@ struct SliceSet
     std::vector<Slice> slices;
     EndWater left, right;
     double tallest = 0; // height of the tallest slice
+    // Whether the slices get yLeft and yRight (NaN otherwise): only the Spencer methods' side
+    // forces read them, and they cost two points of the trace a slice.
+    bool sideLevels = true;
 };
 
 // Cuts a failure mass into slices: NSLI equal ones, then (NSUB 1) at every break of the slope
@@ -65,9 +68,10 @@ struct SliceSet
 void makeSlices(const Section &s, const Trace &t, const Cut &cut, SliceSet &out);
 
 // What lies above a base at (sl.x, sl.yBase), from the lines crossing that vertical (col, as
-// Section::column gives them): the soil at the base, the ground's height, the weight over the
-// width sl.b and the height of its centre of gravity, the pore pressure and the strength.
-void measureAbove(const Section &s, const std::vector<Section::Crossing> &col, Slice &sl);
+// Section::column gives them on `side`): the soil at the base, the ground's height, the weight over
+// the width sl.b and the height of its centre of gravity, the pore pressure (water tables taken on
+// the same side) and the strength.
+void measureAbove(const Section &s, const std::vector<Section::Crossing> &col, int side, Slice &sl);
 
 // The strength of soil sl.soil on a base at sl.yBase.
 void setStrength(const Section &s, Slice &sl);

@@ -22,8 +22,9 @@ bool onSurface(const Section &s, const Point &p)
 {
     if (p.x < s.left() || p.x > s.right())
         return false;
-    const double tol = 1e-6 * (1 + std::fabs(p.y));
-    if (std::fabs(s.surfaceY(p.x) - p.y) <= tol)
+    const double tol = 1e-6 * s.size();
+    const double y1 = s.surfaceY(p.x, -1), y2 = s.surfaceY(p.x, +1);
+    if (p.y >= std::min(y1, y2) - tol && p.y <= std::max(y1, y2) + tol)
         return true;
     for (const Point &g : s.model().ground())
         if (std::fabs(g.x - p.x) <= tol && std::fabs(g.y - p.y) <= tol)
@@ -43,18 +44,18 @@ Trace circleTrace(const Section &s, Point c, double r)
     const Trace line = Trace::polyline(weak);
     if (line.pieces.empty())
         return arc;
-    // Candidates: where the arc crosses the line, and the line's ends within the arc.
+    // Candidates: where the arc crosses the line (a vertical step of it included), and the line's
+    // ends within the arc.
     std::vector<double> xs;
     for (size_t j = 1; j < weak.size(); ++j)
-        if (weak[j - 1].x != weak[j].x)
-            arc.crossings(weak[j - 1], weak[j], xs);
+        arc.crossings(weak[j - 1], weak[j], xs);
     const double lo = std::max(arc.left(), line.left()), hi = std::min(arc.right(), line.right());
     if (!(lo < hi))
         return arc;
     xs.push_back(lo);
     xs.push_back(hi);
     std::sort(xs.begin(), xs.end());
-    const double tol = 1e-9 * (1 + r);
+    const double tol = choices::kAbsoluteTolerance * s.size();
     const auto below = [&](double x) { return line.y(x) - arc.y(x) > tol; };
     // The stretches where the arc runs below the weak line.
     struct Stretch
@@ -131,38 +132,68 @@ bool straightPart(const Trace &t, double &x1, double &x2)
     return any;
 }
 
-Polyline tracePoints(const Trace &t, double a, double b)
+namespace {
+
+// The weights' moments about the centre, each taken as it stands: the scale of the moments on a mass.
+double weightMoments(const std::vector<Slice> &slices, const Loading &load)
 {
-    Polyline out{{a, t.y(a)}};
-    for (const TracePiece &p : t.pieces)
-        if (p.x0 > a && p.x0 < b)
-            out.push_back({p.x0, t.y(p.x0)});
-    out.push_back({b, t.y(b)});
-    return out;
+    double sum = 0;
+    for (const Slice &sl : slices)
+        sum += std::fabs(sl.W * (sl.x - load.centre.x));
+    return sum;
 }
 
-bool methodFound(const MethodResult &r) { return r.converged && std::isfinite(r.fs) && r.fs > 0; }
+// What is left of a resisting moment that the pore pressure takes away whole (a cohesionless soil at
+// RU 1) is rounding: no resisting moment.
+bool nothingResists(const MethodResult &r, double weights) { return r.resisting <= choices::kNoResistance * weights; }
 
-double acceptedFactor(const MethodResult &r, const std::vector<Slice> &slices, const Loading &load)
+} // namespace
+
+MassFactor massFactor(int method, const std::vector<Slice> &slices, const Loading &load)
 {
-    double weights = 0;
-    for (const Slice &sl : slices)
-        weights += std::fabs(sl.W * (sl.x - load.centre.x));
-    // No factor for a mass that would not turn (level ground), has nothing to resist with (water),
-    // or for which the method gives no number.
-    if (!r.converged)
-        return choices::kNoFactor;
-    if (!(drivingMoment(slices, load) > choices::kSmallOverturning * weights) || r.resisting == 0 || !std::isfinite(r.fs))
-        return choices::kNoFactor;
-    if (r.fs < 0) {
-        // Water that pushes up harder than the weight presses down is wrong seepage data; any other
-        // negative factor is a method finding no solution.
+    MassFactor out;
+    const double weights = weightMoments(slices, load);
+    // A mass that would not turn (level ground) gets no factor, whatever a method would make of it.
+    if (!(drivingMoment(slices, load) > choices::kSmallOverturning * weights))
+        return out;
+    out.ran = true;
+    MethodResult &r = out.detail;
+    r = runMethod(method, slices, load);
+    // Water that pushes up harder than the weight presses down is wrong seepage data.
+    if (r.converged && r.fs < 0)
         for (const Slice &sl : slices)
             if (sl.u * sl.b > sl.W * (1 + 1e-9))
                 fail(ErrorCode::NegativeFactor);
-        return choices::kNoFactor;
+    // Any other negative factor is a method finding no solution (the simplified Bishop method's where
+    // m-alpha turns negative). The Spencer methods end there, or on a factor past kNoFactor (where the
+    // driving forces vanish at their angle), only where no factor meets their equations: a mass they
+    // found no factor for, as one they do not settle on. Which of the three their iteration ends in
+    // turns on rounding.
+    if (!(r.fs > 0) || (method >= 3 && !(r.fs < choices::kNoFactor)))
+        r.converged = false;
+    // A mass that nothing resists (water, or a cohesionless base whose pore pressure takes up its whole
+    // weight) has no factor by any method: a Spencer method's not settling there is no failure of its
+    // own, and a factor that rounding leaves there is none.
+    if (nothingResists(r.converged ? r : normalMethod(slices, load), weights)) {
+        r.converged = true;
+        return out;
     }
-    return r.fs;
+    // No factor either where the method gives no number.
+    if (r.converged && r.fs >= 0 && std::isfinite(r.fs))
+        out.fs = r.fs;
+    return out;
+}
+
+MethodResult normalMethodOn(const SurfaceResult &s)
+{
+    if (s.slices.slices.empty()) {
+        MethodResult none;
+        none.fs = choices::kNoFactor;
+        return none;
+    }
+    MassFactor mf = massFactor(1, s.slices.slices, s.loading);
+    mf.detail.fs = mf.fs;
+    return mf.detail;
 }
 
 std::vector<Cut> masses(const Section &s, const Trace &t)
@@ -185,7 +216,7 @@ Loading caseLoading(const Section &s, Point centre, const CaseSetup &cs)
     load.k = cs.seic;
     load.centre = centre;
     load.dir = s.direction();
-    load.curvedPressure = s.model().unit == 1 ? choices::kCurvedPressureSI : choices::kCurvedPressureEnglish;
+    load.curvedPressure = s.model().si() ? choices::kCurvedPressureSI : choices::kCurvedPressureEnglish;
     return load;
 }
 
@@ -198,8 +229,9 @@ SurfaceResult evaluateSurface(const Section &s, const Trace &t, Point centre, co
         best.trace = t;
     const std::vector<Cut> cuts = masses(s, t);
     Loading load = caseLoading(s, centre, cs);
-    bool anyDeep = false, have = false, anyConverged = false;
+    bool anyDeep = false, have = false, anyRun = false, anyConverged = false;
     thread_local SliceSet set;
+    set.sideLevels = cs.method == 3 || cs.method == 4;
     for (const Cut &cut : cuts) {
         makeSlices(s, t, cut, set);
         if (m.dmin > 0 && set.tallest < m.dmin)
@@ -218,9 +250,12 @@ SurfaceResult evaluateSurface(const Section &s, const Trace &t, Point centre, co
                     load.loads.push_back(f.shear);
             }
         }
-        MethodResult r = runMethod(cs.method, set.slices, load);
-        const double fs = acceptedFactor(r, set.slices, load);
-        anyConverged = anyConverged || methodFound(r);
+        MassFactor mf = massFactor(cs.method, set.slices, load);
+        MethodResult &r = mf.detail;
+        const double fs = mf.fs;
+        // Only a mass the method ran on tells whether it found a factor.
+        anyRun = anyRun || mf.ran;
+        anyConverged = anyConverged || (mf.ran && r.converged);
         if (!have || fs < best.fs) {
             have = true;
             best.fs = fs;
@@ -237,7 +272,7 @@ SurfaceResult evaluateSurface(const Section &s, const Trace &t, Point centre, co
     }
     if (!cuts.empty() && !anyDeep)
         best.computed = false;
-    best.converged = !anyDeep || anyConverged;
+    best.converged = !anyRun || anyConverged;
     return best;
 }
 

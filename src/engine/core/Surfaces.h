@@ -19,7 +19,7 @@ struct SurfaceResult
 {
     double fs = choices::kNoFactor;
     bool computed = true;  // false: its tallest slice is shallower than DMIN, so it was not run
-    bool converged = true; // false: the method found no factor for it (methodFound)
+    bool converged = true; // false: the method found no factor for it (massFactor)
     Trace trace;
     Cut cut;
     SliceSet slices;
@@ -47,26 +47,32 @@ std::vector<Cut> masses(const Section &s, const Trace &t);
 // The loads of a case on the masses of a surface about `centre`, before their point loads.
 Loading caseLoading(const Section &s, Point centre, const CaseSetup &cs);
 
-// The factor a method's result gives a mass: kNoFactor where the method found none, the mass would
-// not turn (an overturning moment below kSmallOverturning of the weights' moments about the centre)
-// or has nothing to resist with; a negative factor is an error (7) where the water on a base
-// outweighs its slice, and otherwise no factor.
-double acceptedFactor(const MethodResult &r, const std::vector<Slice> &slices, const Loading &load);
-
-// Whether the method found a factor for the mass: it settled on a positive one. A surface for which
-// it found none (a Spencer method's equilibria that meet at no angle, the simplified Bishop method's
-// negative m-alpha) is passed over, where one that cannot be critical by its shape ends a centre's
-// circles.
-bool methodFound(const MethodResult &r);
+// The factor of one mass by method `method`. A mass that would not turn (an overturning moment below
+// kSmallOverturning of the weights' moments about the centre) gets kNoFactor and the method does not
+// run (ran false). Otherwise kNoFactor where the method found none or the mass has nothing to resist
+// with (a resisting moment up to kNoResistance of those moments, by the method or, where a Spencer
+// method found no factor, by the normal method); a negative factor is an error (7) where the water on a base outweighs its slice; any
+// other negative factor (the simplified Bishop method's where m-alpha turns negative), or one past
+// kNoFactor from a Spencer method, is one the method found no factor for (the detail's converged
+// false), as one it does not settle on: such a surface is passed over, where one that cannot be
+// critical by its shape (kNoFactor, converged) ends a centre's circles.
+struct MassFactor
+{
+    double fs = 1000;
+    bool ran = false;
+    MethodResult detail;
+};
+MassFactor massFactor(int method, const std::vector<Slice> &slices, const Loading &load);
 
 // The water standing on an end face pushes on the mass horizontally, at a third of its depth: a load
 // on the end slice `slice` (per unit length of the mass).
 void faceLoad(const EndWater &w, double gamw, size_t slice, std::vector<PointLoad> &loads);
 
+// The normal method on a surface worked out with its slices, by the rules of massFactor: the factor
+// the printout gives beside the case's.
+MethodResult normalMethodOn(const SurfaceResult &s);
+
 // The straight part of a composite surface (x where it begins and ends); false for a circle.
 bool straightPart(const Trace &t, double &x1, double &x2);
-
-// The points of a trace between x = a and x = b, its ends included.
-Polyline tracePoints(const Trace &t, double a, double b);
 
 } // namespace zovek::engine

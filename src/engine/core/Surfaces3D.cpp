@@ -85,11 +85,17 @@ void inPlaneNormals(const ColumnSet &cols, MethodResult &r)
 
 MethodResult massNormalMethod(const MassResult &mass)
 {
+    if (mass.columns.columns.empty()) {
+        MethodResult none;
+        none.fs = choices::kNoFactor;
+        return none;
+    }
     std::vector<Slice> columns;
     columnSlices(mass.columns, columns);
-    MethodResult r = normalMethod(columns, mass.loading);
-    inPlaneNormals(mass.columns, r);
-    return r;
+    MassFactor mf = massFactor(1, columns, mass.loading);
+    mf.detail.fs = mf.fs;
+    inPlaneNormals(mass.columns, mf.detail);
+    return mf.detail;
 }
 
 CircleRun massCircle(const MassResult &mass, double r)
@@ -131,7 +137,7 @@ MassResult evaluateMass(const Section &s, const Trace &t, Point centre, const Ma
         return best;
     const std::vector<Cut> cuts = masses(s, t);
     Loading load = caseLoading(s, centre, cs);
-    bool anyDeep = false, have = false, anyConverged = false;
+    bool anyDeep = false, have = false, anyRun = false, anyConverged = false;
     thread_local SliceSet set;
     thread_local std::vector<Slice> columns;
     for (Cut cut : cuts) {
@@ -182,9 +188,11 @@ MassResult evaluateMass(const Section &s, const Trace &t, Point centre, const Ma
             }
         }
         columnSlices(cols, columns);
-        MethodResult r = runMethod(cs.method, columns, load);
-        const double fs = acceptedFactor(r, columns, load);
-        anyConverged = anyConverged || methodFound(r);
+        MassFactor mf = massFactor(cs.method, columns, load);
+        MethodResult &r = mf.detail;
+        const double fs = mf.fs;
+        anyRun = anyRun || mf.ran;
+        anyConverged = anyConverged || (mf.ran && r.converged);
         if (!have || fs < best.fs) {
             have = true;
             best.fs = fs;
@@ -206,7 +214,7 @@ MassResult evaluateMass(const Section &s, const Trace &t, Point centre, const Ma
     }
     if (!cuts.empty() && !anyDeep)
         best.computed = false;
-    best.converged = !anyDeep || anyConverged;
+    best.converged = !anyRun || anyConverged;
     return best;
 }
 

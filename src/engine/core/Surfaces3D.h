@@ -35,7 +35,8 @@ struct MassResult
 MassResult evaluateMass(const Section &s, const Trace &central, Point centre, const MassShape &shape,
                         const CaseSetup &cs, bool keepColumns = false);
 
-// The normal method on a mass worked out with its columns (each normal force the one on its base).
+// The normal method on a mass worked out with its columns (each normal force the one on its base), by
+// the rules of massFactor.
 MethodResult massNormalMethod(const MassResult &mass);
 
 // A circle of radius r as the centre's list gives it: its factor and its mass's HLFM, HTC and

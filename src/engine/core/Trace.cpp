@@ -1,5 +1,7 @@
 #include "engine/core/Trace.h"
 
+#include "engine/core/Choices.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -36,22 +38,34 @@ Trace Trace::polyline(const Polyline &points)
     return t;
 }
 
-const TracePiece &Trace::pieceAt(double x) const
+const TracePiece &Trace::pieceAt(double x, int side) const
 {
     for (const TracePiece &p : pieces)
-        if (x <= p.x1)
+        if (side < 0 ? x <= p.x1 : x < p.x1)
             return p;
     return pieces.back();
 }
 
-double Trace::y(double x) const
+namespace {
+
+double pieceY(const TracePiece &p, double x)
 {
-    const TracePiece &p = pieceAt(x);
     x = std::clamp(x, p.x0, p.x1);
     if (!p.arc)
         return p.a + p.b * x;
     const double dx = x - p.xc;
     return p.yc - std::sqrt(std::max(p.r * p.r - dx * dx, 0.0));
+}
+
+} // namespace
+
+double Trace::y(double x, int side) const
+{
+    const TracePiece &p = pieceAt(x, side);
+    const double v = pieceY(p, x);
+    if (side == 0 && x == p.x1 && &p != &pieces.back())
+        return 0.5 * (v + pieceY((&p)[1], x));
+    return v;
 }
 
 double Trace::slope(double x) const
@@ -66,41 +80,38 @@ double Trace::slope(double x) const
 
 void Trace::crossings(const Point &p, const Point &q, std::vector<double> &xs) const
 {
+    // The segment as p + t (q - p), 0 <= t <= 1, worked out from differences of coordinates only,
+    // so that a section moved elsewhere is crossed at the same places.
+    const double dx = q.x - p.x, dy = q.y - p.y, len2 = dx * dx + dy * dy;
+    if (!(len2 > 0))
+        return;
+    const double len = std::sqrt(len2);
+    const auto add = [&](const TracePiece &tp, double t, double reach) {
+        const double slack = choices::kAbsoluteTolerance * reach / len;
+        if (t < -slack || t > 1 + slack)
+            return;
+        const double x = p.x + std::clamp(t, 0.0, 1.0) * dx;
+        const double room = choices::kAbsoluteTolerance * reach;
+        if (x >= tp.x0 - room && x <= tp.x1 + room)
+            xs.push_back(std::clamp(x, tp.x0, tp.x1));
+    };
     for (const TracePiece &tp : pieces) {
-        if (p.x == q.x) {
-            // A vertical segment: the trace's y at that x between the ends.
-            if (p.x < tp.x0 || p.x > tp.x1)
-                continue;
-            const double yt = y(p.x);
-            if (yt >= std::min(p.y, q.y) && yt <= std::max(p.y, q.y))
-                xs.push_back(p.x);
-            continue;
-        }
-        const double lo = std::max({tp.x0, std::min(p.x, q.x)}), hi = std::min({tp.x1, std::max(p.x, q.x)});
-        if (lo > hi)
-            continue;
-        const double b = (q.y - p.y) / (q.x - p.x), a = p.y - b * p.x;
         if (!tp.arc) {
-            if (b == tp.b)
-                continue;
-            const double x = (tp.a - a) / (b - tp.b);
-            if (x >= lo && x <= hi)
-                xs.push_back(x);
+            // y(p.x) + b t dx = p.y + t dy
+            const double den = dy - tp.b * dx, gap = tp.a + tp.b * p.x - p.y;
+            if (std::fabs(den) > 1e-12 * (std::fabs(dy) + std::fabs(tp.b * dx)))
+                add(tp, gap / den, std::max(len, tp.x1 - tp.x0));
             continue;
         }
-        // (x - xc)^2 + (a + b x - yc)^2 = r^2 on the lower half (y <= yc).
-        const double d = a - tp.yc;
-        const double qa = 1 + b * b, qb = 2 * (b * d - tp.xc), qc = tp.xc * tp.xc + d * d - tp.r * tp.r;
-        const double disc = qb * qb - 4 * qa * qc;
-        if (disc < 0)
+        // |e + t d| = r with e = p - centre: the segment's line passes at `dist` from the centre.
+        const double ex = p.x - tp.xc, ey = p.y - tp.yc;
+        const double dist = std::fabs(ex * dy - ey * dx) / len;
+        if (tp.r - dist <= choices::kTouching * tp.r)
             continue;
-        const double s = std::sqrt(disc);
-        // The stable pair of roots.
-        const double t = -0.5 * (qb + (qb >= 0 ? s : -s));
-        double roots[2] = {t / qa, t != 0 ? qc / t : -qb / (2 * qa)};
-        for (double x : roots)
-            if (x >= lo && x <= hi && a + b * x <= tp.yc)
-                xs.push_back(x);
+        const double mid = -(ex * dx + ey * dy) / len2, half = std::sqrt((tp.r - dist) * (tp.r + dist)) / len;
+        for (const double t : {mid - half, mid + half})
+            if (ey + t * dy <= choices::kAbsoluteTolerance * tp.r) // the lower half
+                add(tp, t, tp.r);
     }
 }
 

@@ -26,11 +26,15 @@ public:
 
     double left() const { return pieces.empty() ? 0 : pieces.front().x0; }
     double right() const { return pieces.empty() ? 0 : pieces.back().x1; }
-    // y at x, and dy/dx there; x is clamped into the trace.
-    double y(double x) const;
+    // y at x approached from the left (side -1) or the right (+1), x clamped into the trace; the two
+    // differ where a noncircular surface steps vertically at x, and side 0 takes the middle of the step.
+    double y(double x, int side = 0) const;
     double slope(double x) const;
-    const TracePiece &pieceAt(double x) const;
-    // Where the trace crosses the segment from p to q (a vertical one included), appended to xs.
+    // The piece holding x; at a joint of two, the left one (side -1) or the right one (+1).
+    const TracePiece &pieceAt(double x, int side = -1) const;
+    // Where the trace crosses the segment from p to q (a vertical one included), appended to xs. A
+    // circle that only touches the segment's line, or passes beyond it by less than kTouching of its
+    // radius, does not cross it.
     void crossings(const Point &p, const Point &q, std::vector<double> &xs) const;
 };
 

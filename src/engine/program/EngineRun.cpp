@@ -6,6 +6,7 @@
 #include "engine/core/ResultText.h"
 #include "input/DataFile.h"
 #include "platform/core/ErrorText.h"
+#include "platform/core/FileStamp.h"
 #include "platform/core/TextFile.h"
 #include "platform/save/SaveFile.h"
 
@@ -57,7 +58,17 @@ std::string findDataFile(const std::string &folder, const std::string &base, int
     return {};
 }
 
-std::string messageLine(const Message &m) { return (m.isError() ? "ERROR: " : "WARNING: ") + m.text; }
+// Why the data file could not be read, first; then the numbered text, where there is one.
+std::string readFailedLines(const FileFault &fault)
+{
+    const std::string reason = fault.hostError == EFBIG ? "it is larger than " + std::to_string(kMaxReadBytes >> 20) +
+                                                              " MiB, far beyond the largest data file"
+                                                        : fault.reason;
+    return "ERROR MESSAGE: The data file " + fault.file + " cannot be read: " + reason + "." +
+           (errorHasText(fault.number) ? "\n" + errorText(fault.number) : std::string());
+}
+
+std::string messageLine(const Message &m) { return m.label() + (": " + m.text); }
 
 
 // The core's progress as the program's lines: a line when a case begins and when a phase of it
@@ -89,7 +100,13 @@ public:
         m_listener.line("3D SEARCH " + std::to_string(count) + ", HEL STEP " + std::to_string(step) + ": HEL = " +
                         fixedText(hel, 3) + ", HCL = " + fixedText(hcl, 3));
     }
-    void message(const Message &m) override { m_listener.line(messageLine(m)); }
+    void message(const Message &m) override
+    {
+        // An error ends the phase: its count goes before the message.
+        if (m.isError())
+            phaseDone();
+        m_listener.line(messageLine(m));
+    }
     bool cancelled() const override { return m_listener.cancelled(); }
 
     void phaseDone()
@@ -119,8 +136,13 @@ private:
 bool save(RunListener &listener, const std::string &path, const std::string &bytes, const std::string &dataFile)
 {
     const FileFault fault = saveFileModelledOn(path, bytes, dataFile);
-    if (!fault)
+    // Saved, but not as the save mechanism would have it (a folder that may not be listed could
+    // not be brought to the disk, say): the user is told what the disk holds.
+    if (!fault) {
+        if (const std::string notes = saveLeftLines(fault); !notes.empty())
+            listener.line("The result file " + path + " was saved." + notes);
         return true;
+    }
     // A number without a text of its own says no more than the host's reason does.
     listener.line(saveFailedLine(fault, "The result file " + path) +
                   (errorHasText(fault.number) ? "\n" + errorText(fault.number) : std::string()) + faultLine(fault) +
@@ -131,23 +153,48 @@ bool save(RunListener &listener, const std::string &path, const std::string &byt
 }
 
 // Removes the result files an earlier run left, so that no viewer shows results that do not
-// belong to the data; false, after saying why, when one cannot be removed.
+// belong to the data; false, after saying which stay and where, when one cannot be removed (a
+// folder that cannot be written keeps them all).
 bool removeEarlierResults(RunListener &listener, const DataLocation &where)
 {
-    for (const char *ext : kResultExtensions) {
-        const std::string path = where.result(ext);
-        if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
-            const int err = errno;
-            listener.line("The result file " + path + " of an earlier run could not be removed: " +
-                          std::strerror(err) + ".  The run stops, so that no viewer shows results that do not "
-                          "belong to the data.");
-            return false;
+    std::vector<std::string> stay;
+    int err = 0;
+    for (const char *ext : kResultExtensions)
+        if (::unlink(where.result(ext).c_str()) != 0 && errno != ENOENT) {
+            err = errno;
+            stay.push_back(where.base + ext);
         }
-    }
-    return true;
+    if (stay.empty())
+        return true;
+    std::string names;
+    for (size_t i = 0; i < stay.size(); ++i)
+        names += (i == 0 ? "" : i + 1 == stay.size() ? " and " : ", ") + stay[i];
+    listener.line("The result " + std::string(stay.size() == 1 ? "file " : "files ") + names + " of an earlier run " +
+                  (stay.size() == 1 ? "stays" : "stay") + " in " +
+                  (where.folder.empty() ? std::string("the current folder") : where.folder) +
+                  ": " + (stay.size() == 1 ? "it" : "they") + " could not be removed (" + std::strerror(err) +
+                  "), and may not belong to the data as they are now.  The run stops, since its own results "
+                  "could not take their place.");
+    return false;
 }
 
 } // namespace
+
+void takeMethod(Model &m, RunListener &listener)
+{
+    // Only the simplified Bishop method, the data file's default, is changed; the printout says so.
+    if (const auto warning = methodWarning(m)) {
+        listener.line(messageLine(*warning));
+        if (m.mthd == 2) {
+            const int method = listener.chooseMethod(recommendedMethod(m), !twoDimensional(m));
+            if (method == 3 || (method == 4 && twoDimensional(m))) {
+                m.fileMethod = m.mthd;
+                m.mthd = method;
+                listener.line("THE RUN USES MTHD = " + std::to_string(method) + " (" + methodName(method) + " METHOD).");
+            }
+        }
+    }
+}
 
 DataLocation locateData(const std::string &argument)
 {
@@ -189,34 +236,29 @@ int runEngine(const std::string &argument, RunListener &listener)
 
     std::string bytes;
     if (const FileFault fault = readUserFile(where.dataFile, bytes)) {
-        listener.line(errorMessage(fault));
+        listener.line(readFailedLines(fault));
         return kRunFailed;
     }
+    // Results belong to the data as they were read: checked before anything is written.
+    const FileStamp asRead(where.dataFile, bytes);
     const ModelRead read = readRunnableModel(bytes);
     if (read.refusal) {
         listener.line(where.dataFile + ": " + read.refusal->text);
         return kRunFailed;
     }
     Model m = read.model;
-    // Warning 2, then the method to run: asked in the window, the recommended one on a terminal.
-    // Only the simplified Bishop method, the data file's default, is changed; the printout says so.
-    if (const auto warning = methodWarning(m)) {
-        listener.line(messageLine(*warning));
-        if (m.mthd == 2) {
-            const int method = listener.chooseMethod(recommendedMethod(m), !twoDimensional(m));
-            if (method == 3 || (method == 4 && twoDimensional(m))) {
-                m.fileMethod = m.mthd;
-                m.mthd = method;
-                listener.line("THE RUN USES MTHD = " + std::to_string(method) + " (" + methodName(method) + " METHOD).");
-            }
-        }
-    }
+    takeMethod(m, listener);
 
     RunProgress progress(listener, m.seic.size());
     const RunResult run = analyse(m, &progress);
     progress.phaseDone();
     if (run.cancelled || listener.cancelled()) {
         listener.line("THE RUN WAS CANCELLED: NO RESULT FILES WERE WRITTEN.");
+        return kRunFailed;
+    }
+    if (!asRead.sameOnDisk()) {
+        listener.line("THE DATA FILE " + where.dataFile + " WAS CHANGED OR REMOVED DURING THE RUN: NO RESULT FILES WERE "
+                      "WRITTEN, SINCE THEY WOULD NOT BELONG TO WHAT IS THERE NOW.  PLEASE RUN THE ANALYSIS AGAIN.");
         return kRunFailed;
     }
     const std::string printoutFile = where.result(".TXT");
@@ -241,11 +283,13 @@ int runEngine(const std::string &argument, RunListener &listener)
                           criticalPlace(m, cr.threeD->criticalSurface, c.centre.centre, c.radius) + ends + ", BY THE " +
                           methodName(m.mthd) + " METHOD");
         }
-        const auto &reliability = cr.threeD ? cr.threeD->reliability : cr.reliability;
         listener.minimum(int(k + 1), fixedText(cr.threeD ? cr.threeD->critical.fs() : cr.critical.fs(), 3));
-        if (reliability)
+        const auto &reliability = cr.threeD ? cr.threeD->reliability : cr.reliability;
+        if (reliability && reliability->failure.empty())
             listener.line("   RELIABILITY: " + fixedText(reliability->normal, 2) + " % (NORMAL), " +
                           fixedText(reliability->lognormal, 2) + " % (LOGNORMAL)");
+        else if (reliability)
+            listener.line("   RELIABILITY: NOT COMPUTED (SEE THE NOTE ABOVE)");
     }
     bool written = save(listener, where.result(".sec"), sectionFile(m, run), where.dataFile);
     written = save(listener, where.result(".CON"), contourFile(m, run), where.dataFile) && written;

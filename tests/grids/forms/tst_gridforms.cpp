@@ -8,6 +8,9 @@
 #include "grids/forms/frmSpread1.h"
 #include "grids/forms/frmSpread2.h"
 #include "grids/forms/frmSpread3.h"
+#include "grids/ItemList.h"
+#include "input/DataGroups.h"
+#include "input/GroupMenu.h"
 #include "input/forms/InputWidgets.h"
 #include "input/Problem.h"
 #include "input/ProgramState.h"
@@ -63,6 +66,16 @@ frmSpread2 *table()
     return shown<frmSpread2>();
 }
 
+// The grid editor on screen, of whichever kind.
+GridEditorWindow *editor()
+{
+    if (GridEditorWindow *f = shown<frmSpread1>())
+        return f;
+    if (GridEditorWindow *f = table())
+        return f;
+    return shown<frmSpread3>();
+}
+
 // A picture of the window as built, for a person to look at.
 void savePicture(QWidget *w, const char *name)
 {
@@ -101,6 +114,8 @@ private slots:
     void listFlowAcrossBoundaryLines();
     void listInsertLeftBlank();
     void listOpensFromItsLineNumber();
+    void fractionsRefusedInWholeNumberColumns_data();
+    void fractionsRefusedInWholeNumberColumns();
 };
 
 void TestGridForms::seismicEnteredAndStored()
@@ -610,11 +625,7 @@ void TestGridForms::titlesAtTheGridsSize()
     case InputGroup::Force: s.screen()->mnuForce->trigger(); break;
     default: s.screen()->mnuReliability->trigger(); break;
     }
-    GridEditorWindow *f = shown<frmSpread1>();
-    if (!f)
-        f = table();
-    if (!f)
-        f = shown<frmSpread3>();
+    GridEditorWindow *f = editor();
     QVERIFY(f);
     QApplication::processEvents();
     GridControl *g = f->GridSpreadsheet;
@@ -991,6 +1002,108 @@ void TestGridForms::listOpensFromItsLineNumber()
     QVERIFY(t);
     QCOMPARE(t->windowTitle(), QStringLiteral("1.13.2  Coordinates of failure Surface No.  2"));
     QCOMPARE(t->GridSpreadsheet->rows(), 5);
+}
+
+// A fraction typed where an item counts, numbers or chooses is refused where the editor reads its
+// cells (Enter in a list, OK in a table), naming the item, its line and the text as typed; nothing
+// is stored and the editor stays open. One row for every table with such a column.
+void TestGridForms::fractionsRefusedInWholeNumberColumns_data()
+{
+    QTest::addColumn<int>("window");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QStringList>("line");
+    QTest::addColumn<bool>("comma");
+    QTest::addColumn<QString>("message");
+
+    const QString whole = QStringLiteral("%1 in row 1 should be a whole number: the data file and the analysis "
+                                         "would read %2 as another value.");
+    const int list = int(InputWindow::Spread1), grid = int(InputWindow::Spread2);
+    using S = ScreenCode;
+    QTest::newRow("boundary lines' point count") << list << int(S::BoundaryLines) << QStringList{"4.5"} << false
+                                                 << whole.arg("NPBL", "4.5");
+    QTest::newRow("radius zones' circles") << list << int(S::RadiusZones) << QStringList{"10", "2.5"} << false
+                                           << whole.arg("NCIR", "2.5");
+    QTest::newRow("water tables' soil") << list << int(S::WaterTables) << QStringList{"1.5"} << false
+                                        << whole.arg("SNDW", "1.5");
+    QTest::newRow("surfaces' point count") << list << int(S::NoncircularSurfaces) << QStringList{"0.9999999999999999"}
+                                           << false << whole.arg("NPNS", "0.9999999999999999");
+    QTest::newRow("a zone's bottom line") << grid << int(S::RadiusZones) << QStringList{"1", "1.5", "3"} << false
+                                          << whole.arg("NBP", "1.5");
+    QTest::newRow("soil type") << grid << int(S::Soils) << QStringList{"1.5", "100", "30", "120", "", "0"} << false
+                               << whole.arg("TSSE", "1.5");
+    QTest::newRow("soils with ratios and elevations")
+        << grid << int(S::ExcessRatios) << QStringList{"2.5", ".3", "10"} << false << whole.arg("SNDP", "2.5");
+    QTest::newRow("lines of excess ratios") << grid << int(S::ExcessRatioLines) << QStringList{"1", "1", "3.5"}
+                                            << false << whole.arg("ERU", "3.5");
+    QTest::newRow("soils with ratios") << grid << int(S::PorePressureRatios) << QStringList{"2.5", ".3"} << false
+                                       << whole.arg("SNDP", "2.5");
+    QTest::newRow("force type") << grid << int(S::Forces) << QStringList{"100", "1", "2", "3", "0.5", "0"} << false
+                                << whole.arg("ANC", "0.5");
+    QTest::newRow("force type typed with a decimal comma")
+        << grid << int(S::Forces) << QStringList{"100", "1", "2", "3", "0,5", "0"} << true << whole.arg("ANC", "0,5");
+    QTest::newRow("surcharge loads' soil") << grid << int(S::SurchargeLoads) << QStringList{"1.5", "10"} << false
+                                           << whole.arg("SNSL", "1.5");
+    QTest::newRow("line loads' number") << grid << int(S::LineLoads) << QStringList{"1.5", "10"} << false
+                                        << whole.arg("LNDL", "1.5");
+    QTest::newRow("reliability's strength type") << int(InputWindow::Spread3) << int(S::None)
+                                                 << QStringList{"1.5", ".3", ".1", ".1", "0"} << false
+                                                 << whole.arg("TSS", "1.5");
+}
+
+void TestGridForms::fractionsRefusedInWholeNumberColumns()
+{
+    QFETCH(int, window);
+    QFETCH(int, code);
+    QFETCH(QStringList, line);
+    QFETCH(bool, comma);
+    QFETCH(QString, message);
+    const QLocale before;
+    if (comma)
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+
+    Session s;
+    Problem &p = s.p();
+    p.NBL = V::int16(2);
+    p.NPBL(1) = V::int16(2), p.NPBL(2) = V::int16(2);
+    p.NSOIL = V::int16(1);
+    p.NRCZ = V::int16(1);
+    p.NCIR(1) = V::int16(1), p.NOL(1) = V::int16(1);
+    p.NSDW = V::int16(1);
+    p.SNDW(1) = V::int16(1), p.NPWTS(1) = V::int16(2);
+    p.NNS = V::int16(1);
+    p.NPNS(1) = V::int16(2);
+    p.PROB = V::int16(1);
+    // Each editor opened with one line, as its menu or list opens it.
+    ProgramState &st = s.state();
+    const ScreenCode group = ScreenCode(code);
+    if (InputWindow(window) == InputWindow::Spread1) {
+        openList(group, p, st);
+    } else {
+        if (group != ScreenCode::None) {
+            st.InputScreenCode = group;
+            st.TableCols = std::int16_t(dataGroup(group)->headers.size());
+        } else {
+            st.TableCols = 6;
+        }
+        st.TableRows = V::int16(1);
+        st.ListCurRow = V::int16(1);
+    }
+    QVERIFY(s.fx.app().forms().inputProgram->openWindow(InputWindow(window)));
+    GridEditorWindow *f = editor();
+    QVERIFY(f);
+    const auto stored = std::make_unique<Problem>(p);
+
+    s.fx.prompts.expectMessage(message);
+    typeLine(f, 1, line);
+    // A list reads its cells at Enter; a table at OK.
+    if (InputWindow(window) != InputWindow::Spread1)
+        f->BtnRun->click();
+    QVERIFY(s.fx.promptsDone());
+    QVERIFY(f->isVisible());
+    QVERIFY(*stored == p);
+    if (InputWindow(window) == InputWindow::Spread1)
+        QVERIFY(!table());
 }
 
 QTEST_MAIN(TestGridForms)

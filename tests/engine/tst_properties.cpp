@@ -1,0 +1,324 @@
+// Properties every two-dimensional problem has, whatever its numbers, tried on every shipped one by
+// every method: the same slope drawn the other way round, moved or given in SI units has the same
+// factors; no water has the effect of water that does not reach the slope; without friction every
+// method gives a circle one factor.
+
+#include "EngineFixture.h"
+#include "EngineSamples.h"
+
+#include <QDir>
+
+#include <map>
+#include <tuple>
+
+using namespace zovek::engine;
+using namespace zovek::engine::testing;
+
+namespace {
+
+using Edit = std::function<void(Model &)>;
+
+QStringList samples2D()
+{
+    QStringList out;
+    for (const QString &f : QDir(QStringLiteral(ZOVEK_SAMPLES)).entryList({QStringLiteral("*.DAT")}, QDir::Files, QDir::Name))
+        if (sample(f.chopped(4).toStdString()).threed == 0)
+            out << f.chopped(4);
+    return out;
+}
+
+bool close(double a, double b, double tol) { return std::fabs(a - b) <= tol * std::max(1.0, std::fabs(a)); }
+
+QString where(Point c) { return QStringLiteral("(%1, %2)").arg(c.x, 0, 'g', 12).arg(c.y, 0, 'g', 12); }
+
+// The circles about a centre of one problem against those about its image in the other, one by one.
+QString sameCircles(const CentreResult &ca, const CentreResult &cb, const Placement &p, double tol)
+{
+    if (ca.circles.size() != cb.circles.size())
+        return QStringLiteral("%1: %2 circles, %3 in the other").arg(where(ca.centre)).arg(ca.circles.size()).arg(cb.circles.size());
+    for (size_t i = 0; i < ca.circles.size(); ++i) {
+        const CircleRun &x = ca.circles[i], &y = cb.circles[i];
+        if (!close(p.length(x.r), y.r, tol) || !close(x.fs, y.fs, tol) || x.computed != y.computed || x.converged != y.converged)
+            return QStringLiteral("%1 circle %2: R %3 F %4, in the other R %5 F %6")
+                .arg(where(ca.centre)).arg(i + 1).arg(x.r, 0, 'f', 6).arg(x.fs, 0, 'f', 9).arg(y.r, 0, 'f', 6).arg(y.fs, 0, 'f', 9);
+    }
+    return {};
+}
+
+double width(const Model &m) { return m.ground().back().x - m.ground().front().x; }
+
+std::vector<const CentreResult *> visited(const CaseResult &c)
+{
+    std::vector<const CentreResult *> out;
+    if (c.grid)
+        for (const CentreResult &n : c.grid->nodes)
+            out.push_back(&n);
+    for (const SearchResult &s : c.searches)
+        for (const CentreResult &n : s.path)
+            out.push_back(&n);
+    return out;
+}
+
+// What differs between the runs of a and of b, the same problem placed by p; empty when nothing does.
+//
+// The search tries +x before -x whichever way the slope faces, so in a mirrored problem it may
+// legitimately go another way where both neighbours in x are lower. Every centre either run visits
+// is therefore compared circle by circle with its image in the other problem (run there when that
+// run did not visit it), which shows the two problems to be the same wherever either was looked
+// at. The shipped problems' searches all end at images of each other, so their critical surfaces
+// are compared too.
+QString compareRuns(const Model &a, const RunResult &ra, const Model &b, const Placement &p, double tol)
+{
+    const RunResult rb = analyse(b);
+    if (ra.ok() != rb.ok() || ra.messages.size() != rb.messages.size())
+        return QStringLiteral("messages: %1 / %2")
+            .arg(QString::fromStdString(ra.messages.empty() ? "" : ra.messages.back().text))
+            .arg(QString::fromStdString(rb.messages.empty() ? "" : rb.messages.back().text));
+    for (size_t k = 0; k < ra.messages.size(); ++k)
+        if (ra.messages[k].number != rb.messages[k].number)
+            return QStringLiteral("message %1: %2 / %3").arg(k + 1).arg(ra.messages[k].number).arg(rb.messages[k].number);
+    if (!ra.ok())
+        return {};
+    const Section sa(a), sb(b);
+    const Placement back{p.mirror, (p.mirror ? p.dx : -p.dx) / p.scale, -p.dy / p.scale, 1 / p.scale}; // b to a
+    for (size_t k = 0; k < ra.cases.size(); ++k) {
+        const CaseResult &x = ra.cases[k], &y = rb.cases[k];
+        for (size_t i = 0; i < x.surfaceFs.size(); ++i)
+            if (!close(x.surfaceFs[i], y.surfaceFs[i], tol))
+                return QStringLiteral("surface %1: %2, in the other %3").arg(i + 1).arg(x.surfaceFs[i], 0, 'f', 9).arg(y.surfaceFs[i], 0, 'f', 9);
+        const std::vector<const CentreResult *> va = visited(x), vb = visited(y);
+        const auto check = [&](const std::vector<const CentreResult *> &from, const std::vector<const CentreResult *> &in,
+                               const Section &other, const Placement &to, bool forward) -> QString {
+            for (const CentreResult *c : from) {
+                const Point image = to.at(c->centre);
+                const CentreResult *match = nullptr;
+                for (const CentreResult *d : in)
+                    if (std::hypot(d->centre.x - image.x, d->centre.y - image.y) <= 1e-9 * width(other.model()))
+                        match = d;
+                const CentreResult run = match ? CentreResult{} : evaluateCentre(other, image, {x.seic, a.mthd});
+                const CentreResult &o = match ? *match : run;
+                const QString d = forward ? sameCircles(*c, o, p, tol) : sameCircles(o, *c, p, tol);
+                if (!d.isEmpty())
+                    return d;
+            }
+            return {};
+        };
+        QString d = check(va, vb, sb, p, true);
+        if (d.isEmpty())
+            d = check(vb, va, sa, back, false);
+        if (!d.isEmpty())
+            return d;
+        const double fa = x.critical.surface.fs, fb = y.critical.surface.fs;
+        const Point ca = p.at(x.critical.centre.centre), cb = y.critical.centre.centre;
+        if (!close(fa, fb, tol) || std::hypot(ca.x - cb.x, ca.y - cb.y) > 1e-9 * width(b))
+            return QStringLiteral("critical %1 at %2, in the other %3 at %4").arg(fa, 0, 'f', 9).arg(where(ca)).arg(fb, 0, 'f', 9).arg(where(cb));
+        if (x.reliability && !close(x.reliability->total(), y.reliability->total(), tol))
+            return QStringLiteral("variance %1, in the other %2").arg(x.reliability->total()).arg(y.reliability->total());
+    }
+    return {};
+}
+
+// A shipped problem by one method (and the problem changed by `edit`), and its run: each is run once.
+const std::pair<Model, RunResult> &sampleRun(const QString &file, int method, const QString &change = {}, const Edit &edit = {})
+{
+    static std::map<std::tuple<QString, int, QString>, std::pair<Model, RunResult>> runs;
+    auto &r = runs[{file, method, change}];
+    if (r.first.lines.empty()) {
+        r.first = sample(file.toStdString(), [&](Model &m) {
+            m.mthd = method;
+            if (edit)
+                edit(m);
+        });
+        r.second = analyse(r.first);
+    }
+    return r;
+}
+
+// A shipped problem read as if its file said UNIT 1, then converted to SI (see inSI).
+Model siSample(const QString &file, const Model &english, const Edit &edit)
+{
+    std::string bytes = sampleBytes(file.toStdString());
+    const size_t label = bytes.rfind('(', bytes.find(") UNIT"));
+    const size_t start = bytes.rfind('\n', label) + 1;
+    bytes.replace(start, label - start, " 1            ");
+    ModelRead r = readModel(bytes);
+    if (r.refusal)
+        qFatal("%s in SI refused", qPrintable(file));
+    edit(r.model);
+    return inSI(english, r.model);
+}
+
+// The rows a known defect of a method fails, with the defect: each is expected to fail, and fails
+// the test should it pass.
+void expectDefect()
+{
+    const QString twoAngles = QStringLiteral(
+        "(30, 130) R 120.758: two angles meet both equilibria, -79.1 degrees at 1.931 and 75.1 degrees at 1.973, and "
+        "the original Spencer method's search reaches one or the other as rounding falls: 1.931 as shipped, 1.973 %1");
+    static const std::map<QString, QString> defects = {
+        {"EX10 method 3 mirrored", twoAngles.arg("mirrored")},
+        {"EX10 method 3 moved", twoAngles.arg("moved")},
+        {"EX10 method 3 in SI", twoAngles.arg("in SI")},
+    };
+    const auto it = defects.find(QString::fromLatin1(QTest::currentDataTag()));
+    if (it != defects.end())
+        QEXPECT_FAIL("", qPrintable(it->second), Continue);
+}
+
+} // namespace
+
+class Properties : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // The same problem drawn the other way round (x to -x, every polyline's points in reverse), moved
+    // by (1000, 500), and in SI units (see inSI), against the problem as shipped.
+    void placedProblems_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("method");
+        QTest::addColumn<QString>("change");
+        for (const QString &f : samples2D())
+            for (int k = 1; k <= 4; ++k)
+                for (const char *c : {"mirrored", "moved", "in SI"})
+                    QTest::addRow("%s method %d %s", qPrintable(f), k, c) << f << k << QString::fromLatin1(c);
+    }
+
+    void placedProblems()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, method);
+        QFETCH(QString, change);
+        const Edit edit = [&](Model &m) { m.mthd = method; };
+        const auto &[a, ra] = sampleRun(file, method);
+        Placement p;
+        Model b;
+        if (change == "mirrored") {
+            p.mirror = true;
+            b = placed(a, p);
+        } else if (change == "moved") {
+            p.dx = 1000, p.dy = 500;
+            b = placed(a, p);
+        } else {
+            p.scale = 0.3048;
+            b = siSample(file, a, edit);
+        }
+        QVERIFY(!checkModel(a));
+        const auto refusal = checkModel(b);
+        QVERIFY2(!refusal, refusal ? refusal->text.c_str() : "");
+        const QString d = compareRuns(a, ra, b, p, 1e-6);
+        expectDefect();
+        QVERIFY2(d.isEmpty(), qPrintable(d));
+    }
+
+    // No pore pressure, as a ratio of 0 or from a water table below the whole section, against the
+    // same problem dry. The table keeps the excess pore pressure ratios of a new fill (soil 1 gets
+    // one where there are none): there is no excess above the phreatic surface either.
+    void dryProblems_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("method");
+        QTest::addColumn<bool>("table");
+        for (const QString &f : samples2D())
+            for (int k = 1; k <= 4; ++k) {
+                QTest::addRow("%s method %d ru 0", qPrintable(f), k) << f << k << false;
+                QTest::addRow("%s method %d water table far below", qPrintable(f), k) << f << k << true;
+            }
+    }
+
+    void dryProblems()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, method);
+        QFETCH(bool, table);
+        const auto &[dry, run] = sampleRun(file, method, QStringLiteral("dry"), [](Model &m) { m.nspg = 0; });
+        const Model wet = sample(file.toStdString(), [&](Model &m) {
+            m.mthd = method;
+            if (!table) {
+                m.nspg = 2;
+                m.ruMain = 0;
+                m.ruSoils = {{1, 0.0}};
+                return;
+            }
+            double low = m.ground().front().y;
+            for (const Polyline &l : m.lines)
+                for (const Point &q : l)
+                    low = std::min(low, q.y);
+            const Polyline far{{m.ground().front().x, low - 1000}, {m.ground().back().x, low - 1000}};
+            m.nspg = 1;
+            m.mainTable = far;
+            for (SoilTable &t : m.soilTables)
+                t.points = far;
+            if (m.excess.empty())
+                m.excess = {{1, 0.5, 0}};
+        });
+        QVERIFY(!checkModel(wet));
+        const QString d = compareRuns(dry, run, wet, {}, 1e-6);
+        QVERIFY2(d.isEmpty(), qPrintable(d));
+    }
+
+    // Without friction the base forces of a circle pass through its centre, so the overall moment
+    // alone gives the factor, and every method that meets it gives the same one. The simplified
+    // Bishop method meets it on every circle; the Spencer methods must meet the overall force along
+    // their side forces as well, which no angle may do: on every circle they find a factor for,
+    // it is the normal method's. Each circle the normal method's search runs is tried. (Composite
+    // and noncircular surfaces have base forces with arms, and the methods differ there.)
+    void frictionless_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("method");
+        for (const QString &f : samples2D()) {
+            const Model m = sample(f.toStdString());
+            if (m.nns == 0 && m.ssn == 0)
+                for (int k = 2; k <= 4; ++k)
+                    QTest::addRow("%s method %d", qPrintable(f), k) << f << k;
+        }
+    }
+
+    void frictionless()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, method);
+        const Model m = sample(file.toStdString(), [](Model &m) {
+            m.mthd = 1;
+            for (Soil &s : m.soils) {
+                if (s.strengthless())
+                    continue;
+                // A cohesionless soil keeps some strength, so that it does not become a load.
+                if (s.c == 0 && s.tsse != 3)
+                    s.c = 100;
+                s.phid = s.phido = s.dphid = 0;
+            }
+        });
+        const RunResult r = run(m);
+        QVERIFY(r.ok());
+        const Section s(m);
+        int circles = 0, found = 0;
+        QString first;
+        for (const CaseResult &c : r.cases)
+            for (const CentreResult *centre : visited(c))
+                for (const CircleRun &circle : centre->circles) {
+                    if (!circle.computed || circle.fs >= 1000)
+                        continue;
+                    const Trace t = circleTrace(s, centre->centre, circle.r);
+                    const SurfaceResult other = evaluateSurface(s, t, centre->centre, {c.seic, method});
+                    ++circles;
+                    if (method == 2)
+                        QVERIFY(other.fs < 1000);
+                    if (other.fs >= 1000)
+                        continue;
+                    ++found;
+                    if (first.isEmpty() && !close(circle.fs, other.fs, 1e-6))
+                        first = QStringLiteral("%1 R %2: %3, the normal method %4")
+                                    .arg(where(centre->centre)).arg(circle.r, 0, 'f', 6).arg(other.fs, 0, 'f', 9).arg(circle.fs, 0, 'f', 9);
+                }
+        qInfo("%d of %d circles found a factor", found, circles);
+        QVERIFY(found > 0);
+        expectDefect();
+        QVERIFY2(first.isEmpty(), qPrintable(first));
+    }
+};
+
+QTEST_GUILESS_MAIN(Properties)
+#include "tst_properties.moc"
