@@ -83,6 +83,15 @@ struct MassWork
     }
 };
 
+// The critical circle of the centre `cr` worked out in full, with the centre's circles.
+template <class Work>
+typename Work::Record criticalOf(const Work &work, const CentreResult &cr)
+{
+    typename Work::Record c = work.record(circleTrace(work.s, cr.centre, cr.radius()), cr.centre, cr.radius());
+    c.centre = cr;
+    return c;
+}
+
 // One case of a run by one way of working out its surfaces: its surfaces by the way the model gives
 // them (noncircular surfaces, a single circle, a grid with the search after it, or searches from
 // trial centres), and its critical surface worked out in full.
@@ -109,16 +118,9 @@ public:
             trialCentres(c);
     }
 
-    CentreCache &cache() { return centres; }
-
-    Record critical(const CentreResult &cr)
-    {
-        Record c = work.record(circleTrace(work.s, cr.centre, cr.radius()), cr.centre, cr.radius());
-        c.centre = cr;
-        return c;
-    }
-
 private:
+    Record critical(const CentreResult &cr) { return criticalOf(work, cr); }
+
     // Each given surface about the moment centre; the lowest counts.
     void noncircular(CaseSurfaces<Record> &c)
     {
@@ -247,15 +249,14 @@ void runCombined(const Model &m, const Section &s, const CaseSetup &cs, RunLog &
     EndsStart start{twoD.critical.centre.centre, m.xinc, m.yinc, twoD.critical.surface.slices.tallest};
     if (m.nsrch > 0)
         start.xinc = m.trials.front().xinc, start.yinc = m.trials.front().yinc;
-    const MassWork work{s, cs, given};
-    CaseRun<MassWork> masses(m, work, log);
-    runEnds(s, given, cs, start, masses.cache(), log, out.ends.emplace());
+    // Each search works out its centres as masses of its own ends.
+    CentreCache centres(CentreEvaluation(), log, cs.method >= 3);
+    runEnds(s, given, cs, start, centres, log, out.ends.emplace());
     const EndsSearch &best = out.ends->best();
     MassShape ends = given;
     ends.hcl = best.hcl;
     ends.hel = best.hel;
-    const MassWork bestWork{s, cs, ends};
-    out.critical = CaseRun<MassWork>(m, bestWork, log).critical(best.search.best);
+    out.critical = criticalOf(MassWork{s, cs, ends}, best.search.best);
     out.records.push_back(out.critical);
     out.found = true;
 }

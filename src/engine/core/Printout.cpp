@@ -580,15 +580,6 @@ void threeDPart(Lines &out, const Model &m, const ThreeDCase &d)
     out();
 }
 
-void casePart(Lines &out, const Model &m, size_t k, const CaseResult &c);
-
-void caseParts(Lines &out, const Model &m, size_t k, const CaseResult &c)
-{
-    casePart(out, m, k, c);
-    if (c.threeD)
-        threeDPart(out, m, *c.threeD);
-}
-
 void casePart(Lines &out, const Model &m, size_t k, const CaseResult &c)
 {
     out("CASE " + n(long(k + 1)) + " OF " + n(long(m.seic.size())) + ", SEISMIC COEFFICIENT = " + f3(c.seic));
@@ -803,8 +794,11 @@ std::string printout(const std::string &dataFile, const Model &m, const RunResul
             methodName(m.mthd) + "), WHICH SUITS NONCIRCULAR AND COMPOSITE FAILURE SURFACES.");
     out();
     echo(out, m);
-    for (size_t k = 0; k < run.cases.size(); ++k)
-        caseParts(out, m, k, run.cases[k]);
+    for (size_t k = 0; k < run.cases.size(); ++k) {
+        casePart(out, m, k, run.cases[k]);
+        if (run.cases[k].threeD)
+            threeDPart(out, m, *run.cases[k].threeD);
+    }
     if (run.ok() && !run.cases.empty()) {
         out("MINIMUM FACTOR OF SAFETY OF EACH CASE BY THE " + methodName(m.mthd) + " METHOD");
         for (size_t k = 0; k < run.cases.size(); ++k) {

@@ -70,7 +70,6 @@ std::string readFailedLines(const FileFault &fault)
 
 std::string messageLine(const Message &m) { return m.label() + (": " + m.text); }
 
-
 // The core's progress as the program's lines: a line when a case begins and when a phase of it
 // (a grid pass, a search) is done, the count of centres as it grows, every message as it comes.
 class RunProgress : public Progress
@@ -278,7 +277,7 @@ int runEngine(const std::string &argument, RunListener &listener)
                           ", BY THE " + methodName(m.mthd) + " METHOD");
         if (cr.threeD) {
             const CriticalMass &c = cr.threeD->critical;
-            std::string ends = m.threed == 1 ? ", HCL = " + fixedText(c.hcl, 3) + ", HEL = " + fixedText(c.hel, 3) : "";
+            const std::string ends = m.threed == 1 ? ", HCL = " + fixedText(c.hcl, 3) + ", HEL = " + fixedText(c.hel, 3) : "";
             listener.line("CASE " + number + ": MINIMUM FACTOR OF SAFETY (3D) = " + fixedText(c.fs(), 3) +
                           criticalPlace(m, cr.threeD->criticalSurface, c.centre.centre, c.radius) + ends + ", BY THE " +
                           methodName(m.mthd) + " METHOD");
