@@ -103,6 +103,23 @@ inline constexpr double kFactorJump = 2.0;
 // than rows and columns lets a tall narrow grid run as well as a wide low one.
 inline constexpr int kMostCentres = (15 + 1) * (12 + 1);
 
+// Three-dimensional masses: at most this many columns along the axis, columns in one mass, and soils
+// as surcharge loads of limited length.
+inline constexpr int kMostColumnsAcross = 50;
+inline constexpr int kMostColumns = 1200;
+inline constexpr int kMostLimitedSoilLoads = 10;
+
+// The combined run (THREED 1, HEL 0, HLFM > 0). A length is found when it agrees to within
+// kLengthMatch (half the printout's last digit): HEL with LHR times the tallest slice of the critical
+// mass, HLFM with the one asked for. HCL is set again at most kMostLengthSearches times for one HEL
+// and the first HEL at most as often; HEL takes at most kMostHelSteps steps.
+inline constexpr double kLengthMatch = 5e-4;
+inline constexpr int kMostLengthSearches = 10;
+inline constexpr int kMostHelSteps = 100;
+// The ends the printout advises a rerun with are rounded to whole numbers from this length up, and
+// to the printout's three decimals below it.
+inline constexpr double kWholeAdviceFrom = 10;
+
 // A search moves by whole increments until no move lowers the factor, then by quarter increments.
 inline constexpr std::array<double, 2> kSearchSteps = {1.0, 0.25};
 // A search stops when a centre lies this many increments from where it started.
