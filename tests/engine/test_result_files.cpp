@@ -122,6 +122,9 @@ private slots:
     void slicesOfCurvedEnvelopeAndSI();
     void printoutFitsItsWidth();
     void threeDimensionalPrintoutNamesItsChoices();
+    void columnTablesCheckByHand_data();
+    void columnTablesCheckByHand();
+    void combinedRunPrintsItsSteps();
     void titleWithQuotesReadsBack();
     void noncircularSurfacesAsComputed();
     void unitSystemAsComputed_data();
@@ -857,8 +860,13 @@ void TestResultFiles::printoutFitsItsWidth()
         const std::string name = entry.path().stem().string();
         ModelRead r = readModel(sampleBytes(name));
         QVERIFY2(!r.refusal, name.c_str());
-        if (r.model.threed != 0)
+        if (r.model.threed != 0) {
             check(name + " in three dimensions", r.model);
+            Model every = r.model;
+            every.nprt = 1;
+            every.threeD.nprt3d1 = 1;
+            check(name + " in three dimensions with every search and circle", every);
+        }
         r.model.threed = 0;
         check(name, r.model);
         r.model.nprt = 1;
@@ -894,10 +902,163 @@ void TestResultFiles::threeDimensionalPrintoutNamesItsChoices()
         QVERIFY2(text.find(note) != std::string::npos, note.c_str());
         QVERIFY(flatText.find(note) == std::string::npos);
     }
+    // Lines (74) to (82) echoed, each value with its name.
+    const auto echoed = [](const std::string &text, const std::string &name, const std::string &value) {
+        return text.find(" " + name + std::string(std::max<size_t>(8 - name.size(), 1), ' ') + "= " + value) !=
+               std::string::npos;
+    };
+    const std::string raw = printout("SP3.DAT", solid.model, solid.run);
+    for (const auto &[name, value] : {std::pair{"HCL", "150.000"}, {"HEL", "0.000"}, {"HLFM", "150.000"}, {"LHR", "0.500"},
+                                      {"NPRT3D1", "0"}, {"NCOL", "10"}, {"HLLL", "100000.000"}, {"NSL", "0"}, {"NLDL", "0"}})
+        QVERIFY2(echoed(raw, name, rightAligned(value, 10)), name);
+    const SampleRun &planes = sampleRun("SP4", sampleBytes("SP4"));
+    const std::string sp4 = printout("SP4.DAT", planes.model, planes.run);
+    for (const auto &[name, value] : {std::pair{"HTW", "150.000"}, {"PNTW", "6"}, {"SLEP", "1.000"}, {"ANEP", "0.000"},
+                                      {"SSEP", "0.670"}})
+        QVERIFY2(echoed(sp4, name, rightAligned(value, 10)), name);
+    const SampleRun &loads = sampleRun("EX11", sampleBytes("EX11"));
+    const std::string ex11 = printout("EX11.DAT", loads.model, loads.run);
+    QVERIFY(echoed(ex11, "NSL", rightAligned("2", 10)));
+    QVERIFY(echoed(ex11, "SNSL", rightAligned("2", 10)) && echoed(ex11, "SNSL", rightAligned("3", 10)));
+    QVERIFY(echoed(ex11, "HLSL", rightAligned("5.000", 10)));
+    QVERIFY(flatText.find("HTW") == std::string::npos && flatText.find("NCOL") == std::string::npos);
+
     const CriticalMass &c = solid.run.cases.front().threeD->critical;
     QVERIFY(text.find("MINIMUM FACTOR OF SAFETY (3D) = " + fixedText(c.fs(), 3)) != std::string::npos);
     QVERIFY(text.find("CASE 1: F.S. (3D) = " + fixedText(c.fs(), 3) + " AT CENTER " + pointText(c.centre.centre)) !=
             std::string::npos);
+}
+
+void TestResultFiles::columnTablesCheckByHand_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    // A combined run's critical mass, end planes by the original Spencer method, a noncircular surface
+    // (its shear's arm is not its distance from the axis), surcharges of limited length.
+    for (const char *name : {"SP3", "SP4", "EX14", "EX11"})
+        QTest::newRow(name) << QByteArray::fromStdString(sampleBytes(name));
+}
+
+// The column tables give each column of the critical mass, and what an engineer checks by hand
+// holds on the printed values: the sum of RADIUS (C S.AREA + NORMAL FORCE TAN PHID) is the printed
+// resisting moment, which over the driving moment is the printed factor; EFF.WT. is TOT.WT. less the
+// pore pressure on the plan area.
+void TestResultFiles::columnTablesCheckByHand()
+{
+    const SampleRun &s = rowRun();
+    QVERIFY2(s.ok, s.why.c_str());
+    const CriticalMass &c = s.run.cases.front().threeD->critical;
+    const std::vector<Column> &cols = c.mass.columns.columns;
+    const std::vector<std::string> lines = linesOf(printout("X.DAT", s.model, s.run));
+    const auto table = [&](const std::string &heading) {
+        size_t at = 0;
+        while (at < lines.size() && lines[at].rfind(heading, 0) != 0)
+            ++at;
+        std::vector<std::vector<double>> rows;
+        for (size_t i = at + 2; i < at + 2 + cols.size() && i < lines.size(); ++i) {
+            std::istringstream row(lines[i]);
+            rows.emplace_back();
+            for (double v; row >> v;)
+                rows.back().push_back(v);
+        }
+        return rows;
+    };
+    const auto where = table(" SL. CO.  SN");
+    const auto forces = table(" SL. CO.      TOT.WT.");
+    QCOMPARE(where.size(), cols.size());
+    QCOMPARE(forces.size(), cols.size());
+    const auto valueAfter = [&](const std::string &label) {
+        for (const std::string &l : lines)
+            if (l.rfind(label, 0) == 0)
+                return std::stod(l.substr(label.size()));
+        return std::nan("");
+    };
+    double resisting = 0;
+    for (size_t i = 0; i < cols.size(); ++i) {
+        const Column &col = cols[i];
+        QCOMPARE(where[i].size(), size_t(10));
+        QCOMPARE(forces[i].size(), size_t(8));
+        QCOMPARE(where[i][0], double(col.slice + 1));
+        QCOMPARE(forces[i][0], double(col.slice + 1));
+        QCOMPARE(where[i][2], double(col.at.soil));
+        QCOMPARE(fixedText(where[i][3], 3), fixedText(col.at.x, 3));
+        QCOMPARE(fixedText(where[i][4], 3), fixedText(col.y, 3));
+        QCOMPARE(fixedText(where[i][6], 2), fixedText(std::atan(col.tanXZ()) / choices::kDegree, 2));
+        QCOMPARE(fixedText(where[i][7], 2), fixedText(std::atan(col.tanYZ) / choices::kDegree, 2));
+        QCOMPARE(fixedText(where[i][9], 3), fixedText(col.area(), 3));
+        QCOMPARE(fixedText(forces[i][2], 1), fixedText(col.at.W, 1));
+        const double planArea = col.at.b * col.length;
+        QVERIFY(std::fabs(forces[i][3] - (col.at.W - col.at.u * planArea)) <= 0.06);
+        QVERIFY(std::fabs(forces[i][4] - col.at.u * col.area()) <= 0.06);
+        const double radius = where[i][5], area = where[i][9], normal = forces[i][5], cohesion = forces[i][6];
+        resisting += radius * (cohesion * area + normal * std::tan(forces[i][7] * choices::kDegree));
+    }
+    const double printedResisting = valueAfter("RESISTING MOMENT ABOUT THE AXIS = ");
+    const double printedDriving = valueAfter("DRIVING MOMENT ABOUT THE AXIS   = ");
+    QVERIFY2(std::fabs(resisting - printedResisting) <= 1e-4 * printedResisting,
+             qPrintable(QStringLiteral("%1 against %2").arg(resisting, 0, 'f', 1).arg(printedResisting, 0, 'f', 1)));
+    QVERIFY(std::fabs(printedResisting / printedDriving - c.fs()) <= 1e-6 * c.fs());
+    QCOMPARE(valueAfter("FACTOR OF SAFETY (3D) BY THE NORMAL METHOD = "), std::stod(fixedText(c.normal.fs, 3)));
+}
+
+// The combined run prints its steps of HEL in a table, the lowest marked, and with NPRT3D1 1 every
+// search's path under the heading that says where it starts, closed by its mass's HCL, HLFM, HTC,
+// FANGLE and factor; then the advice to run again with the rounded ends. Its 2D part gives the
+// weights of a cylinder HCL long.
+void TestResultFiles::combinedRunPrintsItsSteps()
+{
+    for (const int nprt3d1 : {0, 1}) {
+        std::string bytes = sampleBytes("EX11");
+        if (nprt3d1 == 1)
+            bytes = editLines(bytes, "76", {" 5   0   30   .5   1        (76) HCL HEL HLFM LHR NPRT3D1"});
+        const SampleRun &s = sampleRun(QStringLiteral("EX11 NPRT3D1 %1").arg(nprt3d1), bytes);
+        QVERIFY2(s.ok, s.why.c_str());
+        QCOMPARE(s.model.threeD.nprt3d1, nprt3d1);
+        const EndsRun &e = *s.run.cases[0].threeD->ends;
+        const std::string text = printout("EX11.DAT", s.model, s.run);
+        const std::vector<std::string> lines = linesOf(text);
+        const auto count = [&](const std::string &start) {
+            return std::count_if(lines.begin(), lines.end(), [&](const std::string &l) { return l.rfind(start, 0) == 0; });
+        };
+        int number = 0;
+        for (const EndsStep &step : e.steps)
+            for (const EndsSearch &search : step.searches) {
+                ++number;
+                const CircleRun &c = search.circle();
+                const std::string closing = "SEARCH NO. " + std::to_string(number) + "  HCL= " + fixedText(search.hcl, 3) +
+                                            " HLFM= " + fixedText(c.hlfm, 3) + " HTC= " + fixedText(c.htc, 3) +
+                                            " FANGLE= " + fixedText(c.fangle(), 1) + " FS= " + fixedText(search.fs(), 3);
+                QCOMPARE(int(count(closing)), nprt3d1);
+                const std::string hel = "ASSUMING HEL =" + fixedText(search.hel, 3) + " AND USING THE " +
+                                        (number == 1 ? "2D CRITICAL CENTER AS INITIAL CENTER FOR" : "PREVIOUS CRITICAL CENTER AS INITIAL CENTER");
+                QVERIFY(count(hel) >= nprt3d1);
+            }
+        QCOMPARE(int(count("ASSUMING HEL =")), nprt3d1 * number);
+        // One row a step: HEL, HCL, HLFM, HTC, centre, radius, FANGLE, factor with its mark, searches.
+        const auto rows = rowsAfter(lines, "     (FT)     (FT)     (FT)    (FT)                         (DEG)", e.steps.size());
+        QCOMPARE(rows.size(), e.steps.size());
+        for (size_t i = 0; i < e.steps.size(); ++i) {
+            const EndsSearch &last = e.steps[i].last();
+            QCOMPARE(rows[i].size(), size_t(10));
+            QCOMPARE(rows[i][0], fixedText(last.hel, 3));
+            QCOMPARE(rows[i][1], fixedText(last.hcl, 3));
+            QCOMPARE(rows[i][2], fixedText(last.circle().hlfm, 3));
+            const std::string mark = int(i) == e.critical ? "*" : e.steps[i].multiple == 0 ? "-" : e.steps[i].beyond ? "+" : "";
+            QCOMPARE(rows[i][8], fixedText(last.fs(), 3) + mark);
+            QCOMPARE(rows[i][9], std::to_string(e.steps[i].searches.size()));
+        }
+        QVERIFY(e.steps.back().beyond);
+        QVERIFY(unwrapped(text).find("EDIT LINE (76) OF THE DATA FILE TO HCL = " + shortestText(e.adviceHcl) +
+                                     " AND HEL = " + shortestText(e.adviceHel) + " AND RUN IT AGAIN") != std::string::npos);
+        // The 2D part: each slice's weight over HCL = 5.
+        const Critical &twoD = s.run.cases[0].critical;
+        const std::string units = rightAligned("(LB)", 18) + rightAligned("(PSF)", 11) + rightAligned("(DEG)", 10) +
+                                  rightAligned("(PSF)", 11) + rightAligned("(LB)", 15);
+        const auto weights = rowsAfter(lines, units,
+                                       twoD.surface.slices.slices.size());
+        QCOMPARE(weights.size(), twoD.surface.slices.slices.size());
+        for (size_t i = 0; i < weights.size(); ++i)
+            QCOMPARE(weights[i].at(1), fixedText(5 * twoD.surface.slices.slices[i].W, 1));
+    }
 }
 
 void TestResultFiles::titleWithQuotesReadsBack()
