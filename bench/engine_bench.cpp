@@ -1,18 +1,23 @@
 // The analysis engine on one core: one circle (cutting it from the section, slicing and the method)
 // by the normal, simplified Bishop, original Spencer and Spencer methods at 20, 50 and 100 slices, the method alone on
-// prepared slices, SP3's circle as a three-dimensional mass beside the same circle in 2D, and the
-// whole run (reading the data file, its checks and every case) of each shipped sample the engine
-// computes.
+// prepared slices, the simplified Bishop circle of 50 slices as a plain loop of the same arithmetic
+// (the reference for the engine's), SP3's circle as a three-dimensional mass beside the same circle
+// in 2D, the whole run (reading the data file, its checks, the method the program takes and every
+// case) of each shipped sample the engine computes, and SP1 as the program runs it: its run (reading,
+// analysis, writing) and the whole program as a process, from the dynamic loader to its exit.
 //   bench_engine [BENCHMARK FLAGS]     times, by Google Benchmark
 //   bench_engine instructions [TEXT]   instructions of each case (or those whose name holds TEXT),
-//                                      counted by callgrind, one case a process
+//                                      counted by callgrind, one case a process, and the ratios of the
+//                                      engine's circle to the plain loop and of the program to its run
 //   bench_engine case NAME REPEATS     one case, REPEATS times after one call that is not counted
+//                                      (the first read and the program's run: REPEATS first calls)
 // The circles are SP1's critical one (centre (50, 255), radius 225.869) in SP1's section (six
 // soils, a pool, a water table), sliced into exactly NSLI equal slices (NSUB 0). A run allows
 // at most 80 slices, so a circle of 100 is sliced as two halves of 50: the same slices.
 #include "engine/core/Analysis.h"
 #include "engine/core/Surfaces.h"
 #include "engine/core/Surfaces3D.h"
+#include "engine/program/EngineRun.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,6 +28,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -30,6 +36,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -69,6 +76,7 @@ public:
         m_model->nsli = slices / m_parts;
         m_model->nsub = 0;
         m_model->mthd = method;
+        m_set.sideLevels = method == 3 || method == 4; // as the engine slices for the method
         m_section = std::make_unique<Section>(*m_model);
         // The forces on the mass as the engine sets them up for this circle: they depend on its
         // ends, not on how many slices it has.
@@ -108,9 +116,14 @@ public:
     double method() { return runMethod(m_model->mthd, m_set.slices, m_load).fs; }
     int iterations() { return runMethod(m_model->mthd, prepared(), m_load).iterations; }
 
-private:
+    const Model &model() const { return *m_model; }
+    const Section &section() const { return *m_section; }
+    const Loading &loading() const { return m_load; }
+
     static constexpr Point kCentre{50, 255};
     static constexpr double kRadius = 225.869;
+
+private:
 
     static Trace trace() { return Trace::circle(kCentre.x, kCentre.y, kRadius); }
 
@@ -136,6 +149,204 @@ private:
     Loading m_load;
     SliceSet m_set;
     std::vector<Slice> m_all;
+};
+
+// The simplified Bishop method on SP1's circle written as a plain loop over plain arrays: the
+// reference for the engine's own circle. It does the same arithmetic: the circle's crossings with
+// the slope surface, for each of n equal slices its base (one square root), the lines over it (the
+// section cut into the same intervals of straight pieces), weight and its height, pore pressure and
+// strength, then the normal method for the start and the iterations, with the same forces on the
+// mass. Straight envelopes, a water table and no excess pressure, as SP1 has them.
+class PlainCircle
+{
+public:
+    explicit PlainCircle(Circle &c, int n) : m_n(n)
+    {
+        const Model &m = c.model();
+        const Loading &load = c.loading();
+        m_k = load.k;
+        m_dir = load.dir;
+        m_gamw = m.gamw * m.poreScale;
+        m_table = m.mainTable;
+        m_surface = c.section().surface();
+        for (const PointLoad &p : load.loads)
+            m_loads.push_back({p.slice, p.fx, p.fy, p.at, p.onEnd});
+        for (int s = 1; s <= m.nsoil(); ++s) {
+            const Soil &soil = m.soil(s);
+            if (soil.tsse != 1 || m.nspg != 1 || !m.excess.empty() || !m.soilTables.empty()) {
+                std::fprintf(stderr, "the plain loop takes straight envelopes and one water table\n");
+                std::exit(1);
+            }
+            m_soils.push_back({soil.g, soil.c, c.section().soilTan(s)});
+        }
+        // The section as intervals between the lines' points, each with the lines across it in the
+        // order of their numbers as y = a + b x.
+        std::vector<double> xs;
+        for (const Polyline &l : m.lines)
+            for (const Point &p : l)
+                xs.push_back(p.x);
+        std::sort(xs.begin(), xs.end());
+        xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+        for (size_t i = 0; i + 1 < xs.size(); ++i) {
+            Interval in{xs[i], xs[i + 1], m_pieces.size(), 0};
+            const double mid = 0.5 * (xs[i] + xs[i + 1]);
+            for (int k = 0; k < m.nbl(); ++k) {
+                const Polyline &l = m.lines[size_t(k)];
+                for (size_t j = 1; j < l.size(); ++j)
+                    if (l[j - 1].x <= mid && mid <= l[j].x && l[j].x > l[j - 1].x) {
+                        const double b = (l[j].y - l[j - 1].y) / (l[j].x - l[j - 1].x);
+                        m_pieces.push_back({k + 1, l[j - 1].y - b * l[j - 1].x, b});
+                        ++in.count;
+                        break;
+                    }
+            }
+            m_intervals.push_back(in);
+        }
+        m_slices.resize(size_t(n));
+    }
+
+    double run()
+    {
+        constexpr double xc = Circle::kCentre.x, yc = Circle::kCentre.y, r = Circle::kRadius;
+        // The ends: where the circle crosses the slope surface below its centre.
+        double a = 1e300, b = -1e300;
+        for (size_t j = 1; j < m_surface.size(); ++j) {
+            const Point &p = m_surface[j - 1], &q = m_surface[j];
+            if (q.x <= p.x)
+                continue;
+            const double s = (q.y - p.y) / (q.x - p.x), d = p.y - s * p.x - yc;
+            const double qa = 1 + s * s, qb = 2 * (s * d - xc), qc = xc * xc + d * d - r * r;
+            const double disc = qb * qb - 4 * qa * qc;
+            if (disc < 0)
+                continue;
+            const double root = std::sqrt(disc);
+            for (double x : {(-qb - root) / (2 * qa), (-qb + root) / (2 * qa)})
+                if (x >= p.x && x <= q.x && p.y + s * (x - p.x) <= yc) {
+                    a = std::min(a, x);
+                    b = std::max(b, x);
+                }
+        }
+        const double width = (b - a) / m_n;
+        size_t in = 0, tableAt = 1;
+        for (int k = 0; k < m_n; ++k) {
+            PlainSlice &sl = m_slices[size_t(k)];
+            const double x = a + width * (k + 0.5);
+            const double dx = x - xc;
+            const double yb = yc - std::sqrt(r * r - dx * dx);
+            sl.sinA = m_dir * dx / r;
+            sl.cosA = (yc - yb) / r;
+            while (in + 1 < m_intervals.size() && x > m_intervals[in].x1)
+                ++in;
+            const Interval &iv = m_intervals[in];
+            // The soil at the base, then the layers above it.
+            size_t base = iv.first;
+            for (size_t p = iv.first; p + 1 < iv.first + iv.count; ++p)
+                if (m_pieces[p].a + m_pieces[p].b * x <= yb)
+                    base = p;
+            double w = 0, moment = 0;
+            for (size_t p = base; p + 1 < iv.first + iv.count; ++p) {
+                const double bottom = std::max(m_pieces[p].a + m_pieces[p].b * x, yb);
+                const double top = m_pieces[p + 1].a + m_pieces[p + 1].b * x;
+                if (top > bottom) {
+                    const double layer = m_soils[size_t(m_pieces[p].line - 1)].g * (top - bottom);
+                    w += layer;
+                    moment += layer * 0.5 * (bottom + top);
+                }
+            }
+            const PlainSoil &soil = m_soils[size_t(m_pieces[base].line - 1)];
+            while (tableAt + 1 < m_table.size() && x > m_table[tableAt].x)
+                ++tableAt;
+            const Point &t0 = m_table[tableAt - 1], &t1 = m_table[tableAt];
+            const double head = t0.y + (x - t0.x) * (t1.y - t0.y) / (t1.x - t0.x) - yb;
+            sl.W = w * width;
+            const double yW = w > 0 ? moment / w : yb;
+            sl.u = head > 0 ? m_gamw * head : 0;
+            sl.c = soil.c;
+            sl.tanPhi = soil.tanPhi;
+            sl.x = x;
+            sl.yW = yW;
+            sl.yb = yb;
+        }
+        // The forces on the mass besides the bases'; each base's arm about the centre.
+        double m0 = 0;
+        for (PlainSlice &sl : m_slices) {
+            const double dx = m_dir * (sl.x - xc), dy = sl.yb - yc;
+            m0 += sl.W * dx + m_k * sl.W * (yc - sl.yW);
+            sl.px = -m_k * sl.W;
+            sl.py = -sl.W;
+            sl.l = width / sl.cosA;
+            sl.rs = dx * sl.sinA - dy * sl.cosA;
+            sl.rn = dx * sl.cosA + dy * sl.sinA;
+        }
+        for (const PlainLoad &p : m_loads) {
+            m0 -= m_dir * ((p.at.x - xc) * p.fy - (p.at.y - yc) * p.fx);
+            if (!p.onEnd) {
+                m_slices[p.slice].px += m_dir * p.fx;
+                m_slices[p.slice].py += p.fy;
+            }
+        }
+        // The normal method's factor, to start from.
+        double resisting = 0, driving = m0;
+        for (const PlainSlice &sl : m_slices) {
+            const double n = (-sl.py - sl.u * width) * sl.cosA + sl.px * sl.sinA;
+            resisting += (sl.c * sl.l + n * sl.tanPhi) * sl.rs;
+            driving -= (n + sl.u * sl.l) * sl.rn;
+        }
+        double f = resisting / driving;
+        for (int it = 0; it < choices::kMaxIterations; ++it) {
+            resisting = 0;
+            driving = m0;
+            for (const PlainSlice &sl : m_slices) {
+                const double U = sl.u * sl.l;
+                const double np = (-sl.py - U * sl.cosA - sl.c * sl.l * sl.sinA / f) / (sl.cosA + sl.sinA * sl.tanPhi / f);
+                resisting += (sl.c * sl.l + np * sl.tanPhi) * sl.rs;
+                driving -= (np + U) * sl.rn;
+            }
+            const double next = resisting / driving;
+            const bool settled = std::fabs(next - f) <= choices::kIterationTolerance * next;
+            f = next;
+            if (settled)
+                break;
+        }
+        return f;
+    }
+
+private:
+    struct Interval
+    {
+        double x0, x1;
+        size_t first, count;
+    };
+    struct Piece
+    {
+        int line;
+        double a, b;
+    };
+    struct PlainSoil
+    {
+        double g, c, tanPhi;
+    };
+    struct PlainLoad
+    {
+        size_t slice;
+        double fx, fy;
+        Point at;
+        bool onEnd;
+    };
+    struct PlainSlice
+    {
+        double x, yb, sinA, cosA, W, yW, u, c, tanPhi;
+        double px, py, l, rs, rn;
+    };
+    int m_n;
+    double m_k = 0, m_gamw = 0;
+    int m_dir = 1;
+    Polyline m_table, m_surface;
+    std::vector<PlainSoil> m_soils;
+    std::vector<PlainLoad> m_loads;
+    std::vector<Interval> m_intervals;
+    std::vector<Piece> m_pieces;
+    std::vector<PlainSlice> m_slices;
 };
 
 // SP3 as shipped (NSLI 10, NCOL 10) with the first ends of its search (HCL 150, HEL 29.105): its
@@ -179,11 +390,26 @@ std::optional<Message> refused(const ModelRead &r)
     return notComputed(r.model);
 }
 
-// A shipped sample as the program runs it: the data file's bytes read and checked, every case run.
-bool wholeRun(const std::string &bytes)
+// What a run tells, on a terminal that nobody reads: the program's choices, no lines.
+class Silent : public RunListener
 {
-    const ModelRead r = readModel(bytes);
-    return !refused(r) && analyse(r.model).ok();
+public:
+    void line(const std::string &) override {}
+};
+
+// A shipped sample as the program runs it: the data file's bytes read and checked, the method the
+// program takes on a terminal, every case run.
+RunResult wholeRun(const std::string &bytes)
+{
+    ModelRead r = readModel(bytes);
+    if (refused(r)) {
+        RunResult refusedRun;
+        refusedRun.failed = true;
+        return refusedRun;
+    }
+    Silent terminal;
+    takeMethod(r.model, terminal);
+    return analyse(r.model);
 }
 
 // Why the engine does not run a sample through to its results; empty when it does.
@@ -192,18 +418,68 @@ std::string refusal(const std::string &bytes)
     const ModelRead r = readModel(bytes);
     if (const auto m = refused(r))
         return m->text;
-    const RunResult run = analyse(r.model);
+    const RunResult run = wholeRun(bytes);
     if (!run.ok())
         return "the run ends: " + (run.messages.empty() ? std::string("cancelled") : run.messages.back().text);
     return {};
+}
+
+// A folder of its own holding a copy of SP1.DAT, removed with the object.
+class Sp1Folder
+{
+public:
+    Sp1Folder()
+    {
+        std::string pattern = (fs::temp_directory_path() / "bench-engine-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) {
+            std::perror("mkdtemp");
+            std::exit(1);
+        }
+        m_folder = pattern;
+        fs::copy_file(fs::path(ZOVEK_SAMPLES) / "SP1.DAT", m_folder / "SP1.DAT");
+    }
+    ~Sp1Folder() { fs::remove_all(m_folder); }
+    Sp1Folder(const Sp1Folder &) = delete;
+    Sp1Folder &operator=(const Sp1Folder &) = delete;
+    // The program's argument: the folder and the base name.
+    std::string argument() const { return (m_folder / "SP1").string(); }
+
+private:
+    fs::path m_folder;
+};
+
+// The program on SP1 in a process of its own, waited for; its exit status.
+int runProgram(const std::string &argument, const char *const prefix[] = nullptr)
+{
+    std::vector<const char *> argv;
+    for (; prefix && *prefix; ++prefix)
+        argv.push_back(*prefix);
+    for (const char *a : {ZOVEK_VIVERODE, "--batch", argument.c_str()})
+        argv.push_back(a);
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t child = 0;
+    const int spawned = posix_spawnp(&child, argv[0], &actions, nullptr, const_cast<char **>(argv.data()), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return -1;
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 // A case: what its benchmark times, and its name there.
 struct Case
 {
     std::string name;
-    std::function<void(benchmark::State &)> timed;
-    std::function<void()> once; // one call, for the instruction count
+    std::function<void(benchmark::State &)> timed; // none for what only a count can tell (a first read)
+    std::function<void()> once;                    // one call, for the instruction count
+    // Counted from the first call in a process, as the program makes it; otherwise after one
+    // call that is not counted.
+    bool first = false;
 };
 
 const char *methodName(int method)
@@ -216,10 +492,14 @@ const char *methodName(int method)
 std::vector<Case> cases(const std::function<bool(const std::string &)> &wanted)
 {
     std::vector<Case> out;
+    // Only what is wanted is set up: a case counted as it comes first in a process (the first read)
+    // must find nothing read before it.
     for (int method : {1, 2, 3, 4})
         for (int n : {20, 50, 100}) {
-            auto c = std::make_shared<Circle>(method, n);
             const std::string tail = std::string(methodName(method)) + "/" + std::to_string(n);
+            if (!wanted("circle/" + tail) && !wanted("method/" + tail) && !wanted("surface/" + tail))
+                continue;
+            auto c = std::make_shared<Circle>(method, n);
             out.push_back({"circle/" + tail,
                            [c, n](benchmark::State &state) {
                                c->prepared();
@@ -252,7 +532,28 @@ std::vector<Case> cases(const std::function<bool(const std::string &)> &wanted)
                                [c] { benchmark::DoNotOptimize(c->surface()); }});
         }
 
+    // The reference for the simplified Bishop circle of 50 slices: checked to give the engine's factor.
+    if (wanted("plain/bishop/50")) {
+        auto c = std::make_shared<Circle>(2, 50);
+        auto plain = std::make_shared<PlainCircle>(*c, 50);
+        const double engine = c->run(), own = plain->run();
+        if (!(std::fabs(engine - own) <= 1e-9 * engine)) {
+            std::fprintf(stderr, "the plain loop gives %.12f where the engine gives %.12f\n", own, engine);
+            std::exit(1);
+        }
+        out.push_back({"plain/bishop/50",
+                       [plain](benchmark::State &state) {
+                           for (auto _ : state)
+                               benchmark::DoNotOptimize(plain->run());
+                           state.counters["per_slice"] = benchmark::Counter(
+                               50, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+                       },
+                       [plain] { benchmark::DoNotOptimize(plain->run()); }});
+    }
+
     for (int method : {1, 2, 3}) {
+        if (!wanted(std::string("mass/SP3/") + methodName(method)) && !wanted(std::string("surface/SP3/") + methodName(method)))
+            continue;
         auto m = std::make_shared<Mass>(method);
         out.push_back({std::string("mass/SP3/") + methodName(method),
                        [m](benchmark::State &state) {
@@ -269,7 +570,7 @@ std::vector<Case> cases(const std::function<bool(const std::string &)> &wanted)
     }
 
     // The reading alone: the data file's bytes into the model, with the checks before a run.
-    if (wanted("read/SP1")) {
+    if (wanted("read/SP1") || wanted("read/SP1/first")) {
         auto bytes = std::make_shared<const std::string>(readFile(fs::path(ZOVEK_SAMPLES) / "SP1.DAT"));
         const auto read = [bytes] { return !refused(readModel(*bytes)); };
         out.push_back({"read/SP1",
@@ -279,6 +580,33 @@ std::vector<Case> cases(const std::function<bool(const std::string &)> &wanted)
                                    state.SkipWithError("SP1.DAT was refused");
                        },
                        [read] { read(); }});
+        // The first read in a process, as the program makes it.
+        out.push_back({"read/SP1/first", nullptr, [read] { read(); }, true});
+    }
+
+    // SP1 as the program runs it: its run (finding and reading the data file, the analysis and
+    // writing the four result files) in this process, and the whole program in a process of its own.
+    if (wanted("program/SP1") || wanted("batch/SP1")) {
+        auto folder = std::make_shared<Sp1Folder>();
+        out.push_back({"program/SP1",
+                       [folder](benchmark::State &state) {
+                           Silent terminal;
+                           for (auto _ : state)
+                               if (runEngine(folder->argument(), terminal) != kRunSucceeded)
+                                   state.SkipWithError("the run did not write its results");
+                       },
+                       [folder] {
+                           Silent terminal;
+                           runEngine(folder->argument(), terminal);
+                       },
+                       true});
+        out.push_back({"batch/SP1",
+                       [folder](benchmark::State &state) {
+                           for (auto _ : state)
+                               if (runProgram(folder->argument()) != kRunSucceeded)
+                                   state.SkipWithError("the program did not write its results");
+                       },
+                       [folder] { runProgram(folder->argument()); }, true});
     }
 
     std::vector<fs::path> samples;
@@ -299,7 +627,7 @@ std::vector<Case> cases(const std::function<bool(const std::string &)> &wanted)
         out.push_back({"run/" + name,
                        [bytes](benchmark::State &state) {
                            for (auto _ : state)
-                               if (!wholeRun(*bytes))
+                               if (!wholeRun(*bytes).ok())
                                    state.SkipWithError("the run did not end with results");
                        },
                        [bytes] { wholeRun(*bytes); }});
@@ -319,9 +647,31 @@ extern "C" __attribute__((noinline)) void benchEngineCase(const std::function<vo
 // Circles are counted over many calls and divided, runs and reads once.
 long repeatsOf(const std::string &name) { return name.rfind("circle/", 0) == 0 || name.rfind("method/", 0) == 0 || name.rfind("surface/", 0) == 0 ? 1000 : 1; }
 
+// The program's own instructions, from the dynamic loader to its exit, on SP1 in a folder of its own.
+double countProgram()
+{
+    const Sp1Folder folder;
+    const char *const valgrind[] = {"valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null", nullptr};
+    const std::string log = (fs::temp_directory_path() / ("bench-engine-" + std::to_string(::getpid()) + ".log")).string();
+    const std::string logArgument = "--log-file=" + log;
+    const char *const prefix[] = {valgrind[0], valgrind[1], valgrind[2], logArgument.c_str(), nullptr};
+    const int status = runProgram(folder.argument(), prefix);
+    std::ifstream in(log);
+    const std::string err{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    fs::remove(log);
+    const size_t at = err.find("Collected : ");
+    if (status != kRunSucceeded || at == std::string::npos) {
+        std::fprintf(stderr, "batch/SP1: callgrind gave no count (exit %d)\n%s", status, err.c_str());
+        return -1;
+    }
+    return std::strtod(err.c_str() + at + 12, nullptr);
+}
+
 // Instructions of one case in a process of its own under callgrind; -1 when none were counted.
 double countCase(const char *self, const std::string &name)
 {
+    if (name == "batch/SP1")
+        return countProgram();
     const std::string repeats = std::to_string(repeatsOf(name));
     const char *argv[] = {"valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null",
                           "--toggle-collect=benchEngineCase", self, "case", name.c_str(), repeats.c_str(), nullptr};
@@ -365,14 +715,20 @@ int countInstructions(const char *self, const std::string &filter)
     const std::vector<Case> counted = cases([&](const std::string &name) { return name.find(filter) != std::string::npos; });
     std::printf("%-24s %16s\n", "case", "instructions");
     int status = 0;
+    std::map<std::string, double> count;
     for (const Case &c : counted) {
         const double n = countCase(self, c.name);
         if (n < 0)
             status = 1;
         else
-            std::printf("%-24s %16.0f\n", c.name.c_str(), n);
+            std::printf("%-24s %16.0f\n", c.name.c_str(), count[c.name] = n);
         std::fflush(stdout);
     }
+    // The goals: the engine's circle beside the plain loop, the program beside its run.
+    for (const auto &[of, to] : {std::pair<const char *, const char *>{"circle/bishop/50", "plain/bishop/50"},
+                                 {"batch/SP1", "program/SP1"}})
+        if (count.count(of) && count.count(to))
+            std::printf("%s / %s = %.2f\n", of, to, count[of] / count[to]);
     return status;
 }
 
@@ -380,8 +736,9 @@ int runCase(const std::string &name, long repeats)
 {
     for (const Case &c : cases([&](const std::string &n) { return n == name; }))
         if (c.name == name) {
-            c.once(); // scratch space and caches as a run has them after its first circle
-            benchEngineCase(c.once, repeats);
+            if (!c.first)
+                c.once(); // scratch space and caches as a run has them after its first circle
+            benchEngineCase(c.once, c.first ? 1 : repeats);
             return 0;
         }
     std::fprintf(stderr, "no case %s\n", name.c_str());
@@ -400,10 +757,11 @@ int main(int argc, char **argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     for (const Case &c : cases([](const std::string &) { return true; }))
-        // With repetitions, the least of them beside the median: on a busy machine it is the steadier.
-        benchmark::RegisterBenchmark(c.name.c_str(), c.timed)->ComputeStatistics("min", [](const std::vector<double> &v) {
-            return *std::min_element(v.begin(), v.end());
-        });
+        if (c.timed)
+            // With repetitions, the least of them beside the median: on a busy machine it is the steadier.
+            benchmark::RegisterBenchmark(c.name.c_str(), c.timed)->ComputeStatistics("min", [](const std::vector<double> &v) {
+                return *std::min_element(v.begin(), v.end());
+            });
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

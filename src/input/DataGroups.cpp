@@ -260,8 +260,8 @@ const ListRules kListRules[] = {
     {ScreenCode::BoundaryLines, [](Problem &p) { return &p.NBL; }, [](Problem &p, int k, int) { return &p.NPBL(k); },
      [](Problem &p, int from, int to) {
          p.NPBL(to) = p.NPBL(from);
-         p.XBL.rows(to) = p.XBL.rows(from);
-         p.YBL.rows(to) = p.YBL.rows(from);
+         p.XBL.copyRow(from, to);
+         p.YBL.copyRow(from, to);
      },
      [](Problem &p, int r) {
          const int n = std::min(countOrZero(p.NPBL(r)), 200);
@@ -279,9 +279,9 @@ const ListRules kListRules[] = {
      [](Problem &p, int k, int c) { return c == 1 ? &p.RDEC(k) : c == 2 ? &p.NCIR(k) : &p.NOL(k); },
      [](Problem &p, int from, int to) {
          p.NOL(to) = p.NOL(from);
-         p.LINO.rows(to) = p.LINO.rows(from);
-         p.NBP.rows(to) = p.NBP.rows(from);
-         p.NEP.rows(to) = p.NEP.rows(from);
+         p.LINO.copyRow(from, to);
+         p.NBP.copyRow(from, to);
+         p.NEP.copyRow(from, to);
      },
      [](Problem &p, int r) {
          for (int j = 1; j <= 15; ++j) {
@@ -302,8 +302,8 @@ const ListRules kListRules[] = {
      [](Problem &p, int k, int) { return &p.NPNS(k); },
      [](Problem &p, int from, int to) {
          p.NPNS(to) = p.NPNS(from);
-         p.XNS.rows(to) = p.XNS.rows(from);
-         p.YNS.rows(to) = p.YNS.rows(from);
+         p.XNS.copyRow(from, to);
+         p.YNS.copyRow(from, to);
      },
      nullptr,
      [](const Problem &from, Problem &to) {

@@ -29,30 +29,22 @@ void setDefaults(Problem &p)
         p.NCIR(i) = V::int16(5);
         p.NOL(i) = zero;
         p.NPNS(i) = zero;
-        for (int j = 1; j <= 15; ++j) {
-            p.LINO(i, j) = zero;
-            p.NBP(i, j) = 0;
-            p.NEP(i, j) = zero;
-        }
-        for (int j = 1; j <= 50; ++j) {
-            p.XNS(i, j) = zero;
-            p.YNS(i, j) = zero;
-        }
     }
+    p.LINO.fillItems(zero);
+    p.NBP.fillItems(0);
+    p.NEP.fillItems(zero);
+    p.XNS.fillItems(zero);
+    p.YNS.fillItems(zero);
     for (int i = 1; i <= 50; ++i) {
         p.NPWTS(i) = emptyText;
         p.NPBL(i) = zero;
         p.LNDL(i) = zero;
         p.HLDL(i) = zero;
-        for (int j = 1; j <= 50; ++j) {
-            p.XWT(i, j) = 0;
-            p.YWT(i, j) = zero;
-        }
-        for (int j = 1; j <= 200; ++j) {
-            p.XBL(i, j) = zero;
-            p.YBL(i, j) = zero;
-        }
     }
+    p.XWT.fillItems(0);
+    p.YWT.fillItems(zero);
+    p.XBL.fillItems(zero);
+    p.YBL.fillItems(zero);
     for (int i = 1; i <= 49; ++i) {
         p.RU(i) = zero;
         p.SNDW(i) = zero;
@@ -80,9 +72,7 @@ void setDefaults(Problem &p)
         p.X(i) = zero;
         p.Y(i) = zero;
     }
-    for (int i = 1; i <= 100; ++i)
-        for (int j = 1; j <= 6; ++j)
-            p.FORCE(i, j) = 0;
+    p.FORCE.fillItems(0);
 
     p.NCASE = V::int16(1);
     p.NPRT = zero;

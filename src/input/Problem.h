@@ -9,8 +9,9 @@
 namespace zovek {
 
 // One slope problem: every parameter and table of the input data file under the file's own
-// names, each array at its capacity (index 0 unused). It is large (about 1.1 MB), so keep it
-// on the heap. At construction every InputValue is empty, every number 0, every text empty.
+// names, each array at its capacity (index 0 unused). The two-dimensional arrays make their rows
+// as they are written; the rest is about 56 KB, so keep it on the heap. At construction every
+// InputValue is empty, every number 0, every text empty.
 struct Problem {
     using V = InputValue;
 

@@ -1,10 +1,11 @@
 # cmake -DBUILD=<build tree> -DSOURCE=<source tree> -DOUT=<scratch folder> -DDATA_FROM_BIN=<path>
 #       -P InstallLayout.cmake
 # Installs the build tree as a packager does (DESTDIR, under a prefix whose name holds every
-# character a desktop entry must escape) and checks the layout: the two programs alone in bin/, the
-# samples read-only (0444) under share/ where the program looks for them from its own folder, and
-# a valid desktop entry that names the installed program and an installed icon. A prefix whose
-# name holds a %, which no launcher could start, is refused before anything is installed.
+# character a desktop entry must escape) and checks the layout: the two programs and the engine's
+# window module alone in bin/, the samples read-only (0444) under share/ where the program looks for
+# them from its own folder, and a valid desktop entry that names the installed program and an
+# installed icon. A prefix whose name holds a %, which no launcher could start, is refused before
+# anything is installed.
 # (A backslash, which CMake's own install takes for a separator, is tried on the entry alone below.)
 cmake_minimum_required(VERSION 3.25)
 set(prefix [[/opt/zovek "q" $v `c`]])
@@ -20,8 +21,8 @@ set(faults "")
 
 file(GLOB bin RELATIVE ${root}/bin ${root}/bin/*)
 list(SORT bin)
-if(NOT bin STREQUAL "VIVERODE.exe;zovek")
-  list(APPEND faults "bin/ holds \"${bin}\", not the two programs alone")
+if(NOT bin STREQUAL "VIVERODE-window.so;VIVERODE.exe;zovek")
+  list(APPEND faults "bin/ holds \"${bin}\", not the two programs and the engine's window module alone")
 endif()
 
 file(GLOB shipped RELATIVE ${SOURCE}/samples ${SOURCE}/samples/*)

@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 
 #include <numbers>
+#include <random>
 
 using namespace zovek::engine;
 using namespace zovek::engine::testing;
@@ -769,6 +770,41 @@ private slots:
         fewer.lines[7] = {{573, 1545}, {800, 1515}}; // line 8 without its vertical points
         fewer.lines[4] = {{494, 1492}, {573, 1497}}; // line 5 likewise
         QCOMPARE(factor(fewer, {234, 1928}, 469.616, 2), factor(plain, {234, 1928}, 469.616, 2));
+    }
+
+    // A mass's slices find their lines from where the last slice found them: whatever the order
+    // of the questions, at every point of every line, between them, outside the section and on
+    // either side, the answer is the one found afresh.
+    void columnsFoundFromTheLastOne()
+    {
+        for (const char *name : {"EX1", "SP1", "EX5"}) {
+            const Model m = sample(name);
+            const Section s(m);
+            std::vector<double> xs;
+            for (const Polyline &l : m.lines)
+                for (const Point &p : l)
+                    for (double dx : {-1.0, -1e-9, 0.0, 1e-9, 0.5})
+                        xs.push_back(p.x + dx);
+            std::sort(xs.begin(), xs.end());
+            xs.insert(xs.begin(), xs.front() - 10);
+            xs.push_back(xs.back() + 10);
+            std::vector<double> shuffled = xs;
+            std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(5));
+            for (const std::vector<double> &order : {xs, shuffled})
+                for (int side : {-1, +1}) {
+                    int from = 0;
+                    std::vector<Section::Crossing> afresh, along;
+                    for (double x : order) {
+                        s.column(x, side, afresh);
+                        s.column(x, side, along, from);
+                        QCOMPARE(along.size(), afresh.size());
+                        for (size_t k = 0; k < along.size(); ++k) {
+                            QCOMPARE(along[k].line, afresh[k].line);
+                            QCOMPARE(along[k].y, afresh[k].y);
+                        }
+                    }
+                }
+        }
     }
 
     // The reliability: a variable without variation adds nothing, and the variance's parts add up.

@@ -1,6 +1,7 @@
 // The program VIVERODE.exe as a user starts it from a terminal, and its window.
 #include "EngineSamples.h"
 
+#include "FakeDisplay.h"
 #include "Patience.h"
 #include "Unprivileged.h"
 #include "WhenShown.h"
@@ -8,6 +9,7 @@
 #include "engine/core/ResultFiles.h"
 #include "engine/program/EngineRun.h"
 #include "engine/program/EngineWindow.h"
+#include "engine/program/WindowModule.h"
 #include "platform/ui/EngineHandOver.h"
 
 #include <QDir>
@@ -18,17 +20,23 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <functional>
 #include <memory>
 #include <set>
 #include <thread>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -53,11 +61,16 @@ Ran runProgram(const QStringList &arguments, const QProcessEnvironment &env = QP
     p.setProcessEnvironment(env);
     p.start(QStringLiteral(VIVERODE), arguments);
     Ran r;
-    if (!p.waitForFinished(kPatienceMs * 4) || p.exitStatus() != QProcess::NormalExit)
-        return r;
-    r.exitCode = p.exitCode();
+    const bool finished = p.waitForFinished(kPatienceMs * 4);
     r.out = QString::fromUtf8(p.readAllStandardOutput());
     r.err = QString::fromUtf8(p.readAllStandardError());
+    if (finished && p.exitStatus() == QProcess::NormalExit) {
+        r.exitCode = p.exitCode();
+        return r;
+    }
+    // Said here, under the test function's name, with what the program wrote before it ended.
+    qWarning("VIVERODE.exe %s %s\nstandard output:\n%s\nstandard error:\n%s", qPrintable(arguments.join(' ')),
+             finished ? "crashed" : "did not end", qPrintable(r.out), qPrintable(r.err));
     return r;
 }
 
@@ -119,6 +132,49 @@ std::unique_ptr<EngineWindow> gatedWindow(const QString &folder)
     });
 }
 
+// Keeps a run's lines as a terminal shows them, and does `act` once, at the first line that
+// starts with `when`.
+class Recorder : public RunListener
+{
+public:
+    void line(const std::string &text) override
+    {
+        lines += QString::fromStdString(text) + "\n";
+        if (act && text.rfind(when, 0) == 0)
+            std::exchange(act, nullptr)();
+    }
+    QString lines;
+    std::string when;
+    std::function<void()> act;
+};
+
+// The libraries a process started, as LD_DEBUG=libs lists them on its standard error.
+QStringList librariesStarted(const QString &err)
+{
+    QStringList started;
+    for (const QString &line : err.split('\n'))
+        if (const qsizetype at = line.indexOf(QLatin1String("calling init: ")); at >= 0)
+            started << line.mid(at + 14).trimmed();
+    return started;
+}
+
+// The window libraries among them.
+QStringList windowLibraries(const QStringList &libraries)
+{
+    static const QRegularExpression window(QStringLiteral("/lib(Qt6(Gui|Widgets)|X11|xcb|GL|EGL|OpenGL|GLX)[.-]|/VIVERODE-window"));
+    QStringList found;
+    for (const QString &l : libraries)
+        if (window.match(l).hasMatch())
+            found << l;
+    return found;
+}
+
+// A folder the ordinary user of Unprivileged may enter.
+bool openToOthers(const QString &folder)
+{
+    return ::chmod(QFile::encodeName(folder).constData(), 0755) == 0;
+}
+
 } // namespace
 
 class TestProgram : public QObject
@@ -134,10 +190,18 @@ private slots:
     void missingDataFile();
     void errorEndsTheRunWithThePrintoutOnly();
     void folderThatCannotBeWritten();
+    void folderThatMayNotBeListed();
+    void readFaultSaysWhyFirst_data();
+    void readFaultSaysWhyFirst();
+    void dataFileChangedDuringTheRun_data();
+    void dataFileChangedDuringTheRun();
     void commandLine_data();
     void commandLine();
     void helpNamesEveryRefusal();
-    void noWindowWithoutAScreen();
+    void runWithoutAWindow_data();
+    void runWithoutAWindow();
+    void windowWithoutItsModule();
+    void windowFromTheModuleBesideTheProgram();
     void windowShowsProgressAndFinalFactor();
     void closingTheWindowCancelsTheRun();
     void methodForNoncircularSurfaces();
@@ -275,28 +339,141 @@ void TestProgram::errorEndsTheRunWithThePrintoutOnly()
 
 void TestProgram::folderThatCannotBeWritten()
 {
-    if (::geteuid() == 0 && QStandardPaths::findExecutable(QStringLiteral("runuser")).isEmpty())
-        QSKIP("runuser is needed to run the program as an ordinary user");
+    // As an ordinary user, whom the folder's permissions bind (root writes anywhere).
     QTemporaryDir dir;
     const QString folder = dir.path() + "/";
     QVERIFY(writeFile(folder + "SP1.DAT", sampleBytes("SP1")));
-    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther |
-                                          QFileDevice::ExeOther | QFileDevice::ReadGroup | QFileDevice::ExeGroup);
-    QFile::setPermissions(folder + "SP1.DAT", QFileDevice::ReadOwner | QFileDevice::ReadOther);
-    QProcess p;
-    if (::geteuid() == 0)
-        p.start(QStringLiteral("runuser"), {QStringLiteral("-u"), QStringLiteral("nobody"), QStringLiteral("--"),
-                                            QStringLiteral(VIVERODE), QStringLiteral("--batch"), folder + "SP1"});
-    else
-        p.start(QStringLiteral(VIVERODE), {QStringLiteral("--batch"), folder + "SP1"});
-    QVERIFY(p.waitForFinished(kPatienceMs * 4));
-    const QString out = QString::fromUtf8(p.readAllStandardOutput());
-    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    QCOMPARE(p.exitCode(), kRunFailed);
+    QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 0555) == 0);
+    Recorder r;
+    int exitCode = -1;
+    {
+        Unprivileged user;
+        QVERIFY2(user.active(), Unprivileged::kRefused);
+        exitCode = runEngine((folder + "SP1").toStdString(), r);
+    }
+    QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 0700) == 0);
+    QCOMPARE(exitCode, kRunFailed);
     for (const char *ext : {".sec", ".CON", ".PLN", ".TXT"})
-        QVERIFY2(out.contains(QStringLiteral("ERROR MESSAGE: The result file ") + folder + "SP1" + ext + " was not saved."),
-                 qPrintable(out));
+        QVERIFY2(r.lines.contains(QStringLiteral("ERROR MESSAGE: The result file ") + folder + "SP1" + ext + " was not saved."),
+                 qPrintable(r.lines));
     QCOMPARE(resultsIn(folder, "SP1"), QStringList());
+}
+
+// A folder that may be written but not listed takes the results, but cannot be brought to the disk
+// with them: the run says so of each file.
+void TestProgram::folderThatMayNotBeListed()
+{
+    QTemporaryDir dir;
+    QVERIFY(openToOthers(dir.path()));
+    const QString folder = dir.path() + "/slopes/";
+    QVERIFY(QDir().mkdir(folder));
+    QVERIFY(writeFile(folder + "SP1.DAT", sampleBytes("SP1")));
+    Unprivileged::own(folder);
+    QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0300) == 0);
+    Recorder r;
+    int exitCode = -1;
+    {
+        Unprivileged user;
+        QVERIFY2(user.active(), Unprivileged::kRefused);
+        exitCode = runEngine((folder + "SP1").toStdString(), r);
+    }
+    QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0700) == 0);
+    QCOMPARE(exitCode, kRunSucceeded);
+    QCOMPARE(resultsIn(folder, "SP1").size(), 4);
+    for (const char *ext : {".sec", ".CON", ".PLN", ".TXT"})
+        QVERIFY2(r.lines.contains(QStringLiteral("The result file ") + folder + "SP1" + ext +
+                                  " was saved.\nIts folder may not be listed, so it could not be brought to the disk"),
+                 qPrintable(r.lines));
+}
+
+void TestProgram::readFaultSaysWhyFirst_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a FIFO") << "fifo" << kNotOrdinaryFile;
+    QTest::newRow("a device") << "device" << kNotOrdinaryFile;
+    QTest::newRow("over 64 MiB") << "large" << "it is larger than 64 MiB, far beyond the largest data file";
+    QTest::newRow("not to be read by its user") << "mode 000" << QString::fromLocal8Bit(std::strerror(EACCES));
+}
+
+// The first line of a data file that cannot be read says why, and no general error text stands
+// before it.
+void TestProgram::readFaultSaysWhyFirst()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    QVERIFY(openToOthers(dir.path()));
+    const QString folder = dir.path() + "/";
+    const QByteArray file = QFile::encodeName(folder + "SP1.DAT");
+    if (kind == "fifo") {
+        QVERIFY(::mkfifo(file.constData(), 0644) == 0);
+    } else if (kind == "device") {
+        QVERIFY(::symlink("/dev/null", file.constData()) == 0);
+    } else {
+        QVERIFY(writeFile(folder + "SP1.DAT", sampleBytes("SP1")));
+        if (kind == "large")
+            QVERIFY(::truncate(file.constData(), (off_t(64) << 20) + 1) == 0);
+        else
+            QVERIFY(::chmod(file.constData(), 0) == 0);
+    }
+    Recorder r;
+    int exitCode = -1;
+    {
+        Unprivileged user;
+        QVERIFY2(user.active(), Unprivileged::kRefused);
+        exitCode = runEngine((folder + "SP1").toStdString(), r);
+    }
+    QCOMPARE(exitCode, kRunFailed);
+    const QStringList lines = r.lines.split('\n');
+    QVERIFY2(lines.size() > 2, qPrintable(r.lines));
+    QCOMPARE(lines[0], QStringLiteral("DATA FILE: ") + folder + "SP1.DAT");
+    QCOMPARE(lines[1], QStringLiteral("ERROR MESSAGE: The data file ") + folder + "SP1.DAT cannot be read: " + reason + ".");
+    QVERIFY2(!r.lines.contains(QLatin1String("UNKNOWN ERROR")), qPrintable(r.lines));
+}
+
+void TestProgram::dataFileChangedDuringTheRun_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("written");
+    const QByteArray sp1 = QByteArray::fromStdString(sampleBytes("SP1"));
+    const QByteArray stops = QByteArray::fromStdString(editLines(
+        sampleBytes("SP1"), "61", {"-40   140     (61) X Y", "-40   365     (61) X Y", " 140   140    (61) X Y"}));
+    QTest::newRow("replaced by another problem") << sp1 << "another" << false;
+    QTest::newRow("removed") << sp1 << "remove" << false;
+    QTest::newRow("replaced while the run stops at an error") << stops << "another" << false;
+    QTest::newRow("saved again as it was") << sp1 << "same" << true;
+}
+
+// Results are written only beside the data they were computed from.
+void TestProgram::dataFileChangedDuringTheRun()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, change);
+    QFETCH(bool, written);
+    QTemporaryDir dir;
+    const QString folder = dir.path() + "/";
+    const QString data = folder + "SP1.DAT";
+    QVERIFY(writeFile(data, bytes.toStdString()));
+    Recorder r;
+    bool changed = false;
+    r.when = "CASE 1 OF 1";
+    r.act = [&] {
+        // As an editor saves: a new file takes the name.
+        if (change == "remove")
+            changed = QFile::remove(data);
+        else
+            changed = writeFile(folder + "new", change == "same" ? bytes.toStdString() : sampleBytes("EX1")) &&
+                      std::rename(QFile::encodeName(folder + "new").constData(), QFile::encodeName(data).constData()) == 0;
+    };
+    const int exitCode = runEngine((folder + "SP1").toStdString(), r);
+    QVERIFY2(changed, qPrintable(r.lines));
+    QCOMPARE(exitCode, written ? kRunSucceeded : kRunFailed);
+    QCOMPARE(resultsIn(folder, "SP1").size(), written ? 4 : 0);
+    QCOMPARE(r.lines.contains(QStringLiteral("THE DATA FILE ") + data + " WAS CHANGED OR REMOVED DURING THE RUN: NO RESULT "
+                              "FILES WERE WRITTEN"),
+             !written);
 }
 
 void TestProgram::commandLine_data()
@@ -343,22 +520,97 @@ void TestProgram::helpNamesEveryRefusal()
     QCOMPARE(features.size(), size_t(1));
 }
 
-void TestProgram::noWindowWithoutAScreen()
+void TestProgram::runWithoutAWindow_data()
 {
+    QTest::addColumn<bool>("batch");
+    QTest::addColumn<QString>("platform");
+    QTest::newRow("--batch") << true << QString();
     // Started as the main screen starts it, but on a platform nobody sees: no window waits for a
-    // click that cannot come; the lines go to standard output.
+    // click that cannot come.
+    QTest::newRow("offscreen") << false << "offscreen";
+    QTest::newRow("a display that has gone") << false << "xcb";
+}
+
+// A run without a window prints its lines and loads no window library.
+void TestProgram::runWithoutAWindow()
+{
+    QFETCH(bool, batch);
+    QFETCH(QString, platform);
     QTemporaryDir dir;
     const QString folder = dir.path() + "/";
     QVERIFY(writeFile(folder + "SP1.DAT", sampleBytes("SP1")));
-    for (const char *platform : {"offscreen", "xcb"}) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QString::fromLatin1(platform));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!platform.isEmpty()) {
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
         env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":7391"));
         env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        const Ran r = runProgram({folder + "SP1"}, env);
-        QCOMPARE(r.exitCode, 0);
-        QVERIFY(r.out.contains(QStringLiteral("CASE 1: MINIMUM FACTOR OF SAFETY = 1.882")));
     }
+    env.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("libs"));
+    const Ran r = runProgram(batch ? QStringList{QStringLiteral("--batch"), folder + "SP1"} : QStringList{folder + "SP1"}, env);
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY(r.out.contains(QStringLiteral("CASE 1: MINIMUM FACTOR OF SAFETY = 1.882")));
+    const QStringList started = librariesStarted(r.err);
+    QVERIFY2(started.size() > 2, qPrintable(r.err.left(2000)));
+    QCOMPARE(windowLibraries(started), QStringList());
+}
+
+// A program without its window module beside it runs on and says why it shows no window.
+void TestProgram::windowWithoutItsModule()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path() + "/";
+    const QString program = folder + "VIVERODE.exe";
+    QVERIFY(QFile::copy(QStringLiteral(VIVERODE), program));
+    QVERIFY(QFile(program).setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    QVERIFY(writeFile(folder + "SP1.DAT", sampleBytes("SP1")));
+    int number = 0;
+    const auto display = zovek::testing::FakeDisplay::firstFree(7400, number);
+    QVERIFY(display);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("DISPLAY"), ":" + QString::number(number));
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(program, {folder + "SP1"});
+    QVERIFY(p.waitForFinished(kPatienceMs * 4));
+    const QString out = QString::fromUtf8(p.readAllStandardOutput()), err = QString::fromUtf8(p.readAllStandardError());
+    QCOMPARE(p.exitCode(), 0);
+    QVERIFY2(err.startsWith(QStringLiteral("The run window cannot be shown: ") + folder + kWindowModule), qPrintable(err));
+    QVERIFY(err.contains(QLatin1String("The run goes on without it.")));
+    QVERIFY(out.contains(QStringLiteral("CASE 1: MINIMUM FACTOR OF SAFETY = 1.882")));
+    QCOMPARE(resultsIn(folder, "SP1").size(), 4);
+}
+
+// Where a person sees the window, its code comes from the module beside the program.
+void TestProgram::windowFromTheModuleBesideTheProgram()
+{
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    if (xvfb.isEmpty())
+        QSKIP("Xvfb is needed to show the window (apt-get install xvfb)");
+    QProcess server;
+    server.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                        QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24")});
+    QVERIFY(server.waitForStarted(kPatienceMs));
+    QByteArray number;
+    QVERIFY(QTest::qWaitFor([&] { return (number += server.readAllStandardOutput()).contains('\n'); }, kPatienceMs));
+    QTemporaryDir dir;
+    const QString folder = dir.path() + "/";
+    QVERIFY(writeFile(folder + "SP1.DAT", sampleBytes("SP1")));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("DISPLAY"), ":" + QString::fromLatin1(number.trimmed()));
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(VIVERODE), {folder + "SP1"});
+    // The window stays once the run has ended, until it is closed.
+    QVERIFY(QTest::qWaitFor([&] { return QFile::exists(folder + "SP1.TXT"); }, kPatienceMs * 4));
+    const QByteArray maps = readFile(QStringLiteral("/proc/%1/maps").arg(p.processId()));
+    p.kill();
+    p.waitForFinished(kPatienceMs);
+    server.terminate();
+    server.waitForFinished(kPatienceMs);
+    QVERIFY2(maps.contains(QByteArray("/") + kWindowModule), maps.constData());
+    QVERIFY(maps.contains("libQt6Widgets"));
 }
 
 void TestProgram::windowShowsProgressAndFinalFactor()

@@ -13,6 +13,10 @@
 
 using namespace zovek::engine;
 
+// Declared before the tables use them: declared after, the Release build refuses them.
+Q_DECLARE_METATYPE(GridLayout)
+Q_DECLARE_METATYPE(Point)
+
 namespace {
 
 // A factor that rises with the distance from `low`; every evaluation counted.
@@ -241,9 +245,6 @@ private slots:
         QCOMPARE(runs, 0);
     }
 };
-
-Q_DECLARE_METATYPE(GridLayout)
-Q_DECLARE_METATYPE(Point)
 
 QTEST_APPLESS_MAIN(Search)
 #include "tst_search.moc"

@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <cstring>
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <random>
 #include <set>
@@ -370,6 +371,95 @@ private slots:
         QVERIFY(to == from);
         QVERIFY(to.number() == from.number());
         QCOMPARE(to.textValue(), from.textValue());
+    }
+
+    // --- the data model's arrays ---
+    // A two-dimensional array makes its rows as they are written: whatever is done to it, every
+    // item must read as in a plain array that holds every item, and two arrays must compare equal
+    // exactly when every item does.
+    void twoDimensionalArrayReadsAsWritten()
+    {
+        using A = ModelArray2<V, 3, 4>;
+        using Plain = std::array<std::array<V, 5>, 4>;
+        const auto same = [](const A &a, const Plain &plain) {
+            for (int i = 0; i <= 3; ++i)
+                for (int j = 0; j <= 4; ++j)
+                    if (!(a(i, j) == plain[size_t(i)][size_t(j)]))
+                        return false;
+            return true;
+        };
+        std::mt19937 random(7);
+        const auto pick = [&](int n) { return int(random() % unsigned(n)); };
+        const V values[] = {V(), V::int16(0), V::int16(3), V::float64(2.5), V::text(""), V::text("x")};
+        const auto value = [&] { return values[pick(6)]; };
+        std::unique_ptr<A> arrays[2] = {std::make_unique<A>(), std::make_unique<A>()};
+        Plain plain[2];
+        for (int step = 0; step < 20000; ++step) {
+            const int k = pick(2), o = 1 - k;
+            A &a = *arrays[k];
+            Plain &p = plain[k];
+            switch (pick(9)) {
+            case 0:
+            case 1: {
+                const int i = pick(4), j = pick(5);
+                const V v = value();
+                a(i, j) = v;
+                p[size_t(i)][size_t(j)] = v;
+                break;
+            }
+            case 2: {
+                const V v = value();
+                a.fillItems(v);
+                for (int i = 1; i <= 3; ++i)
+                    for (int j = 1; j <= 4; ++j)
+                        p[size_t(i)][size_t(j)] = v;
+                break;
+            }
+            case 3: {
+                const int from = pick(4), to = pick(4);
+                a.copyRow(from, to);
+                p[size_t(to)] = p[size_t(from)];
+                break;
+            }
+            case 4:
+                a = *arrays[o];
+                p = plain[o];
+                break;
+            case 5: {
+                A copy(*arrays[o]);
+                a = std::move(copy);
+                p = plain[o];
+                break;
+            }
+            case 6: {
+                // A reference to an item stays the item's, whatever is assigned to the array.
+                const int i = pick(4), j = pick(5);
+                V &item = a(i, j);
+                a = *arrays[o];
+                p = plain[o];
+                const V v = value();
+                item = v;
+                p[size_t(i)][size_t(j)] = v;
+                break;
+            }
+            case 7:
+                arrays[k] = std::make_unique<A>(*arrays[o]);
+                p = plain[o];
+                break;
+            default:
+                if (pick(4) == 0) {
+                    arrays[k] = std::make_unique<A>();
+                    p = Plain{};
+                }
+            }
+            QVERIFY2(same(*arrays[k], p), qPrintable(QString("step %1").arg(step)));
+            QCOMPARE(*arrays[0] == *arrays[1], plain[0] == plain[1]);
+        }
+        // Out of range either way is refused as before.
+        const A &a = *arrays[0];
+        QVERIFY_THROWS_EXCEPTION(RunFault, a(4, 0));
+        QVERIFY_THROWS_EXCEPTION(RunFault, a(0, 5));
+        QVERIFY_THROWS_EXCEPTION(RunFault, (*arrays[1])(-1, 1));
     }
 
     // --- New ---

@@ -1,45 +1,13 @@
 // Whether a window would be seen: decided from the platform Qt is told to use and whether its
 // display server answers, without starting Qt on it.
+#include "FakeDisplay.h"
 #include "platform/ui/Display.h"
 
 #include <QTest>
 
-#include <cstddef>
-#include <cstdlib>
-#include <string>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
-
 using namespace zovek;
 
 namespace {
-
-// An X display server's socket in the abstract namespace, listening while it lives.
-class FakeX
-{
-public:
-    explicit FakeX(int number)
-    {
-        m_fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        const std::string path = "/tmp/.X11-unix/X" + std::to_string(number);
-        sockaddr_un addr{};
-        addr.sun_family = AF_UNIX;
-        path.copy(addr.sun_path + 1, path.size());
-        const auto len = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + path.size());
-        m_ok = m_fd >= 0 && ::bind(m_fd, reinterpret_cast<sockaddr *>(&addr), len) == 0 && ::listen(m_fd, 1) == 0;
-    }
-    ~FakeX()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    bool ok() const { return m_ok; }
-
-private:
-    int m_fd = -1;
-    bool m_ok = false;
-};
 
 void setOrUnset(const char *name, const QByteArray &value)
 {
@@ -82,7 +50,7 @@ void TestDisplay::windowsCanBeSeen()
     QFETCH(QByteArray, platform);
     QFETCH(QByteArray, display);
     QFETCH(bool, seen);
-    FakeX server(7390);
+    zovek::testing::FakeDisplay server(7390);
     QVERIFY(server.ok());
     const QByteArray oldPlatform = qgetenv("QT_QPA_PLATFORM"), oldDisplay = qgetenv("DISPLAY"),
                      oldWayland = qgetenv("WAYLAND_DISPLAY");

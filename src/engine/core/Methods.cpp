@@ -21,9 +21,24 @@ struct Frame
     double rs = 0, rn = 0;      // arms of the base shear and the base normal about the centre
 };
 
-void frames(const std::vector<Slice> &slices, const Loading &load, std::vector<Frame> &out)
+// The moment with which a slice's weight and seismic force turn the mass in the direction of sliding.
+double weightTurning(const Slice &s, const Loading &load)
+{
+    return s.W * load.dir * (s.x - load.centre.x) + load.k * s.W * (load.centre.y - s.yW);
+}
+
+// A point load's, turned into the frame of sliding.
+double loadTurning(const PointLoad &p, const Loading &load)
+{
+    return -load.dir * ((p.at.x - load.centre.x) * p.fy - (p.at.y - load.centre.y) * p.fx);
+}
+
+// The slices' frames, and the moment that turns the mass from everything but its base forces
+// (drivingMoment), worked out in the same pass.
+double frames(const std::vector<Slice> &slices, const Loading &load, std::vector<Frame> &out)
 {
     out.resize(slices.size());
+    double turning = 0;
     for (size_t i = 0; i < slices.size(); ++i) {
         const Slice &s = slices[i];
         Frame &f = out[i];
@@ -35,6 +50,7 @@ void frames(const std::vector<Slice> &slices, const Loading &load, std::vector<F
         f.U = s.u * f.l;
         f.rs = dx * s.sinA - dy * s.cosA;
         f.rn = dx * s.cosA + dy * s.sinA;
+        turning += weightTurning(s, load);
     }
     for (const PointLoad &p : load.loads) {
         Frame &f = out[p.slice];
@@ -44,7 +60,22 @@ void frames(const std::vector<Slice> &slices, const Loading &load, std::vector<F
             f.ex += load.dir * p.fx;
             f.ey += p.fy;
         }
+        turning += loadTurning(p, load);
     }
+    return turning;
+}
+
+// The normal method on one slice: its base's effective normal force, added with its shear to the
+// overall moments. The normal force is the applied forces' component normal to the base, with the
+// submerged weight. The water on an end face stays out: the submerged weights already stand for
+// the water's pressure on the mass, and the end face's share of it enters the overall moment only.
+double normalShare(const Slice &s, const Frame &q, const Loading &load, double &resisting, double &driving)
+{
+    const double n = (-(q.py - q.ey) - s.u * s.b) * s.cosA + (q.px - q.ex) * s.sinA;
+    const double tanPhi = s.curved ? curvedTanPhi(s, n / q.l, load.curvedPressure) : s.tanPhi;
+    resisting += (s.c * q.l + n * tanPhi) * q.rs;
+    driving -= (n + q.U) * q.rn;
+    return n;
 }
 
 // What a base's effective normal force is divided by in its slice's equilibrium normal to side
@@ -93,12 +124,11 @@ class Solver
 public:
     Solver(const std::vector<Slice> &slices, const Loading &load) : slices(slices), load(load)
     {
-        frames(slices, load, fr);
+        m0 = frames(slices, load, fr);
         tanPhi.resize(slices.size());
         np.resize(slices.size());
         for (size_t i = 0; i < slices.size(); ++i)
             tanPhi[i] = slices[i].tanPhi;
-        m0 = drivingMoment(slices, load);
     }
 
     // Moment and force balance at factor f and angle delta, with the normals they give.
@@ -221,73 +251,66 @@ double drivingMoment(const std::vector<Slice> &slices, const Loading &load)
 {
     double m = 0;
     for (const Slice &s : slices)
-        m += s.W * load.dir * (s.x - load.centre.x) + load.k * s.W * (load.centre.y - s.yW);
-    // A point load's moment, turned into the frame of sliding.
-    for (const PointLoad &p : load.loads) {
-        const double ccw = (p.at.x - load.centre.x) * p.fy - (p.at.y - load.centre.y) * p.fx;
-        m -= load.dir * ccw;
-    }
+        m += weightTurning(s, load);
+    for (const PointLoad &p : load.loads)
+        m += loadTurning(p, load);
     return m;
 }
 
 MethodResult normalMethod(const std::vector<Slice> &slices, const Loading &load)
 {
+    thread_local std::vector<Frame> fr;
     MethodResult r;
-    std::vector<Frame> fr;
-    frames(slices, load, fr);
+    double resisting = 0, driving = frames(slices, load, fr);
     r.normal.resize(slices.size());
-    double resisting = 0, driving = drivingMoment(slices, load);
-    for (size_t i = 0; i < slices.size(); ++i) {
-        const Slice &s = slices[i];
-        const Frame &q = fr[i];
-        // The applied forces' component normal to the base, with the submerged weight. The water on
-        // an end face stays out: the submerged weights already stand for the water's pressure on the
-        // mass, and the end face's share of it enters the overall moment only.
-        const double n = (-(q.py - q.ey) - s.u * s.b) * s.cosA + (q.px - q.ex) * s.sinA;
-        const double tanPhi = s.curved ? curvedTanPhi(s, n / q.l, load.curvedPressure) : s.tanPhi;
-        resisting += (s.c * q.l + n * tanPhi) * q.rs;
-        driving -= (n + q.U) * q.rn;
-        r.normal[i] = n;
-    }
+    for (size_t i = 0; i < slices.size(); ++i)
+        r.normal[i] = normalShare(slices[i], fr[i], load, resisting, driving);
     r.resisting = resisting;
     r.driving = driving;
     r.fs = resisting / driving;
     return r;
 }
 
-MethodResult bishopMethod(const std::vector<Slice> &slices, const Loading &load, double start)
+MethodResult bishopMethod(const std::vector<Slice> &slices, const Loading &load)
 {
     // The terms each iteration needs, worked out once: a circle's arcs take many iterations.
+    // clSin = c l sin(alpha), sinTan = sin(alpha) tan(phi).
     struct Term
     {
-        double weight, cl, sinA, cosA, tanPhi, rs, rn, U;
+        double weight, cl, clSin, cosA, sinA, sinTan, tanPhi, rs, rn, U;
     };
     thread_local std::vector<Frame> fr;
     thread_local std::vector<Term> terms;
     thread_local std::vector<double> tanPhi;
-    frames(slices, load, fr);
+    MethodResult r;
+    const double turning = frames(slices, load, fr);
     const size_t n = slices.size();
     terms.resize(n);
     tanPhi.resize(n);
+    r.normal.resize(n);
+    // In the same pass, the normal method's factor, which the iteration starts from.
+    double resisting = 0, driving = turning;
     bool curved = false;
     for (size_t i = 0; i < n; ++i) {
         const Slice &s = slices[i];
         const Frame &q = fr[i];
+        normalShare(s, q, load, resisting, driving);
         // Vertical equilibrium: the weight and loads less the pore water's vertical part.
-        terms[i] = {-q.py - q.U * s.cosA, s.c * q.l, s.sinA, s.cosA, s.tanPhi, q.rs, q.rn, q.U};
+        const double cl = s.c * q.l;
+        terms[i] = {-q.py - q.U * s.cosA, cl, cl * s.sinA, s.cosA, s.sinA, s.sinA * s.tanPhi, s.tanPhi, q.rs, q.rn, q.U};
         tanPhi[i] = s.tanPhi;
         curved = curved || s.curved;
     }
-    MethodResult r;
-    r.normal.assign(n, 0);
-    const double fixedDriving = drivingMoment(slices, load);
-    double f = start > 0 && std::isfinite(start) ? start : 1.0;
+    double f = resisting / driving;
+    if (!(f > 0) || !std::isfinite(f))
+        f = 1.0;
     for (int it = 1; it <= choices::kMaxIterations; ++it) {
-        double resisting = 0, driving = fixedDriving;
+        resisting = 0;
+        driving = turning;
         const double inv = 1 / f;
         for (size_t i = 0; i < n; ++i) {
             const Term &t = terms[i];
-            const double np = (t.weight - t.cl * t.sinA * inv) / (t.cosA + t.sinA * t.tanPhi * inv);
+            const double np = (t.weight - t.clSin * inv) / (t.cosA + t.sinTan * inv);
             resisting += (t.cl + np * t.tanPhi) * t.rs;
             driving -= (np + t.U) * t.rn;
             r.normal[i] = np;
@@ -298,8 +321,10 @@ MethodResult bishopMethod(const std::vector<Slice> &slices, const Loading &load,
         r.iterations = it;
         const bool moved = curved && updateAngles(slices, r.normal, load, tanPhi);
         if (moved)
-            for (size_t i = 0; i < n; ++i)
+            for (size_t i = 0; i < n; ++i) {
                 terms[i].tanPhi = tanPhi[i];
+                terms[i].sinTan = terms[i].sinA * tanPhi[i];
+            }
         if (!std::isfinite(next) || next <= 0) {
             r.fs = next;
             return r;
@@ -683,17 +708,14 @@ void originalSpencerAngles(const std::vector<Slice> &slices, const Loading &load
 
 MethodResult runMethod(int method, const std::vector<Slice> &slices, const Loading &load)
 {
-    MethodResult normal = normalMethod(slices, load);
-    switch (method) {
-    case 1:
-        return normal;
-    case 3:
-        return originalSpencerMethod(slices, load, bishopMethod(slices, load, normal.fs).fs);
-    case 4:
-        return spencerMethod(slices, load, bishopMethod(slices, load, normal.fs).fs);
-    default:
-        return bishopMethod(slices, load, normal.fs);
-    }
+    if (method == 1)
+        return normalMethod(slices, load);
+    MethodResult bishop = bishopMethod(slices, load);
+    if (method == 3)
+        return originalSpencerMethod(slices, load, bishop.fs);
+    if (method == 4)
+        return spencerMethod(slices, load, bishop.fs);
+    return bishop;
 }
 
 } // namespace zovek::engine

@@ -54,8 +54,8 @@ struct MethodResult
 MethodResult normalMethod(const std::vector<Slice> &slices, const Loading &load);
 
 // The simplified Bishop method: horizontal forces between slices; the vertical equilibrium of each
-// slice and the overall moment, iterated from `start`.
-MethodResult bishopMethod(const std::vector<Slice> &slices, const Loading &load, double start);
+// slice and the overall moment, iterated from the normal method's factor.
+MethodResult bishopMethod(const std::vector<Slice> &slices, const Loading &load);
 
 // The original Spencer method: side forces all at one angle; each slice's equilibrium normal to it,
 // the overall force along it and the overall moment about the centre; the factor where the moment

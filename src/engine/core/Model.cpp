@@ -380,7 +380,7 @@ ModelRead readModel(const std::string &bytes)
         const size_t titleEnd = bytes.find_first_of("\r\n");
         if (std::string_view(bytes).substr(0, titleEnd).find(',') != std::string_view::npos)
             fail(ErrorCode::CommaInTitle);
-        // One data model per thread, used again: a new one is a megabyte of fresh pages each time.
+        // One data model per thread, used again: its rows of points are made once, not for each read.
         thread_local const auto p = std::make_unique<Problem>();
         problemDefaults(*p);
         const ReadResult r = readDataFile(bytes, *p);

@@ -104,17 +104,37 @@ int Section::intervalAt(double x, int side) const
     return int(it - m_intervals.begin());
 }
 
+int Section::intervalAt(double x, int side, int from) const
+{
+    const int n = int(m_intervals.size());
+    if (from < 0 || from >= n || (from > 0 && endsBeyond(from - 1, x, side)))
+        return intervalAt(x, side);
+    if (x < m_intervals.front().x0 || x > m_intervals.back().x1)
+        return -1;
+    while (from + 1 < n && !endsBeyond(from, x, side))
+        ++from;
+    return from;
+}
+
 void Section::column(double x, int side, std::vector<Crossing> &out) const
 {
-    out.clear();
-    const int i = intervalAt(x, side);
-    if (i < 0)
+    int from = 0;
+    column(x, side, out, from);
+}
+
+void Section::column(double x, int side, std::vector<Crossing> &out, int &from) const
+{
+    const int i = intervalAt(x, side, from);
+    if (i < 0) {
+        out.clear();
         return;
-    const Interval &in = m_intervals[size_t(i)];
-    for (int k = 0; k < in.count; ++k) {
-        const Piece &pc = m_pieces[size_t(in.first + k)];
-        out.push_back({pc.line, pc.a + pc.b * x});
     }
+    from = i;
+    const Interval &in = m_intervals[size_t(i)];
+    out.resize(size_t(in.count));
+    const Piece *pc = m_pieces.data() + in.first;
+    for (int k = 0; k < in.count; ++k)
+        out[size_t(k)] = {pc[k].line, pc[k].a + pc[k].b * x};
 }
 
 double Section::lineY(int line, double x, int side, bool &found) const

@@ -34,6 +34,9 @@ public:
     // (-1 left, +1 right); the slices' centre lines take their uphill side, direction(), so that
     // the section drawn the other way round gives the same columns.
     void column(double x, int side, std::vector<Crossing> &out) const;
+    // The same, for calls whose x grow (a mass's slices from left to right): `from`, 0 at first,
+    // keeps where the last call found its lines, and the next call looks on from there.
+    void column(double x, int side, std::vector<Crossing> &out, int &from) const;
     double groundY(double x, int side) const;
     double lineY(int line, double x, int side, bool &found) const;
 
@@ -79,6 +82,15 @@ private:
     // The interval holding x; at a common x of points the one on the given side (+1 right,
     // -1 left). -1 outside the section.
     int intervalAt(double x, int side = 1) const;
+    // The same, looking on from interval `from` when x lies at or beyond it.
+    int intervalAt(double x, int side, int from) const;
+    // Whether interval i ends beyond x (or at x, looking left): the interval holding x is the
+    // first that does.
+    bool endsBeyond(int i, double x, int side) const
+    {
+        const double x1 = m_intervals[size_t(i)].x1;
+        return side > 0 ? x1 > x : x1 >= x;
+    }
 
     const Model *m_model;
     int m_direction = 1;

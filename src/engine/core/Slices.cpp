@@ -244,13 +244,14 @@ void makeSlices(const Section &s, const Trace &t, const Cut &cut, SliceSet &out)
     const int dir = s.direction();
     const int nbl = m.nbl();
     size_t crossings = 0;
+    int interval = 0;
     for (size_t j = 1; j < xs.size(); ++j) {
-        Slice sl;
+        Slice &sl = out.slices.emplace_back();
         sl.x = 0.5 * (xs[j - 1] + xs[j]);
         sl.b = xs[j] - xs[j - 1];
         sl.yBase = t.y(sl.x);
-        sl.yLeft = t.y(xs[j - 1], +1);
-        sl.yRight = t.y(xs[j], -1);
+        sl.yLeft = out.sideLevels ? t.y(xs[j - 1], +1) : NAN;
+        sl.yRight = out.sideLevels ? t.y(xs[j], -1) : NAN;
         const TracePiece &piece = t.pieceAt(sl.x);
         if (piece.arc) {
             sl.sinA = dir * (sl.x - piece.xc) / piece.r;
@@ -261,7 +262,7 @@ void makeSlices(const Section &s, const Trace &t, const Cut &cut, SliceSet &out)
             sl.sinA = tanA * sl.cosA;
         }
 
-        s.column(sl.x, dir, col);
+        s.column(sl.x, dir, col, interval);
         crossings += col.size();
         if (crossings > 2500)
             fail(ErrorCode::TooManyIntersections);
@@ -277,7 +278,6 @@ void makeSlices(const Section &s, const Trace &t, const Cut &cut, SliceSet &out)
             fail(ErrorCode::CircleCutsRock);
         measureAbove(s, col, dir, sl);
         out.tallest = std::max(out.tallest, sl.height());
-        out.slices.push_back(sl);
     }
 
     out.left = {s.waterOnFace(A, -1), A, t.y(A, +1), -1};

@@ -56,6 +56,9 @@ struct SliceSet
     std::vector<Slice> slices;
     EndWater left, right;
     double tallest = 0; // height of the tallest slice
+    // Whether the slices get yLeft and yRight (NaN otherwise): only the Spencer methods' side
+    // forces read them, and they cost two points of the trace a slice.
+    bool sideLevels = true;
 };
 
 // Cuts a failure mass into slices: NSLI equal ones, then (NSUB 1) at every break of the slope

@@ -211,6 +211,7 @@ SurfaceResult evaluateSurface(const Section &s, const Trace &t, Point centre, co
     Loading load = caseLoading(s, centre, cs);
     bool anyDeep = false, have = false, anyRun = false, anyConverged = false;
     thread_local SliceSet set;
+    set.sideLevels = cs.method == 3 || cs.method == 4;
     for (const Cut &cut : cuts) {
         makeSlices(s, t, cut, set);
         if (m.dmin > 0 && set.tallest < m.dmin)

@@ -6,6 +6,7 @@
 #include "engine/core/ResultText.h"
 #include "input/DataFile.h"
 #include "platform/core/ErrorText.h"
+#include "platform/core/FileStamp.h"
 #include "platform/core/TextFile.h"
 #include "platform/save/SaveFile.h"
 
@@ -55,6 +56,16 @@ std::string findDataFile(const std::string &folder, const std::string &base, int
         if (isFile(folder + name))
             return folder + name;
     return {};
+}
+
+// Why the data file could not be read, first; then the numbered text, where there is one.
+std::string readFailedLines(const FileFault &fault)
+{
+    const std::string reason = fault.hostError == EFBIG ? "it is larger than " + std::to_string(kMaxReadBytes >> 20) +
+                                                              " MiB, far beyond the largest data file"
+                                                        : fault.reason;
+    return "ERROR MESSAGE: The data file " + fault.file + " cannot be read: " + reason + "." +
+           (errorHasText(fault.number) ? "\n" + errorText(fault.number) : std::string());
 }
 
 std::string messageLine(const Message &m) { return (m.isError() ? "ERROR: " : "WARNING: ") + m.text; }
@@ -112,8 +123,13 @@ private:
 bool save(RunListener &listener, const std::string &path, const std::string &bytes, const std::string &dataFile)
 {
     const FileFault fault = saveFileModelledOn(path, bytes, dataFile);
-    if (!fault)
+    // Saved, but not as the save mechanism would have it (a folder that may not be listed could
+    // not be brought to the disk, say): the user is told what the disk holds.
+    if (!fault) {
+        if (const std::string notes = saveLeftLines(fault); !notes.empty())
+            listener.line("The result file " + path + " was saved." + notes);
         return true;
+    }
     // A number without a text of its own says no more than the host's reason does.
     listener.line(saveFailedLine(fault, "The result file " + path) +
                   (errorHasText(fault.number) ? "\n" + errorText(fault.number) : std::string()) + faultLine(fault) +
@@ -141,6 +157,22 @@ bool removeEarlierResults(RunListener &listener, const DataLocation &where)
 }
 
 } // namespace
+
+void takeMethod(Model &m, RunListener &listener)
+{
+    // Only the simplified Bishop method, the data file's default, is changed; the printout says so.
+    if (const auto warning = methodWarning(m)) {
+        listener.line(messageLine(*warning));
+        if (m.mthd == 2) {
+            const int method = listener.chooseMethod(recommendedMethod(m));
+            if (method == 3 || method == 4) {
+                m.fileMethod = m.mthd;
+                m.mthd = method;
+                listener.line("THE RUN USES MTHD = " + std::to_string(method) + " (" + methodName(method) + " METHOD).");
+            }
+        }
+    }
+}
 
 DataLocation locateData(const std::string &argument)
 {
@@ -182,34 +214,29 @@ int runEngine(const std::string &argument, RunListener &listener)
 
     std::string bytes;
     if (const FileFault fault = readUserFile(where.dataFile, bytes)) {
-        listener.line(errorMessage(fault));
+        listener.line(readFailedLines(fault));
         return kRunFailed;
     }
+    // Results belong to the data as they were read: checked before anything is written.
+    const FileStamp asRead(where.dataFile, bytes);
     const ModelRead read = readRunnableModel(bytes);
     if (read.refusal) {
         listener.line(where.dataFile + ": " + read.refusal->text);
         return kRunFailed;
     }
     Model m = read.model;
-    // Warning 2, then the method to run: asked in the window, the recommended one on a terminal.
-    // Only the simplified Bishop method, the data file's default, is changed; the printout says so.
-    if (const auto warning = methodWarning(m)) {
-        listener.line(messageLine(*warning));
-        if (m.mthd == 2) {
-            const int method = listener.chooseMethod(recommendedMethod(m));
-            if (method == 3 || method == 4) {
-                m.fileMethod = m.mthd;
-                m.mthd = method;
-                listener.line("THE RUN USES MTHD = " + std::to_string(method) + " (" + methodName(method) + " METHOD).");
-            }
-        }
-    }
+    takeMethod(m, listener);
 
     RunProgress progress(listener, m.seic.size());
     const RunResult run = analyse(m, &progress);
     progress.phaseDone();
     if (run.cancelled || listener.cancelled()) {
         listener.line("THE RUN WAS CANCELLED: NO RESULT FILES WERE WRITTEN.");
+        return kRunFailed;
+    }
+    if (!asRead.sameOnDisk()) {
+        listener.line("THE DATA FILE " + where.dataFile + " WAS CHANGED OR REMOVED DURING THE RUN: NO RESULT FILES WERE "
+                      "WRITTEN, SINCE THEY WOULD NOT BELONG TO WHAT IS THERE NOW.  PLEASE RUN THE ANALYSIS AGAIN.");
         return kRunFailed;
     }
     const std::string printoutFile = where.result(".TXT");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Model.h"
+
 #include <string>
 
 namespace zovek::engine {
@@ -42,17 +44,22 @@ struct DataLocation
 };
 DataLocation locateData(const std::string &argument);
 
+// Warning 2, then the method the run takes: where the data ask for the simplified Bishop method
+// on noncircular or composite surfaces, the listener's choice (a terminal takes the recommended one).
+void takeMethod(Model &m, RunListener &listener);
+
 // The four files a run writes, in the order it writes them.
 inline constexpr const char *kResultExtensions[] = {".sec", ".CON", ".PLN", ".TXT"};
 
 // Exit statuses of the program.
 inline constexpr int kRunSucceeded = 0;
-inline constexpr int kRunFailed = 1; // refused, stopped by an error, cancelled, or a file not written
+inline constexpr int kRunFailed = 1; // refused, stopped by an error, cancelled, the data changed, or a file not written
 inline constexpr int kBadCommandLine = 2;
 
 // One whole run on the data file that argument names: read it, refuse what the engine cannot
 // analyse, remove the result files of an earlier run, analyse every case and write the result
-// files (only the printout when an error ends the run). Returns the exit status.
+// files (only the printout when an error ends the run), unless the data file no longer holds what
+// was read. Returns the exit status.
 int runEngine(const std::string &argument, RunListener &listener);
 
 } // namespace zovek::engine

@@ -247,12 +247,12 @@ void EngineWindow::ended()
     emit runEnded(exitCode);
 }
 
-int runInWindow(const char *program, const std::string &argument)
+int runInWindow(const char *program, const std::string &argument, EngineWindow::Job job)
 {
     int argc = 1;
     char *argv[] = {const_cast<char *>(program), nullptr};
     QApplication app(argc, argv);
-    EngineWindow w(shownName(argument), [argument](RunListener &l) { return runEngine(argument, l); });
+    EngineWindow w(shownName(argument), std::move(job));
     w.show();
     w.start();
     app.exec();

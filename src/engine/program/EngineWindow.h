@@ -79,7 +79,8 @@ private:
     QStringList m_notWritten;
 };
 
-// The program in its window: a Qt application of its own around an EngineWindow on the argument.
-int runInWindow(const char *program, const std::string &argument);
+// The program in its window: a Qt application of its own around an EngineWindow on the argument,
+// running job.
+int runInWindow(const char *program, const std::string &argument, EngineWindow::Job job);
 
 } // namespace zovek::engine

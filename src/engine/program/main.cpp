@@ -2,10 +2,11 @@
 // in a window of its own; from a terminal, or with --batch, it writes the same lines to standard
 // output.
 #include "engine/program/EngineRun.h"
-#include "engine/program/EngineWindow.h"
+#include "engine/program/WindowModule.h"
 #include "platform/ui/Display.h"
 
 #include <cstdio>
+#include <dlfcn.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -53,8 +54,9 @@ constexpr const char *kHelp =
     "standard output.\n"
     "\n"
     "Exit status: 0 when the results were written; 1 when the data file was not found or refused,\n"
-    "an error stopped the run, the run was cancelled or a result file could not be written; 2 when\n"
-    "the command line was wrong.\n";
+    "an error stopped the run, the run was cancelled, the data file was changed or removed during\n"
+    "the run (nothing is written then) or a result file could not be written; 2 when the command\n"
+    "line was wrong.\n";
 
 class TerminalListener : public zovek::engine::RunListener
 {
@@ -66,6 +68,26 @@ public:
         std::fflush(stdout);
     }
 };
+
+// The window module's entry, from the program's own folder (where the kernel found the program,
+// links followed); nothing, and why, when it cannot be loaded.
+zovek::engine::WindowEntry loadWindow(const char *program, std::string &why)
+{
+    std::string self(4096, '\0');
+    const ssize_t n = ::readlink("/proc/self/exe", self.data(), self.size());
+    self = n > 0 && size_t(n) < self.size() ? self.substr(0, size_t(n)) : std::string(program);
+    const size_t slash = self.rfind('/');
+    const std::string module = (slash == std::string::npos ? std::string() : self.substr(0, slash + 1)) +
+                               zovek::engine::kWindowModule;
+    void *handle = ::dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
+    void *entry = handle ? ::dlsym(handle, zovek::engine::kWindowEntry) : nullptr;
+    if (!entry) {
+        const char *error = ::dlerror();
+        why = error ? error : module + ": no " + zovek::engine::kWindowEntry;
+        return nullptr;
+    }
+    return reinterpret_cast<zovek::engine::WindowEntry>(entry);
+}
 
 int usage(const std::string &why)
 {
@@ -103,8 +125,13 @@ int main(int argc, char **argv)
     if (argument.empty())
         return usage("No data file was given.");
 
-    if (!batch && !::isatty(STDIN_FILENO) && zovek::windowsCanBeSeen())
-        return zovek::engine::runInWindow(argv[0], argument);
+    if (!batch && !::isatty(STDIN_FILENO) && zovek::windowsCanBeSeen()) {
+        std::string why;
+        if (const zovek::engine::WindowEntry window = loadWindow(argv[0], why))
+            return window(argv[0], argument, &zovek::engine::runEngine);
+        // The results matter more than the window that shows the run's progress.
+        std::fprintf(stderr, "The run window cannot be shown: %s\nThe run goes on without it.\n", why.c_str());
+    }
     TerminalListener terminal;
     return zovek::engine::runEngine(argument, terminal);
 }

@@ -65,6 +65,14 @@ bool FileStamp::changedOnDisk(const std::string &path) const
     return now && *now != m_print;
 }
 
+bool FileStamp::sameOnDisk() const
+{
+    if (m_path.empty())
+        return false;
+    const auto now = fingerprintOfFile(m_path);
+    return now && *now == m_print;
+}
+
 std::string changedOnDiskQuestion(const std::string &file, const std::string &window)
 {
     return "File " + file + " has been changed on the disk since the " + window +

@@ -26,6 +26,9 @@ public:
     // True when path names the stamped file and that file now holds other bytes. A file that is
     // gone, or that cannot be read now, counts as unchanged: nothing readable is lost by saving.
     bool changedOnDisk(const std::string &path) const;
+    // True when the stamped file can still be read and holds what it held: gone, unreadable or
+    // changed is not the same.
+    bool sameOnDisk() const;
 
 private:
     std::string m_path;
