@@ -258,17 +258,15 @@ private slots:
     // The original Spencer method and the Spencer method meet the same equations (the Spencer
     // method's moments of each slice add up to the whole mass's), so a surface that gets a factor
     // from either gets the same from the other, and the same surfaces get none: the whole runs of
-    // each shipped problem by the two methods, as shipped and without friction, and EX9A with soil 1
-    // without friction, whose search passes circles where both equilibria are met only next to a
-    // pole of a base's normal force.
+    // each shipped problem by the two methods, and of EX9A with soil 1 without friction, whose search
+    // passes circles where both equilibria are met only next to a pole of a base's normal force.
+    // (Without friction, every circle is compared in frictionless below.)
     void spencerMethodsAgree_data()
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("change");
-        for (const QString &f : samples2D()) {
+        for (const QString &f : samples2D())
             QTest::addRow("%s", qPrintable(f)) << f << QString();
-            QTest::addRow("%s frictionless", qPrintable(f)) << f << QStringLiteral("frictionless");
-        }
         QTest::addRow("EX9A, soil 1 frictionless") << QStringLiteral("EX9A") << QStringLiteral("soil 1 frictionless");
     }
 
@@ -276,9 +274,7 @@ private slots:
     {
         QFETCH(QString, file);
         QFETCH(QString, change);
-        const Edit edit = change == "frictionless" ? Edit(withoutFriction) : change.isEmpty() ? Edit() : Edit([](Model &m) {
-            m.soils[0].phid = 0;
-        });
+        const Edit edit = change.isEmpty() ? Edit() : Edit([](Model &m) { m.soils[0].phid = 0; });
         const auto &[a, ra] = sampleRun(file, 3, change, edit);
         const auto &[b, rb] = sampleRun(file, 4, change, edit);
         QVERIFY(!checkModel(a));
