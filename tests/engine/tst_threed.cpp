@@ -74,8 +74,8 @@ const char *kNoBishop = "ellipsoidal ends: on the end columns at the toe, which 
                         "sin ANGXZ tan PHID / F) is negative near the quoted factor, and the method finds none";
 const char *kPastPole = "ellipsoidal ends: the moment and force factors of the original Spencer method meet only "
                         "past a pole of an end column's normal force, where its m-alpha is below the least admissible, "
-                        "and the method finds no factor (the old solver took 1.2177 at 13.0 degrees on EX11 and 1.6156 "
-                        "at 13.9 on EX13, with m-alpha -0.04 and -0.29)";
+                        "and the method finds no factor (they meet at 1.2177 at 13.0 degrees on EX11 and at 1.6156 at "
+                        "13.9 on EX13, with m-alpha -0.04 and -0.29)";
 const char *kTurned = "end planes turned 20 degrees in plan slope along x as well as along y, as ellipsoidal bases "
                       "do, and this engine comes out above the quoted factor as it does on those";
 const char *kThin = "end planes turned 20 degrees in plan; the central surface along a layer 0.1 ft thick, on "
