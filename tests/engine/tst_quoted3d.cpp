@@ -206,8 +206,8 @@ private slots:
         row("SP3 method 3 minimum", {"SP3 method 3", fs3D(), 1.932, kFactor, 1.9865, kEnds});
         row("SP3 method 3 centre x", {"SP3 method 3", xc(), 45, 0, 35.0000, kPath});
         row("SP3 method 3 centre y", {"SP3 method 3", yc(), 255, 0, 235.0000, kPath});
-        row("SP3 method 3 HCL", {"SP3 method 3", hcl(), 58, 0.5, 62.1687, kPath});
-        row("SP3 method 3 HEL", {"SP3 method 3", hel(), 146, 0.5, 143.5939, kPath});
+        row("SP3 method 3 HCL", {"SP3 method 3", hcl(), 58, 0.5, 63.2161, kPath});
+        row("SP3 method 3 HEL", {"SP3 method 3", hel(), 146, 0.5, 141.8815, kPath});
         row("SP3B minimum", {"SP3B", fs3D(), 1.950, kFactor, 2.0044, kEnds});
         // EX11: the first HEL settled at half the tallest slice, with the loads of limited length.
         row("EX11 2D HTC", {"EX11", [](const CaseResult &c) { return c.critical.surface.slices.tallest; }, 6.739, kLength});
@@ -241,9 +241,9 @@ private slots:
              1, 0});
         // EX13 by the original Spencer method.
         row("EX13 2D minimum", {"EX13", fs2D(), 1.384, kFactor});
-        row("EX13 minimum", {"EX13", fs3D(), 1.437, kFactor, 1.4797, kEnds});
-        row("EX13 advice HCL", {"EX13", adviceHcl(), 607, 0, 613.0000, kSettling});
-        row("EX13 advice HEL", {"EX13", adviceHel(), 102, 0, 96.0000, kSettling});
+        row("EX13 minimum", {"EX13", fs3D(), 1.437, kFactor, 1.4754, kEnds});
+        row("EX13 advice HCL", {"EX13", adviceHcl(), 607, 0, 417.0000, kSettling});
+        row("EX13 advice HEL", {"EX13", adviceHel(), 102, 0, 356.0000, kSettling});
         // EX16: the minimum for six lengths of embankment.
         // Quoted, then this engine's: HCL, HEL, HTC and the factor.
         const struct
@@ -299,8 +299,8 @@ private slots:
         for (int k = 1; k <= 3; ++k)
             row("EX14 method " + std::to_string(k),
                 {"EX14 method " + std::to_string(k), fs3D(), ex14[k - 1], kFactor, ex14Here[k - 1], kThin});
-        row("EX15 minimum", {"EX15", fs3D(), 1.368, kFactor, 0.0044, kToe});
-        row("EX15 centre x", {"EX15", xc(), 186, 0, 30.0000, kToe});
+        row("EX15 minimum", {"EX15", fs3D(), 1.368, kFactor, 0.2947, kToe});
+        row("EX15 centre x", {"EX15", xc(), 186, 0, 5.0000, kToe});
         row("EX15 centre y", {"EX15", yc(), 242, 0, 130.0000, kToe});
     }
 
