@@ -543,7 +543,7 @@ void TestResultFiles::printoutTellsOfASurfaceThroughSoilOne()
         ModelRead r = readRunnableModel(sampleBytes(c.name));
         QVERIFY2(!r.refusal, c.name);
         r.model.threed = c.threed;
-        r.model.mthd = 3; // as a terminal runs composite surfaces in three dimensions
+        r.model.mthd = 3; // the original Spencer method, which suits composite surfaces
         r.model.soils[0].c = c.cohesion;
         const RunResult run = analyse(r.model);
         QVERIFY2(run.ok(), c.name);
