@@ -661,6 +661,21 @@ void reliabilityPart(Lines &out, const Model &m, const ReliabilityResult &r)
     out("RELIABILITY BY LOGNORMAL DISTRIBUTION = " + fixedText(r.lognormal, 2) + " %");
 }
 
+// A section expanded below its rock line for composite surfaces leaves soil 1 without strength, since no
+// such surface should pass through it; a critical surface that does so all the same rests on nothing
+// there, and the remedy is a very large shear strength for soil 1, which makes such surfaces drop out.
+void soilOneNote(Lines &out, const Model &m, const std::vector<Slice> &slices)
+{
+    if (m.ssn <= 0 || m.nns > 0 || !m.soil(1).strengthless())
+        return;
+    if (std::none_of(slices.begin(), slices.end(), [](const Slice &s) { return s.soil == 1; }))
+        return;
+    out("   THE CRITICAL SURFACE PASSES THROUGH SOIL 1, WHICH HAS NO SHEAR STRENGTH. IF SOIL 1 IS THE SOIL ADDED "
+        "ABOVE A ROCK LINE MOVED DOWN FOR COMPOSITE SURFACES, GIVE IT A VERY LARGE SHEAR STRENGTH SO THAT SURFACES "
+        "THROUGH IT GET A HIGH FACTOR OF SAFETY AND DROP OUT, AND RUN AGAIN.",
+        6);
+}
+
 // ---- Three-dimensional masses -----------------------------------------------------------------
 
 // The arm about the axis of the shear on a column's base, which acts along the base in the xz plane:
@@ -965,6 +980,7 @@ void threeDPart(Lines &out, const Model &m, const Section &s, size_t k, const Ca
         item(out, "HCL, HEL", f3(c.hcl) + ", " + f3(c.hel));
     item(out, "HLFM, HTC, FANGLE", f3(cols.hlfm) + ", " + f3(cols.htc) + ", " + fixedText(cols.fangle(), 1));
     item(out, "F.S. BY THE NORMAL METHOD", f3(c.normal.fs));
+    soilOneNote(out, m, c.mass.slices.slices);
     summaryTail(out, m, d, massRecords(m, d), d.ends ? std::string() : contourGridGap(m, cr));
     if (!inPlan)
         out("   NO PLAN OF THIS CASE: THE PLAN FILE HOLDS ONE HCL AND HEL FOR ALL CASES, AND THIS CASE'S MASS HAS OTHER "
@@ -1010,6 +1026,7 @@ void twoDPart(Lines &out, const Model &m, size_t k, const CaseResult &c, bool co
         item(out, "RADIUS", f3(c.critical.radius));
     }
     item(out, "F.S. BY THE NORMAL METHOD", f3(c.critical.normal.fs));
+    soilOneNote(out, m, c.critical.surface.slices.slices);
     if (const auto jump = m.nns == 0 ? factorJump(c.critical.centre) : std::nullopt)
         out("   AT THE CRITICAL CENTER THE FACTOR OF SAFETY JUMPS FROM " + f3(c.critical.surface.fs) + " AT RADIUS " +
                 f3(c.critical.radius) + " TO " + f3(jump->fs) + " AT RADIUS " + f3(jump->r) +
@@ -1101,15 +1118,15 @@ std::vector<std::string> choiceNotes()
         "EQUILIBRIUM WHERE THE METHOD HAS FORCES BETWEEN SLICES AND IN THE OVERALL MOMENT.",
         "FORCES ACT ON THE MASS AS KNOWN FORCES IN EVERY METHOD; A REINFORCEMENT ACTS WHERE IT CROSSES THE FAILURE "
         "SURFACE AND PULLS THE MASS TOWARD ITS END POINT (XFO, YFO).",
-        "BOTH SPENCER METHODS SOLVE FOR THE FACTOR AND THE ANGLE OF THE SIDE FORCES TOGETHER BY NEWTON'S METHOD "
-        "FROM THE SIMPLIFIED BISHOP FACTOR AND LEVEL SIDE FORCES, IN STEPS OF AT MOST " +
-            constant(kSpencerMostFactorStep) + " OF THE FACTOR AND " + constant(kSpencerMostAngleStep) +
-            " DEGREES, WITH ANGLES UP TO " + constant(kSpencerMostAngle) +
-            " DEGREES. WHERE THAT DOES NOT SETTLE, THE ORIGINAL SPENCER METHOD LOOKS FOR AN ANGLE WHERE THE FORCE "
-            "EQUILIBRIUM AT THE MOMENT FACTOR CHANGES SIGN, IN STEPS OF " + constant(kSpencerBracketStep) +
-            " DEGREES UP TO " + constant(kSpencerBracketReach) +
-            " ON EITHER SIDE, NEAREST LEVEL SIDE FORCES FIRST, AND SETTLES NEWTON'S METHOD FROM THERE. A SURFACE "
-            "FOR WHICH NO ANGLE MEETS BOTH EQUILIBRIA GETS NO FACTOR, WITH WARNING 3.",
+        "BOTH SPENCER METHODS TAKE THE SOLUTION NEAREST LEVEL SIDE FORCES: THEY TRY ANGLES OF THE SIDE FORCES IN "
+        "STEPS OF " + constant(kSpencerBracketStep) + " DEGREES UP TO " + constant(kSpencerBracketReach) +
+            " ON EITHER SIDE OF LEVEL, NEAREST LEVEL FIRST, AND IN THE FIRST STEP WHERE THE FORCE EQUILIBRIUM AT THE "
+            "MOMENT FACTOR CHANGES SIGN, OR TURNS BACK TO ZERO, SETTLE THE FACTOR AND THE ANGLE TOGETHER BY NEWTON'S "
+            "METHOD, IN STEPS OF AT MOST " + constant(kSpencerMostFactorStep) + " OF THE FACTOR AND " +
+            constant(kSpencerMostAngleStep) + " DEGREES; OF A SOLUTION ON EACH SIDE IN THAT STEP, THE ONE NEARER LEVEL. "
+            "AN ANGLE COUNTS ONLY WHERE EVERY BASE'S M-ALPHA, COS(ALPHA - DELTA) (1 + TAN(ALPHA - DELTA) TAN(PHID) / "
+            "F), IS AT LEAST " + constant(kSpencerLeastMAlpha) + "; BELOW IT A BASE'S NORMAL FORCE GROWS TOWARD A "
+            "POLE. A SURFACE FOR WHICH NO SUCH ANGLE MEETS BOTH EQUILIBRIA GETS NO FACTOR, WITH WARNING 3.",
         "RELIABILITY: C (C1 AND C2 TOGETHER), PHID (PHIDO) AND G OF EACH SOIL, AND ALL PORE PRESSURES, EACH VARIED "
         "BY ONE STANDARD DEVIATION; NORMAL BETA = (F - 1) / SIGMA, LOGNORMAL BETA = LN F / (SIGMA / F).",
     };
