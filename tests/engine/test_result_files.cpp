@@ -1093,6 +1093,19 @@ void TestResultFiles::combinedRunPrintsItsSteps()
         for (size_t i = 0; i < weights.size(); ++i)
             QCOMPARE(weights[i].at(1), fixedText(5 * twoD.surface.slices.slices[i].W, 1));
     }
+
+    // A run whose first HEL already gives a mass longer than HLFM stops (error 24); its printout keeps
+    // the search it ran, whatever NPRT3D1 asks, and the step that does not count.
+    const SampleRun stopped = runBytes(editLines(sampleBytes("EX11"), "76", {" 5   0   6   .5   0        (76) HCL HEL HLFM LHR NPRT3D1"}));
+    QVERIFY(stopped.run.failed);
+    QVERIFY(stopped.run.messages.back().is(ErrorCode::LhrTooLarge));
+    const EndsRun &e = *stopped.run.cases[0].threeD->ends;
+    QCOMPARE(e.steps.size(), size_t(1));
+    const std::string text = unwrapped(printout("EX11.DAT", stopped.model, stopped.run));
+    QVERIFY(text.find("SEARCH NO. 1  HCL= 5.000 HLFM= " + fixedText(e.steps[0].last().circle().hlfm, 3)) != std::string::npos);
+    QVERIFY(text.find(fixedText(e.steps[0].last().fs(), 3) + "+    1 + THE MASS REACHES BEYOND HLFM") != std::string::npos);
+    QVERIFY(text.find("CASE 1 STOPPED AT THE ERROR") != std::string::npos);
+    QVERIFY(text.find("RUN IT AGAIN") == std::string::npos);
 }
 
 void TestResultFiles::titleWithQuotesReadsBack()

@@ -803,26 +803,31 @@ void endsSearchHeading(Lines &out, int number, const EndsSearch &e, bool first)
     }
 }
 
+// The line that closes a search: its mass's ends, HLFM, HTC and FANGLE, and its factor; a search an
+// error stopped before it had a critical circle says so.
 std::string endsSearchLine(int number, const EndsSearch &e)
 {
-    const CircleRun &c = e.circle();
-    return "SEARCH NO. " + n(number) + "  HCL= " + f3(e.hcl) + " HLFM= " + f3(c.hlfm) + " HTC= " + f3(c.htc) +
-           " FANGLE= " + fixedText(c.fangle(), 1) + " FS= " + f3(e.fs());
+    const std::string head = "SEARCH NO. " + n(number) + "  HCL= " + f3(e.hcl);
+    const CircleRun *c = e.search.best.criticalCircle();
+    if (!c)
+        return head + ": NO CIRCLE GAVE A FACTOR OF SAFETY";
+    return head + " HLFM= " + f3(c->hlfm) + " HTC= " + f3(c->htc) + " FANGLE= " + fixedText(c->fangle(), 1) +
+           " FS= " + f3(e.fs());
 }
 
-// The combined run's search over the ends: its searches (NPRT3D1 1), a table of its steps of HEL and
-// why they ended.
-void endsPart(Lines &out, const Model &m, const EndsRun &e, const Critical &twoD)
+// The combined run's search over the ends: its searches (NPRT3D1 1, or all that were run before an
+// error stopped it), a table of its steps of HEL and why they ended.
+void endsPart(Lines &out, const Model &m, const EndsRun &e, const Critical &twoD, bool stopped)
 {
     const Units u = unitsOf(m);
     out("THE 2D CRITICAL CIRCLE'S TALLEST SLICE IS " + f3(twoD.surface.slices.tallest) + " HIGH: THE FIRST HEL IS LHR = " +
-        f3(m.threeD.lhr) + " TIMES IT. " +
-        (e.hclFitted ? "AT EACH HEL, HCL IS SET SO THAT THE MASS'S HLFM IS " + f3(e.hlfm) + "."
-                     : "HCL STAYS " + f3(m.threeD.hcl) + "; HEL GROWS UNTIL THE MASS'S HLFM EXCEEDS " + f3(e.hlfm) + "."),
+            f3(m.threeD.lhr) + " TIMES IT. " +
+            (e.hclFitted ? "AT EACH HEL, HCL IS SET SO THAT THE MASS'S HLFM IS " + f3(e.hlfm) + "."
+                         : "HCL STAYS " + f3(m.threeD.hcl) + "; HEL GROWS UNTIL THE MASS'S HLFM EXCEEDS " + f3(e.hlfm) + "."),
         0);
     out();
     int number = 0;
-    if (m.threeD.nprt3d1 == 1)
+    if (m.threeD.nprt3d1 == 1 || stopped)
         for (const EndsStep &step : e.steps)
             for (const EndsSearch &search : step.searches) {
                 ++number;
@@ -845,6 +850,8 @@ void endsPart(Lines &out, const Model &m, const EndsRun &e, const Critical &twoD
     bool settled = false, beyond = false;
     for (size_t i = 0; i < e.steps.size(); ++i) {
         const EndsStep &step = e.steps[i];
+        if (step.searches.empty() || !step.last().search.best.criticalCircle())
+            continue;
         const EndsSearch &last = step.last();
         const CircleRun &c = last.circle();
         const char mark = int(i) == e.critical ? '*' : step.multiple == 0 ? '-' : step.beyond ? '+' : ' ';
@@ -856,11 +863,16 @@ void endsPart(Lines &out, const Model &m, const EndsRun &e, const Critical &twoD
             rightAligned(fixedText(c.fangle(), 1), 7) + rightAligned(f3(last.fs()) + mark, 8) +
             rightAligned(n(long(step.searches.size())), 5));
     }
-    out("* THE LOWEST FACTOR OF SAFETY.", 2);
+    if (e.critical >= 0)
+        out("* THE LOWEST FACTOR OF SAFETY.", 2);
     if (settled)
         out("- A FIRST HEL THAT LHR TIMES THE HTC OF ITS MASS REPLACED.", 2);
     if (beyond)
         out("+ THE MASS REACHES BEYOND HLFM: THE STEP DOES NOT COUNT.", 2);
+    if (stopped) {
+        out();
+        return;
+    }
     switch (e.stop) {
     case EndsStop::Rising:
         out("THE STEPS OF HEL (IN STEPS OF " + f3(e.helStep) + ") ENDED WHERE A STEP DID NOT LOWER THE FACTOR OF SAFETY.");
@@ -951,7 +963,7 @@ void threeDPart(Lines &out, const Model &m, const Section &s, size_t k, const Ca
         (m.threed == 1 ? ": A CYLINDER WITH ELLIPSOIDAL ENDS (THREED = 1)" : ": END PLANES (THREED = 2)"));
     out();
     if (d.ends)
-        endsPart(out, m, *d.ends, cr.critical);
+        endsPart(out, m, *d.ends, cr.critical, d.stopped);
     else
         surfacesPart(out, m, d, true);
     if (d.stopped)
