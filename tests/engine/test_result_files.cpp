@@ -561,6 +561,8 @@ void TestResultFiles::planFileKeepsToWhatTheViewHolds()
     QVERIFY2(two.ok, two.why.c_str());
     const CriticalMass &a = two.run.cases[0].threeD->critical, &b = two.run.cases[1].threeD->critical;
     const size_t same = a.hcl == b.hcl && a.hel == b.hel ? 2 : 1;
+    // The seismic case's least factor lies at other ends: the file holds case 1 alone.
+    QCOMPARE(same, size_t(1));
     QCOMPARE(planCases(two.model, two.run), same);
     PlanReader both;
     both.openBytes(planFile(two.model, two.run));
@@ -570,6 +572,9 @@ void TestResultFiles::planFileKeepsToWhatTheViewHolds()
     QCOMPARE(e.HCL, a.hcl);
     QCOMPARE(e.HEL, a.hel);
     QCOMPARE(both.next(e), same == 2 ? PlanReader::Event::Record : PlanReader::Event::End);
+    // The printout says which case the plan leaves out.
+    const size_t told = unwrapped(printout("SP3.DAT", two.model, two.run)).find("NO PLAN OF THIS CASE");
+    QCOMPARE(told != std::string::npos, same == 1);
 }
 
 void TestResultFiles::rockLineJoinsZoneOne()

@@ -318,9 +318,9 @@ std::string factorText(const CircleRun &c) { return c.computed ? f3(c.fs) : "NOT
 // no factor for.
 std::vector<TableColumn> summaryColumns(const Model &m)
 {
-    std::vector<TableColumn> columns = {{"", "COUNT", "", 5},       {"CENTER", "X", "", 11},    {"CENTER", "Y", "", 11},
-                                   {"NO. OF", "CIRCLES", "", 8}, {"CRITIC.", "CIRCLE", "", 8}, {"", "RADIUS", "", 10},
-                                   {"LOWEST", "F.S.", "", 9},  {"", "WARNINGS", "", 9}};
+    std::vector<TableColumn> columns = {{"", "COUNT", "", 5},       {"CENTER", "X", "", 11},      {"CENTER", "Y", "", 11},
+                                        {"NO. OF", "CIRCLES", "", 8}, {"CRITIC.", "CIRCLE", "", 8}, {"", "RADIUS", "", 10},
+                                        {"LOWEST", "F.S.", "", 9},    {"", "WARNINGS", "", 9}};
     if (m.mthd >= 3)
         columns.push_back({"NO", "CONV.", "", 7});
     return columns;
@@ -369,8 +369,8 @@ void massList(Lines &out, const Model &m, int count, const CentreResult &c)
 {
     const Units u = unitsOf(m);
     out(n(count) + ". CENTER " + pointText(c.centre) + ": EACH CIRCLE WITH ITS MASS");
-    std::vector<TableColumn> columns = {{"", "CIRCLE", "", 9},   {"", "RADIUS", u.length, 11}, {"", "F.S.", "", 9},
-                                   {"", "HLFM", u.length, 11}, {"", "HTC", u.length, 10},   {"", "FANGLE", "(DEG)", 8}};
+    std::vector<TableColumn> columns = {{"", "CIRCLE", "", 9},       {"", "RADIUS", u.length, 11}, {"", "F.S.", "", 9},
+                                        {"", "HLFM", u.length, 11}, {"", "HTC", u.length, 10},    {"", "FANGLE", "(DEG)", 8}};
     // End planes: the half width of the central band, where they leave the bottom narrowest.
     if (m.threed != 1)
         columns.push_back({"CENTRAL", "BAND", u.length, 11});
@@ -994,7 +994,7 @@ void threeDPart(Lines &out, const Model &m, const Section &s, size_t k, const Ca
     item(out, "F.S. BY THE NORMAL METHOD", f3(c.normal.fs));
     soilOneNote(out, m, c.mass.slices.slices);
     summaryTail(out, m, d, massRecords(m, d), d.ends ? std::string() : contourGridGap(m, cr));
-    if (!inPlan)
+    if (!inPlan && d.ends)
         out("   NO PLAN OF THIS CASE: THE PLAN FILE HOLDS ONE HCL AND HEL FOR ALL CASES, AND THIS CASE'S MASS HAS OTHER "
             "ENDS THAN CASE 1'S; RUN IT AGAIN WITH ITS ENDS FOR ITS PLAN.",
             6);
@@ -1060,7 +1060,7 @@ void casePart(Lines &out, const Model &m, const Section &s, size_t k, const Case
     const bool combined = combinedRun(m);
     if (twoDimensional(m) || combined)
         twoDPart(out, m, k, c, combined);
-    if (c.threeD && (!c.stopped || c.threeD->stopped))
+    if (c.threeD)
         threeDPart(out, m, s, k, c, inPlan);
 }
 
@@ -1198,7 +1198,8 @@ std::string printout(const std::string &dataFile, const Model &m, const RunResul
     out();
     echo(out, m);
     const Section s(m);
-    const size_t inPlan = twoDimensional(m) ? run.cases.size() : planCases(m, run);
+    // The plan file, written only when the run ends well, may leave out cases of a combined run.
+    const size_t inPlan = twoDimensional(m) || !run.ok() ? run.cases.size() : planCases(m, run);
     for (size_t k = 0; k < run.cases.size(); ++k)
         casePart(out, m, s, k, run.cases[k], k < inPlan);
     if (run.ok() && !run.cases.empty()) {

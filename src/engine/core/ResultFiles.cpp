@@ -144,8 +144,7 @@ std::vector<const Record *> recordsOf(const Model &m, const CaseSurfaces<Record>
     return out;
 }
 
-// The surfaces a case's contour grid holds, and the case the grid belongs to: the 3D one of a run
-// with the data's ends, else the 2D one.
+// Why the contour plot cannot draw a case's grid; empty when it can.
 template <class Record>
 std::string gridGap(const Model &m, const CaseSurfaces<Record> &c)
 {
@@ -161,6 +160,8 @@ std::string gridGap(const Model &m, const CaseSurfaces<Record> &c)
     return {};
 }
 
+// The contour file holds the grid of masses of a 3D run with the data's ends; a combined run's only grid
+// is its 2D one.
 bool threeDGrid(const Model &m) { return !twoDimensional(m) && !combinedRun(m); }
 
 // The water table the section plot draws: that of soil SNPWT where it has one of its own.
