@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 namespace zovek::engine {
@@ -14,5 +15,27 @@ using Polyline = std::vector<Point>;
 // level beyond the first and last points; the two differ where the line steps vertically at x,
 // and side 0 takes the middle of the step. Which way the points are listed does not matter.
 double polylineY(const Polyline &line, double x, int side);
+
+// The same on one side (-1 or +1), for calls whose x never go back (a mass's slices from left to
+// right): `from`, 1 at first, keeps the first segment the last call had not passed, and the next
+// call looks on from there.
+inline double polylineY(const Polyline &line, double x, int side, std::size_t &from)
+{
+    if (line.empty())
+        return 0;
+    // The segment that holds x with room on the given side: from the left, the first that ends at
+    // or beyond x and begins before it; from the right, the first that ends beyond x. Neither is
+    // vertical. One that ends before x (at x, from the right) holds no later x either, whichever
+    // way the points go.
+    const auto passed = [&](const Point &b) { return side < 0 ? b.x < x : b.x <= x; };
+    while (from < line.size() && passed(line[from]))
+        ++from;
+    for (std::size_t j = from; j < line.size(); ++j) {
+        const Point &a = line[j - 1], &b = line[j];
+        if (side < 0 ? a.x < x && x <= b.x : a.x <= x && x < b.x)
+            return a.y + (x - a.x) * (b.y - a.y) / (b.x - a.x);
+    }
+    return x <= line.front().x ? line.front().y : line.back().y;
+}
 
 } // namespace zovek::engine

@@ -36,7 +36,28 @@ public:
     void column(double x, int side, std::vector<Crossing> &out) const;
     // The same, for calls whose x grow (a mass's slices from left to right): `from`, 0 at first,
     // keeps where the last call found its lines, and the next call looks on from there.
-    void column(double x, int side, std::vector<Crossing> &out, int &from) const;
+    void column(double x, int side, std::vector<Crossing> &out, int &from) const
+    {
+        const int n = int(m_intervals.size());
+        if (n == 0 || x < m_intervals.front().x0 || x > m_intervals.back().x1) {
+            out.clear();
+            return;
+        }
+        // An x that went back is looked up afresh.
+        if (from < 0 || from >= n || (from > 0 && endsBeyond(from - 1, x, side))) [[unlikely]]
+            from = intervalAt(x, side);
+        while (from + 1 < n && !endsBeyond(from, x, side))
+            ++from;
+        const Interval &in = m_intervals[size_t(from)];
+        out.resize(size_t(in.count));
+        const Piece *pc = m_pieces.data() + in.first;
+        for (int k = 0; k < in.count; ++k)
+            out[size_t(k)] = {pc[k].line, pc[k].a + pc[k].b * x};
+    }
+    // Whether the lines that column() found with `from` keep their order all across the stretch
+    // where it finds the same ones: each at or above the one before it, by the tolerance the slices'
+    // check of the order gives it. Where they do, a column found there needs no check.
+    bool inOrder(int from) const { return m_intervals[size_t(from)].inOrder; }
     double groundY(double x, int side) const;
     double lineY(int line, double x, int side, bool &found) const;
 
@@ -56,6 +77,8 @@ public:
 
     // tan(PHID) of soil n's straight envelope (of PHIDo for a curved one), worked out once.
     double soilTan(int n) const { return m_soilTan[size_t(n - 1)]; }
+    // Soil n's unit weight G.
+    double soilWeight(int n) const { return m_soilWeight[size_t(n - 1)]; }
 
     // Line n's segments, for intersections.
     const Polyline &line(int n) const { return m_model->line(n); }
@@ -78,12 +101,13 @@ private:
         double x0, x1;
         int first, count; // into m_pieces, ordered by line number
         int surfaceLine;  // the line that forms the slope surface here, 0 when there is no ground
+        bool inOrder;     // see inOrder()
     };
+    // Whether `count` pieces from `pieces` keep their order all across x0 to x1 (see inOrder).
+    bool keepOrder(const Piece *pieces, int count, double x0, double x1) const;
     // The interval holding x; at a common x of points the one on the given side (+1 right,
     // -1 left). -1 outside the section.
     int intervalAt(double x, int side = 1) const;
-    // The same, looking on from interval `from` when x lies at or beyond it.
-    int intervalAt(double x, int side, int from) const;
     // Whether interval i ends beyond x (or at x, looking left): the interval holding x is the
     // first that does.
     bool endsBeyond(int i, double x, int side) const
@@ -97,7 +121,7 @@ private:
     double m_size = 1;
     std::vector<Interval> m_intervals;
     std::vector<Piece> m_pieces;
-    std::vector<double> m_soilTan;
+    std::vector<double> m_soilTan, m_soilWeight;
     Polyline m_surface;
     std::vector<double> m_surfaceBreaks;
 };
