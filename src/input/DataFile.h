@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace zovek {
 
@@ -24,6 +25,7 @@ struct CrowdedLine {
     int line = 0;
     std::string label;
     std::string values;
+    std::string text; // the whole line, without the blanks around it
 };
 
 struct ReadResult {
@@ -33,8 +35,19 @@ struct ReadResult {
     bool relDefaultsDue = false; // PROB was 0: the reliability table wants its defaults again
     std::size_t stoppedAt = 0;   // on a failure, the byte where the reading stopped
     std::optional<CrowdedLine> crowded; // the failure was a line with more numbers than its items
+    // Where each line the reading went through begins in the file, in the order the lines are read:
+    // lineStarts[0] the title, then the lines as the writer writes them, each value on the line of the
+    // same number in writeDataFileItems' list (for the current layout).
+    std::vector<std::size_t> lineStarts;
+    // Where the first word stands that was read where a number stands; npos when there is none. From
+    // there on the reading may be out of step with the lines, and lineStarts with it.
+    std::size_t wordAt = std::string::npos;
     bool ok() const { return error == 0; }
 };
+
+// The line of the file that holds the byte at: its number (from 1), its label and the values that
+// stand before it.
+CrowdedLine fileLineAt(const std::string &bytes, std::size_t at);
 
 // What Old tells of a crowded line of the file at path, after DataFileReadError.
 std::string crowdedLineMessage(const std::string &path, const CrowdedLine &line);

@@ -36,7 +36,11 @@ public:
     std::string text() { return textFrom(true); }
 
     // Line (1): the title may be empty, so the read stays on the first line.
-    std::string title() { return textFrom(false); }
+    std::string title()
+    {
+        lineStarts.push_back(0);
+        return textFrom(false);
+    }
 
     // What is left of a line, its label included.
     std::string restOfLine() { return text(); }
@@ -81,9 +85,12 @@ public:
     }
 
     // The items of this line are all read: a number that still stands on it before its label
-    // is refused, so that it is not taken for the next line's first item.
-    void noMoreNumbers() const
+    // is refused, so that it is not taken for the next line's first item. The line is noted where
+    // it begins in the file.
+    void noMoreNumbers()
     {
+        const size_t before = pos == 0 ? std::string_view::npos : s.find_last_of("\r\n", pos - 1);
+        lineStarts.push_back(before == std::string_view::npos ? 0 : before + 1);
         if (!numberOnThisLine())
             return;
         // After a word where a number stands, which took the rest of its line, the lines are
@@ -131,6 +138,7 @@ public:
                                                : std::string(v.substr(b, v.find_last_not_of(' ') + 1 - b));
         };
         line.values = trimmed(s.substr(start, std::min(labelAt, end) - start));
+        line.text = trimmed(s.substr(start, end - start));
         line.label = labelAt < end ? trimmed(s.substr(labelAt, end - labelAt)) : std::string();
         return line;
     }
@@ -170,6 +178,8 @@ public:
         const std::string_view t = token();
         const auto v = readNumber(t).number();
         if (!v) {
+            if (!wordRead)
+                firstWordAt = pos;
             wordRead = true;
             return InputValue::text(text());
         }
@@ -219,6 +229,10 @@ private:
     std::string_view s;
     size_t pos = 0;
     bool wordRead = false; // a value item has read a text
+
+public:
+    std::vector<size_t> lineStarts; // where each line read begins, in the order they were read
+    size_t firstWordAt = std::string_view::npos; // the first word read where a number stands
 };
 
 // Reads a data file group by group, in the order the lines stand. Three layouts are read:
@@ -687,6 +701,8 @@ ReadResult readItems(Items &in, Problem &p)
         result.stoppedAt = e.at;
         result.crowded = in.lineAround(e.at);
     }
+    result.lineStarts = std::move(in.lineStarts);
+    result.wordAt = in.firstWordAt;
     return result;
 }
 
@@ -762,6 +778,8 @@ std::optional<WriteStop> readBackRefusal(const Problem &p, const std::string &by
     const int shown = std::clamp(line, 1, int(written.lines.size()));
     return refusalAt(written, shown, written.lines[size_t(shown - 1)].group, error);
 }
+
+CrowdedLine fileLineAt(const std::string &bytes, std::size_t at) { return Items(bytes).lineAround(at); }
 
 std::string crowdedLineMessage(const std::string &path, const CrowdedLine &line)
 {

@@ -35,6 +35,9 @@ bool atEnd(SectionReader &r)
     return false;
 }
 
+// The printout's text with its wrapped lines joined again, one blank between words.
+std::string unwrapped(const std::string &text);
+
 std::vector<std::string> linesOf(const std::string &text)
 {
     std::vector<std::string> out;
@@ -44,6 +47,14 @@ std::vector<std::string> linesOf(const std::string &text)
         at = end == std::string::npos ? text.size() : end + 2;
     }
     return out;
+}
+
+std::string unwrapped(const std::string &text)
+{
+    std::string joined;
+    for (const std::string &l : linesOf(text))
+        joined += " " + l.substr(std::min(l.find_first_not_of(' '), l.size()));
+    return joined;
 }
 
 // The items of the `count` lines that follow the line `after` (a table's heading ends so).
@@ -98,10 +109,17 @@ private slots:
     void printoutListsEveryCircle();
     void printoutOfTrialCentres();
     void printoutOfAFailedRun();
+    void printoutKeepsWhatWasComputed();
+    void printoutTellsOfAnEdge();
     void printoutOfASpencerMethodWithoutFactor();
     void slicesOfCurvedEnvelopeAndSI();
     void printoutFitsItsWidth();
     void titleWithQuotesReadsBack();
+    void noncircularSurfacesAsComputed();
+    void unitSystemAsComputed_data();
+    void unitSystemAsComputed();
+    void numbersAsTheyStand_data();
+    void numbersAsTheyStand();
 
 private:
     void runs();
@@ -118,7 +136,6 @@ void TestResultFiles::runs()
     row("SP1 two trial centres", sp1WithTrialCentres({"50 255 20 20", "5 365 20 20"}));
     row("SP1 trial centre that finds nothing", sp1WithTrialCentres({"5000 5000 20 20", "50 255 20 20"}));
     row("SP1 single circle", sp1WithSingleCircle("50 255 225.869"));
-    row("SP1 single circle clear of the slope", sp1WithSingleCircle("50 1000 10"));
     row("SP1 static and seismic", editLines(editLines(sampleBytes("SP1"), "2", {" 2    (2) NCASE"}), "3",
                                             {" 0    (3) SEIC", " .1   (3) SEIC"}));
     row("SP1 parallelogram grid", editLines(sampleBytes("SP1"), "61",
@@ -195,7 +212,10 @@ void TestResultFiles::sectionFileReadsBack()
             QCOMPARE(d.FS, want.surface.fs);
             QCOMPARE(d.MTHD, double(m.mthd));
             QVERIFY(d.XL < d.XR);
-            QVERIFY(d.XL >= d.XC - d.R && d.XR <= d.XC + d.R);
+            // Within the circle, but for the 15th digit the file rounds to (a vertical face at the
+            // circle's leftmost point ends the arc at XC - R).
+            const double digit = 1e-14 * (std::fabs(d.XC) + d.R);
+            QVERIFY(d.XL >= d.XC - d.R - digit && d.XR <= d.XC + d.R + digit);
             if (want.surface.fs < 1000) {
                 QCOMPARE(d.XL, want.surface.cut.a);
                 QCOMPARE(d.XR, want.surface.cut.b);
@@ -432,6 +452,76 @@ void TestResultFiles::printoutOfAFailedRun()
     QVERIFY(text.find("SUMMARY OF CASE") == std::string::npos);
 }
 
+// An error keeps in the printout what was computed before it: the grid's last whole pass as it
+// grew toward its limit, and a search's path up to the error.
+void TestResultFiles::printoutKeepsWhatWasComputed()
+{
+    const SampleRun grown = runBytes(editLines(sampleBytes("SP1"), "61",
+                                               {" 200   365     (61) X Y", " 200   140     (61) X Y", " 216   140     (61) X Y"}));
+    QVERIFY(grown.run.failed);
+    QVERIFY(grown.run.messages.back().is(ErrorCode::TooManyCentres));
+    const CaseResult &c = grown.run.cases.at(0);
+    QVERIFY(c.stopped && c.grid);
+    const GridResult &g = *c.grid;
+    QCOMPARE(int(g.xs.size() * g.ys.size()), 204);
+    QCOMPARE(g.grownTo, 210);
+    const std::string text = printout("SP1.DAT", grown.model, grown.run);
+    const std::string joined = unwrapped(text);
+    QVERIFY(text.find("LOWEST FACTOR OF SAFETY AT EACH GRID POINT") != std::string::npos);
+    // Every row of the grid, each block of columns.
+    const std::vector<std::string> lines = linesOf(text);
+    for (size_t j = 0; j < g.ys.size(); ++j) {
+        const auto rows = std::count_if(lines.begin(), lines.end(), [&](const std::string &l) {
+            return l.rfind(rightAligned(fixedText(g.ys[j], 3), 11) + rightAligned(fixedText(g.fs[j][0], 3), 10), 0) == 0;
+        });
+        QCOMPARE(int(rows), 1);
+    }
+    QVERIFY(joined.find("THE GRID WAS EXPANDED " + std::to_string(g.expansions) +
+                        " TIMES; ITS MINIMUM STILL LAY ON ITS EDGE, AND ONE MORE EXPANSION WOULD HAVE GIVEN IT 210 "
+                        "CENTERS, MORE THAN THE 208 ALLOWED.") != std::string::npos);
+    QVERIFY(joined.find("MINIMUM OF THE GRID: F.S. = " + fixedText(g.minimumFs, 3) + " AT CENTER " + pointText(g.minimum)) !=
+            std::string::npos);
+    QVERIFY(joined.find("CASE 1 STOPPED AT THE ERROR AT THE END OF THE PRINTOUT") != std::string::npos);
+    QVERIFY(text.find("SUMMARY OF CASE") == std::string::npos);
+
+    // A search from a trial centre with increments too small goes 20 increments and stops.
+    const SampleRun searched = runBytes(sp1WithTrialCentres({"50 275 0.5 0.5"}));
+    QVERIFY(searched.run.failed);
+    QVERIFY(searched.run.messages.back().is(ErrorCode::SearchIncrementsTooSmall));
+    const SearchResult &s = searched.run.cases.at(0).searches.at(0);
+    QVERIFY(s.stopped);
+    QVERIFY(s.path.size() > 20);
+    const std::string path = unwrapped(printout("SP1.DAT", searched.model, searched.run));
+    QVERIFY(path.find("SEARCH FROM TRIAL CENTER 1 (50.000, 275.000)") != std::string::npos);
+    QVERIFY(path.find("THE SEARCH STOPPED AT THE ERROR AT THE END OF THE PRINTOUT, AFTER " + std::to_string(s.path.size()) +
+                      " CENTERS; THE LOWEST OF THEM: F.S. = " + fixedText(s.best.fs, 3) + " AT CENTER " +
+                      pointText(s.best.centre)) != std::string::npos);
+    // Each centre of the path has its row in the summary table.
+    for (const CentreResult &p : s.path)
+        QVERIFY(path.find(rightAligned(fixedText(p.centre.x, 3), 11) + rightAligned(fixedText(p.centre.y, 3), 11)) !=
+                std::string::npos);
+}
+
+// SP2's wall: at every centre the factor falls as the circles shrink toward the wall's corner and
+// jumps where they cut into the wall. The summary says so with the two circles where it jumps; SP1,
+// whose factors change smoothly with the radius, has no such sentence.
+void TestResultFiles::printoutTellsOfAnEdge()
+{
+    const SampleRun sp2 = runBytes(editLines(sampleBytes("SP2"), "28", {" 0   10   3   3   0   0     (28) NSRCH NSLI NAC MTHD"}));
+    QVERIFY2(sp2.ok, sp2.why.c_str());
+    const Critical &c = sp2.run.cases[0].critical;
+    const auto jump = factorJump(c.centre);
+    QVERIFY(jump);
+    QVERIFY(jump->fs > 10 * c.surface.fs);
+    QVERIFY(unwrapped(printout("SP2.DAT", sp2.model, sp2.run))
+                .find("AT THE CRITICAL CENTER THE FACTOR OF SAFETY JUMPS FROM " + fixedText(c.surface.fs, 3) + " AT RADIUS " +
+                      fixedText(c.radius, 3) + " TO " + fixedText(jump->fs, 3) + " AT RADIUS " + fixedText(jump->r, 3) +
+                      ", THE NEXT CIRCLE RUN") != std::string::npos);
+    const SampleRun &sp1 = sampleRun("SP1", sampleBytes("SP1"));
+    QVERIFY(!factorJump(sp1.run.cases[0].critical.centre));
+    QVERIFY(printout("SP1.DAT", sp1.model, sp1.run).find("JUMPS FROM") == std::string::npos);
+}
+
 void TestResultFiles::printoutOfASpencerMethodWithoutFactor()
 {
     // An EX2 circle whose moment and force factors meet at no angle of the side forces.
@@ -533,6 +623,119 @@ void TestResultFiles::titleWithQuotesReadsBack()
         QCOMPARE(r.text(), shown);
         QCOMPARE(r.number(), 1.0);
     }
+}
+
+// The section file draws a noncircular surface as the run computed it: between the ends of the mass,
+// every given corner, both corners of a vertical step among them, as typed.
+void TestResultFiles::noncircularSurfacesAsComputed()
+{
+    const auto surfacesRead = [](const Model &m, const RunResult &run) {
+        SectionReader r;
+        r.openBytes(sectionFile(m, run));
+        SectionData d;
+        r.readHeader(d);
+        r.readSeic(d, 1);
+        r.readGeometry(d);
+        r.readNoncircular(d);
+        std::vector<Polyline> out;
+        for (size_t i = 1; i <= size_t(d.NNS); ++i) {
+            out.emplace_back();
+            for (size_t j = 1; j <= size_t(d.NPNS[i]); ++j)
+                out.back().push_back({d.XS[j][i], d.YS[j][i]});
+        }
+        return out;
+    };
+    const auto same = [](const Polyline &got, const Polyline &want, double tol) {
+        QCOMPARE(got.size(), want.size());
+        for (size_t j = 0; j < want.size(); ++j)
+            QVERIFY2(std::fabs(got[j].x - want[j].x) <= tol && std::fabs(got[j].y - want[j].y) <= tol,
+                     qPrintable(QStringLiteral("point %1: (%2, %3)").arg(j + 1).arg(got[j].x, 0, 'g', 17).arg(got[j].y, 0, 'g', 17)));
+    };
+
+    // EX5: both surfaces run from one end of the ground line to the other; surface 1 climbs the
+    // benches by vertical risers.
+    const SampleRun &ex5 = sampleRun("EX5", sampleBytes("EX5"));
+    QVERIFY2(ex5.ok, ex5.why.c_str());
+    const std::vector<Polyline> read = surfacesRead(ex5.model, ex5.run);
+    QCOMPARE(read.size(), size_t(2));
+    same(read[0], ex5.model.surfaces[0], 0);
+    same(read[1], ex5.model.surfaces[1], 0);
+
+    // A surface the slope cuts short at both ends, with a step inside the mass: drawn from where
+    // it enters the ground to where it leaves it.
+    Model m;
+    m.title = "STEP";
+    m.seic = {0};
+    m.lines = {{{0, 0}, {200, 0}}, {{0, 20}, {60, 20}, {120, 60}, {200, 60}}};
+    m.soils = {{1, 300, 25, 120}};
+    m.nns = 1;
+    m.nsrch = -1;
+    m.single = {100, 150};
+    m.surfaces = {{{30, 25}, {40, 15}, {80, 15}, {80, 30}, {140, 30}, {160, 70}}};
+    QVERIFY(!checkModel(m));
+    const RunResult run = analyse(m);
+    QVERIFY(run.ok());
+    QVERIFY(run.cases[0].critical.surface.fs < 1000);
+    same(surfacesRead(m, run).at(0), {{35, 20}, {40, 15}, {80, 15}, {80, 30}, {140, 30}, {155, 60}}, 1e-9);
+}
+
+// The result files carry the unit system the engine computed with, as the viewers read it: 1 for SI,
+// 0 for English, which the engine takes for any UNIT but 1 (EX7A has UNIT 2).
+void TestResultFiles::unitSystemAsComputed_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("unit");
+    QTest::newRow("EX7A, UNIT 2") << QByteArray::fromStdString(sampleBytes("EX7A")) << 0;
+    QTest::newRow("SP1, UNIT 0") << QByteArray::fromStdString(sampleBytes("SP1")) << 0;
+    QTest::newRow("SP1, UNIT 1")
+        << QByteArray::fromStdString(editLines(sampleBytes("SP1"), "18", {" 1            (18) UNIT"})) << 1;
+}
+
+void TestResultFiles::unitSystemAsComputed()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, unit);
+    const SampleRun &s = sampleRun(QTest::currentDataTag(), bytes.toStdString());
+    QVERIFY2(s.ok, s.why.c_str());
+    SectionReader sr;
+    sr.openBytes(sectionFile(s.model, s.run));
+    SectionData d;
+    sr.readHeader(d);
+    sr.readSeic(d, 1);
+    sr.readGeometry(d);
+    QCOMPARE(d.UNIT, double(unit));
+    ContourReader cr;
+    cr.openBytes(contourFile(s.model, s.run));
+    ContourHeader h;
+    cr.readHeader(h);
+    cr.readLines(h);
+    QCOMPARE(h.UNIT, unit);
+}
+
+// Numbers in the result files stand as the values they are meant for: the last digits that
+// arithmetic leaves are not written, and the viewer reads back what was meant.
+void TestResultFiles::numbersAsTheyStand_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("100 less a last bit") << 99.99999999999999 << "100";
+    QTest::newRow("0.1 + 0.2") << 0.1 + 0.2 << "0.3";
+    QTest::newRow("a factor of 15 digits") << 1.733793626953576 << "1.73379362695358";
+    QTest::newRow("a whole number") << 250.0 << "250";
+    QTest::newRow("minus zero") << -0.0 << "0";
+    QTest::newRow("negative") << -37.5 << "-37.5";
+    QTest::newRow("tiny") << 1.5e-300 << "1.5e-300";
+    QTest::newRow("large") << 1e20 << "1e+20";
+}
+
+void TestResultFiles::numbersAsTheyStand()
+{
+    QFETCH(double, value);
+    QFETCH(QString, text);
+    QCOMPARE(QString::fromStdString(fileNumber(value)), text);
+    SectionReader r;
+    r.openBytes(fileNumber(value));
+    QCOMPARE(r.number(), text.toDouble());
 }
 
 QTEST_GUILESS_MAIN(TestResultFiles)

@@ -2,9 +2,11 @@
 // the properties its methods must have whatever the problem.
 
 #include "EngineFixture.h"
+#include "EngineSamples.h"
 
 #include "engine/core/Centres.h"
 #include "engine/core/Choices.h"
+#include "engine/core/Printout.h"
 #include "engine/core/Reliability.h"
 
 #include <QRegularExpression>
@@ -16,13 +18,6 @@ using namespace zovek::engine;
 using namespace zovek::engine::testing;
 
 namespace {
-
-std::string sampleBytes(const std::string &name)
-{
-    std::string bytes;
-    zovek::readWholeFile(std::string(ZOVEK_SAMPLES) + "/" + name + ".DAT", bytes);
-    return bytes;
-}
 
 // The line of bytes that carries label "(n)" replaced (the first one holding `holding` after it).
 std::string withLine(std::string bytes, const std::string &label, const std::string &line, int skip = 0)
@@ -91,8 +86,17 @@ private slots:
         const auto row = [](const char *tag, const std::string &b, int n, const char *text) {
             QTest::newRow(tag) << QByteArray::fromStdString(b) << n << QString::fromLatin1(text);
         };
-        row("a letter where a count stands", withLine(sp1, "(28)", " 0   1O   3   2   0   0     (28) NSRCH NSLI"), 13,
-            "INPUT ERROR: DATA INPUT IS INCOMPLETE BECAUSE OF AN ERROR IN LINE 28");
+        // Each refusal names the line of the file as the file holds it: its number and what stands there.
+        const auto inFile = [](int line, const char *text) {
+            return " LINE " + std::to_string(line) + " OF THE FILE: \"" + text + "\".";
+        };
+        const auto rowAt = [&](const char *tag, const std::string &b, int n, const std::string &text) {
+            QTest::newRow(tag) << QByteArray::fromStdString(b) << n << QString::fromStdString(text);
+        };
+        const std::string line13 = "INPUT ERROR: DATA INPUT IS INCOMPLETE BECAUSE OF AN ERROR IN LINE ";
+        // A word where a number stands takes the rest of its line, and the reading stops further on.
+        rowAt("a letter where a count stands", withLine(sp1, "(28)", " 0   1O   3   2   0   0     (28) NSRCH NSLI"), 13,
+              line13 + "28." + inFile(51, "0   1O   3   2   0   0     (28) NSRCH NSLI"));
         // A decimal comma typed in an editor parts a value in two: the line is named as the file holds it.
         row("a decimal comma in a cohesion",
             withLine(sp1, "(21)", " 1   150,5   30   125    (21) TSSE C PHID G  ( SOIL 1 )"), 13,
@@ -103,16 +107,19 @@ private slots:
             "INPUT ERROR: DATA INPUT IS INCOMPLETE BECAUSE OF AN ERROR IN LINE 3. LINE 3 OF THE FILE, \"(3) SEIC\", "
             "HOLDS MORE NUMBERS THAN ITS ITEMS TAKE: \"0,1\". A DATA FILE MARKS DECIMALS WITH A POINT; A COMMA PARTS "
             "TWO NUMBERS.");
-        row("a method that does not exist", withLine(sp1, "(28)", " 0   10   3   7   0   0     (28) NSRCH NSLI"), 13,
-            "INPUT ERROR: DATA INPUT IS INCOMPLETE BECAUSE OF AN ERROR IN LINE 28");
-        row("a file that ends early", sp1.substr(0, sp1.find("(61)")), 13,
-            "INPUT ERROR: DATA INPUT IS INCOMPLETE BECAUSE OF AN ERROR IN LINE 45");
+        rowAt("a method that does not exist", withLine(sp1, "(28)", " 0   10   3   7   0   0     (28) NSRCH NSLI"), 13,
+              line13 + "28." + inFile(51, "0   10   3   7   0   0     (28) NSRCH NSLI"));
+        // Blank lines count among the file's lines.
+        rowAt("a method that does not exist after blank lines",
+              withLine(sp1, "(28)", "\r\n\r\n 0   10   3   7   0   0     (28) NSRCH NSLI"), 13,
+              line13 + "28." + inFile(53, "0   10   3   7   0   0     (28) NSRCH NSLI"));
+        rowAt("a file that ends early", sp1.substr(0, sp1.find("(61)")), 13, line13 + "45. THE FILE ENDS AFTER ITS LINE 62.");
         row("a comma in the title", withLine(sp1, "SAMPLE", "SAMPLE PROBLEM, WITH A COMMA"), 15,
             "NO COMMA SHOULD BE USED FOR TITLE AND USE SEMICOLON INSTEAD.");
-        row("51 boundary lines", withLine(sp1, "(6)", " 51           (6) NBL"), 16,
-            "NUMBER OF BOUNDARY LINES IS 51, WHICH IS GREATER THAN 50.");
-        row("21 zones", withLine(sp1, "(11)", " 0   21       (11) DMIN NRCZ"), 21,
-            "NUMBER OF RADIUS CONTROL ZONES IS 21, WHICH IS GREATER THAN 20.");
+        rowAt("51 boundary lines", withLine(sp1, "(6)", " 51           (6) NBL"), 16,
+              "NUMBER OF BOUNDARY LINES IS 51, WHICH IS GREATER THAN 50." + inFile(5, "51           (6) NBL"));
+        rowAt("21 zones", withLine(sp1, "(11)", " 0   21       (11) DMIN NRCZ"), 21,
+              "NUMBER OF RADIUS CONTROL ZONES IS 21, WHICH IS GREATER THAN 20." + inFile(37, "0   21       (11) DMIN NRCZ"));
         // The reading stops at the 201st point; the count it read first passes the points' array.
         std::string manyPoints = withLine(sp1, "(7)", " 250          (7) NPBL  ( LINE 1 )");
         const size_t firstPoint = manyPoints.find("\n", manyPoints.find("( LINE 1 )")) + 1;
@@ -120,9 +127,58 @@ private slots:
         for (int k = 0; k < 248; ++k)
             points += " " + std::to_string(k) + "   0      (8) XBL YBL\r\n";
         manyPoints.insert(firstPoint, points);
-        row("a line of 250 points", manyPoints, 13, "INPUT ERROR: DATA INPUT IS INCOMPLETE BECAUSE OF AN ERROR IN LINE 8");
-        row("26 water table points", withLine(sp1, "(31)", " 26           (31) NPWT"), 19,
-            "NUMBER OF POINTS ON MAIN WATER TABLE IS 26, WHICH IS GREATER THAN THE ALLOWABLE 25.");
+        rowAt("a line of 250 points", manyPoints, 13, line13 + "8." + inFile(207, "200   0      (8) XBL YBL"));
+        rowAt("26 water table points", withLine(sp1, "(31)", " 26           (31) NPWT"), 19,
+              "NUMBER OF POINTS ON MAIN WATER TABLE IS 26, WHICH IS GREATER THAN THE ALLOWABLE 25." +
+                  inFile(52, "26           (31) NPWT"));
+        // Values no slope can have, refused at their line with the cause.
+        const auto refused = [&](const char *tag, const std::string &b, int label, const std::string &cause, int line,
+                                 const char *text) {
+            rowAt(tag, b, 13, line13 + std::to_string(label) + ". " + cause + inFile(line, text));
+        };
+        refused("a negative cohesion", withLine(sp1, "(21)", " 1   -500   30   125   (21) TSSE C PHID G"), 21,
+                "C OF SOIL 1 IS -500: A COHESION CANNOT BE NEGATIVE.", 44, "1   -500   30   125   (21) TSSE C PHID G");
+        refused("a friction angle of 90 degrees", withLine(sp1, "(21)", " 1   150   90   125   (21) TSSE C PHID G", 2), 21,
+                "PHID OF SOIL 3 IS 90: A FRICTION ANGLE LIES FROM 0 UP TO, NOT INCLUDING, 90 DEGREES.", 46,
+                "1   150   90   125   (21) TSSE C PHID G");
+        refused("a negative unit weight", withLine(sp1, "(21)", " 1   150   30   -125   (21) TSSE C PHID G"), 21,
+                "G OF SOIL 1 IS -125: A UNIT WEIGHT CANNOT BE NEGATIVE.", 44, "1   150   30   -125   (21) TSSE C PHID G");
+        refused("a negative pore pressure ratio",
+                editLines(editLines(editLines(editLines(editLines(editLines(sp1, "27", {" 2   (27) NSPG"}), "31",
+                                                                  {" -3   (50) RU", " 0   (51) NSDP"}),
+                                                        "32", {}),
+                                              "34", {}),
+                                    "41", {}),
+                          "45", {}),
+                50, "RU IS -3: A PORE PRESSURE RATIO CANNOT BE NEGATIVE.", 52, "-3   (50) RU");
+        refused("a negative radius decrement", withLine(sp1, "(13)", " -10   5        (13) RDEC NCIR"), 13,
+                "RDEC OF ZONE 1 IS -10: A RADIUS DECREMENT (0 SPACES THE CIRCLES EVENLY) CANNOT BE NEGATIVE.", 38,
+                "-10   5        (13) RDEC NCIR");
+        refused("more circles than are run about a centre", withLine(sp1, "(13)", " 0   500        (13) RDEC NCIR"), 13,
+                "NCIR OF THE RADIUS CONTROL ZONES IS 500: AT MOST 90 CIRCLES ARE RUN ABOUT ONE CENTER.", 38,
+                "0   500        (13) RDEC NCIR");
+        refused("no initial slices and no subdivision",
+                withLine(withLine(sp1, "(28)", " 0   0   3   2   0   0     (28) NSRCH NSLI"), "(68)", " 0   (68) NSUB"), 68,
+                "NSLI IS 0 AND NSUB IS 0: THE MASS WOULD BE ONE SLICE. GIVE NSLI, OR NSUB = 1.", 68, "0   (68) NSUB");
+        refused("a single circle of radius 0", sp1WithSingleCircle("50 255 0"), 66,
+                "R IS 0: THE RADIUS OF THE SINGLE CIRCLE MUST BE GREATER THAN 0.", 62, "50 255 0   (66) XC YC R");
+        refused("a single circle of negative radius", sp1WithSingleCircle("50 255 -225.5"), 66,
+                "R IS -225.5: THE RADIUS OF THE SINGLE CIRCLE MUST BE GREATER THAN 0.", 62, "50 255 -225.5   (66) XC YC R");
+        refused("a negative coefficient of variation",
+                withLine(sampleBytes("EX10"), "(90)", " 1   -0.1   .15   .1   0       (90) CVC CVPHID CVG CC"), 90,
+                "CVC OF SOIL 1 IS -0.1: A COEFFICIENT OF VARIATION CANNOT BE NEGATIVE.", 56,
+                "1   -0.1   .15   .1   0       (90) CVC CVPHID CVG CC");
+        const std::string back = "X COORDINATES ARE NOT INCREASED FROM LEFT TO RIGHT. ";
+        rowAt("a boundary line whose x goes back", withLine(sp1, "(8)", " 270   0      (8) XBL YBL", 6), 33,
+              back + "BOUNDARY LINE 3 GOES BACK FROM X = 280 TO X = 270 AT ITS POINTS 2 AND 3 (LINE 8)." +
+                  inFile(15, "270   0      (8) XBL YBL"));
+        rowAt("a water table whose x goes back", withLine(sp1, "(32)", " -100   60     (32) XWT YWT", 2), 33,
+              back + "THE MAIN WATER TABLE GOES BACK FROM X = 0 TO X = -100 AT ITS POINTS 2 AND 3 (LINE 32)." +
+                  inFile(55, "-100   60     (32) XWT YWT"));
+        // EX5 labels its lines otherwise; the file's own line is found whatever its label says.
+        rowAt("a noncircular surface whose x goes back", withLine(sampleBytes("EX5"), "(79)", " 200   50      (79) XNS YNS", 2),
+              33, back + "NONCIRCULAR SURFACE 1 GOES BACK FROM X = 250 TO X = 200 AT ITS POINTS 2 AND 3 (LINE 86)." +
+                      inFile(47, "200   50      (79) XNS YNS"));
         // A file of the layout before PROB: the label after NCASE has no number.
         row("an old file", withLine(withLine(sp1, "(2)", " 1            NCASE"), "(5)", " 0   0        NNS THREED"), 27,
             "THIS IS AN OLD FILE USED FOR PREVIOUS VERSIONS OF ZOVEK.");
@@ -194,6 +250,35 @@ private slots:
         QCOMPARE(file(end, shorter).value_or(Message{}).number, 25);
     }
 
+    // The checks before a run name the file's line too, where one value is the cause.
+    void checksAtTheirLine_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+        const std::string sp1 = sampleBytes("SP1");
+        QTest::newRow("water table short of the ground")
+            << QByteArray::fromStdString(withLine(sp1, "(32)", " -100   50    (32) XWT YWT"))
+            << "MAIN WATER TABLE IS NOT EXTENDED AS FAR OUT AS GROUND LINE. LINE 53 OF THE FILE: \"-100   50    (32) XWT "
+               "YWT\".";
+        // The ground line's right end lowered to its left end's level.
+        std::string level = sp1;
+        level.replace(level.find(" 600   140    (8)"), 17, " 600   50     (8)");
+        QTest::newRow("level ground line")
+            << QByteArray::fromStdString(level)
+            << "ELEVATIONS OF THE TWO END POINTS ON THE GROUND LINE SHOULD NOT BE EQUAL. WITH THE GRID OR TRIAL CIRCLES "
+               "ON THE RIGHT SIDE, THE LEFT END POINT SHOULD BE SLIGHTLY HIGHER THAN THE RIGHT ONE, AND THE REVERSE. LINE "
+               "36 OF THE FILE: \"600   50     (8) XBL YBL\".";
+    }
+
+    void checksAtTheirLine()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        const ModelRead r = readRunnableModel(bytes.toStdString());
+        QVERIFY(r.refusal);
+        QCOMPARE(QString::fromStdString(r.refusal->text), text);
+    }
+
     // Errors that stop a run while it works.
     void runErrors_data()
     {
@@ -219,12 +304,18 @@ private slots:
             << E([](Model &m) {
                    m.nsrch = 1;
                    m.trials = {{{400, 0}, 20, 20}}; // under the dam
-               }) << 10 << "IMPROPER CENTER IS USED FOR SEARCH.";
+               }) << 10
+            << "IMPROPER CENTER IS USED FOR SEARCH. NO SEARCH FROM A TRIAL CENTER FINDS A FACTOR OF SAFETY: EACH CENTER "
+               "GETS 1000.";
         QTest::newRow("search without increments")
             << E([](Model &m) {
                    m.nsrch = 1;
                    m.trials = {{{50, 255}, 0, 0}};
                }) << 12 << "INCREMENTS USED FOR SEARCH ARE TOO SMALL, OR EQUAL TO ZERO, SO THE MINIMUM FACTOR OF SAFETY CANNOT BE FOUND.";
+        QTest::newRow("a given grid of more than 208 centres")
+            << E([](Model &m) { m.nd12 = 20, m.nd23 = 12; }) << 26
+            << "THE GRID OF ND12 = 20 BY ND23 = 12 DIVISIONS HAS 273 CENTERS, WHICH EXCEEDS THE ALLOWABLE LIMIT OF 208. "
+               "PLEASE USE FEWER DIVISIONS (ND12 AND ND23, LINE 64).";
         QTest::newRow("grid that must grow past its limit")
             << E([](Model &m) { m.grid = {{{140, 165}, {140, 140}, {160, 140}}}; }) << 26
             << "THE LOCATION OF THE THREE GRID POINTS IS NOT PROPER SO THE NUMBER OF CENTERS EXCEEDS THE ALLOWABLE LIMIT. "
@@ -240,6 +331,164 @@ private slots:
         QVERIFY(!r.ok());
         QCOMPARE(r.messages.back().number, number);
         QCOMPARE(QString::fromStdString(r.messages.back().text), text);
+    }
+
+    // A case in which no surface gives a factor stops the run with error 10 however its surfaces are
+    // given: a single circle clear of the slope, a mass that nothing resists (no cohesion, and pore
+    // pressure that takes up the whole weight: no factor by any method, where rounding left 0.000),
+    // a grid of such centres, noncircular surfaces above the ground.
+    void noFactorInACase_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<std::function<void(Model &)>>("edit");
+        QTest::addColumn<QString>("cause");
+        using E = std::function<void(Model &)>;
+        const auto nothingResists = [](Model &m) {
+            m.nspg = 2;
+            m.ruMain = 1;
+            for (Soil &s : m.soils)
+                s.c = 0;
+        };
+        const QString single = "THE SINGLE CIRCLE GIVES NO FACTOR OF SAFETY: IT GETS 1000.";
+        QTest::newRow("a single circle clear of the slope") << "SP1" << E(singleCircle(50, 1000, 10, 2)) << single;
+        for (int k = 1; k <= 4; ++k)
+            QTest::addRow("a circle nothing resists, method %d", k)
+                << "SP1" << E([=](Model &m) { nothingResists(m), singleCircle(50, 255, 225.869, k)(m); }) << single;
+        // Here the original Spencer method's moment and force factors meet at 1E-16 or so, by rounding.
+        QTest::newRow("a circle nothing resists where rounding leaves a factor")
+            << "SP1" << E([=](Model &m) { nothingResists(m), singleCircle(-25, 245, 227, 3)(m); }) << single;
+        QTest::newRow("a grid of centres nothing resists")
+            << "SP1" << E(nothingResists) << "NO CENTER OF THE GRID GIVES A FACTOR OF SAFETY: EACH GETS 1000.";
+        for (int k : {2, 4})
+            QTest::addRow("noncircular surfaces above the ground, method %d", k)
+                << "EX5" << E([=](Model &m) {
+                       m.mthd = k;
+                       for (Polyline &p : m.surfaces)
+                           for (Point &q : p)
+                               q.y += 1000;
+                   })
+                << "NO NONCIRCULAR FAILURE SURFACE GIVES A FACTOR OF SAFETY: EACH GETS 1000.";
+    }
+
+    void noFactorInACase()
+    {
+        QFETCH(QString, file);
+        QFETCH(std::function<void(Model &)>, edit);
+        QFETCH(QString, cause);
+        const RunResult r = run(sample(file.toStdString(), edit));
+        QVERIFY(r.failed);
+        QVERIFY(r.messages.back().is(ErrorCode::ImproperCentre));
+        QCOMPARE(QString::fromStdString(r.messages.back().text), "IMPROPER CENTER IS USED FOR SEARCH. " + cause);
+        QVERIFY(!r.cases.back().found);
+    }
+
+    // The normal method's factor that the printout gives beside the case's one follows the same
+    // rules: a mass whose resisting moment rounding leaves over gets none.
+    void normalMethodOnTheCriticalSurface()
+    {
+        Model m = sample("SP1");
+        const Section s(m);
+        SurfaceResult r = evaluateSurface(s, circleTrace(s, {50, 255}, 225.869), {50, 255}, {0, 2}, true);
+        QVERIFY(std::fabs(normalMethodOn(r).fs - 1.689) < 5e-4);
+        m.nspg = 2;
+        m.ruMain = 1;
+        for (Soil &soil : m.soils)
+            soil.c = 0;
+        const Section wet(m);
+        r = evaluateSurface(wet, circleTrace(wet, {50, 255}, 225.869), {50, 255}, {0, 2}, true);
+        QCOMPARE(r.fs, choices::kNoFactor);
+        QVERIFY(!r.slices.slices.empty());
+        QCOMPARE(normalMethodOn(r).fs, choices::kNoFactor);
+    }
+
+    // At most 90 circles are run about a centre: those left out at the limit are counted, and the run
+    // says so once, in a note.
+    void circlesBeyondTheLimit()
+    {
+        const Model m = sample("SP1", [](Model &x) { x.zones[0].ncir = 88; });
+        const Section s(m);
+        const CentreResult c = evaluateCentre(s, {50, 365}, {0, 2});
+        QCOMPARE(int(c.circles.size()), choices::kMostCircles);
+        QVERIFY(c.notRun > 0);
+        const RunResult r = run(m);
+        QVERIFY(r.ok());
+        const auto notes = std::count_if(r.messages.begin(), r.messages.end(), [](const Message &msg) {
+            return msg.kind == Message::Kind::Note && msg.text.rfind("AT MOST 90 CIRCLES ARE RUN ABOUT ONE CENTER", 0) == 0;
+        });
+        QCOMPARE(int(notes), 1);
+        // The printout counts them at each centre that left some out.
+        const std::string text = printout("SP1.DAT", m, r);
+        const GridResult &g = *r.cases[0].grid;
+        for (size_t i = 0; i < g.nodes.size(); ++i)
+            if (g.nodes[i].notRun > 0)
+                QVERIFY(text.find("   CENTER " + std::to_string(i + 1) + " " + pointText(g.nodes[i].centre) + ": " +
+                                  std::to_string(g.nodes[i].notRun) + " MORE CIRCLES NOT RUN") != std::string::npos);
+        // The default five circles leave none out.
+        QCOMPARE(evaluateCentre(Section(sample("SP1")), {50, 365}, {0, 2}).notRun, 0);
+    }
+
+    // The reliability's variations that no slope can have, or that the surface cannot take, end the
+    // reliability analysis with the cause; the run keeps its critical surface and goes on.
+    void reliabilityThatFails_data()
+    {
+        QTest::addColumn<std::function<void(Model &)>>("edit");
+        QTest::addColumn<QString>("failure");
+        using E = std::function<void(Model &)>;
+        QTest::newRow("a cohesion below 0") << E([](Model &m) { m.variations[2].cvc = 1e10; })
+                                            << "C OF SOIL 3 ONE STANDARD DEVIATION BELOW ITS MEAN IS";
+        QTest::newRow("a friction angle of 90 degrees") << E([](Model &m) { m.variations[2].cvphid = 3; })
+                                                        << "PHID OF SOIL 3 ONE STANDARD DEVIATION ABOVE ITS MEAN IS";
+        QTest::newRow("water heavier than the soil") << E([](Model &m) { m.cvsp = 10; })
+                                                     << "SEEPAGE ONE STANDARD DEVIATION ABOVE ITS MEAN: FACTOR OF "
+                                                        "SAFETY IS NEGATIVE.";
+    }
+
+    void reliabilityThatFails()
+    {
+        QFETCH(std::function<void(Model &)>, edit);
+        QFETCH(QString, failure);
+        const RunResult plain = run(sample("EX10"));
+        const RunResult r = run(sample("EX10", edit));
+        QVERIFY(r.ok());
+        const CaseResult &c = r.cases[0];
+        QCOMPARE(c.critical.surface.fs, plain.cases[0].critical.surface.fs);
+        QVERIFY(c.reliability);
+        QVERIFY2(QString::fromStdString(c.reliability->failure).startsWith(failure), c.reliability->failure.c_str());
+        QVERIFY(r.messages.back().kind == Message::Kind::Note);
+        QCOMPARE(r.messages.back().text, "THE RELIABILITY OF CASE 1 COULD NOT BE COMPUTED: " + c.reliability->failure);
+    }
+
+    // A jump of the factor next to a centre's lowest circle, by radius, on either side; circles without
+    // a factor (1000, not run for DMIN) are no neighbours.
+    void factorJumps_data()
+    {
+        QTest::addColumn<QList<double>>("radii");
+        QTest::addColumn<QList<double>>("factors"); // 1000 no factor, -1 not run
+        QTest::addColumn<double>("jumpRadius");     // 0: none
+        QTest::newRow("smooth") << QList<double>{30, 28, 26, 24} << QList<double>{1.9, 1.7, 1.6, 1.8} << 0.0;
+        QTest::newRow("to the smaller radius") << QList<double>{30, 28, 26, 24} << QList<double>{1.9, 1.7, 1.6, 17.0} << 24.0;
+        QTest::newRow("to the larger radius") << QList<double>{30, 28, 26, 24} << QList<double>{1.9, 3.3, 1.6, 1.8} << 28.0;
+        QTest::newRow("less than twice") << QList<double>{30, 28, 26, 24} << QList<double>{1.9, 3.1, 1.6, 1.8} << 0.0;
+        QTest::newRow("additional circles between") << QList<double>{30, 26, 22, 25, 24, 23}
+                                                    << QList<double>{1.9, 1.7, 40.0, 1.65, 1.6, 3.2} << 23.0;
+        QTest::newRow("no factor beside it") << QList<double>{30, 28, 26, 24, 22} << QList<double>{1.9, 1.7, 1.6, 1000, 1.7}
+                                            << 0.0;
+        QTest::newRow("not run beside it") << QList<double>{30, 28, 26, 24} << QList<double>{1.9, 1.7, 1.6, -1} << 0.0;
+    }
+
+    void factorJumps()
+    {
+        QFETCH(QList<double>, radii);
+        QFETCH(QList<double>, factors);
+        QFETCH(double, jumpRadius);
+        CentreResult c;
+        for (int i = 0; i < radii.size(); ++i) {
+            c.circles.push_back({radii[i], factors[i] < 0 ? choices::kNoFactor : factors[i], factors[i] >= 0});
+            if (factors[i] >= 0 && factors[i] < c.fs)
+                c.fs = factors[i], c.critical = i;
+        }
+        const auto jump = factorJump(c);
+        QCOMPARE(jump ? jump->r : 0.0, jumpRadius);
     }
 
     // The radii the examples quote come out of the radius control zones and the additional circles.

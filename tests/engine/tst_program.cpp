@@ -189,6 +189,7 @@ private slots:
     void refusedDataFile();
     void missingDataFile();
     void errorEndsTheRunWithThePrintoutOnly();
+    void folderThatCannotBeWritten_data();
     void folderThatCannotBeWritten();
     void folderThatMayNotBeListed();
     void readFaultSaysWhyFirst_data();
@@ -337,12 +338,23 @@ void TestProgram::errorEndsTheRunWithThePrintoutOnly()
     QVERIFY(printout.contains("   ERROR: THREE GRID POINTS ARE NOT NUMBERED CORRECTLY.\r\n"));
 }
 
+void TestProgram::folderThatCannotBeWritten_data()
+{
+    QTest::addColumn<QStringList>("old");
+    QTest::newRow("no earlier results") << QStringList();
+    QTest::newRow("an earlier run's results") << QStringList{".sec", ".CON", ".PLN", ".TXT"};
+    QTest::newRow("one earlier result") << QStringList{".TXT"};
+}
+
 void TestProgram::folderThatCannotBeWritten()
 {
+    QFETCH(QStringList, old);
     // As an ordinary user, whom the folder's permissions bind (root writes anywhere).
     QTemporaryDir dir;
     const QString folder = dir.path() + "/";
     QVERIFY(writeFile(folder + "SP1.DAT", sampleBytes("SP1")));
+    for (const QString &ext : old)
+        QVERIFY(writeFile(folder + "SP1" + ext, "stale"));
     QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 0555) == 0);
     Recorder r;
     int exitCode = -1;
@@ -353,10 +365,24 @@ void TestProgram::folderThatCannotBeWritten()
     }
     QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 0700) == 0);
     QCOMPARE(exitCode, kRunFailed);
-    for (const char *ext : {".sec", ".CON", ".PLN", ".TXT"})
-        QVERIFY2(r.lines.contains(QStringLiteral("ERROR MESSAGE: The result file ") + folder + "SP1" + ext + " was not saved."),
-                 qPrintable(r.lines));
-    QCOMPARE(resultsIn(folder, "SP1"), QStringList());
+    QStringList stay;
+    for (const QString &ext : old)
+        stay << "SP1" + ext;
+    QCOMPARE(resultsIn(folder, "SP1"), stay);
+    if (old.isEmpty()) {
+        for (const char *ext : {".sec", ".CON", ".PLN", ".TXT"})
+            QVERIFY2(r.lines.contains(QStringLiteral("ERROR MESSAGE: The result file ") + folder + "SP1" + ext + " was not saved."),
+                     qPrintable(r.lines));
+        return;
+    }
+    // The earlier results stay where they are, and the run says so.
+    const QString names = stay.size() == 1 ? stay[0] : stay.mid(0, stay.size() - 1).join(", ") + " and " + stay.back();
+    QVERIFY2(r.lines.contains(QStringLiteral("The result ") + (stay.size() == 1 ? "file " : "files ") + names +
+                              " of an earlier run " + (stay.size() == 1 ? "stays" : "stay") + " in " + folder + ": " +
+                              (stay.size() == 1 ? "it" : "they") + " could not be removed (" +
+                              QString::fromLocal8Bit(std::strerror(EACCES)) + ")"),
+             qPrintable(r.lines));
+    QVERIFY2(!r.lines.contains(QStringLiteral("was not saved")), qPrintable(r.lines));
 }
 
 // A folder that may be written but not listed takes the results, but cannot be brought to the disk

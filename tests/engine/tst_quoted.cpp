@@ -1,10 +1,15 @@
 // The engine against every result the worked examples and sample problems quote for two-dimensional
 // analysis. A row whose number this engine does not reproduce says why, and is expected to fail:
-// should it ever pass, the reason is out of date.
+// should it ever pass, the reason is out of date. Such a row pins the engine's own value, so that a
+// change that moves it fails the row until the pin, its reason and the README's table are brought
+// up to date.
 
 #include "EngineFixture.h"
 
 #include "engine/core/Reliability.h"
+
+#include <map>
+#include <string>
 
 using namespace zovek::engine;
 using namespace zovek::engine::testing;
@@ -13,6 +18,67 @@ namespace {
 
 constexpr double kFsTolerance = 0.003;
 constexpr double kRadiusTolerance = 0.001;
+// A pinned value holds to its last digit given: factors to 7 decimals, reliabilities to 6.
+constexpr double kPinnedFs = 1e-6;
+constexpr double kPinnedRadius = 1e-5;
+constexpr double kPinnedPercent = 1e-5;
+
+// The engine's own factor (and critical centre) of a row expected to miss, by test and row.
+struct Pin
+{
+    double fs = NAN;
+    double xc = NAN, yc = NAN, radius = NAN;
+};
+
+const std::map<std::string, Pin> &pins()
+{
+    static const std::map<std::string, Pin> table = {
+        {"searches/SP2", {1.5889664}},
+        {"searches/SP2 normal method", {1.3236257, 42.5, 122, 15.653794}},
+        {"searches/SP2 original Spencer", {1.6529314, 40.5, 132, 25.046013}},
+        {"searches/SP2 Spencer", {1.6529314, 40.5, 132, 25.046013}},
+        {"searches/EX3B", {1.3685004}},
+        {"searches/EX4 Spencer", {1.3464923}},
+        {"searches/EX7A", {NAN, 39, 37, 68.528367}},
+        {"searches/EX7B", {NAN, 39, 35, 70.659086}},
+        {"searches/EX8A", {NAN, -51, 164, 171.746907}},
+        {"searches/EX8B", {NAN, -40, 146, 151.380316}},
+        {"searches/EX16 in 2D", {1.4978944}},
+        {"methods/SP2 (41.5, 123.5) method 3", {1.5907478}},
+        {"methods/SP2 (41.5, 123.5) method 4", {1.5907478}},
+        {"methods/EX1 method 1", {1.5498137}},
+        {"methods/EX1 method 2", {1.5478929}},
+        {"methods/EX1 method 3", {1.5607243}},
+        {"methods/EX1 method 4", {1.5607243}},
+        {"methods/EX4 method 4", {1.3464923}},
+        {"methods/EX6A method 4", {1.3703084}},
+        {"methods/EX7A method 4", {1.0854342}},
+        {"methods/EX7B method 4", {1.0774448}},
+        {"methods/EX9B method 3", {1.5447820}},
+        {"methods/EX9B method 4", {1.5447820}},
+        {"methods/EX10 method 3", {1.5502299}},
+        {"noncircular/surface 1 static method 4", {22.4816092}},
+        {"noncircular/surface 1 seismic method 4", {4.9634680}},
+        {"noncircular/centre (0, 350) surface 1 method 3", {22.4816092}},
+        {"noncircular/centre (0, 350) surface 2 method 1", {1.6489646}},
+        {"noncircular/centre (0, 700) surface 1 method 3", {22.4816092}},
+        {"noncircular/centre (250, 350) surface 1 method 3", {22.4816092}},
+        {"noncircular/centre (250, 700) surface 1 method 3", {22.4816092}},
+        {"noncircular/centre (500, 350) surface 1 method 3", {22.4816092}},
+        {"noncircular/centre (500, 700) surface 1 method 3", {22.4816092}},
+        {"ex14In2D/", {1.5984902}},
+    };
+    return table;
+}
+
+// The pin of the row running now; none when it has none.
+const Pin *currentPin()
+{
+    const std::string key = std::string(QTest::currentTestFunction()) + "/" +
+                            (QTest::currentDataTag() ? QTest::currentDataTag() : "");
+    const auto it = pins().find(key);
+    return it == pins().end() ? nullptr : &it->second;
+}
 
 using Edit = std::function<void(Model &)>;
 
@@ -43,6 +109,12 @@ void checkFactor(double fs, const Expect &e)
 {
     // One line per quoted number, for the table in the README.
     qInfo("quoted %.3f%s here %.4f", e.fs, e.fsOther != 0 ? qPrintable(QStringLiteral(" or %1").arg(e.fsOther, 0, 'f', 3)) : "", fs);
+    // A factor that misses the quoted one is the engine's pinned one; one that meets it is pinned by that.
+    const Pin *pin = currentPin();
+    const bool pinned = pin && !std::isnan(pin->fs);
+    QVERIFY2(pinned == (e.fsMismatch != nullptr), e.fsMismatch ? "a factor expected to miss has no pin" : "a pinned factor is not expected to miss");
+    if (pinned)
+        QVERIFY2(near(fs, pin->fs, kPinnedFs), qPrintable(QStringLiteral("factor %1, pinned %2").arg(fs, 0, 'f', 7).arg(pin->fs, 0, 'f', 7)));
     if (e.fsMismatch)
         QEXPECT_FAIL("", e.fsMismatch, Continue);
     const bool ok = near(fs, e.fs, kFsTolerance) || (e.fsOther != 0 && near(fs, e.fsOther, kFsTolerance));
@@ -70,11 +142,15 @@ private slots:
         row("SP1 normal method", "SP1", method(1), {1.646, 0, 70, 200, 5, 186.991});
         row("SP1 original Spencer", "SP1", method(3), {1.870, 0, 50, 255, 5, 225.869});
         row("SP1 Spencer", "SP1", method(4), {1.872, 0, 50, 255, 5, 225.869});
+        // At every centre the factor falls as the circles shrink toward the wall's corner and jumps where
+        // they cut into the wall: how near a centre's radii come to the corner sets its factor.
+        const char *wall = "the factor jumps where the circles reach the wall's corner, and how near each centre's "
+                           "radii come to it sets the grid's factors; the search ends beside the grid's minimum";
         row("SP2", "SP2", {}, {1.594, 0, 40.5, 125.5, 0.5, 19.390, "the search ends at (40, 126), 1.589, a quarter "
                                                                        "increment from the quoted centre, where 1.594 is found too"});
-        row("SP2 normal method", "SP2", method(1), {1.310, 0, 40, 121.5, 0.5, 16.693, landscape, landscape});
-        row("SP2 original Spencer", "SP2", method(3), {1.608, 0, 41.5, 123.5, 0.5, 17.275, landscape, landscape});
-        row("SP2 Spencer", "SP2", method(4), {1.599, 0, 41.5, 123.5, 0.5, 17.275, landscape, landscape});
+        row("SP2 normal method", "SP2", method(1), {1.310, 0, 40, 121.5, 0.5, 16.693, wall, wall});
+        row("SP2 original Spencer", "SP2", method(3), {1.608, 0, 41.5, 123.5, 0.5, 17.275, wall, wall});
+        row("SP2 Spencer", "SP2", method(4), {1.599, 0, 41.5, 123.5, 0.5, 17.275, wall, wall});
         row("EX1", "EX1", {}, {1.552, 1.549, 234, 1928, 6});
         row("EX1 long term", "EX1", [](Model &m) { m.excess.clear(); }, {1.618});
         row("EX2", "EX2", {}, {1.527, 0, 199, 79, 1, 79});
@@ -119,6 +195,12 @@ private slots:
         const Point at = c.centre.centre;
         qInfo("quoted centre (%g, %g) R %.3f, here (%g, %g) R %.3f", expect.xc, expect.yc, expect.radius, at.x, at.y, c.radius);
         const bool centre = near(at.x, expect.xc, expect.quarter + 1e-9) && near(at.y, expect.yc, expect.quarter + 1e-9);
+        const Pin *pin = currentPin();
+        const bool pinned = pin && !std::isnan(pin->xc);
+        QVERIFY2(pinned == (expect.centreMismatch != nullptr), "a centre expected to miss, and only one, is pinned");
+        if (pinned)
+            QVERIFY2(near(at.x, pin->xc, 1e-9) && near(at.y, pin->yc, 1e-9) && near(c.radius, pin->radius, kPinnedRadius),
+                     qPrintable(QStringLiteral("(%1, %2) R %3").arg(at.x).arg(at.y).arg(c.radius, 0, 'f', 6)));
         if (expect.centreMismatch)
             QEXPECT_FAIL("", expect.centreMismatch, Continue);
         QVERIFY2(centre, qPrintable(QStringLiteral("centre (%1, %2)").arg(at.x).arg(at.y)));
@@ -314,12 +396,13 @@ private slots:
         QTest::addColumn<double>("normal");
         QTest::addColumn<double>("lognormal");
         QTest::addColumn<QString>("why");
+        QTest::addColumn<QList<double>>("pinned"); // the engine's own normal and lognormal reliability
         const QString variance = QStringLiteral("the variance here is 2.5 % above the quoted 0.189157, which gives the "
                                                 "text's 90.1 % and 94.5 % at level 1 instead of the table's");
-        QTest::newRow("level 1 (text)") << 1 << 90.1 << 94.5 << QString();
-        QTest::newRow("level 1 (table)") << 1 << 90.37 << 94.72 << variance;
-        QTest::newRow("level 2") << 2 << 98.21 << 99.55 << variance;
-        QTest::newRow("level 3") << 3 << 100.00 << 100.00 << QString();
+        QTest::newRow("level 1 (text)") << 1 << 90.1 << 94.5 << QString() << QList<double>();
+        QTest::newRow("level 1 (table)") << 1 << 90.37 << 94.72 << variance << QList<double>{90.095547, 94.492340};
+        QTest::newRow("level 2") << 2 << 98.21 << 99.55 << variance << QList<double>{98.142948, 99.515953};
+        QTest::newRow("level 3") << 3 << 100.00 << 100.00 << QString() << QList<double>();
     }
 
     void reliability()
@@ -328,6 +411,7 @@ private slots:
         QFETCH(double, normal);
         QFETCH(double, lognormal);
         QFETCH(QString, why);
+        QFETCH(QList<double>, pinned);
         // The coefficients of variation of each level, as the reliability table fills them for EX10's
         // soils (curved envelope, strength with depth, two straight ones, water).
         const double cvc[] = {0, 0.40, 0.25, 0.10}, eff[] = {0, 0.15, 0.08, 0.02}, total[] = {0, 0.40, 0.25, 0.10};
@@ -348,6 +432,10 @@ private slots:
         qInfo("quoted reliability %.2f %% normal, %.2f %% lognormal, here %.2f %%, %.2f %%", normal, lognormal,
               rel->normal, rel->lognormal);
         const double tol = 0.05;
+        QCOMPARE(pinned.isEmpty(), why.isEmpty());
+        if (!pinned.isEmpty())
+            QVERIFY2(near(rel->normal, pinned[0], kPinnedPercent) && near(rel->lognormal, pinned[1], kPinnedPercent),
+                     qPrintable(QStringLiteral("%1 %2").arg(rel->normal, 0, 'f', 6).arg(rel->lognormal, 0, 'f', 6)));
         if (!why.isEmpty())
             QEXPECT_FAIL("", qPrintable(why), Continue);
         QVERIFY2(near(rel->normal, normal, tol) && near(rel->lognormal, lognormal, tol),
@@ -363,6 +451,10 @@ private slots:
         QVERIFY(near(100 * rel.seepage / total, 0.4, 0.05));
         qInfo("quoted variance 0.189157 (soils 86.6 %%, seepage 0.4 %%, other 13.0 %%), here %.6f (%.1f %%, %.1f %%, %.1f %%)",
               total, 100 * rel.soils / total, 100 * rel.seepage / total, 100 * rel.other / total);
+        // The engine's own variance and shares, pinned.
+        QVERIFY2(near(total, 0.19392116, 1e-8) && near(100 * rel.soils / total, 86.9468, 1e-4) &&
+                     near(100 * rel.other / total, 12.6584, 1e-4),
+                 qPrintable(QString::number(total, 'f', 8)));
         QEXPECT_FAIL("", "0.1939 here; its soils' share 86.9 % and the other sources' 12.7 %", Continue);
         QVERIFY2(near(total, 0.189157, 0.0005) && near(100 * rel.soils / total, 86.6, 0.05) &&
                      near(100 * rel.other / total, 13.0, 0.05),

@@ -48,6 +48,20 @@ struct Run
     CentreCache centres;
 };
 
+GridResult gridOf(const GridLayout &layout, Run &run)
+{
+    GridResult g;
+    runGrid(layout, run.centres, run.log, g);
+    return g;
+}
+
+SearchResult searchOf(Point start, double xinc, double yinc, Run &run)
+{
+    SearchResult s;
+    runSearch(start, xinc, yinc, run.centres, run.log, s);
+    return s;
+}
+
 // The error an action stops with; 0 when it does not.
 int errorOf(const std::function<void()> &action)
 {
@@ -99,7 +113,7 @@ private slots:
         QFETCH(QList<double>, bounds);
         Bowl bowl{low};
         Run run(bowl.evaluation());
-        const GridResult g = runGrid(layout, run.centres, run.log);
+        const GridResult g = gridOf(layout, run);
         QVERIFY(g.rectangular);
         QCOMPARE(g.expansions, expansions);
         QVERIFY(same(g.minimum, minimum));
@@ -140,21 +154,51 @@ private slots:
         QFETCH(int, evaluations);
         Bowl bowl{low};
         Run run(bowl.evaluation());
-        QCOMPARE(errorOf([&] { runGrid(layout, run.centres, run.log); }), error);
+        GridResult g;
+        QCOMPARE(errorOf([&] { runGrid(layout, run.centres, run.log, g); }), error);
         QCOMPARE(bowl.evaluations, evaluations);
+        // What was run stays: every centre, and the last whole pass.
+        QCOMPARE(int(g.nodes.size()), evaluations);
+        if (g.rectangular && evaluations > 0)
+            QCOMPARE(int(g.xs.size() * g.ys.size()), evaluations);
+    }
+
+    // A grid that must grow past its limit keeps its last whole pass, its minimum on the edge, and
+    // how many centres the next would have had; a given grid past the limit says its size is the cause.
+    void gridStoppedAsItGrew()
+    {
+        Bowl bowl{{1000, 1000}};
+        Run run(bowl.evaluation());
+        GridResult g;
+        QCOMPARE(errorOf([&] { runGrid(kSquare, run.centres, run.log, g); }), int(ErrorCode::TooManyCentres));
+        QCOMPARE(g.expansions, 9);
+        QCOMPARE(int(g.xs.size()), 14);
+        QCOMPARE(int(g.ys.size()), 14);
+        QCOMPARE(int(g.fs.size()), 14);
+        QVERIFY(same(g.minimum, {130, 130}));
+        QCOMPARE(g.minimumFs, g.fs.back().back());
+        QCOMPARE(g.grownTo, 15 * 15);
+
+        const auto refusal = givenGridRefusal({{{{0, 160}, {0, 0}, {120, 0}}}, 16, 12});
+        QVERIFY(refusal);
+        QCOMPARE(refusal->number, int(ErrorCode::TooManyCentres));
+        QCOMPARE(QString::fromStdString(refusal->text),
+                 "THE GRID OF ND12 = 16 BY ND23 = 12 DIVISIONS HAS 221 CENTERS, WHICH EXCEEDS THE ALLOWABLE LIMIT OF "
+                 "208. PLEASE USE FEWER DIVISIONS (ND12 AND ND23, LINE 64).");
+        QVERIFY(!givenGridRefusal({{{{0, 150}, {0, 0}, {120, 0}}}, 15, 12}));
     }
 
     // A grid where no centre gives a factor does not grow; a parallelogram runs as given.
     void gridWithoutGrowth()
     {
         Run none([](Point c) { return CentreResult{c, {}, -1, choices::kNoFactor}; });
-        const GridResult flat = runGrid(kSquare, none.centres, none.log);
+        const GridResult flat = gridOf(kSquare, none);
         QCOMPARE(flat.expansions, 0);
         QCOMPARE(flat.minimumFs, choices::kNoFactor);
 
         Bowl bowl{{100, 100}};
         Run run(bowl.evaluation());
-        const GridResult g = runGrid({{{{10, 40}, {0, 0}, {40, 0}}}, 4, 4}, run.centres, run.log);
+        const GridResult g = gridOf({{{{10, 40}, {0, 0}, {40, 0}}}, 4, 4}, run);
         QVERIFY(!g.rectangular);
         QCOMPARE(bowl.evaluations, 25);
         QVERIFY(same(g.minimum, {50, 40})); // point 3 moved along the side from point 2 to point 1
@@ -183,7 +227,7 @@ private slots:
         QFETCH(Point, end);
         Bowl bowl{low};
         Run run(bowl.evaluation());
-        const SearchResult s = runSearch({0, 0}, xinc, yinc, run.centres, run.log);
+        const SearchResult s = searchOf({0, 0}, xinc, yinc, run);
         QVERIFY(!s.improper);
         QVERIFY2(same(s.best.centre, end), qPrintable(QStringLiteral("%1, %2").arg(s.best.centre.x).arg(s.best.centre.y)));
         QCOMPARE(int(s.path.size()), bowl.evaluations);
@@ -195,16 +239,21 @@ private slots:
     void searchStops()
     {
         Run none([](Point c) { return CentreResult{c, {}, -1, choices::kNoFactor}; });
-        const SearchResult s = runSearch({0, 0}, 10, 10, none.centres, none.log);
+        const SearchResult s = searchOf({0, 0}, 10, 10, none);
         QVERIFY(s.improper);
         QCOMPARE(int(s.path.size()), choices::kImproperCentres);
 
         // Falling without end toward -x: stops at the 20th increment, having run the 19 before it.
         int runs = 0;
         Run slope([&](Point c) { return ++runs, CentreResult{c, {}, -1, 100 + c.x}; });
-        QCOMPARE(errorOf([&] { runSearch({0, 0}, 1, 1, slope.centres, slope.log); }),
+        SearchResult stopped;
+        QCOMPARE(errorOf([&] { runSearch({0, 0}, 1, 1, slope.centres, slope.log, stopped); }),
                  int(ErrorCode::SearchIncrementsTooSmall));
         QCOMPARE(runs, 1 + 1 + (choices::kSearchReach - 1)); // the start, +x, then -1 to -19
+        // The path up to the error stays, with the lowest centre it met.
+        QVERIFY(stopped.stopped);
+        QCOMPARE(int(stopped.path.size()), runs);
+        QVERIFY(same(stopped.best.centre, {-(choices::kSearchReach - 1.0), 0}));
     }
 
     // The cache: a centre met again by another sum is not worked out again; each warning once;

@@ -7,6 +7,7 @@
 #include "input/NumberText.h"
 #include "input/SectionStatus.h"
 #include "input/SoilFields.h"
+#include "input/WrittenItems.h"
 #include "platform/core/Rounding.h"
 #include "platform/core/RunFault.h"
 
@@ -884,6 +885,45 @@ private slots:
         if (!(*a == *b))
             QCOMPARE(QString::fromStdString(bytesOf(*a)), QString::fromStdString(bytesOf(*b)));
         QVERIFY(*a == *b);
+    }
+
+    // The reading notes where each line it goes through begins, one for each line the writer writes,
+    // in its order: every shipped sample, its lines where its labels say (EX5 labels its own way).
+    void readingNotesEachLine()
+    {
+        int samples = 0;
+        for (const QString &name : QDir(ZOVEK_SAMPLES).entryList({QStringLiteral("*.DAT")})) {
+            std::string bytes;
+            QCOMPARE(readWholeFile((QStringLiteral(ZOVEK_SAMPLES "/") + name).toStdString(), bytes), 0);
+            const auto p = std::make_unique<Problem>();
+            const ReadResult r = readDataFile(bytes, *p);
+            QVERIFY(r.ok());
+            WrittenFile written;
+            std::string again;
+            QCOMPARE(writeDataFileItems(*p, again, written), 0);
+            QCOMPARE(r.lineStarts.size(), written.lines.size());
+            QCOMPARE(r.lineStarts.front(), size_t(0));
+            for (size_t k = 1; k < r.lineStarts.size(); ++k) {
+                QVERIFY(r.lineStarts[k] > r.lineStarts[k - 1]);
+                const CrowdedLine line = fileLineAt(bytes, r.lineStarts[k]);
+                QCOMPARE(line.line, int(k + 1));
+                const std::string label = written.lines[k].label.substr(0, written.lines[k].label.find(')') + 1);
+                if (name != QStringLiteral("EX5.DAT"))
+                    QVERIFY2(line.label.rfind(label, 0) == 0, qPrintable(name + ": " + QString::fromStdString(line.text)));
+            }
+            QCOMPARE(r.wordAt, std::string::npos);
+            ++samples;
+        }
+        QVERIFY(samples >= 27);
+        // A word where a number stands is where the reading went out of step.
+        std::string sp1;
+        QCOMPARE(readWholeFile(ZOVEK_SAMPLES "/SP1.DAT", sp1), 0);
+        const size_t nsli = sp1.find(" 10   3   2", sp1.find("(27)")) + 1;
+        sp1.replace(nsli, 2, "1O");
+        const auto p = std::make_unique<Problem>();
+        const ReadResult r = readDataFile(sp1, *p);
+        QVERIFY(!r.ok());
+        QCOMPARE(r.wordAt, nsli);
     }
 
     void oldestFileDetails()

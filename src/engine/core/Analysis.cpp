@@ -6,6 +6,16 @@ namespace zovek::engine {
 
 namespace {
 
+// A case in which no surface gives a factor (each gets 1000) ends the run with error 10, the way a
+// grid of such centres does, and says which surfaces gave none: `cause` is a sentence that the
+// factor they got ends.
+[[noreturn]] void noFactorInCase(const std::string &cause)
+{
+    Message m = errorMessage(ErrorCode::ImproperCentre);
+    m.text += " " + cause + " " + messageNumber(static_cast<long long>(choices::kNoFactor)) + ".";
+    throw EngineError(std::move(m));
+}
+
 // One case of a run: its surfaces by the way the model gives them (noncircular surfaces, a
 // single circle, a grid with the search after it, or searches from trial centres), and its
 // critical surface worked out in full.
@@ -37,21 +47,23 @@ private:
         c.centre = cr;
         c.radius = cr.radius();
         c.surface = evaluateSurface(s, circleTrace(s, cr.centre, c.radius), cr.centre, cs, true);
-        if (!c.surface.slices.slices.empty())
-            c.normal = normalMethod(c.surface.slices.slices, c.surface.loading);
+        c.normal = normalMethodOn(c.surface);
         return c;
     }
 
     // Each given surface about the moment centre; the lowest counts.
     void noncircular(CaseResult &c)
     {
+        bool unconverged = false;
         for (size_t i = 0; i < m.surfaces.size(); ++i) {
             SurfaceResult sr = evaluateSurface(s, Trace::polyline(m.surfaces[i]), m.single, cs, true);
             c.surfaceFs.push_back(sr.fs);
-            c.surfacePoints.push_back(sr.fs < choices::kNoFactor ? tracePoints(sr.trace, sr.cut.a, sr.cut.b)
+            c.surfacePoints.push_back(sr.fs < choices::kNoFactor ? polylineBetween(m.surfaces[i], sr.cut.a, sr.cut.b)
                                                                   : m.surfaces[i]);
-            if (!sr.converged && cs.method >= 3)
+            if (!sr.converged && cs.method >= 3) {
                 log.tell(warningMessage(WarningCode::SpencerNotConverged));
+                unconverged = true;
+            }
             if (!c.found || sr.fs < c.critical.surface.fs) {
                 c.found = true;
                 c.criticalSurface = int(i) + 1;
@@ -59,17 +71,23 @@ private:
                 c.critical.centre.centre = m.single;
             }
         }
-        if (c.critical.surface.fs >= choices::kNoFactor && cs.method == 4)
-            fail(ErrorCode::SpencerFails);
-        if (!c.critical.surface.slices.slices.empty())
-            c.critical.normal = normalMethod(c.critical.surface.slices.slices, c.critical.surface.loading);
+        // No factor: where a Spencer method found none, the Spencer method stops as it does on a single
+        // circle and the original Spencer method has told of it; surfaces that gave none of themselves
+        // stop the run.
+        if (c.critical.surface.fs >= choices::kNoFactor) {
+            if (cs.method == 4 && unconverged)
+                fail(ErrorCode::SpencerFails);
+            if (!unconverged) {
+                c.found = false;
+                noFactorInCase("NO NONCIRCULAR FAILURE SURFACE GIVES A FACTOR OF SAFETY: EACH GETS");
+            }
+        }
+        c.critical.normal = normalMethodOn(c.critical.surface);
         c.records.push_back(c.critical);
     }
 
     void singleCircle(CaseResult &c)
     {
-        if (!(m.radius > 0))
-            fail(ErrorCode::IncompleteInput, messageNumber(66));
         CentreResult cr;
         cr.centre = m.single;
         const SurfaceResult sr = evaluateSurface(s, circleTrace(s, m.single, m.radius), m.single, cs);
@@ -79,6 +97,8 @@ private:
             fail(ErrorCode::SpencerFails);
         if (!sr.converged)
             log.tell(warningMessage(WarningCode::SpencerNotConverged));
+        else if (sr.fs >= choices::kNoFactor)
+            noFactorInCase("THE SINGLE CIRCLE GIVES NO FACTOR OF SAFETY: IT GETS");
         cr.circles.push_back({m.radius, sr.fs, sr.computed, false, sr.converged});
         cr.critical = 0;
         cr.fs = sr.fs;
@@ -90,13 +110,13 @@ private:
     // The grid, then a search from its minimum when the increments allow one.
     void gridAndSearch(CaseResult &c)
     {
-        c.grid = runGrid({m.grid, m.nd12, m.nd23}, centres, log);
+        runGrid({m.grid, m.nd12, m.nd23}, centres, log, c.grid.emplace());
         if (c.grid->minimumFs >= choices::kNoFactor)
-            fail(ErrorCode::ImproperCentre);
+            noFactorInCase("NO CENTER OF THE GRID GIVES A FACTOR OF SAFETY: EACH GETS");
         const Point start = c.grid->minimum;
         CentreResult best = centres.at(start);
         if (m.xinc != 0 || m.yinc != 0) {
-            c.searches.push_back(runSearch(start, m.xinc, m.yinc, centres, log));
+            runSearch(start, m.xinc, m.yinc, centres, log, c.searches.emplace_back());
             if (c.searches.back().improper)
                 fail(ErrorCode::ImproperCentre);
             best = c.searches.back().best;
@@ -112,7 +132,7 @@ private:
         for (const TrialCentre &t : m.trials) {
             if (t.xinc == 0 && t.yinc == 0)
                 fail(ErrorCode::SearchIncrementsTooSmall);
-            c.searches.push_back(runSearch(t.centre, t.xinc, t.yinc, centres, log));
+            runSearch(t.centre, t.xinc, t.yinc, centres, log, c.searches.emplace_back());
             const SearchResult &sr = c.searches.back();
             if (sr.improper) {
                 log.tell(errorMessage(ErrorCode::ImproperCentre));
@@ -125,7 +145,7 @@ private:
             }
         }
         if (!c.found)
-            fail(ErrorCode::ImproperCentre);
+            noFactorInCase("NO SEARCH FROM A TRIAL CENTER FINDS A FACTOR OF SAFETY: EACH CENTER GETS");
     }
 
     const Model &m;
@@ -146,12 +166,18 @@ RunResult analyse(const Model &m, Progress *progress)
         for (double seic : m.seic) {
             log.caseStarted(int(out.cases.size()) + 1, seic);
             const CaseSetup cs{seic, m.mthd};
-            CaseResult c;
+            // The case is kept as it goes, so that an error leaves what it computed for the printout.
+            CaseResult &c = out.cases.emplace_back();
             c.seic = seic;
+            c.stopped = true;
             CaseRun(m, s, cs, log).run(c);
-            if (m.prob > 0 && m.nsrch <= 0 && c.found && c.critical.surface.fs < choices::kNoFactor)
+            if (m.prob > 0 && m.nsrch <= 0 && c.found && c.critical.surface.fs < choices::kNoFactor) {
                 c.reliability = reliability(m, c.critical.surface, c.critical.centre.centre, cs);
-            out.cases.push_back(std::move(c));
+                if (!c.reliability->failure.empty())
+                    log.tell(noteMessage("THE RELIABILITY OF CASE " + messageNumber(long(out.cases.size())) +
+                                         " COULD NOT BE COMPUTED: " + c.reliability->failure));
+            }
+            c.stopped = false;
         }
     } catch (const EngineError &e) {
         out.failed = true;

@@ -35,6 +35,9 @@ struct CaseResult
     int criticalSurface = 0;
     // PROB 1 to 3 with a grid, a single circle or noncircular surfaces: on the critical surface.
     std::optional<ReliabilityResult> reliability;
+    // An error ended the run in this case: it holds what was computed up to the error (the grid's
+    // last whole pass, the centres run, a search's path), and has no critical surface.
+    bool stopped = false;
 };
 
 struct RunResult

@@ -1,5 +1,7 @@
 #include "engine/core/CentreCache.h"
 
+#include "engine/core/Choices.h"
+
 #include <cmath>
 
 namespace zovek::engine {
@@ -25,6 +27,13 @@ const CentreResult &CentreCache::at(Point c, bool *fresh)
     if (r.warnings > 0 && !m_warnedCut) {
         m_warnedCut = true;
         m_log.tell(warningMessage(WarningCode::RadiusCutAtGroundEnd));
+    }
+    if (r.notRun > 0 && !m_toldNotRun) {
+        m_toldNotRun = true;
+        m_log.tell(noteMessage("AT MOST " + messageNumber(choices::kMostCircles) + " CIRCLES ARE RUN ABOUT ONE CENTER: AT (" +
+                               messageValue(c.x) + ", " + messageValue(c.y) + ") " + messageNumber(r.notRun) +
+                               " MORE CIRCLES WERE NOT RUN, AND ITS FACTOR OF SAFETY IS THE LOWEST OF THOSE THAT WERE. "
+                               "THE PRINTOUT COUNTS THEM AT EACH CENTER."));
     }
     if (r.unconverged > 0 && m_warnUnconverged && !m_warnedUnconverged) {
         m_warnedUnconverged = true;

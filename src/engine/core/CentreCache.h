@@ -14,8 +14,9 @@ using CentreEvaluation = std::function<CentreResult(Point centre)>;
 
 // The trial centres of one case, each worked out once however often the grid and the searches
 // come back to it. A cancelled run stops before the next centre is worked out. The first centre
-// whose largest radius an end of the ground line cut (warning 1), and, when asked, the first
-// with a circle a Spencer method found no factor for (warning 3), are told once.
+// whose largest radius an end of the ground line cut (warning 1), when asked the first with a
+// circle a Spencer method found no factor for (warning 3), and the first with circles left out at
+// the limit of circles about a centre (a note), are told once.
 class CentreCache
 {
 public:
@@ -31,7 +32,7 @@ private:
     CentreEvaluation m_evaluate;
     RunLog &m_log;
     bool m_warnUnconverged;
-    bool m_warnedCut = false, m_warnedUnconverged = false;
+    bool m_warnedCut = false, m_warnedUnconverged = false, m_toldNotRun = false;
     std::map<std::pair<long long, long long>, CentreResult> m_centres;
 };
 

@@ -122,8 +122,10 @@ CentreResult evaluateCentre(const Section &s, Point c, const CaseSetup &cs)
         const CircleRun &last = out.circles.back();
         if (last.computed && last.converged && last.fs >= choices::kNoFactor)
             break;
-        if (int(out.circles.size()) >= choices::kMostCircles)
+        if (int(out.circles.size()) >= choices::kMostCircles) {
+            out.notRun += int(radii.size() - out.circles.size());
             break;
+        }
     }
 
     // Additional circles: NAC on each side of a circle lower than both its neighbours, and NAC
@@ -154,8 +156,10 @@ CentreResult evaluateCentre(const Section &s, Point c, const CaseSetup &cs)
     }
     std::sort(extra.begin(), extra.end(), std::greater<>());
     for (double r : extra) {
-        if (int(out.circles.size()) >= choices::kMostCircles)
-            break;
+        if (int(out.circles.size()) >= choices::kMostCircles) {
+            ++out.notRun;
+            continue;
+        }
         out.circles.push_back(run(r, true));
     }
 
@@ -167,6 +171,26 @@ CentreResult evaluateCentre(const Section &s, Point c, const CaseSetup &cs)
         }
     }
     return out;
+}
+
+std::optional<FactorJump> factorJump(const CentreResult &c)
+{
+    if (c.critical < 0)
+        return std::nullopt;
+    const CircleRun &low = c.circles[size_t(c.critical)];
+    const CircleRun *below = nullptr, *above = nullptr;
+    for (const CircleRun &r : c.circles) {
+        if (!r.computed || !r.converged || r.fs >= choices::kNoFactor)
+            continue;
+        if (r.r < low.r && (!below || r.r > below->r))
+            below = &r;
+        if (r.r > low.r && (!above || r.r < above->r))
+            above = &r;
+    }
+    for (const CircleRun *n : {below, above})
+        if (n && n->fs >= choices::kFactorJump * low.fs)
+            return FactorJump{n->r, n->fs};
+    return std::nullopt;
 }
 
 } // namespace zovek::engine

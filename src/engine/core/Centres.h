@@ -2,6 +2,7 @@
 
 #include "engine/core/Surfaces.h"
 
+#include <optional>
 #include <vector>
 
 namespace zovek::engine {
@@ -41,9 +42,20 @@ struct CentreResult
     double fs = choices::kNoFactor;
     int warnings = 0;    // times the largest radius was cut to an end of the ground line
     int unconverged = 0; // circles a Spencer method found no factor for
+    int notRun = 0;      // circles not run because choices::kMostCircles were
     double radius() const { return critical >= 0 ? circles[size_t(critical)].r : 0; }
 };
 
 CentreResult evaluateCentre(const Section &s, Point c, const CaseSetup &cs);
+
+// Where the factor jumps at a centre's lowest circle: the neighbouring circle (the next radius run,
+// either side) whose factor is at least choices::kFactorJump times the lowest. The lowest circle
+// then lies at an edge (smaller circles cut into a stronger soil, say), and how near a radius comes
+// to the edge differs from centre to centre.
+struct FactorJump
+{
+    double r = 0, fs = 0; // the neighbouring circle
+};
+std::optional<FactorJump> factorJump(const CentreResult &c);
 
 } // namespace zovek::engine

@@ -55,6 +55,11 @@ inline constexpr double kCloseCrossings = 1e-3;
 // small" (level ground, or a mass that would turn the other way).
 inline constexpr double kSmallOverturning = 1e-6;
 
+// A resisting moment up to this fraction of the weights' moments about the centre is none: it is
+// what rounding leaves where the pore pressure takes up a cohesionless base's whole weight. The
+// surface gets no factor.
+inline constexpr double kNoResistance = 1e-9;
+
 // Slice boundaries closer than this fraction of the cut's width are one boundary.
 inline constexpr double kSliverWidth = 1e-7;
 
@@ -91,6 +96,9 @@ inline constexpr double kWaterSI = 9.81;
 
 // The most circles run about one centre.
 inline constexpr int kMostCircles = 90;
+// A circle next to the lowest about a centre (by radius) whose factor is at least this many times the
+// lowest marks a jump: the printout tells the user that the lowest circle lies at an edge.
+inline constexpr double kFactorJump = 2.0;
 // The most grid centres, given or grown: a grid of ND12 = 15 by ND23 = 12. Counting centres rather
 // than rows and columns lets a tall narrow grid run as well as a wide low one.
 inline constexpr int kMostCentres = (15 + 1) * (12 + 1);
@@ -101,5 +109,10 @@ inline constexpr std::array<double, 2> kSearchSteps = {1.0, 0.25};
 inline constexpr int kSearchReach = 20;
 // ... or when this many successive centres give no factor.
 inline constexpr int kImproperCentres = 5;
+
+// The result files write each number to this many significant digits, the most a double holds
+// for every decimal: a value typed in the data file comes back as typed, and the last bits that
+// arithmetic leaves (99.99999999999999 for 100) are not written.
+inline constexpr int kResultDigits = 15;
 
 } // namespace zovek::engine::choices

@@ -1,6 +1,7 @@
 #include "engine/core/Messages.h"
 
 #include <array>
+#include <charconv>
 #include <string_view>
 
 namespace zovek::engine {
@@ -98,24 +99,35 @@ bool hasPlaceholders(ErrorCode code)
     }
 }
 
+Message message(Message::Kind kind, int number, std::string text)
+{
+    Message m;
+    m.kind = kind;
+    m.number = number;
+    m.text = std::move(text);
+    return m;
+}
+
 } // namespace
 
 Message errorMessage(ErrorCode code, const std::string &x, const std::string &y)
 {
     const int number = int(code);
     const std::string_view text = kErrors.at(size_t(number - 1));
-    return {Message::Kind::Error, number, hasPlaceholders(code) ? filled(text, x, y) : std::string(text)};
+    return message(Message::Kind::Error, number, hasPlaceholders(code) ? filled(text, x, y) : std::string(text));
 }
 
 Message warningMessage(WarningCode code)
 {
     const int number = int(code);
-    return {Message::Kind::Warning, number, std::string(kWarnings.at(size_t(number - 1)))};
+    return message(Message::Kind::Warning, number, std::string(kWarnings.at(size_t(number - 1))));
 }
+
+Message noteMessage(const std::string &text) { return message(Message::Kind::Note, 0, text); }
 
 Message notComputedMessage(const std::string &feature)
 {
-    return {Message::Kind::Error, 0, "THIS ENGINE DOES NOT COMPUTE " + feature + " YET."};
+    return message(Message::Kind::Error, 0, "THIS ENGINE DOES NOT COMPUTE " + feature + " YET.");
 }
 
 void fail(ErrorCode code, const std::string &x, const std::string &y)
@@ -124,5 +136,18 @@ void fail(ErrorCode code, const std::string &x, const std::string &y)
 }
 
 std::string messageNumber(long long n) { return std::to_string(n); }
+
+std::string messageValue(double v)
+{
+    if (v == 0)
+        v = 0; // no "-0"
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    std::string out(buf, r.ptr);
+    for (char &ch : out)
+        if (ch == 'e')
+            ch = 'E';
+    return out;
+}
 
 } // namespace zovek::engine

@@ -49,24 +49,45 @@ enum class WarningCode : int {
     SpencerNotConverged,
 };
 
-// A message of the engine: an error ends the run, a warning lets it go on. Numbered messages are
-// those of the engine's table of errors and warnings; number 0 is a refusal of a feature this engine
-// does not compute.
+// Where in the data file a message points: a value as the file's writer names it ("C(3)" on the
+// line labelled (21), "XBL(2,4)" on one labelled (8)), the occurrence-th such where several lines
+// name their values alike; or the byte where the reading stopped.
+struct DataPlace
+{
+    int label = 0;
+    std::string name;
+    int occurrence = 1;
+    std::size_t byte = std::string::npos;
+};
+
+// A message of the engine: an error ends the run, a warning or a note lets it go on. Numbered
+// messages are those of the engine's table of errors and warnings; an error numbered 0 is a refusal
+// of a feature this engine does not compute.
 struct Message
 {
-    enum class Kind { Error, Warning };
+    enum class Kind { Error, Warning, Note };
     Kind kind = Kind::Error;
     int number = 0;
     std::string text;
+    // The line of the data file an error names (its label), 0 when it names none.
+    int dataLine = 0;
+    // Where the file holds what the message is about; the file's line is added to the text once
+    // the reading can tell it.
+    DataPlace place;
 
     bool isError() const { return kind == Kind::Error; }
     bool is(ErrorCode code) const { return isError() && number == int(code); }
-    bool is(WarningCode code) const { return !isError() && number == int(code); }
+    bool is(WarningCode code) const { return kind == Kind::Warning && number == int(code); }
+    // The word the run's lines and the printout put before the text.
+    const char *label() const { return kind == Kind::Error ? "ERROR" : kind == Kind::Warning ? "WARNING" : "NOTE"; }
 };
 
 // An error with X and Y filled in where its text has them.
 Message errorMessage(ErrorCode code, const std::string &x = {}, const std::string &y = {});
 Message warningMessage(WarningCode code);
+// A note: what the engine did that the user must know of, beyond the table's warnings (a limit it
+// kept to, an analysis it could not finish).
+Message noteMessage(const std::string &text);
 // A feature this engine does not compute: what, in the words of its parameters.
 Message notComputedMessage(const std::string &feature);
 
@@ -83,5 +104,7 @@ public:
 
 // A whole number as the messages print it.
 std::string messageNumber(long long n);
+// A value read from a data file as the messages print it: as it was typed (its shortest form).
+std::string messageValue(double v);
 
 } // namespace zovek::engine

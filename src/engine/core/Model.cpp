@@ -3,13 +3,13 @@
 
 #include "input/DataFile.h"
 #include "input/ModelRules.h"
+#include "input/WrittenItems.h"
 #include "input/NewProblem.h"
 #include "input/Problem.h"
 #include "platform/core/RunFault.h"
 
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <memory>
 #include <string_view>
 
@@ -70,22 +70,6 @@ int labelAt(const std::string &bytes, size_t pos)
     }
 }
 
-[[noreturn]] void badLine(int line) { fail(ErrorCode::IncompleteInput, messageNumber(line)); }
-
-// Incomplete input (error 13) for a line that holds more numbers than its items, with where it
-// stands in the file, its label and its values as they stand.
-[[noreturn]] void crowdedLine(int label, const CrowdedLine &c)
-{
-    Message m = errorMessage(ErrorCode::IncompleteInput, messageNumber(label));
-    m.text += ". LINE " + std::to_string(c.line) + " OF THE FILE";
-    if (!c.label.empty())
-        m.text += ", \"" + c.label + "\",";
-    m.text += " HOLDS MORE NUMBERS THAN ITS ITEMS TAKE: \"" + c.values + "\".";
-    if (c.values.find(',') != std::string::npos)
-        m.text += " A DATA FILE MARKS DECIMALS WITH A POINT; A COMMA PARTS TWO NUMBERS.";
-    throw EngineError(std::move(m));
-}
-
 // A number the data model keeps as a 32-bit float (a water table's x, a friction angle, a force),
 // as the number that was typed: the double nearest its shortest decimal form. So 170.2 typed for a
 // water table's end is the 170.2 typed for the ground line's, which the data model keeps as a
@@ -99,316 +83,658 @@ double typed(float v)
     return out;
 }
 
-double num(const InputValue &v, int line)
+// A value of the data file as its writer names it: "C(3)" on a line labelled (21), "XBL(2,4)" on
+// one labelled (8).
+DataPlace item(int label, const std::string &name, int i = 0, int j = 0, int occurrence = 1)
 {
-    const auto n = v.number();
-    if (!n || !std::isfinite(*n))
-        badLine(line);
-    return v.kind() == InputValue::Kind::Float32 ? typed(float(*n)) : *n;
+    std::string full = name;
+    if (i > 0)
+        full += "(" + std::to_string(i) + (j > 0 ? "," + std::to_string(j) : std::string()) + ")";
+    return {label, full, occurrence};
 }
 
-int whole(const InputValue &v, int line)
+Message lineError(int line)
 {
-    try {
-        return countOf(v);
-    } catch (const RunFault &) {
-        badLine(line);
+    Message m = errorMessage(ErrorCode::IncompleteInput, messageNumber(line));
+    m.dataLine = line;
+    return m;
+}
+
+[[noreturn]] void badLine(int line, DataPlace place = {})
+{
+    Message m = lineError(line);
+    m.place = std::move(place);
+    throw EngineError(std::move(m));
+}
+
+// Incomplete input (error 13) for a line that holds more numbers than its items, with where it
+// stands in the file, its label and its values as they stand.
+[[noreturn]] void crowdedLine(int label, const CrowdedLine &c)
+{
+    Message m = lineError(label);
+    m.text += ". LINE " + std::to_string(c.line) + " OF THE FILE";
+    if (!c.label.empty())
+        m.text += ", \"" + c.label + "\",";
+    m.text += " HOLDS MORE NUMBERS THAN ITS ITEMS TAKE: \"" + c.values + "\".";
+    if (c.values.find(',') != std::string::npos)
+        m.text += " A DATA FILE MARKS DECIMALS WITH A POINT; A COMMA PARTS TWO NUMBERS.";
+    throw EngineError(std::move(m));
+}
+
+// The data model read into the engine's model, value by value in the order the file holds them.
+// Each refusal names the value it stands at, so that the file's line can be found for it.
+class Conversion
+{
+public:
+    explicit Conversion(const Problem &p) : p(p) {}
+    Model run();
+
+private:
+    // The value about to be read.
+    void at(int label, const std::string &name, int i = 0, int j = 0, int occurrence = 1)
+    {
+        place = item(label, name, i, j, occurrence);
+    }
+    [[noreturn]] void bad() { badLine(place.label, place); }
+    // A value no slope can have: error 13 at its line, and the cause.
+    [[noreturn]] void badValue(const std::string &cause)
+    {
+        Message m = lineError(place.label);
+        m.place = place;
+        m.text += ". " + cause;
+        throw EngineError(std::move(m));
+    }
+    void notNegative(double v, const std::string &name, const std::string &what)
+    {
+        if (v < 0)
+            badValue(name + " IS " + messageValue(v) + ": " + what + " CANNOT BE NEGATIVE.");
+    }
+    void frictionAngle(double v, const std::string &name)
+    {
+        if (!(v >= 0 && v < 90))
+            badValue(name + " IS " + messageValue(v) + ": A FRICTION ANGLE LIES FROM 0 UP TO, NOT INCLUDING, 90 DEGREES.");
+    }
+
+    double num(const InputValue &v)
+    {
+        const auto n = v.number();
+        if (!n || !std::isfinite(*n))
+            bad();
+        return v.kind() == InputValue::Kind::Float32 ? typed(float(*n)) : *n;
+    }
+    int whole(const InputValue &v)
+    {
+        try {
+            return countOf(v);
+        } catch (const RunFault &) {
+            bad();
+        }
+    }
+    // Values that stand where a count of items is read: not negative.
+    int count(const InputValue &v)
+    {
+        const int n = whole(v);
+        if (n < 0)
+            bad();
+        return n;
+    }
+    // The points of item i on lines labelled `label`, from left to right: x may stay (a vertical step)
+    // but never goes back (error 33, naming the line as `what`).
+    Polyline points(int label, const char *x, int i, int n, auto &&xs, auto &&ys, const std::string &what)
+    {
+        Polyline out;
+        for (int j = 1; j <= n; ++j) {
+            if (i > 0)
+                at(label, x, i, j);
+            else
+                at(label, x, j);
+            out.push_back({xs(j), ys(j)});
+            if (!std::isfinite(out.back().x) || !std::isfinite(out.back().y))
+                bad();
+            if (j > 1 && out[size_t(j - 1)].x < out[size_t(j - 2)].x) {
+                Message m = errorMessage(ErrorCode::XNotIncreasing);
+                m.text += " " + what + " GOES BACK FROM X = " + messageValue(out[size_t(j - 2)].x) + " TO X = " +
+                          messageValue(out[size_t(j - 1)].x) + " AT ITS POINTS " + messageNumber(j - 1) + " AND " +
+                          messageNumber(j) + " (LINE " + messageNumber(label) + ").";
+                m.place = place;
+                throw EngineError(std::move(m));
+            }
+        }
+        return out;
+    }
+    BottomLine bottomLine(const Model &m, const InputValue &lino, double nbp, const InputValue &nep)
+    {
+        BottomLine b{whole(lino), int(std::lround(nbp)), whole(nep)};
+        if (b.line < 1 || b.line > m.nbl())
+            bad();
+        const int n = int(m.line(b.line).size());
+        if (b.first < 1 || b.last > n || b.first >= b.last)
+            bad();
+        return b;
+    }
+    Soil soil(int i);
+    void seepage(Model &m);
+    void centres(Model &m);
+    void threeD(Model &m);
+    void variations(Model &m);
+
+    const Problem &p;
+    DataPlace place;
+};
+
+Soil Conversion::soil(int i)
+{
+    Soil s;
+    at(21, "TSSE", i);
+    s.tsse = whole(p.TSSE(i));
+    switch (s.tsse) {
+    case 1:
+        at(21, "C", i);
+        s.c = num(p.C(i));
+        at(21, "PHID", i);
+        s.phid = typed(p.PHID(i));
+        if (!std::isfinite(s.phid))
+            bad();
+        at(21, "G", i);
+        s.g = num(p.G(i));
+        break;
+    case 2:
+        at(23, "PHIDo", i);
+        s.phido = num(p.PHIDo(i));
+        at(23, "DPHID", i);
+        s.dphid = num(p.DPHID(i));
+        at(23, "G", i);
+        s.g = num(p.G(i));
+        at(23, "C", i);
+        s.c = num(p.C(i));
+        break;
+    case 3:
+        at(25, "C1", i);
+        s.c1 = num(p.C1(i));
+        at(25, "C2", i);
+        s.c2 = num(p.C2(i));
+        at(25, "G", i);
+        s.g = num(p.G(i));
+        at(25, "ELEV1", i);
+        s.elev1 = num(p.ELEV1(i));
+        at(25, "ELEV2", i);
+        s.elev2 = num(p.ELEV2(i));
+        if (s.elev1 == s.elev2)
+            bad();
+        break;
+    default:
+        bad();
+    }
+    // Strengths and weights that no soil can have.
+    const std::string of = " OF SOIL " + messageNumber(i);
+    const int line = s.tsse == 2 ? 23 : s.tsse == 3 ? 25 : 21;
+    switch (s.tsse) {
+    case 2:
+        at(line, "C", i);
+        notNegative(s.c, "C" + of, "A COHESION");
+        at(line, "PHIDo", i);
+        frictionAngle(s.phido, "PHIDo" + of);
+        break;
+    case 3:
+        at(line, "C1", i);
+        notNegative(s.c1, "C1" + of, "AN UNDRAINED STRENGTH");
+        at(line, "C2", i);
+        notNegative(s.c2, "C2" + of, "AN UNDRAINED STRENGTH");
+        break;
+    default:
+        at(line, "C", i);
+        notNegative(s.c, "C" + of, "A COHESION");
+        at(line, "PHID", i);
+        frictionAngle(s.phid, "PHID" + of);
+    }
+    at(line, "G", i);
+    notNegative(s.g, "G" + of, "A UNIT WEIGHT");
+    return s;
+}
+
+void Conversion::seepage(Model &m)
+{
+    const auto soilNumber = [&](const InputValue &v) {
+        const int s = whole(v);
+        if (s < 1 || s > m.nsoil())
+            bad();
+        return s;
+    };
+    if (m.nspg == 1) {
+        at(31, "NPWT");
+        const int npwt = count(p.NPWT);
+        if (npwt > kMostTablePoints) {
+            Message e = errorMessage(ErrorCode::TooManyMainTablePoints, messageNumber(npwt));
+            e.place = place;
+            throw EngineError(std::move(e));
+        }
+        if (npwt < 2)
+            bad();
+        m.mainTable = points(32, "XWT", 0, npwt, [&](int j) { return typed(p.XWT(kMain, j)); },
+                             [&](int j) { return num(p.YWT(kMain, j)); }, "THE MAIN WATER TABLE");
+        at(34, "NSDW");
+        for (int k = 1, n = count(p.NSDW); k <= n; ++k) {
+            at(36, "SNDW", 0, 0, k);
+            const int s = soilNumber(p.SNDW(k));
+            at(36, "NPWT", 0, 0, k);
+            const int np = count(p.NPWTS(s));
+            if (np > kMostTablePoints) {
+                Message e = errorMessage(ErrorCode::TooManySoilTablePoints, messageNumber(s), messageNumber(np));
+                e.place = place;
+                throw EngineError(std::move(e));
+            }
+            if (np < 2)
+                bad();
+            // The writer names a soil's table points XWT(s,j).
+            Polyline table;
+            for (int j = 1; j <= np; ++j) {
+                at(37, "XWT", s, j);
+                table.push_back({typed(p.XWT(s, j)), num(p.YWT(s, j))});
+                if (!std::isfinite(table.back().x))
+                    bad();
+                if (j > 1 && table[size_t(j - 1)].x < table[size_t(j - 2)].x) {
+                    Message e = errorMessage(ErrorCode::XNotIncreasing);
+                    e.text += " THE WATER TABLE OF SOIL " + messageNumber(s) + " GOES BACK FROM X = " +
+                              messageValue(table[size_t(j - 2)].x) + " TO X = " + messageValue(table[size_t(j - 1)].x) +
+                              " AT ITS POINTS " + messageNumber(j - 1) + " AND " + messageNumber(j) + " (LINE 37).";
+                    e.place = place;
+                    throw EngineError(std::move(e));
+                }
+            }
+            m.soilTables.push_back({s, std::move(table)});
+        }
+        if (!m.soilTables.empty()) {
+            at(40, "SNPWT");
+            m.snpwt = whole(p.SNPWT);
+        }
+        at(41, "NSDP");
+        for (int j = 1, n = count(p.NSDP); j <= n; ++j) {
+            at(43, "SNDP", 0, 0, j);
+            const int s = p.SNDP(j);
+            if (s < 1 || s > m.nsoil())
+                bad();
+            at(43, "RU", 0, 0, j);
+            const double ru = num(p.RU(s));
+            at(43, "ELEV", 0, 0, j);
+            m.excess.push_back({s, ru, num(p.ELEV(s))});
+            at(43, "RU", 0, 0, j);
+            notNegative(ru, "RU OF SOIL " + messageNumber(s), "A PORE PRESSURE RATIO");
+        }
+        at(45, "NLRU");
+        for (int j = 1, n = count(p.NLRU); j <= n; ++j) {
+            at(47, "LNRU", j);
+            m.excessLines.push_back(bottomLine(m, p.LNRU(j), num(p.BRU(j)), p.ERU(j)));
+        }
+    } else if (m.nspg == 2) {
+        at(50, "RU");
+        m.ruMain = num(p.RU(kMain));
+        notNegative(m.ruMain, "RU", "A PORE PRESSURE RATIO");
+        at(51, "NSDP");
+        for (int j = 1, n = count(p.NSDP); j <= n; ++j) {
+            at(53, "SNDP", 0, 0, j);
+            const int s = p.SNDP(j);
+            if (s < 1 || s > m.nsoil())
+                bad();
+            at(53, "RU", 0, 0, j);
+            m.ruSoils.push_back({s, num(p.RU(s))});
+            notNegative(m.ruSoils.back().second, "RU OF SOIL " + messageNumber(s), "A PORE PRESSURE RATIO");
+        }
     }
 }
 
-// Values that stand where a count of items is read: not negative.
-int count(const InputValue &v, int line)
+void Conversion::centres(Model &m)
 {
-    const int n = whole(v, line);
-    if (n < 0)
-        badLine(line);
-    return n;
+    if (m.nsrch == 0) {
+        for (int k = 1; k <= 3; ++k) {
+            at(61, "X", k);
+            m.grid[size_t(k - 1)] = {num(p.X(k)), num(p.Y(k))};
+        }
+        at(63, "XINC", 1);
+        m.xinc = num(p.XINC(1));
+        m.yinc = num(p.YINC(1));
+        at(64, "ND12");
+        m.nd12 = count(p.ND12);
+        at(64, "ND23");
+        m.nd23 = count(p.ND23);
+    } else if (m.nsrch > 0) {
+        for (int i = 1; i <= m.nsrch; ++i) {
+            at(57, "XC", i);
+            const Point c{num(p.XC(i)), num(p.YC(i))};
+            at(58, "XINC", i);
+            m.trials.push_back({c, num(p.XINC(i)), num(p.YINC(i))});
+        }
+    } else {
+        at(66, "XC");
+        m.single = {num(p.XCS), num(p.YCS)};
+        at(66, "R");
+        m.radius = num(p.R);
+        if (m.nns == 0 && !(m.radius > 0))
+            badValue("R IS " + messageValue(m.radius) + ": THE RADIUS OF THE SINGLE CIRCLE MUST BE GREATER THAN 0.");
+    }
 }
 
-Polyline points(int n, auto &&x, auto &&y, int line)
+void Conversion::threeD(Model &m)
 {
-    Polyline out;
-    for (int j = 1; j <= n; ++j)
-        out.push_back({x(j), y(j)});
-    for (const Point &pt : out)
-        if (!std::isfinite(pt.x) || !std::isfinite(pt.y))
-            badLine(line);
-    return out;
+    ThreeD &t = m.threeD;
+    if (m.threed == 1) {
+        at(76, "HCL");
+        t.hcl = num(p.HCL);
+        t.hel = num(p.HEL);
+        t.hlfm = num(p.HLFM);
+        t.lhr = num(p.LHR);
+        t.nprt3d1 = whole(p.NPRT3D1);
+    } else {
+        at(74, "HTW");
+        t.htw = num(p.HTW);
+        t.pntw = whole(p.PNTW);
+        t.slep = num(p.SLEP);
+        t.anep = num(p.ANEP);
+        t.ssep = num(p.SSEP);
+    }
+    at(77, "NCOL");
+    t.ncol = count(p.NCOL);
+    t.hlll = num(p.HLLL);
+    const int nsl = count(p.NSL), nldl = count(p.NLDL);
+    if (nsl > 49 || nldl > 50)
+        bad();
+    for (int j = 1; j <= nsl; ++j) {
+        at(79, "SNSL", j);
+        t.soilLoads.push_back({whole(p.SNSL(j)), num(p.HLSL(j))});
+    }
+    for (int j = 1; j <= nldl; ++j) {
+        at(82, "LNDL", 0, 0, j);
+        const int load = whole(p.LNDL(j));
+        if (load < 1 || load > 50)
+            bad();
+        t.lineLoads.push_back({load, num(p.HLDL(load))});
+    }
 }
 
-BottomLine bottomLine(const Model &m, const InputValue &lino, double nbp, const InputValue &nep, int line)
+void Conversion::variations(Model &m)
 {
-    BottomLine b{whole(lino, line), int(std::lround(nbp)), whole(nep, line)};
-    if (b.line < 1 || b.line > m.nbl())
-        badLine(line);
-    const int n = int(m.line(b.line).size());
-    if (b.first < 1 || b.last > n || b.first >= b.last)
-        badLine(line);
-    return b;
+    for (int i = 1; i <= m.nsoil(); ++i) {
+        at(90, "CVC", i);
+        const SoilVariation &v = m.variations.emplace_back(
+            SoilVariation{typed(p.TSS(i)), num(p.CVC(i)), num(p.CVPHID(i)), num(p.CVG(i)), num(p.CC(i))});
+        const std::string of = " OF SOIL " + messageNumber(i);
+        notNegative(v.cvc, "CVC" + of, "A COEFFICIENT OF VARIATION");
+        at(90, "CVPHID", i);
+        notNegative(v.cvphid, "CVPHID" + of, "A COEFFICIENT OF VARIATION");
+        at(90, "CVG", i);
+        notNegative(v.cvg, "CVG" + of, "A COEFFICIENT OF VARIATION");
+        at(90, "CC", i);
+        if (!(v.cc >= -1 && v.cc <= 1))
+            badValue("CC" + of + " IS " + messageValue(v.cc) + ": A CORRELATION LIES BETWEEN -1 AND 1.");
+    }
+    at(92, "CVSP");
+    m.cvsp = num(p.CVSP);
+    notNegative(m.cvsp, "CVSP", "A COEFFICIENT OF VARIATION");
+    at(92, "CVFS");
+    m.cvfs = num(p.CVFS);
+    notNegative(m.cvfs, "CVFS", "A COEFFICIENT OF VARIATION");
 }
 
-Model convert(const Problem &p)
+Model Conversion::run()
 {
     Model m;
     m.title = p.TITLE;
-    const int ncase = whole(p.NCASE, 2);
+    at(2, "NCASE");
+    const int ncase = whole(p.NCASE);
     if (ncase < 1 || ncase > kMostCases)
-        badLine(2);
-    for (int k = 1; k <= ncase; ++k)
-        m.seic.push_back(num(p.SEIC(k), 3));
-    m.nns = whole(p.NNS, 5);
-    m.threed = whole(p.THREED, 5);
-    m.prob = whole(p.PROB, 5);
+        bad();
+    for (int k = 1; k <= ncase; ++k) {
+        at(3, "SEIC", k);
+        m.seic.push_back(num(p.SEIC(k)));
+    }
+    at(5, "NNS");
+    m.nns = whole(p.NNS);
+    at(5, "THREED");
+    m.threed = whole(p.THREED);
+    at(5, "PROB");
+    m.prob = whole(p.PROB);
     if (m.nns < 0 || m.threed < 0 || m.threed > 2 || m.prob < 0 || m.prob > 3)
-        badLine(5);
+        bad();
 
-    const int nbl = count(p.NBL, 6);
+    at(6, "NBL");
+    const int nbl = count(p.NBL);
     if (nbl < 2)
-        badLine(6);
+        bad();
     for (int i = 1; i <= nbl; ++i) {
-        const int n = count(p.NPBL(i), 7);
+        at(7, "NPBL", i);
+        const int n = count(p.NPBL(i));
         if (n < 2)
-            badLine(7);
-        m.lines.push_back(points(n, [&](int j) { return num(p.XBL(i, j), 8); },
-                                 [&](int j) { return num(p.YBL(i, j), 8); }, 8));
+            bad();
+        m.lines.push_back(points(8, "XBL", i, n, [&](int j) { return num(p.XBL(i, j)); },
+                                 [&](int j) { return num(p.YBL(i, j)); }, "BOUNDARY LINE " + messageNumber(i)));
     }
 
-    m.dmin = num(p.DMIN, 11);
-    const int nrcz = count(p.NRCZ, 11);
+    at(11, "DMIN");
+    m.dmin = num(p.DMIN);
+    at(11, "NRCZ");
+    const int nrcz = count(p.NRCZ);
+    long long circles = 0;
     if (m.nns == 0) {
         for (int i = 1; i <= nrcz; ++i) {
             Zone z;
-            z.rdec = num(p.RDEC(i), 13);
-            z.ncir = count(p.NCIR(i), 13);
-            const int nol = count(p.NOL(i), 14);
+            at(13, "RDEC", i);
+            z.rdec = num(p.RDEC(i));
+            notNegative(z.rdec, "RDEC OF ZONE " + messageNumber(i), "A RADIUS DECREMENT (0 SPACES THE CIRCLES EVENLY)");
+            at(13, "NCIR", i);
+            z.ncir = count(p.NCIR(i));
+            circles += z.ncir;
+            if (circles > choices::kMostCircles)
+                badValue("NCIR OF THE RADIUS CONTROL ZONES " + std::string(i > 1 ? "ADD UP TO " : "IS ") +
+                         messageNumber(circles) + ": AT MOST " + messageNumber(choices::kMostCircles) +
+                         " CIRCLES ARE RUN ABOUT ONE CENTER.");
+            at(14, "NOL", 0, 0, i);
+            const int nol = count(p.NOL(i));
             if (nol < 1)
-                badLine(14);
-            for (int j = 1; j <= nol; ++j)
-                z.lines.push_back(bottomLine(m, p.LINO(i, j), p.NBP(i, j), p.NEP(i, j), 15));
+                bad();
+            for (int j = 1; j <= nol; ++j) {
+                at(15, "LINO", i, j);
+                z.lines.push_back(bottomLine(m, p.LINO(i, j), p.NBP(i, j), p.NEP(i, j)));
+            }
             m.zones.push_back(z);
         }
     }
 
     m.unit = p.UNIT;
-    m.gamw = m.unit == 1 ? choices::kWaterSI : choices::kWaterEnglish;
-    for (int i = 1; i <= nbl - 1; ++i) {
-        Soil s;
-        s.tsse = whole(p.TSSE(i), 21);
-        switch (s.tsse) {
-        case 1:
-            s.c = num(p.C(i), 21);
-            s.phid = typed(p.PHID(i));
-            s.g = num(p.G(i), 21);
-            break;
-        case 2:
-            s.phido = num(p.PHIDo(i), 23);
-            s.dphid = num(p.DPHID(i), 23);
-            s.g = num(p.G(i), 23);
-            s.c = num(p.C(i), 23);
-            break;
-        case 3:
-            s.c1 = num(p.C1(i), 25);
-            s.c2 = num(p.C2(i), 25);
-            s.g = num(p.G(i), 25);
-            s.elev1 = num(p.ELEV1(i), 25);
-            s.elev2 = num(p.ELEV2(i), 25);
-            if (s.elev1 == s.elev2)
-                badLine(25);
-            break;
-        default:
-            badLine(21);
-        }
-        if (!std::isfinite(s.phid))
-            badLine(21);
-        m.soils.push_back(s);
-    }
+    m.gamw = m.si() ? choices::kWaterSI : choices::kWaterEnglish;
+    for (int i = 1; i <= nbl - 1; ++i)
+        m.soils.push_back(soil(i));
 
-    m.nspg = whole(p.NSPG, 27);
+    at(27, "NSPG");
+    m.nspg = whole(p.NSPG);
     if (m.nspg < 0 || m.nspg > 2)
-        badLine(27);
-    m.nsrch = whole(p.NSRCH, 28);
-    m.nsli = count(p.NSLI, 28);
-    m.nac = count(p.NAC, 28);
-    m.mthd = whole(p.MTHD, 28);
-    m.nfo = count(p.NFO, 28);
-    m.ssn = count(p.SSN, 28);
+        bad();
+    at(28, "NSRCH");
+    m.nsrch = whole(p.NSRCH);
+    at(28, "NSLI");
+    m.nsli = count(p.NSLI);
+    at(28, "NAC");
+    m.nac = count(p.NAC);
+    at(28, "MTHD");
+    m.mthd = whole(p.MTHD);
+    at(28, "NFO");
+    m.nfo = count(p.NFO);
+    at(28, "SSN");
+    m.ssn = count(p.SSN);
     if (m.nsrch < -1 || m.nsrch > kMostTrialCentres || m.mthd < 1 || m.mthd > 4 || m.ssn > nbl)
-        badLine(28);
+        bad();
 
-    const auto soilNumber = [&](const InputValue &v, int line) {
-        const int s = whole(v, line);
-        if (s < 1 || s > m.nsoil())
-            badLine(line);
-        return s;
-    };
-    if (m.nspg == 1) {
-        const int npwt = count(p.NPWT, 31);
-        if (npwt > kMostTablePoints)
-            fail(ErrorCode::TooManyMainTablePoints, messageNumber(npwt));
-        if (npwt < 2)
-            badLine(31);
-        m.mainTable = points(npwt, [&](int j) { return typed(p.XWT(kMain, j)); },
-                             [&](int j) { return num(p.YWT(kMain, j), 32); }, 32);
-        for (int k = 1, n = count(p.NSDW, 34); k <= n; ++k) {
-            const int s = soilNumber(p.SNDW(k), 36);
-            const int np = count(p.NPWTS(s), 36);
-            if (np > kMostTablePoints)
-                fail(ErrorCode::TooManySoilTablePoints, messageNumber(s), messageNumber(np));
-            if (np < 2)
-                badLine(36);
-            m.soilTables.push_back({s, points(np, [&](int j) { return typed(p.XWT(s, j)); },
-                                              [&](int j) { return num(p.YWT(s, j), 37); }, 37)});
-        }
-        if (!m.soilTables.empty())
-            m.snpwt = whole(p.SNPWT, 40);
-        for (int j = 1, n = count(p.NSDP, 41); j <= n; ++j) {
-            const int s = p.SNDP(j);
-            if (s < 1 || s > m.nsoil())
-                badLine(43);
-            m.excess.push_back({s, num(p.RU(s), 43), num(p.ELEV(s), 43)});
-        }
-        for (int j = 1, n = count(p.NLRU, 45); j <= n; ++j)
-            m.excessLines.push_back(bottomLine(m, p.LNRU(j), num(p.BRU(j), 47), p.ERU(j), 47));
-    } else if (m.nspg == 2) {
-        m.ruMain = num(p.RU(kMain), 50);
-        for (int j = 1, n = count(p.NSDP, 51); j <= n; ++j) {
-            const int s = p.SNDP(j);
-            if (s < 1 || s > m.nsoil())
-                badLine(53);
-            m.ruSoils.push_back({s, num(p.RU(s), 53)});
-        }
-    }
-
-    if (m.nsrch == 0) {
-        for (int k = 1; k <= 3; ++k)
-            m.grid[size_t(k - 1)] = {num(p.X(k), 61), num(p.Y(k), 61)};
-        m.xinc = num(p.XINC(1), 63);
-        m.yinc = num(p.YINC(1), 63);
-        m.nd12 = count(p.ND12, 64);
-        m.nd23 = count(p.ND23, 64);
-    } else if (m.nsrch > 0) {
-        for (int i = 1; i <= m.nsrch; ++i)
-            m.trials.push_back({{num(p.XC(i), 57), num(p.YC(i), 57)}, num(p.XINC(i), 58), num(p.YINC(i), 58)});
-    } else {
-        m.single = {num(p.XCS, 66), num(p.YCS, 66)};
-        m.radius = num(p.R, 66);
-    }
-    m.nprt = whole(p.NPRT, 67);
-    m.nsub = whole(p.NSUB, 68);
+    seepage(m);
+    centres(m);
+    at(67, "NPRT");
+    m.nprt = whole(p.NPRT);
+    at(68, "NSUB");
+    m.nsub = whole(p.NSUB);
+    // With no initial slices only the subdivision makes slices; without it the mass would be one.
+    if (m.nsli == 0 && m.nsub == 0)
+        badValue("NSLI IS 0 AND NSUB IS 0: THE MASS WOULD BE ONE SLICE. GIVE NSLI, OR NSUB = 1.");
 
     for (int i = 1; i <= m.nfo; ++i) {
+        at(70, "MFO", i);
         Force f{typed(p.FORCE(i, 1)), typed(p.FORCE(i, 2)), typed(p.FORCE(i, 3)), typed(p.FORCE(i, 4)),
                 int(std::lround(p.FORCE(i, 5))), typed(p.FORCE(i, 6))};
         if (!std::isfinite(f.mfo + f.xfo + f.yfo + f.afo + f.sai) || f.anc < 0 || f.anc > 4)
-            badLine(70);
+            bad();
         m.forces.push_back(f);
     }
 
-    if (m.threed > 0) {
-        ThreeD &t = m.threeD;
-        if (m.threed == 1) {
-            t.hcl = num(p.HCL, 76);
-            t.hel = num(p.HEL, 76);
-            t.hlfm = num(p.HLFM, 76);
-            t.lhr = num(p.LHR, 76);
-            t.nprt3d1 = whole(p.NPRT3D1, 76);
-        } else {
-            t.htw = num(p.HTW, 74);
-            t.pntw = whole(p.PNTW, 74);
-            t.slep = num(p.SLEP, 74);
-            t.anep = num(p.ANEP, 74);
-            t.ssep = num(p.SSEP, 74);
-        }
-        t.ncol = count(p.NCOL, 77);
-        t.hlll = num(p.HLLL, 77);
-        const int nsl = count(p.NSL, 77), nldl = count(p.NLDL, 77);
-        if (nsl > 49 || nldl > 50)
-            badLine(77);
-        for (int j = 1; j <= nsl; ++j)
-            t.soilLoads.push_back({whole(p.SNSL(j), 79), num(p.HLSL(j), 79)});
-        for (int j = 1; j <= nldl; ++j) {
-            const int load = whole(p.LNDL(j), 82);
-            if (load < 1 || load > 50)
-                badLine(82);
-            t.lineLoads.push_back({load, num(p.HLDL(load), 82)});
-        }
-    }
+    if (m.threed > 0)
+        threeD(m);
 
     for (int i = 1; i <= m.nns; ++i) {
-        const int n = count(p.NPNS(i), 85);
+        at(85, "NPNS", i);
+        const int n = count(p.NPNS(i));
         if (n < 2)
-            badLine(85);
-        m.surfaces.push_back(points(n, [&](int j) { return num(p.XNS(i, j), 86); },
-                                    [&](int j) { return num(p.YNS(i, j), 86); }, 86));
+            bad();
+        m.surfaces.push_back(points(86, "XNS", i, n, [&](int j) { return num(p.XNS(i, j)); },
+                                    [&](int j) { return num(p.YNS(i, j)); }, "NONCIRCULAR SURFACE " + messageNumber(i)));
     }
 
-    if (m.prob > 0) {
-        for (int i = 1; i <= m.nsoil(); ++i)
-            m.variations.push_back({typed(p.TSS(i)), num(p.CVC(i), 90), num(p.CVPHID(i), 90), num(p.CVG(i), 90),
-                                    num(p.CC(i), 90)});
-        m.cvsp = num(p.CVSP, 92);
-        m.cvfs = num(p.CVFS, 92);
-    }
+    if (m.prob > 0)
+        variations(m);
     return m;
 }
 
-// The limits whose excess stops the reading of the data model: told by their own messages.
+Model convert(const Problem &p) { return Conversion(p).run(); }
+
+// The limits whose excess stops the reading of the data model: told by their own messages, at the
+// count's line.
 void failOnLimits(const Problem &p)
 {
     const auto over = [](const InputValue &v, double limit) {
         const auto n = v.number();
         return n && *n > limit;
     };
+    const auto failAt = [](ErrorCode code, const InputValue &v, DataPlace place) {
+        Message m = errorMessage(code, messageNumber(std::llround(*v.number())));
+        m.place = std::move(place);
+        throw EngineError(std::move(m));
+    };
     if (over(p.NBL, kMostLines))
-        fail(ErrorCode::TooManyLines, messageNumber(std::llround(*p.NBL.number())));
+        failAt(ErrorCode::TooManyLines, p.NBL, item(6, "NBL"));
     if (over(p.NRCZ, kMostZones))
-        fail(ErrorCode::TooManyZones, messageNumber(std::llround(*p.NRCZ.number())));
+        failAt(ErrorCode::TooManyZones, p.NRCZ, item(11, "NRCZ"));
     if (over(p.NFO, kMostForces))
-        fail(ErrorCode::TooManyLoads, messageNumber(std::llround(*p.NFO.number())));
+        failAt(ErrorCode::TooManyLoads, p.NFO, item(28, "NFO"));
     if (over(p.NNS, kMostSurfaces))
-        fail(ErrorCode::TooManySurfaces, messageNumber(std::llround(*p.NNS.number())));
+        failAt(ErrorCode::TooManySurfaces, p.NNS, item(5, "NNS"));
     if (over(p.NPWT, kMostTablePoints))
-        fail(ErrorCode::TooManyMainTablePoints, messageNumber(std::llround(*p.NPWT.number())));
+        failAt(ErrorCode::TooManyMainTablePoints, p.NPWT, item(31, "NPWT"));
 }
 
-} // namespace
-
-ModelRead readModel(const std::string &bytes)
+// One data model per thread, used again: its rows of points are made once, not for each read. It
+// holds the last file read until the next, so that a refusal found after the reading can name its line.
+Problem &problemRead()
 {
-    ModelRead out;
+    thread_local const auto p = std::make_unique<Problem>();
+    return *p;
+}
+
+struct Reading
+{
+    ModelRead read;
+    ReadResult result;
+};
+
+Reading readInto(const std::string &bytes)
+{
+    Reading out;
     try {
         const size_t titleEnd = bytes.find_first_of("\r\n");
         if (std::string_view(bytes).substr(0, titleEnd).find(',') != std::string_view::npos)
             fail(ErrorCode::CommaInTitle);
-        // One data model per thread, used again: its rows of points are made once, not for each read.
-        thread_local const auto p = std::make_unique<Problem>();
-        problemDefaults(*p);
-        const ReadResult r = readDataFile(bytes, *p);
+        Problem &p = problemRead();
+        problemDefaults(p);
+        out.result = readDataFile(bytes, p);
+        const ReadResult &r = out.result;
         if (r.version != FileVersion::Current)
             fail(ErrorCode::OldFile);
         if (!r.ok()) {
-            failOnLimits(*p);
+            failOnLimits(p);
             // A word where a number stands is read as text and swallows the rest of its line, so the
             // reading stops further on: name the line of the first such value when there is one.
             const int stopped = labelAt(bytes, r.stoppedAt);
             try {
-                convert(*p);
+                convert(p);
             } catch (const EngineError &e) {
-                if (e.message.is(ErrorCode::IncompleteInput) && std::atoi(e.message.text.c_str() + e.message.text.rfind(' ') + 1) < stopped)
+                if (e.message.is(ErrorCode::IncompleteInput) && e.message.dataLine < stopped)
                     throw;
             } catch (const RunFault &) {
                 // A count past its array, read just before the reading stopped on the items it counts.
             }
             if (r.crowded)
                 crowdedLine(stopped, *r.crowded);
-            badLine(stopped);
+            DataPlace where;
+            where.byte = r.stoppedAt;
+            badLine(stopped, where);
         }
-        failOnLimits(*p);
-        out.model = convert(*p);
+        failOnLimits(p);
+        out.read.model = convert(p);
     } catch (const EngineError &e) {
-        out.refusal = e.message;
+        out.read.refusal = e.message;
     }
     return out;
+}
+
+// The longest text of a line a message quotes.
+constexpr size_t kQuotedLine = 60;
+
+// A refusal's place as the file holds it: the line's number and what stands on it. A value is found
+// through the writer's list of the lines it would write for the problem read, whose order is the
+// order in which the reading went through the file's lines.
+void placeInFile(Message &m, const std::string &bytes, const ReadResult &r)
+{
+    const DataPlace &place = m.place;
+    if (place.name.empty() && place.byte == std::string::npos)
+        return;
+    size_t at = place.byte;
+    if (at == std::string::npos && !place.name.empty()) {
+        WrittenFile written;
+        std::string scratch;
+        writeDataFileItems(problemRead(), scratch, written);
+        const std::string label = "(" + std::to_string(place.label) + ")";
+        int seen = 0;
+        for (const WrittenItem &it : written.items) {
+            const size_t line = size_t(it.line);
+            if (it.name != place.name || line > written.lines.size() || written.lines[line - 1].label.rfind(label, 0) != 0)
+                continue;
+            if (++seen == place.occurrence) {
+                if (line <= r.lineStarts.size())
+                    at = r.lineStarts[line - 1];
+                break;
+            }
+        }
+    }
+    // Past a word where a number stands the lines were read out of step: the word is where it went wrong.
+    if (r.wordAt != std::string::npos && (at == std::string::npos || at > r.wordAt))
+        at = r.wordAt;
+    if (at == std::string::npos)
+        return;
+    const bool atEnd = bytes.find_first_not_of(" \r\n", std::min(at, bytes.size())) == std::string::npos;
+    const CrowdedLine line = fileLineAt(bytes, atEnd ? bytes.find_last_not_of(" \r\n") : at);
+    std::string sentence;
+    if (atEnd) {
+        sentence = "THE FILE ENDS AFTER ITS LINE " + std::to_string(line.line) + ".";
+    } else {
+        std::string text = line.text;
+        if (text.size() > kQuotedLine)
+            text = text.substr(0, kQuotedLine - 3) + "...";
+        sentence = "LINE " + std::to_string(line.line) + " OF THE FILE: \"" + text + "\".";
+    }
+    m.text += (!m.text.empty() && m.text.back() == '.' ? " " : ". ") + sentence;
+}
+
+} // namespace
+
+ModelRead readModel(const std::string &bytes)
+{
+    Reading r = readInto(bytes);
+    if (r.read.refusal)
+        placeInFile(*r.read.refusal, bytes, r.result);
+    return std::move(r.read);
 }
 
 } // namespace zovek::engine
@@ -417,17 +743,25 @@ namespace zovek::engine {
 
 std::optional<Message> checkModel(const Model &m)
 {
+    const auto failAt = [](ErrorCode code, DataPlace place) {
+        Message e = errorMessage(code);
+        e.place = std::move(place);
+        throw EngineError(std::move(e));
+    };
     try {
         const Polyline &first = m.line(1), &ground = m.ground();
+        const int nbl = m.nbl(), groundPoints = int(ground.size());
         if (!(first.back().x > first.front().x))
-            fail(ErrorCode::XNotIncreasing);
+            failAt(ErrorCode::XNotIncreasing, item(8, "XBL", 1, int(first.size())));
         // Lines numbered from the top down put the ground line under line 1.
-        for (const Point &p : ground)
+        for (int j = 1; j <= groundPoints; ++j) {
+            const Point &p = ground[size_t(j - 1)];
             if (p.x >= first.front().x && p.x <= first.back().x &&
                 p.y < std::min(polylineY(first, p.x, -1), polylineY(first, p.x, +1)) - 1e-9 * (1 + std::fabs(p.y)))
-                fail(ErrorCode::LinesNumberedDownward);
+                failAt(ErrorCode::LinesNumberedDownward, item(8, "XBL", nbl, j));
+        }
         if (ground.front().y == ground.back().y)
-            fail(ErrorCode::GroundEndsLevel);
+            failAt(ErrorCode::GroundEndsLevel, item(8, "XBL", nbl, groundPoints));
         size_t points = 0;
         for (const Polyline &line : m.lines)
             points += line.size();
@@ -439,19 +773,27 @@ std::optional<Message> checkModel(const Model &m)
         if (bottoms > 200)
             fail(ErrorCode::TooManyBottomLines);
         if (m.zones.empty() && m.nsrch != -1 && m.nns == 0)
-            fail(ErrorCode::NoZones);
+            failAt(ErrorCode::NoZones, item(11, "NRCZ"));
         if (m.nspg == 1) {
-            if (m.mainTable.front().x > ground.front().x || m.mainTable.back().x < ground.back().x)
-                fail(ErrorCode::MainTableShort);
-            for (const SoilTable &t : m.soilTables)
-                if (t.soil == m.snpwt && (t.points.front().x > ground.front().x || t.points.back().x < ground.back().x))
-                    fail(ErrorCode::PiezometricLineShort);
+            const int last = int(m.mainTable.size());
+            if (m.mainTable.front().x > ground.front().x)
+                failAt(ErrorCode::MainTableShort, item(32, "XWT", 1));
+            if (m.mainTable.back().x < ground.back().x)
+                failAt(ErrorCode::MainTableShort, item(32, "XWT", last));
+            for (const SoilTable &t : m.soilTables) {
+                if (t.soil != m.snpwt)
+                    continue;
+                if (t.points.front().x > ground.front().x)
+                    failAt(ErrorCode::PiezometricLineShort, item(37, "XWT", t.soil, 1));
+                if (t.points.back().x < ground.back().x)
+                    failAt(ErrorCode::PiezometricLineShort, item(37, "XWT", t.soil, int(t.points.size())));
+            }
         }
-        for (const Force &f : m.forces)
-            if (f.anc > 2 && f.sai == 0)
-                fail(ErrorCode::AnchorWithoutInteraction);
+        for (size_t i = 0; i < m.forces.size(); ++i)
+            if (m.forces[i].anc > 2 && m.forces[i].sai == 0)
+                failAt(ErrorCode::AnchorWithoutInteraction, item(70, "MFO", int(i + 1)));
         if (m.nns > 0 && m.mthd < 4 && m.single.x == 0 && m.single.y == 0)
-            fail(ErrorCode::NoMomentCentre);
+            failAt(ErrorCode::NoMomentCentre, item(66, "XC"));
     } catch (const EngineError &e) {
         return e.message;
     }
@@ -476,12 +818,15 @@ std::optional<Message> notComputed(const Model &m)
 
 ModelRead readRunnableModel(const std::string &bytes)
 {
-    ModelRead r = readModel(bytes);
-    if (!r.refusal)
-        r.refusal = checkModel(r.model);
-    if (!r.refusal)
-        r.refusal = notComputed(r.model);
-    return r;
+    Reading r = readInto(bytes);
+    ModelRead &read = r.read;
+    if (!read.refusal)
+        read.refusal = checkModel(read.model);
+    if (!read.refusal)
+        read.refusal = notComputed(read.model);
+    if (read.refusal)
+        placeInFile(*read.refusal, bytes, r.result);
+    return std::move(read);
 }
 
 } // namespace zovek::engine

@@ -136,6 +136,10 @@ struct Model
     // The data file's MTHD when the run was asked to use another one (0 otherwise).
     int fileMethod = 0;
 
+    // UNIT 1 is SI; every other value, 0 and the 2 of some data files among them, English. The
+    // result files give the viewers the system computed with: 1 SI, 0 English.
+    bool si() const { return unit == 1; }
+    int unitSystem() const { return si() ? 1 : 0; }
     int nbl() const { return int(lines.size()); }
     int nsoil() const { return int(soils.size()); }
     const Polyline &line(int n) const { return lines.at(size_t(n - 1)); }

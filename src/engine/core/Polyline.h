@@ -38,4 +38,8 @@ inline double polylineY(const Polyline &line, double x, int side, std::size_t &f
     return x <= line.front().x ? line.front().y : line.back().y;
 }
 
+// The stretch of a polyline from x = a to x = b: every point of it in that range, both corners of a
+// vertical step included, and where the stretch begins or ends inside a segment, the point there.
+Polyline polylineBetween(const Polyline &line, double a, double b);
+
 } // namespace zovek::engine

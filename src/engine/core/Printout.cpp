@@ -116,7 +116,7 @@ struct Units
 
 Units unitsOf(const Model &m)
 {
-    if (m.unit == 1)
+    if (m.si())
         return {"(M)", "(KN/M)", "(KPA)"};
     return {"(FT)", "(LB/FT)", "(PSF)"};
 }
@@ -210,6 +210,9 @@ void echoCentres(Lines &out, const Model &m)
             out.param("XINC", f3(t.xinc), "X INCREMENT OF THE SEARCH FROM IT");
             out.param("YINC", f3(t.yinc), "Y INCREMENT OF THE SEARCH FROM IT");
         }
+    } else if (m.nns > 0) {
+        out.param("XC", f3(m.single.x), "X OF THE MOMENT CENTER OF THE NONCIRCULAR SURFACES");
+        out.param("YC", f3(m.single.y), "Y OF THE MOMENT CENTER OF THE NONCIRCULAR SURFACES");
     } else {
         out.param("XC", f3(m.single.x), "X OF THE CENTER OF THE SINGLE CIRCLE");
         out.param("YC", f3(m.single.y), "Y OF THE CENTER OF THE SINGLE CIRCLE");
@@ -244,7 +247,7 @@ void echo(Lines &out, const Model &m)
         for (const BottomLine &b : z.lines)
             out(rightAligned(n(b.line), 9) + rightAligned(n(b.first), 6) + rightAligned(n(b.last), 6));
     }
-    out.param("UNIT", n(m.unit), m.unit == 1 ? "UNITS: SI (M, KN/M^3, KPA)" : "UNITS: ENGLISH (FT, PCF, PSF)");
+    out.param("UNIT", n(m.unit), m.si() ? "UNITS: SI (M, KN/M^3, KPA)" : "UNITS: ENGLISH (FT, PCF, PSF)");
     out("   SOILS (SOIL I LIES ABOVE BOUNDARY LINE I)");
     for (int i = 1; i <= m.nsoil(); ++i)
         echoSoil(out, i, m.soil(i), m);
@@ -330,6 +333,10 @@ void centreTable(Lines &out, const Model &m, const std::vector<CentreResult> &ce
         for (const CentreResult &c : centres)
             circleList(out, ++count, c);
     }
+    for (size_t i = 0; i < centres.size(); ++i)
+        if (const CentreResult &c = centres[i]; c.notRun > 0)
+            out("   CENTER " + n(long(i + 1)) + " " + pointText(c.centre) + ": " + n(c.notRun) +
+                " MORE CIRCLES NOT RUN, AT MOST " + n(choices::kMostCircles) + " ARE RUN ABOUT ONE CENTER.");
 }
 
 // ---- The grid ---------------------------------------------------------------------------------
@@ -372,22 +379,29 @@ void gridTable(Lines &out, const GridResult &g)
     }
 }
 
+// The grid as far as it was run: every centre, and the factors of its last whole pass (an error
+// may have stopped it before the first was whole, or as it grew).
 void gridPart(Lines &out, const Model &m, const GridResult &g)
 {
     out("GRID OF TRIAL CENTERS");
     centreTable(out, m, g.nodes);
     out();
+    const std::string times = n(g.expansions) + (g.expansions == 1 ? " TIME" : " TIMES");
     if (!g.rectangular) {
         out("THE GRID IS NOT RECTANGULAR: ITS CENTERS ARE RUN AS GIVEN AND IT IS NOT EXPANDED.");
-    } else {
+    } else if (!g.fs.empty()) {
         gridTable(out, g);
-        if (g.expansions == 0)
+        if (g.grownTo > 0)
+            out("THE GRID WAS EXPANDED " + times + "; ITS MINIMUM STILL LAY ON ITS EDGE, AND ONE MORE EXPANSION "
+                "WOULD HAVE GIVEN IT " + n(g.grownTo) + " CENTERS, MORE THAN THE " + n(choices::kMostCentres) +
+                " ALLOWED.");
+        else if (g.expansions == 0)
             out("THE GRID WAS NOT EXPANDED.");
         else
-            out("THE GRID WAS EXPANDED " + n(g.expansions) + (g.expansions == 1 ? " TIME" : " TIMES") +
-                " UNTIL ITS MINIMUM LAY INSIDE IT OR IT COULD GROW NO MORE.");
+            out("THE GRID WAS EXPANDED " + times + " UNTIL ITS MINIMUM LAY INSIDE IT OR IT COULD GROW NO MORE.");
     }
-    out("MINIMUM OF THE GRID: F.S. = " + f3(g.minimumFs) + " AT CENTER " + pointText(g.minimum));
+    if (!g.nodes.empty() && (!g.rectangular || !g.fs.empty()))
+        out("MINIMUM OF THE GRID: F.S. = " + f3(g.minimumFs) + " AT CENTER " + pointText(g.minimum));
     out();
 }
 
@@ -395,7 +409,13 @@ void searchPart(Lines &out, const Model &m, const SearchResult &s, const std::st
 {
     out("SEARCH FROM " + from + " " + pointText(s.start) + " WITH XINC = " + f3(xinc) + " AND YINC = " + f3(yinc));
     centreTable(out, m, s.path);
-    if (s.improper)
+    if (s.stopped)
+        out("THE SEARCH STOPPED AT THE ERROR AT THE END OF THE PRINTOUT, AFTER " + n(long(s.path.size())) +
+            (s.path.size() == 1 ? " CENTER" : " CENTERS") +
+            (s.best.fs < choices::kNoFactor ? "; THE LOWEST OF THEM: F.S. = " + f3(s.best.fs) + " AT CENTER " +
+                                                  pointText(s.best.centre) + ", RADIUS = " + f3(s.best.radius())
+                                            : std::string()) + ".");
+    else if (s.improper)
         out(errorMessage(ErrorCode::ImproperCentre).text);
     else
         out("MINIMUM OF THE SEARCH: F.S. = " + f3(s.best.fs) + " AT CENTER " + pointText(s.best.centre) +
@@ -520,6 +540,10 @@ void reliabilityPart(Lines &out, const Model &m, const ReliabilityResult &r)
         out(rightAligned(v.soil > 0 ? n(v.soil) : std::string("-"), 5) + "  " + leftAligned(v.name, 10) +
             rightAligned(f3(v.mean), 11) + rightAligned(f3(v.cv), 9) + rightAligned(f3(v.fPlus), 11) +
             rightAligned(f3(v.fMinus), 10) + rightAligned(fixedText(v.variance(), 6), 13));
+    if (!r.failure.empty()) {
+        out("THE RELIABILITY COULD NOT BE COMPUTED: " + r.failure);
+        return;
+    }
     const double total = r.total();
     const auto share = [&](double v) { return fixedText(total > 0 ? 100 * v / total : 0, 1) + " %"; };
     out("VARIANCE DUE TO THE SOILS         = " + fixedText(r.soils, 6) + "  (" + share(r.soils) + ")");
@@ -543,18 +567,24 @@ void casePart(Lines &out, const Model &m, size_t k, const CaseResult &c)
         else
             searchPart(out, m, s, "TRIAL CENTER " + n(long(i + 1)), m.trials[i].xinc, m.trials[i].yinc);
     }
-    if (m.nsrch == -1) {
-        out("SINGLE CIRCLE");
-        centreTable(out, m, {c.critical.centre});
-        out();
-    }
     if (m.nns > 0) {
         out("NONCIRCULAR FAILURE SURFACES ABOUT THE MOMENT CENTER " + pointText(m.single));
         out("SURFACE      F.S.");
         for (size_t i = 0; i < c.surfaceFs.size(); ++i)
             out(rightAligned(n(long(i + 1)), 7) + rightAligned(f3(c.surfaceFs[i]), 10));
-        out("CRITICAL SURFACE NO. " + n(c.criticalSurface));
+        if (c.found)
+            out("CRITICAL SURFACE NO. " + n(c.criticalSurface));
         out();
+    } else if (m.nsrch == -1 && c.found) {
+        out("SINGLE CIRCLE");
+        centreTable(out, m, {c.critical.centre});
+        out();
+    }
+    if (c.stopped) {
+        out("CASE " + n(long(k + 1)) + " STOPPED AT THE ERROR AT THE END OF THE PRINTOUT: THE TABLES ABOVE HOLD WHAT "
+            "WAS COMPUTED UP TO IT.");
+        out();
+        return;
     }
     if (!c.found)
         return;
@@ -575,10 +605,20 @@ void casePart(Lines &out, const Model &m, size_t k, const CaseResult &c)
         out("   CRITICAL CENTER           = " + pointText(c.critical.centre.centre));
         out("   RADIUS                    = " + f3(c.critical.radius));
     }
-    if (c.reliability)
+    if (c.reliability && c.reliability->failure.empty())
         out("   RELIABILITY, NORMAL / LOGNORMAL = " + fixedText(c.reliability->normal, 2) + " % / " +
             fixedText(c.reliability->lognormal, 2) + " %");
+    else if (c.reliability)
+        out("   RELIABILITY               = NOT COMPUTED");
     out("   F.S. BY THE NORMAL METHOD = " + f3(c.critical.normal.fs));
+    if (const auto jump = m.nns == 0 ? factorJump(c.critical.centre) : std::nullopt)
+        out("   AT THE CRITICAL CENTER THE FACTOR OF SAFETY JUMPS FROM " + f3(c.critical.surface.fs) + " AT RADIUS " +
+                f3(c.critical.radius) + " TO " + f3(jump->fs) + " AT RADIUS " + f3(jump->r) +
+                ", THE NEXT CIRCLE RUN: THE LOWEST CIRCLE LIES AT AN EDGE (THE NEXT CIRCLES CUT INTO A STRONGER SOIL, "
+                "SAY), AND HOW NEAR A RADIUS COMES TO THE EDGE DIFFERS FROM CENTER TO CENTER. THE GRID'S FACTORS AND "
+                "THE SEARCH FOLLOW THOSE RADII, SO A CENTER NEARBY MAY GIVE A LOWER FACTOR WITH A RADIUS NEARER ITS "
+                "EDGE: TRY SINGLE CIRCLES (NSRCH = -1) THERE.",
+            6);
     if (m.nsrch > 0) {
         const std::vector<const Critical *> records = sectionRecords(m, c);
         for (size_t i = 0; i < records.size(); ++i) {
@@ -629,6 +669,10 @@ std::vector<std::string> choiceNotes()
             " OF ITS RADIUS DOES NOT CROSS THE SLOPE PROPERLY.",
         "AN OVERTURNING MOMENT BELOW " + constant(kSmallOverturning) +
             " OF THE WEIGHTS' MOMENTS ABOUT THE CENTER IS VERY SMALL (LEVEL GROUND).",
+        "A RESISTING MOMENT UP TO " + constant(kNoResistance) +
+            " OF THE WEIGHTS' MOMENTS ABOUT THE CENTER IS NONE: THE SURFACE GETS NO FACTOR OF SAFETY.",
+        "A CIRCLE NEXT TO THE CRITICAL CENTER'S LOWEST WITH AT LEAST " + constant(kFactorJump) +
+            " TIMES ITS FACTOR MARKS A JUMP, WHICH THE CASE'S SUMMARY TELLS OF.",
         "SLICE BOUNDARIES CLOSER THAN " + constant(kSliverWidth) + " OF THE MASS'S WIDTH ARE ONE BOUNDARY.",
         "A FAILURE SURFACE THAT PASSES WITHIN " + constant(kEndReach) +
             " BELOW AN END POINT OF THE GROUND LINE PASSES THROUGH IT, AND ONE WITHIN " + constant(kEndReach) +
@@ -703,7 +747,7 @@ std::string printout(const std::string &dataFile, const Model &m, const RunResul
     if (run.messages.empty())
         out("   NONE.");
     for (const Message &msg : run.messages) {
-        const std::string kind = msg.isError() ? "   ERROR: " : "   WARNING: ";
+        const std::string kind = "   " + std::string(msg.label()) + ": ";
         out(kind + msg.text, kind.size());
     }
     if (run.failed)

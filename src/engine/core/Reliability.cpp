@@ -1,5 +1,7 @@
 #include "engine/core/Reliability.h"
 
+#include "engine/core/Choices.h"
+
 #include <cmath>
 
 namespace zovek::engine {
@@ -36,47 +38,79 @@ ReliabilityResult reliability(const Model &m, const SurfaceResult &critical, Poi
 {
     ReliabilityResult r;
     r.fs = critical.fs;
-    const auto vary = [&](int soil, const std::string &name, double mean, double cv, auto set) {
+    // A variable one standard deviation either way, or the failure that ends the analysis.
+    struct Failed
+    {
+    };
+    // Strengths, weights and pore pressures are not negative, and a friction angle stays below 90
+    // degrees: a variation beyond them ends the analysis.
+    const auto vary = [&](int soil, const std::string &name, double mean, double cv, auto set, bool angle = false) {
         if (cv == 0 || mean == 0)
             return;
         Variable v{soil, name, mean, cv};
-        v.fPlus = factorWith(m, critical, centre, cs, [&](Model &x) { set(x, 1 + cv); });
-        v.fMinus = factorWith(m, critical, centre, cs, [&](Model &x) { set(x, 1 - cv); });
+        const std::string which = name + (soil > 0 ? " OF SOIL " + messageNumber(soil) : std::string());
+        const auto factor = [&](double f, const char *side) {
+            const std::string at = which + " ONE STANDARD DEVIATION " + side + " ITS MEAN";
+            if (f < 0 || (angle && mean * f >= 90)) {
+                r.failure = at + " IS " + messageValue(mean * f) + " (C.V. " + messageValue(cv) +
+                            "), WHICH NO SLOPE CAN HAVE.";
+                throw Failed{};
+            }
+            try {
+                // kNoFactor marks a surface that gets no factor; a large factor of its own is one.
+                const double fs = factorWith(m, critical, centre, cs, [&](Model &x) { set(x, f); });
+                if (fs != choices::kNoFactor)
+                    return fs;
+                r.failure = at + " GIVES THE SURFACE NO FACTOR OF SAFETY.";
+            } catch (const EngineError &e) {
+                r.failure = at + ": " + e.message.text;
+            }
+            throw Failed{};
+        };
+        v.fPlus = factor(1 + cv, "ABOVE");
+        v.fMinus = factor(1 - cv, "BELOW");
         r.variables.push_back(v);
     };
-    for (int i = 1; i <= m.nsoil() && size_t(i) <= m.variations.size(); ++i) {
-        const Soil &soil = m.soil(i);
-        const SoilVariation &sv = m.variations[size_t(i - 1)];
-        const auto soilOf = [i](Model &x) -> Soil & { return x.soils[size_t(i - 1)]; };
-        const size_t first = r.variables.size();
-        // The cohesion: C, or C1 and C2 together for a strength varying with depth.
-        if (soil.tsse == 3)
-            vary(i, "C1 C2", 0.5 * (soil.c1 + soil.c2), sv.cvc, [&](Model &x, double f) {
-                soilOf(x).c1 = soil.c1 * f;
-                soilOf(x).c2 = soil.c2 * f;
-            });
-        else
-            vary(i, "C", soil.c, sv.cvc, [&](Model &x, double f) { soilOf(x).c = soil.c * f; });
-        const bool hasC = r.variables.size() > first;
-        // The friction angle: PHID, or PHIDo of a curved envelope.
-        if (soil.tsse == 2)
-            vary(i, "PHIDo", soil.phido, sv.cvphid, [&](Model &x, double f) { soilOf(x).phido = soil.phido * f; });
-        else if (soil.tsse == 1)
-            vary(i, "PHID", soil.phid, sv.cvphid, [&](Model &x, double f) { soilOf(x).phid = soil.phid * f; });
-        const bool hasPhi = r.variables.size() > first + (hasC ? 1 : 0);
-        vary(i, "G", soil.g, sv.cvg, [&](Model &x, double f) { soilOf(x).g = soil.g * f; });
-        for (size_t k = first; k < r.variables.size(); ++k)
-            r.soils += r.variables[k].variance();
-        if (hasC && hasPhi && sv.cc != 0) {
-            const Variable &c = r.variables[first], &phi = r.variables[first + 1];
-            r.soils += 2 * (0.5 * (c.fPlus - c.fMinus)) * (0.5 * (phi.fPlus - phi.fMinus)) * sv.cc;
+    try {
+        for (int i = 1; i <= m.nsoil() && size_t(i) <= m.variations.size(); ++i) {
+            const Soil &soil = m.soil(i);
+            const SoilVariation &sv = m.variations[size_t(i - 1)];
+            const auto soilOf = [i](Model &x) -> Soil & { return x.soils[size_t(i - 1)]; };
+            const size_t first = r.variables.size();
+            // The cohesion: C, or C1 and C2 together for a strength varying with depth.
+            if (soil.tsse == 3)
+                vary(i, "C1 C2", 0.5 * (soil.c1 + soil.c2), sv.cvc, [&](Model &x, double f) {
+                    soilOf(x).c1 = soil.c1 * f;
+                    soilOf(x).c2 = soil.c2 * f;
+                });
+            else
+                vary(i, "C", soil.c, sv.cvc, [&](Model &x, double f) { soilOf(x).c = soil.c * f; });
+            const bool hasC = r.variables.size() > first;
+            // The friction angle: PHID, or PHIDo of a curved envelope.
+            if (soil.tsse == 2)
+                vary(
+                    i, "PHIDo", soil.phido, sv.cvphid, [&](Model &x, double f) { soilOf(x).phido = soil.phido * f; }, true);
+            else if (soil.tsse == 1)
+                vary(
+                    i, "PHID", soil.phid, sv.cvphid, [&](Model &x, double f) { soilOf(x).phid = soil.phid * f; }, true);
+            const bool hasPhi = r.variables.size() > first + (hasC ? 1 : 0);
+            vary(i, "G", soil.g, sv.cvg, [&](Model &x, double f) { soilOf(x).g = soil.g * f; });
+            for (size_t k = first; k < r.variables.size(); ++k)
+                r.soils += r.variables[k].variance();
+            if (hasC && hasPhi && sv.cc != 0) {
+                const Variable &c = r.variables[first], &phi = r.variables[first + 1];
+                r.soils += 2 * (0.5 * (c.fPlus - c.fMinus)) * (0.5 * (phi.fPlus - phi.fMinus)) * sv.cc;
+            }
         }
-    }
-    if (m.nspg != 0) {
-        const size_t before = r.variables.size();
-        vary(0, "SEEPAGE", 1, m.cvsp, [&](Model &x, double f) { x.poreScale = f; });
-        if (r.variables.size() > before)
-            r.seepage = r.variables.back().variance();
+        if (m.nspg != 0) {
+            const size_t before = r.variables.size();
+            vary(0, "SEEPAGE", 1, m.cvsp, [&](Model &x, double f) { x.poreScale = f; });
+            if (r.variables.size() > before)
+                r.seepage = r.variables.back().variance();
+        }
+    } catch (const Failed &) {
+        r.soils = r.seepage = r.other = 0;
+        return r;
     }
     r.other = (r.fs * m.cvfs) * (r.fs * m.cvfs);
     r.normal = normalReliability(r.fs, r.total());

@@ -28,9 +28,13 @@ struct ReliabilityResult
     double soils = 0, seepage = 0, other = 0; // the variance's parts
     double total() const { return soils + seepage + other; }
     double normal = 0, lognormal = 0; // reliability in percent
+    // Why the reliability could not be computed (a variation that leaves a value no soil can have, or
+    // a factor the surface cannot take); empty when it was. The variables before it stay.
+    std::string failure;
 };
 
-// The critical surface `critical` of case `cs`, about `centre`.
+// The critical surface `critical` of case `cs`, about `centre`. A variation that fails gives the
+// result its failure and ends it; the run goes on with the critical surface it found.
 ReliabilityResult reliability(const Model &m, const SurfaceResult &critical, Point centre, const CaseSetup &cs);
 
 // The reliability in percent of a factor fs with variance v: by the normal distribution

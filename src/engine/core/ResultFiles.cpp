@@ -24,7 +24,7 @@ constexpr size_t kSurfacePoints = SectionData::kSurfacePoints;
 class Items
 {
 public:
-    Items &operator<<(double v) { return item(shortestText(v)); }
+    Items &operator<<(double v) { return item(fileNumber(v)); }
     Items &operator<<(int v) { return item(std::to_string(v)); }
     Items &operator<<(size_t v) { return item(std::to_string(v)); }
     Items &point(const Point &p) { return *this << p.x << p.y; }
@@ -82,11 +82,6 @@ CircleRecord circleRecord(const Critical &c)
     rec.fs = c.surface.fs;
     rec.xl = c.surface.cut.a;
     rec.xr = c.surface.cut.b;
-    // A circle that found no mass (a single circle clear of the slope) is drawn whole.
-    if (!(rec.xr > rec.xl)) {
-        rec.xl = rec.centre.x - rec.r;
-        rec.xr = rec.centre.x + rec.r;
-    }
     rec.tck1 = c.surface.slices.left.depth > 0 ? 1 : 0;
     rec.tck2 = c.surface.slices.right.depth > 0 ? 1 : 0;
     return rec;
@@ -159,7 +154,7 @@ std::string sectionFile(const Model &m, const RunResult &run)
             f.end();
             for (const Polyline &line : m.lines)
                 f.line(line);
-            f << m.nspg << m.unit << m.nsrch << forces << m.mthd << m.ssn;
+            f << m.nspg << m.unitSystem() << m.nsrch << forces << m.mthd << m.ssn;
             f.end();
             if (m.nspg == 1)
                 f.line(drawnTable(m));
@@ -229,7 +224,7 @@ std::string contourFile(const Model &m, const RunResult &run)
     f.end();
     for (const Polyline &line : {capped(m.ground()), capped(rockLine(m))})
         f.line(line);
-    (f << m.mthd << m.unit).end();
+    (f << m.mthd << m.unitSystem()).end();
     for (const CaseResult &c : run.cases) {
         if (!contourGridGap(m, c).empty()) {
             (f << 0 << 0).end();

@@ -10,6 +10,9 @@ namespace zovek::engine {
 // The shortest form that reads back as the same double (exponent form where that is shorter);
 // -0 as 0.
 std::string shortestText(double v);
+// A number of a result file: the value it stands for, rounded to choices::kResultDigits significant
+// digits and then written as shortestText writes it.
+std::string fileNumber(double v);
 // Fixed point with `decimals` digits after the point.
 std::string fixedText(double v, int decimals);
 // text right-aligned in width characters; a longer text stays whole.

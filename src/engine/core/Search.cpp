@@ -11,12 +11,8 @@ namespace {
 // A centre just short of the reach by rounding is still within it.
 constexpr double kReachSlack = 1e-12;
 
-} // namespace
-
-SearchResult runSearch(Point start, double xinc, double yinc, CentreCache &centres, RunLog &log)
+void searchFrom(Point start, double xinc, double yinc, CentreCache &centres, RunLog &log, SearchResult &sr)
 {
-    SearchResult sr;
-    sr.start = start;
     int done = 0, improper = 0;
     const auto beyondReach = [&](double from, double to, double inc) {
         return inc != 0 && std::fabs(to - from) >= choices::kSearchReach * std::fabs(inc) * (1 - kReachSlack);
@@ -52,7 +48,7 @@ SearchResult runSearch(Point start, double xinc, double yinc, CentreCache &centr
                         const double f = visit(next);
                         if (improper >= choices::kImproperCentres) {
                             sr.improper = true;
-                            return sr;
+                            return;
                         }
                         if (!(f < fcur))
                             break;
@@ -67,7 +63,23 @@ SearchResult runSearch(Point start, double xinc, double yinc, CentreCache &centr
         }
     }
     sr.best = centres.at(cur);
-    return sr;
+}
+
+} // namespace
+
+void runSearch(Point start, double xinc, double yinc, CentreCache &centres, RunLog &log, SearchResult &sr)
+{
+    sr = SearchResult{};
+    sr.start = start;
+    try {
+        searchFrom(start, xinc, yinc, centres, log, sr);
+    } catch (const EngineError &) {
+        sr.stopped = true;
+        for (const CentreResult &c : sr.path)
+            if (c.fs < sr.best.fs)
+                sr.best = c;
+        throw;
+    }
 }
 
 } // namespace zovek::engine

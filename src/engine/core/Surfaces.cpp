@@ -132,27 +132,27 @@ bool straightPart(const Trace &t, double &x1, double &x2)
     return any;
 }
 
-Polyline tracePoints(const Trace &t, double a, double b)
+namespace {
+
+// The weights' moments about the centre, each taken as it stands: the scale of the moments on a mass.
+double weightMoments(const std::vector<Slice> &slices, const Loading &load)
 {
-    Polyline out{{a, t.y(a, +1)}};
-    for (const TracePiece &p : t.pieces)
-        if (p.x0 > a && p.x0 < b) {
-            // A vertical step gives both its ends.
-            const double y1 = t.y(p.x0, -1), y2 = t.y(p.x0, +1);
-            out.push_back({p.x0, y1});
-            if (std::fabs(y2 - y1) > choices::kAbsoluteTolerance * (b - a))
-                out.push_back({p.x0, y2});
-        }
-    out.push_back({b, t.y(b, -1)});
-    return out;
+    double sum = 0;
+    for (const Slice &sl : slices)
+        sum += std::fabs(sl.W * (sl.x - load.centre.x));
+    return sum;
 }
+
+// What is left of a resisting moment that the pore pressure takes away whole (a cohesionless soil at
+// RU 1) is rounding: no resisting moment.
+bool nothingResists(const MethodResult &r, double weights) { return r.resisting <= choices::kNoResistance * weights; }
+
+} // namespace
 
 MassFactor massFactor(int method, const std::vector<Slice> &slices, const Loading &load)
 {
     MassFactor out;
-    double weights = 0;
-    for (const Slice &sl : slices)
-        weights += std::fabs(sl.W * (sl.x - load.centre.x));
+    const double weights = weightMoments(slices, load);
     // A mass that would not turn (level ground) gets no factor, whatever a method would make of it.
     if (!(drivingMoment(slices, load) > choices::kSmallOverturning * weights))
         return out;
@@ -170,10 +170,29 @@ MassFactor massFactor(int method, const std::vector<Slice> &slices, const Loadin
     // the three their iteration ends in turns on rounding.
     if (method >= 3 && !(r.fs > 0 && r.fs < choices::kNoFactor))
         r.converged = false;
-    // No factor either where the method gives no number or the mass has nothing to resist with (water).
-    if (r.converged && r.resisting != 0 && r.fs >= 0 && std::isfinite(r.fs))
+    // A mass that nothing resists (water, or a cohesionless base whose pore pressure takes up its whole
+    // weight) has no factor by any method: a Spencer method's not settling there is no failure of its
+    // own, and a factor that rounding leaves there is none.
+    if (nothingResists(r.converged ? r : normalMethod(slices, load), weights)) {
+        r.converged = true;
+        return out;
+    }
+    // No factor either where the method gives no number.
+    if (r.converged && r.fs >= 0 && std::isfinite(r.fs))
         out.fs = r.fs;
     return out;
+}
+
+MethodResult normalMethodOn(const SurfaceResult &s)
+{
+    if (s.slices.slices.empty()) {
+        MethodResult none;
+        none.fs = choices::kNoFactor;
+        return none;
+    }
+    MassFactor mf = massFactor(1, s.slices.slices, s.loading);
+    mf.detail.fs = mf.fs;
+    return mf.detail;
 }
 
 std::vector<Cut> masses(const Section &s, const Trace &t)
@@ -196,7 +215,7 @@ Loading caseLoading(const Section &s, Point centre, const CaseSetup &cs)
     load.k = cs.seic;
     load.centre = centre;
     load.dir = s.direction();
-    load.curvedPressure = s.model().unit == 1 ? choices::kCurvedPressureSI : choices::kCurvedPressureEnglish;
+    load.curvedPressure = s.model().si() ? choices::kCurvedPressureSI : choices::kCurvedPressureEnglish;
     return load;
 }
 

@@ -50,7 +50,8 @@ Loading caseLoading(const Section &s, Point centre, const CaseSetup &cs);
 // The factor of one mass by method `method`. A mass that would not turn (an overturning moment below
 // kSmallOverturning of the weights' moments about the centre) gets kNoFactor and the method does not
 // run (ran false). Otherwise kNoFactor where the method found none or the mass has nothing to resist
-// with; a negative factor is an error (7) where the water on a base outweighs its slice; a negative
+// with (a resisting moment up to kNoResistance of those moments, by the method or, where a Spencer
+// method found no factor, by the normal method); a negative factor is an error (7) where the water on a base outweighs its slice; a negative
 // factor from a Spencer method, or one past kNoFactor, is one it found no factor for (the detail's
 // converged false), as one it does not settle on.
 struct MassFactor
@@ -65,10 +66,11 @@ MassFactor massFactor(int method, const std::vector<Slice> &slices, const Loadin
 // on the end slice `slice` (per unit length of the mass).
 void faceLoad(const EndWater &w, double gamw, size_t slice, std::vector<PointLoad> &loads);
 
+// The normal method on a surface worked out with its slices, by the rules of massFactor: the factor
+// the printout gives beside the case's.
+MethodResult normalMethodOn(const SurfaceResult &s);
+
 // The straight part of a composite surface (x where it begins and ends); false for a circle.
 bool straightPart(const Trace &t, double &x1, double &x2);
-
-// The points of a trace between x = a and x = b, its ends and both ends of its vertical steps included.
-Polyline tracePoints(const Trace &t, double a, double b);
 
 } // namespace zovek::engine

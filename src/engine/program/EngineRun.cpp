@@ -68,7 +68,7 @@ std::string readFailedLines(const FileFault &fault)
            (errorHasText(fault.number) ? "\n" + errorText(fault.number) : std::string());
 }
 
-std::string messageLine(const Message &m) { return (m.isError() ? "ERROR: " : "WARNING: ") + m.text; }
+std::string messageLine(const Message &m) { return m.label() + (": " + m.text); }
 
 // The core's progress as the program's lines: a line when a case begins and when a phase of it
 // (a grid pass, a search) is done, the count of centres as it grows, every message as it comes.
@@ -93,7 +93,13 @@ public:
         m_total = total;
         m_listener.progress(phaseText(), done, total);
     }
-    void message(const Message &m) override { m_listener.line(messageLine(m)); }
+    void message(const Message &m) override
+    {
+        // An error ends the phase: its count goes before the message.
+        if (m.isError())
+            phaseDone();
+        m_listener.line(messageLine(m));
+    }
     bool cancelled() const override { return m_listener.cancelled(); }
 
     void phaseDone()
@@ -140,20 +146,29 @@ bool save(RunListener &listener, const std::string &path, const std::string &byt
 }
 
 // Removes the result files an earlier run left, so that no viewer shows results that do not
-// belong to the data; false, after saying why, when one cannot be removed.
+// belong to the data; false, after saying which stay and where, when one cannot be removed (a
+// folder that cannot be written keeps them all).
 bool removeEarlierResults(RunListener &listener, const DataLocation &where)
 {
-    for (const char *ext : kResultExtensions) {
-        const std::string path = where.result(ext);
-        if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
-            const int err = errno;
-            listener.line("The result file " + path + " of an earlier run could not be removed: " +
-                          std::strerror(err) + ".  The run stops, so that no viewer shows results that do not "
-                          "belong to the data.");
-            return false;
+    std::vector<std::string> stay;
+    int err = 0;
+    for (const char *ext : kResultExtensions)
+        if (::unlink(where.result(ext).c_str()) != 0 && errno != ENOENT) {
+            err = errno;
+            stay.push_back(where.base + ext);
         }
-    }
-    return true;
+    if (stay.empty())
+        return true;
+    std::string names;
+    for (size_t i = 0; i < stay.size(); ++i)
+        names += (i == 0 ? "" : i + 1 == stay.size() ? " and " : ", ") + stay[i];
+    listener.line("The result " + std::string(stay.size() == 1 ? "file " : "files ") + names + " of an earlier run " +
+                  (stay.size() == 1 ? "stays" : "stay") + " in " +
+                  (where.folder.empty() ? std::string("the current folder") : where.folder) +
+                  ": " + (stay.size() == 1 ? "it" : "they") + " could not be removed (" + std::strerror(err) +
+                  "), and may not belong to the data as they are now.  The run stops, since its own results "
+                  "could not take their place.");
+    return false;
 }
 
 } // namespace
@@ -255,9 +270,11 @@ int runEngine(const std::string &argument, RunListener &listener)
         listener.line("CASE " + std::to_string(k + 1) + ": MINIMUM FACTOR OF SAFETY = " + factor + where + ", BY THE " +
                       methodName(m.mthd) + " METHOD");
         listener.minimum(int(k + 1), factor);
-        if (cr.reliability)
+        if (cr.reliability && cr.reliability->failure.empty())
             listener.line("   RELIABILITY: " + fixedText(cr.reliability->normal, 2) + " % (NORMAL), " +
                           fixedText(cr.reliability->lognormal, 2) + " % (LOGNORMAL)");
+        else if (cr.reliability)
+            listener.line("   RELIABILITY: NOT COMPUTED (SEE THE NOTE ABOVE)");
     }
     bool written = save(listener, where.result(".sec"), sectionFile(m, run), where.dataFile);
     written = save(listener, where.result(".CON"), contourFile(m, run), where.dataFile) && written;
