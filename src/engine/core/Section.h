@@ -44,7 +44,7 @@ public:
             return;
         }
         // An x that went back is looked up afresh.
-        if (from < 0 || from >= n || (from > 0 && endsBeyond(from - 1, x, side))) [[unlikely]]
+        if (from < 0 || from >= n || (from > 0 && endsBeyond(from - 1, x, side)))
             from = intervalAt(x, side);
         while (from + 1 < n && !endsBeyond(from, x, side))
             ++from;

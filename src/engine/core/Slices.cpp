@@ -248,10 +248,10 @@ void makeSlices(const Section &s, const Trace &t, const Cut &cut, SliceSet &out)
     thread_local std::vector<double> xs;
     thread_local std::vector<Crossing> col;
     thread_local TableCursors tables;
-    xs.clear();
     const int n = std::max(m.nsli, 1);
+    xs.resize(size_t(n) + 1);
     for (int k = 0; k <= n; ++k)
-        xs.push_back(k == n ? B : A + width * k / n);
+        xs[size_t(k)] = k == n ? B : A + width * k / n;
     if (m.nsub != 0) {
         const auto inside = [&](double x) { return x > A && x < B; };
         for (const Point &p : m.ground())
