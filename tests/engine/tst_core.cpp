@@ -915,14 +915,14 @@ private slots:
             for (const std::vector<double> &order : {xs, shuffled})
                 for (int side : {-1, +1}) {
                     int from = 0;
-                    std::vector<Section::Crossing> afresh, along;
+                    std::vector<Section::Crossing> afresh;
                     for (double x : order) {
                         s.column(x, side, afresh);
-                        s.column(x, side, along, from);
+                        const std::span<const Section::Piece> along = s.pieces(x, side, from);
                         QCOMPARE(along.size(), afresh.size());
                         for (size_t k = 0; k < along.size(); ++k) {
                             QCOMPARE(along[k].line, afresh[k].line);
-                            QCOMPARE(along[k].y, afresh[k].y);
+                            QCOMPARE(along[k].y(x), afresh[k].y);
                         }
                     }
                 }

@@ -218,7 +218,7 @@ ColumnSet makeColumns(const Section &s, const MassEnds &ends, const SliceSet &se
             a.yRight = ends.base(section, xr, yc).z;
             setAngle(a, dir * bp.dzdx);
             s.column(a.x, dir, col);
-            measureAbove(s, col, dir, a);
+            measureAbove(s, dir, a);
             a.W *= c.length;
             if (bp.endPlane)
                 endPlaneStrength(s, shape, a);

@@ -6,10 +6,8 @@ namespace zovek::engine {
 
 double polylineY(const Polyline &line, double x, int side)
 {
-    if (side == 0)
-        return 0.5 * (polylineY(line, x, -1) + polylineY(line, x, +1));
-    std::size_t from = 1;
-    return polylineY(line, x, side, from);
+    PolylineWalk fresh;
+    return polylineY(line, x, side, fresh);
 }
 
 Polyline polylineBetween(const Polyline &line, double a, double b)

@@ -16,17 +16,23 @@ using Polyline = std::vector<Point>;
 // and side 0 takes the middle of the step. Which way the points are listed does not matter.
 double polylineY(const Polyline &line, double x, int side);
 
-// The same on one side (-1 or +1), for calls whose x never go back (a mass's slices from left to
-// right): `from`, 1 at first, keeps the first segment the last call had not passed, and the next
-// call looks on from there.
-inline double polylineY(const Polyline &line, double x, int side, std::size_t &from)
+// Where calls of polylineY whose x never go back (a mass's slices from left to right) found their
+// segments on each side: each call looks on from there. One at the first point at first.
+struct PolylineWalk
 {
+    std::size_t left = 1, right = 1;
+};
+inline double polylineY(const Polyline &line, double x, int side, PolylineWalk &walk)
+{
+    if (side == 0)
+        return 0.5 * (polylineY(line, x, -1, walk) + polylineY(line, x, +1, walk));
     if (line.empty())
         return 0;
     // The segment that holds x with room on the given side: from the left, the first that ends at
     // or beyond x and begins before it; from the right, the first that ends beyond x. Neither is
     // vertical. One that ends before x (at x, from the right) holds no later x either, whichever
     // way the points go.
+    std::size_t &from = side < 0 ? walk.left : walk.right;
     const auto passed = [&](const Point &b) { return side < 0 ? b.x < x : b.x <= x; };
     while (from < line.size() && passed(line[from]))
         ++from;

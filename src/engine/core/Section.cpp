@@ -94,7 +94,7 @@ Section::Section(const Model &m) : m_model(&m)
     }
 }
 
-bool Section::keepOrder(const Piece *pieces, int count, double x0, double x1) const
+bool Section::keepOrder(const Piece *first, int count, double x0, double x1) const
 {
     // Straight pieces that keep their order at both ends of the stretch, with half the tolerance to
     // spare, keep it all across. Rounding takes a few units in the last place of the pieces' sizes,
@@ -102,11 +102,11 @@ bool Section::keepOrder(const Piece *pieces, int count, double x0, double x1) co
     const double tol = choices::kAbsoluteTolerance * m_size;
     double reach = 0;
     for (int k = 0; k < count; ++k) {
-        const Piece &p = pieces[k];
+        const Piece &p = first[k];
         reach = std::max(reach, std::fabs(p.a) + std::fabs(p.b) * std::max(std::fabs(x0), std::fabs(x1)));
         if (k > 0)
             for (double x : {x0, x1})
-                if (p.a + p.b * x < pieces[k - 1].a + pieces[k - 1].b * x - tol / 2)
+                if (p.y(x) < first[k - 1].y(x) - tol / 2)
                     return false;
     }
     return reach * 1e-13 < tol;
@@ -127,8 +127,9 @@ int Section::intervalAt(double x, int side) const
 
 void Section::column(double x, int side, std::vector<Crossing> &out) const
 {
-    int from = 0;
-    column(x, side, out, from);
+    out.clear();
+    for (const Piece &p : pieces(x, side))
+        out.push_back({p.line, p.y(x)});
 }
 
 double Section::lineY(int line, double x, int side, bool &found) const

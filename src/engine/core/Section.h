@@ -3,6 +3,7 @@
 #include "engine/core/Model.h"
 
 #include <algorithm>
+#include <span>
 #include <vector>
 
 namespace zovek::engine {
@@ -34,30 +35,39 @@ public:
     // (-1 left, +1 right); the slices' centre lines take their uphill side, direction(), so that
     // the section drawn the other way round gives the same columns.
     void column(double x, int side, std::vector<Crossing> &out) const;
+
+    // The same lines as the straight pieces they are over the stretch of x that holds x, where no
+    // line begins, ends or breaks: each crosses the vertical at x at y(x).
+    struct Piece
+    {
+        int line;
+        double a, b; // y = a + b x
+        double y(double x) const { return a + b * x; }
+    };
+    std::span<const Piece> pieces(double x, int side) const
+    {
+        int from = std::max(intervalAt(x, side), 0);
+        return pieces(x, side, from);
+    }
     // The same, for calls whose x grow (a mass's slices from left to right): `from`, 0 at first,
-    // keeps where the last call found its lines, and the next call looks on from there.
-    void column(double x, int side, std::vector<Crossing> &out, int &from) const
+    // keeps the stretch the last call found, and the next call looks back or on from there.
+    std::span<const Piece> pieces(double x, int side, int &from) const
     {
         const int n = int(m_intervals.size());
-        if (n == 0 || x < m_intervals.front().x0 || x > m_intervals.back().x1) {
-            out.clear();
-            return;
-        }
-        // An x that went back is looked up afresh.
-        if (from < 0 || from >= n || (from > 0 && endsBeyond(from - 1, x, side)))
-            from = intervalAt(x, side);
+        if (n == 0 || x < m_intervals.front().x0 || x > m_intervals.back().x1)
+            return {};
+        while (from > 0 && endsBeyond(from - 1, x, side))
+            --from;
         while (from + 1 < n && !endsBeyond(from, x, side))
             ++from;
         const Interval &in = m_intervals[size_t(from)];
-        out.resize(size_t(in.count));
-        const Piece *pc = m_pieces.data() + in.first;
-        for (int k = 0; k < in.count; ++k)
-            out[size_t(k)] = {pc[k].line, pc[k].a + pc[k].b * x};
+        return {m_pieces.data() + in.first, size_t(in.count)};
     }
-    // Whether the lines that column() found with `from` keep their order all across the stretch
-    // where it finds the same ones: each at or above the one before it, by the tolerance the slices'
-    // check of the order gives it. Where they do, a column found there needs no check.
+    // Whether the pieces that pieces() found with `from` keep their order all across their stretch:
+    // each at or above the one before it, by the tolerance the slices' check of the order gives it.
+    // Where they do, a centre line there needs no check.
     bool inOrder(int from) const { return m_intervals[size_t(from)].inOrder; }
+
     double groundY(double x, int side) const;
     double lineY(int line, double x, int side, bool &found) const;
 
@@ -91,11 +101,6 @@ public:
     double size() const { return m_size; }
 
 private:
-    struct Piece
-    {
-        int line;
-        double a, b; // y = a + b x
-    };
     struct Interval
     {
         double x0, x1;
@@ -103,8 +108,8 @@ private:
         int surfaceLine;  // the line that forms the slope surface here, 0 when there is no ground
         bool inOrder;     // see inOrder()
     };
-    // Whether `count` pieces from `pieces` keep their order all across x0 to x1 (see inOrder).
-    bool keepOrder(const Piece *pieces, int count, double x0, double x1) const;
+    // Whether `count` pieces from `first` keep their order all across x0 to x1 (see inOrder).
+    bool keepOrder(const Piece *first, int count, double x0, double x1) const;
     // The interval holding x; at a common x of points the one on the given side (+1 right,
     // -1 left). -1 outside the section.
     int intervalAt(double x, int side = 1) const;

@@ -11,15 +11,15 @@ namespace zovek::engine {
 namespace {
 
 using Crossing = Section::Crossing;
-using Column = std::span<const Crossing>;
+using Column = std::span<const Section::Piece>;
 
-// The weight per unit area of the column above level `from` (and above the base yb).
-double overburden(const Model &m, Column col, double yb, double from)
+// The weight per unit area of the column at x above level `from` (and above the base yb).
+double overburden(const Model &m, Column col, double x, double yb, double from)
 {
     from = std::max(from, yb);
     double sum = 0;
     for (size_t k = 0; k + 1 < col.size(); ++k) {
-        const double bottom = std::max(col[k].y, from), top = col[k + 1].y;
+        const double bottom = std::max(col[k].y(x), from), top = col[k + 1].y(x);
         if (top > bottom)
             sum += m.soil(col[k].line).g * (top - bottom);
     }
@@ -38,11 +38,11 @@ bool stretchY(const Model &m, const BottomLine &b, double x, int side, double &y
     return true;
 }
 
-// Where each water table was found last (see polylineY): the main table, then each soil's own.
-using TableCursors = std::vector<std::size_t>;
+// Where the slices found each water table last: the main table, then each soil's own.
+using TableCursors = std::vector<PolylineWalk>;
 
 // The excess pore pressure of a new fill on a base at (x, yb) in soil `soil`, below the water table.
-[[gnu::noinline]] double excessPressure(const Model &m, double x, int side, double yb, int soil, Column col)
+double excessPressure(const Model &m, double x, int side, double yb, int soil, Column col)
 {
     for (const Excess &e : m.excess) {
         if (e.soil != soil)
@@ -58,19 +58,19 @@ using TableCursors = std::vector<std::size_t>;
             if (!held)
                 return 0;
         }
-        return e.ru * overburden(m, col, yb, from);
+        return e.ru * overburden(m, col, x, yb, from);
     }
     return 0;
 }
 
 // The pore pressure of soil `soil` on a base at yb by its pore pressure ratio.
-[[gnu::noinline]] double ratioPressure(const Model &m, double yb, int soil, Column col)
+double ratioPressure(const Model &m, double x, double yb, int soil, Column col)
 {
     double ru = m.ruMain;
     for (const auto &[s, r] : m.ruSoils)
         if (s == soil)
             ru = r;
-    return ru * overburden(m, col, yb, yb);
+    return ru * overburden(m, col, x, yb, yb);
 }
 
 // Pore pressure on a base at (x, yb) in soil `soil`: from the water table that soil answers to,
@@ -80,7 +80,7 @@ inline double porePressure(const Model &m, double x, int side, double yb, int so
 {
     if (m.nspg == 1) {
         const Polyline *table = &m.mainTable;
-        std::size_t *from = &tables[0];
+        PolylineWalk *from = &tables[0];
         for (size_t k = 0; k < m.soilTables.size(); ++k)
             if (m.soilTables[k].soil == soil) {
                 table = &m.soilTables[k].points;
@@ -95,7 +95,7 @@ inline double porePressure(const Model &m, double x, int side, double yb, int so
         return u;
     }
     if (m.nspg == 2)
-        return ratioPressure(m, yb, soil, col);
+        return ratioPressure(m, x, yb, soil, col);
     return 0;
 }
 
@@ -128,15 +128,18 @@ void measure(const Section &s, Column col, int side, Slice &sl, TableCursors &ta
     const double tol = choices::kAbsoluteTolerance * s.size();
     const double yb = sl.yBase;
     // The soil at the base: the highest line at or below it.
+    const double x = sl.x;
     size_t base = 0;
     for (size_t k = col.size() - 1; k-- > 0;)
-        if (col[k].y <= yb + tol) {
+        if (col[k].y(x) <= yb + tol) {
             base = k;
             break;
         }
     double w = 0, moment = 0;
+    double top = col[base].y(x);
     for (size_t k = base; k + 1 < col.size(); ++k) {
-        const double bottom = std::max(col[k].y, yb), top = col[k + 1].y;
+        const double bottom = std::max(top, yb);
+        top = col[k + 1].y(x);
         if (top > bottom) {
             const double layer = s.soilWeight(col[k].line) * (top - bottom);
             w += layer;
@@ -144,7 +147,7 @@ void measure(const Section &s, Column col, int side, Slice &sl, TableCursors &ta
         }
     }
     sl.soil = col[base].line;
-    sl.yTop = col.back().y;
+    sl.yTop = top;
     sl.W = w * sl.b;
     sl.yW = w > 0 ? moment / w : 0.5 * (yb + sl.yTop);
     sl.u = m.poreScale * porePressure(m, sl.x, side, yb, sl.soil, col, tables);
@@ -153,16 +156,16 @@ void measure(const Section &s, Column col, int side, Slice &sl, TableCursors &ta
 
 void resetCursors(const Model &m, TableCursors &tables)
 {
-    tables.assign(1 + m.soilTables.size(), 1);
+    tables.assign(1 + m.soilTables.size(), PolylineWalk{});
 }
 
 } // namespace
 
-void measureAbove(const Section &s, const std::vector<Section::Crossing> &col, int side, Slice &sl)
+void measureAbove(const Section &s, int side, Slice &sl)
 {
     thread_local TableCursors tables;
     resetCursors(s.model(), tables);
-    measure(s, col, side, sl, tables);
+    measure(s, s.pieces(sl.x, side), side, sl, tables);
 }
 
 void setStrength(const Section &s, Slice &sl)
@@ -190,8 +193,10 @@ Cuts findCuts(const Section &s, const Trace &t)
     for (const TracePiece &p : t.pieces)
         xs.push_back(p.x0);
     std::sort(xs.begin(), xs.end());
-    // Between two neighbouring candidates neither the surface nor the trace steps.
-    const auto below = [&](double x) { return s.surfaceY(x, 0) - t.y(x) > tol; };
+    // Between two neighbouring candidates neither the surface nor the trace steps. They come in
+    // order, and the surface is looked up from where the last one found it.
+    PolylineWalk along;
+    const auto below = [&](double x) { return polylineY(surf, x, 0, along) - t.y(x) > tol; };
     // Where either steps, the trace touches the surface when its upper side comes up to the
     // surface's lower side.
     const auto touches = [&](double x) { return !(s.surfaceLow(x) - std::max(t.y(x, -1), t.y(x, +1)) > tol); };
@@ -246,7 +251,6 @@ void makeSlices(const Section &s, const Trace &t, const Cut &cut, SliceSet &out)
     const double A = cut.a, B = cut.b, width = B - A;
     // Scratch space kept between calls: a search cuts many masses.
     thread_local std::vector<double> xs;
-    thread_local std::vector<Crossing> col;
     thread_local TableCursors tables;
     const int n = std::max(m.nsli, 1);
     xs.resize(size_t(n) + 1);
@@ -300,8 +304,12 @@ void makeSlices(const Section &s, const Trace &t, const Cut &cut, SliceSet &out)
         const TracePiece &piece = t.pieceAt(sl.x, at);
         // At a joint of two pieces the trace's own y, which takes the next one.
         sl.yBase = sl.x < piece.x1 ? piece.y(sl.x) : t.y(sl.x);
-        sl.yLeft = out.sideLevels ? t.y(bounds[j], +1) : NAN;
-        sl.yRight = out.sideLevels ? t.y(bounds[j + 1], -1) : NAN;
+        if (out.sideLevels) {
+            sl.yLeft = t.y(bounds[j], +1);
+            sl.yRight = t.y(bounds[j + 1], -1);
+        } else {
+            sl.yLeft = sl.yRight = NAN;
+        }
         if (piece.arc) {
             sl.sinA = dir * (sl.x - piece.xc) / piece.r;
             sl.cosA = (piece.yc - sl.yBase) / piece.r;
@@ -311,19 +319,18 @@ void makeSlices(const Section &s, const Trace &t, const Cut &cut, SliceSet &out)
             sl.sinA = tanA * sl.cosA;
         }
 
-        s.column(sl.x, dir, col, interval);
-        const Column c = col;
+        const Column c = s.pieces(sl.x, dir, interval);
         crossings += c.size();
         if (crossings > 2500)
             fail(ErrorCode::TooManyIntersections);
         if (!c.empty() && !s.inOrder(interval))
             for (size_t k = 1; k < c.size(); ++k)
-                if (c[k].y < c[k - 1].y - tol)
+                if (c[k].y(sl.x) < c[k - 1].y(sl.x) - tol)
                     fail(ErrorCode::LineOutOfPlace, messageNumber(c[k].line));
         if (c.empty() || c.back().line != nbl)
             fail(ErrorCode::CircleCutsRock);
         // Below the lowest line is rock.
-        if (sl.yBase < c.front().y - (choices::kEndReach + tol))
+        if (sl.yBase < c.front().y(sl.x) - (choices::kEndReach + tol))
             fail(ErrorCode::CircleCutsRock);
         measure(s, c, dir, sl, tables);
         out.tallest = std::max(out.tallest, sl.height());
