@@ -279,7 +279,6 @@ MethodResult bishopMethod(const std::vector<Slice> &slices, const Loading &load)
     const double turning = drivingMoment(slices, load);
     const size_t n = slices.size();
     terms.resize(n);
-    tanPhi.resize(n);
     r.normal.resize(n);
     // In the same pass, the normal method's factor, which the iteration starts from.
     double resisting = 0, driving = turning;
@@ -294,8 +293,13 @@ MethodResult bishopMethod(const std::vector<Slice> &slices, const Loading &load)
         // Vertical equilibrium: the weight and loads less the pore water's vertical part.
         const double cl = s.c * q.l;
         terms[i] = {-q.py - q.U * s.cosA, cl, cl * s.sinA, s.cosA, s.sinA, s.sinA * s.tanPhi, s.tanPhi, q.rs, q.rn, q.U};
-        tanPhi[i] = s.tanPhi;
         curved = curved || s.curved;
+    }
+    // Curved envelopes take their angles from the normal forces of each iteration.
+    if (curved) {
+        tanPhi.resize(n);
+        for (size_t i = 0; i < n; ++i)
+            tanPhi[i] = slices[i].tanPhi;
     }
     double f = resisting / driving;
     if (!(f > 0) || !std::isfinite(f))
