@@ -17,7 +17,7 @@ using Polyline = std::vector<Point>;
 double polylineY(const Polyline &line, double x, int side);
 
 // Where calls of polylineY whose x never go back (a mass's slices from left to right) found their
-// segments on each side: each call looks on from there. One at the first point at first.
+// segments, on each side: each call looks on from there. A new walk starts at the first segment.
 struct PolylineWalk
 {
     std::size_t left = 1, right = 1;

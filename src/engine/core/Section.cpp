@@ -96,9 +96,10 @@ Section::Section(const Model &m) : m_model(&m)
 
 bool Section::keepOrder(const Piece *first, int count, double x0, double x1) const
 {
-    // Straight pieces that keep their order at both ends of the stretch, with half the tolerance to
-    // spare, keep it all across. Rounding takes a few units in the last place of the pieces' sizes,
-    // which must leave the other half alone.
+    // Straight pieces that keep their order at both ends of a stretch keep it all across, so that a
+    // centre line there cannot find a line out of place, if rounding cannot take up what is left:
+    // half the tolerance is kept to spare, and rounding takes a few units in the last place of the
+    // pieces' sizes (reach), less than the other half while 1e-13 of them is less than the tolerance.
     const double tol = choices::kAbsoluteTolerance * m_size;
     double reach = 0;
     for (int k = 0; k < count; ++k) {

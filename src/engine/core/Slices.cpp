@@ -10,7 +10,7 @@ namespace zovek::engine {
 
 namespace {
 
-using Crossing = Section::Crossing;
+// The lines over a centre line, as the section's pieces there.
 using Column = std::span<const Section::Piece>;
 
 // The weight per unit area of the column at x above level `from` (and above the base yb).
@@ -99,7 +99,7 @@ inline double porePressure(const Model &m, double x, int side, double yb, int so
     return 0;
 }
 
-// setStrength, for the slices' loop.
+// setStrength. Inline, as porePressure is, so that the slices' loop works both out in place.
 inline void strength(const Section &s, Slice &sl)
 {
     const Soil &soil = s.model().soil(sl.soil);
@@ -121,14 +121,14 @@ inline void strength(const Section &s, Slice &sl)
     }
 }
 
-// measureAbove, with the water tables looked up from where `tables` last found them.
+// measureAbove on the lines over the slice's centre line (at least one), the water tables looked up
+// from where `tables` last found them.
 void measure(const Section &s, Column col, int side, Slice &sl, TableCursors &tables)
 {
     const Model &m = s.model();
     const double tol = choices::kAbsoluteTolerance * s.size();
-    const double yb = sl.yBase;
+    const double x = sl.x, yb = sl.yBase;
     // The soil at the base: the highest line at or below it.
-    const double x = sl.x;
     size_t base = 0;
     for (size_t k = col.size() - 1; k-- > 0;)
         if (col[k].y(x) <= yb + tol) {
@@ -147,7 +147,7 @@ void measure(const Section &s, Column col, int side, Slice &sl, TableCursors &ta
         }
     }
     sl.soil = col[base].line;
-    sl.yTop = top;
+    sl.yTop = top; // the last line's, the ground's
     sl.W = w * sl.b;
     sl.yW = w > 0 ? moment / w : 0.5 * (yb + sl.yTop);
     sl.u = m.poreScale * porePressure(m, sl.x, side, yb, sl.soil, col, tables);
