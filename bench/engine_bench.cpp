@@ -379,15 +379,12 @@ private:
     MassShape m_shape;
 };
 
-// Why a data file is refused before its run (by the reading, the checks, or as a feature not
-// computed yet), if it is.
+// Why a data file is refused before its run (by the reading or the checks), if it is.
 std::optional<Message> refused(const ModelRead &r)
 {
     if (r.refusal)
         return r.refusal;
-    if (auto m = checkModel(r.model))
-        return m;
-    return notComputed(r.model);
+    return checkModel(r.model);
 }
 
 // What a run tells, on a terminal that nobody reads: the program's choices, no lines.

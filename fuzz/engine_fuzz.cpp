@@ -1,7 +1,7 @@
 // The analysis engine on a data file's bytes: read, checked, and, when it computes them, every
 // case run. No bytes may crash or hang it, and what it answers must hold together: a refusal or
 // an error that ends a run is an error message with a text, and a run that ends well has a
-// critical circle with a finite factor for every case.
+// critical circle or mass with a finite factor for every case (both in a combined run).
 // A grid beyond the divisions an expansion may reach must be refused before any centre is run.
 // Work per input is bounded: any other grid keeps at most kDivisions divisions each way, so that a
 // grid and the search after it fit in the budget, and after kCentres centres the progress asks the
@@ -54,11 +54,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         check(read.refusal->isError() && !read.refusal->text.empty());
         return 0;
     }
-    for (const auto &refusal : {checkModel(read.model), notComputed(read.model)})
-        if (refusal) {
-            check(refusal->isError() && !refusal->text.empty());
-            return 0;
-        }
+    if (const auto refusal = checkModel(read.model)) {
+        check(refusal->isError() && !refusal->text.empty());
+        return 0;
+    }
     Model &m = read.model;
     const bool oversized = m.nsrch == 0 && (m.nd12 + 1.0) * (m.nd23 + 1.0) > choices::kMostCentres;
     if (!oversized) {
@@ -75,8 +74,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         return 0;
     check(run.cases.size() == read.model.seic.size());
     for (const CaseResult &c : run.cases) {
-        check(c.found && !c.records.empty());
-        check(std::isfinite(c.critical.surface.fs));
+        // The section's part: a run of the section alone, or a combined run's first part.
+        if (twoDimensional(m) || combinedRun(m))
+            check(c.found && !c.records.empty() && std::isfinite(c.critical.fs()));
+        if (twoDimensional(m)) {
+            check(!c.threeD);
+            continue;
+        }
+        check(c.threeD && c.threeD->found && !c.threeD->records.empty() && std::isfinite(c.threeD->critical.fs()));
+        // A combined run's critical mass is its lowest step's, with that step's ends.
+        if (combinedRun(m)) {
+            const EndsRun &ends = c.threeD->ends.value();
+            check(ends.critical >= 0 && ends.steps[size_t(ends.critical)].counts());
+            check(c.threeD->critical.hel == ends.best().hel && c.threeD->critical.hcl == ends.best().hcl);
+        }
     }
     return 0;
 }

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <numbers>
 #include <string>
 
 namespace zovek::engine::testing {
@@ -65,5 +66,94 @@ inline RunResult run(const Model &m)
         qFatal("model refused: %s", refusal->text.c_str());
     return analyse(m);
 }
+
+// A force on a slice and where it acts, in the section's axes.
+struct Acting
+{
+    Point f, at;
+    double moment(Point about) const { return (at.x - about.x) * f.y - (at.y - about.y) * f.x; }
+};
+
+// Everything on slice i but the forces between slices, for factor f and the effective normal force
+// n on its base: its weight and seismic force at its centre of gravity, the loads on it, and the
+// base's normal and shear forces at the middle of the base.
+std::vector<Acting> actingOn(const std::vector<Slice> &slices, const Loading &load, size_t i, double f, double n)
+{
+    const Slice &s = slices[i];
+    const double d = load.dir, l = s.b / s.cosA;
+    std::vector<Acting> out{{{0, -s.W}, {s.x, s.yW}}, {{-d * load.k * s.W, 0}, {s.x, s.yW}}};
+    for (const PointLoad &p : load.loads)
+        if (p.slice == i)
+            out.push_back({{p.fx, p.fy}, p.at});
+    const double tanPhi = s.curved ? curvedTanPhi(s, n / l, load.curvedPressure) : s.tanPhi;
+    const double shear = (s.c * l + n * tanPhi) / f, normal = n + s.u * l;
+    const Point base{s.x, s.yBase};
+    out.push_back({{-d * s.sinA * normal, s.cosA * normal}, base}); // normal to the base, into the mass
+    out.push_back({{d * s.cosA * shear, s.sinA * shear}, base});    // along the base, against the sliding
+    return out;
+}
+
+// The equilibrium of a mass's slices with the forces between them inclined at delta degrees, for
+// factor f, worked out from the forces on each slice alone (straight envelopes, whose shear grows
+// with the normal force in proportion): each base's effective normal force from its slice's
+// equilibrium across the side forces, then what the whole mass's forces along them and its moment
+// about the centre come to (fractions of its weight, and of its weight times its width); both are
+// zero where f and delta solve the Spencer methods' equations. mAlpha: the least share of a base's
+// normal force in its slice's equilibrium across the side forces.
+struct SideForceBalance
+{
+    double force = 0, moment = 0;
+    double mAlpha = INFINITY;
+};
+
+class SideForces
+{
+public:
+    SideForces(const SurfaceResult &r, double f) : m_dir(r.loading.dir), m_width(r.cut.b - r.cut.a)
+    {
+        const std::vector<Slice> &sl = r.slices.slices;
+        // Each slice's forces with no normal force on its base and with a unit one, and their moments.
+        for (size_t i = 0; i < sl.size(); ++i) {
+            m_weight += sl[i].W;
+            Sums s;
+            for (const Acting &a : actingOn(sl, r.loading, i, f, 0))
+                s.f0.x += a.f.x, s.f0.y += a.f.y, s.m0 += a.moment(r.loading.centre);
+            for (const Acting &a : actingOn(sl, r.loading, i, f, 1))
+                s.f1.x += a.f.x, s.f1.y += a.f.y, s.m1 += a.moment(r.loading.centre);
+            m_slices.push_back(s);
+        }
+    }
+
+    SideForceBalance at(double delta) const
+    {
+        const double t = delta * std::numbers::pi / 180;
+        const Point along{m_dir * std::cos(t), std::sin(t)}; // the side forces' direction, against the sliding
+        const auto across = [&](Point v) { return v.y * along.x - v.x * along.y; };
+        SideForceBalance out;
+        double fx = 0, fy = 0, moment = 0;
+        for (const Sums &s : m_slices) {
+            const double per = across(s.f1) - across(s.f0);
+            out.mAlpha = std::min(out.mAlpha, m_dir * per);
+            const double n = -across(s.f0) / per;
+            fx += s.f0.x + n * (s.f1.x - s.f0.x);
+            fy += s.f0.y + n * (s.f1.y - s.f0.y);
+            moment += s.m0 + n * (s.m1 - s.m0);
+        }
+        out.force = (fx * along.x + fy * along.y) / m_weight;
+        out.moment = moment / (m_weight * m_width);
+        return out;
+    }
+
+private:
+    struct Sums
+    {
+        Point f0{0, 0}, f1{0, 0};
+        double m0 = 0, m1 = 0;
+    };
+    std::vector<Sums> m_slices;
+    double m_dir, m_width, m_weight = 0;
+};
+
+inline SideForceBalance sideForceBalance(const SurfaceResult &r, double f, double delta) { return SideForces(r, f).at(delta); }
 
 } // namespace zovek::engine::testing

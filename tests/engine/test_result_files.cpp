@@ -114,6 +114,7 @@ private slots:
     void printoutOfASpencerMethodWithoutFactor();
     void slicesOfCurvedEnvelopeAndSI();
     void printoutFitsItsWidth();
+    void threeDimensionalPrintoutNamesItsChoices();
     void titleWithQuotesReadsBack();
     void noncircularSurfacesAsComputed();
     void unitSystemAsComputed_data();
@@ -574,8 +575,8 @@ void TestResultFiles::slicesOfCurvedEnvelopeAndSI()
 }
 
 // No line of the printout of any shipped sample runs past 78 columns: its own run (a
-// three-dimensional one as its two-dimensional part), by the Spencer method with every circle
-// listed, and a run that an error stops.
+// three-dimensional one as it stands and as its two-dimensional part), by the Spencer method with
+// every circle listed, and a run that an error stops.
 void TestResultFiles::printoutFitsItsWidth()
 {
     const auto check = [](const std::string &name, Model m) {
@@ -592,6 +593,8 @@ void TestResultFiles::printoutFitsItsWidth()
         const std::string name = entry.path().stem().string();
         ModelRead r = readModel(sampleBytes(name));
         QVERIFY2(!r.refusal, name.c_str());
+        if (r.model.threed != 0)
+            check(name + " in three dimensions", r.model);
         r.model.threed = 0;
         check(name, r.model);
         r.model.nprt = 1;
@@ -605,6 +608,32 @@ void TestResultFiles::printoutFitsItsWidth()
     ModelRead r = readModel(sampleBytes("SP1"));
     r.model.grid = {{{140, 165}, {140, 140}, {160, 140}}}; // grows past its limit: error 26
     check("SP1", r.model);
+}
+
+// A three-dimensional run's printout adds the choices of three-dimensional analysis to the head,
+// each wrapped to the width with its words in their order, and its summary's lowest mass; a
+// two-dimensional one has none of them.
+void TestResultFiles::threeDimensionalPrintoutNamesItsChoices()
+{
+    const auto joined = [](const std::string &text) {
+        std::string out;
+        for (const std::string &l : linesOf(text))
+            out += " " + l.substr(std::min(l.find_first_not_of(' '), l.size()));
+        return out;
+    };
+    const SampleRun &solid = sampleRun("SP3", sampleBytes("SP3"));
+    QVERIFY2(solid.ok, solid.why.c_str());
+    const std::string text = joined(printout("SP3.DAT", solid.model, solid.run));
+    const SampleRun &flat = sampleRun("SP1", sampleBytes("SP1"));
+    const std::string flatText = joined(printout("SP1.DAT", flat.model, flat.run));
+    for (const std::string &note : threeDChoiceNotes()) {
+        QVERIFY2(text.find(note) != std::string::npos, note.c_str());
+        QVERIFY(flatText.find(note) == std::string::npos);
+    }
+    const CriticalMass &c = solid.run.cases.front().threeD->critical;
+    QVERIFY(text.find("MINIMUM FACTOR OF SAFETY (3D) = " + fixedText(c.fs(), 3)) != std::string::npos);
+    QVERIFY(text.find("CASE 1: F.S. (3D) = " + fixedText(c.fs(), 3) + " AT CENTER " + pointText(c.centre.centre)) !=
+            std::string::npos);
 }
 
 void TestResultFiles::titleWithQuotesReadsBack()

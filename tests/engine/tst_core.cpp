@@ -35,38 +35,33 @@ double factor(const Model &m, Point c, double r, int method)
     return evaluateSurface(s, circleTrace(s, c, r), c, {0, method}).fs;
 }
 
-// A force on a slice and where it acts, in the section's axes.
-struct Acting
-{
-    Point f, at;
-    double moment(Point about) const { return (at.x - about.x) * f.y - (at.y - about.y) * f.x; }
-};
-
-// Everything on slice i but the forces between slices, for factor f and the effective normal force
-// n on its base: its weight and seismic force at its centre of gravity, the loads on it, and the
-// base's normal and shear forces at the middle of the base.
-std::vector<Acting> actingOn(const std::vector<Slice> &slices, const Loading &load, size_t i, double f, double n)
-{
-    const Slice &s = slices[i];
-    const double d = load.dir, l = s.b / s.cosA;
-    std::vector<Acting> out{{{0, -s.W}, {s.x, s.yW}}, {{-d * load.k * s.W, 0}, {s.x, s.yW}}};
-    for (const PointLoad &p : load.loads)
-        if (p.slice == i)
-            out.push_back({{p.fx, p.fy}, p.at});
-    const double tanPhi = s.curved ? curvedTanPhi(s, n / l, load.curvedPressure) : s.tanPhi;
-    const double shear = (s.c * l + n * tanPhi) / f, normal = n + s.u * l;
-    const Point base{s.x, s.yBase};
-    out.push_back({{-d * s.sinA * normal, s.cosA * normal}, base}); // normal to the base, into the mass
-    out.push_back({{d * s.cosA * shear, s.sinA * shear}, base});    // along the base, against the sliding
-    return out;
-}
-
 // A surface of a sample (a circle, or noncircular surface `surface` about the centre) by one method.
 SurfaceResult surfaceOf(const Model &m, Point c, double r, int surface, CaseSetup cs)
 {
     const Section s(m);
     const Trace t = surface > 0 ? Trace::polyline(m.surfaces[size_t(surface - 1)]) : circleTrace(s, c, r);
     return evaluateSurface(s, t, c, cs, true);
+}
+
+// The force along side forces at delta degrees, at the factor that meets the moment there (the
+// secant method from f), from the forces on each slice; settled false where no positive factor does.
+struct AtAngle
+{
+    double delta = 0, f = 0, force = 0, mAlpha = 0;
+    bool settled = false;
+};
+
+AtAngle atMomentFactor(const SurfaceResult &r, double delta, double f)
+{
+    double f0 = f, f1 = 1.01 * f;
+    double m0 = sideForceBalance(r, f0, delta).moment, m1 = sideForceBalance(r, f1, delta).moment;
+    for (int it = 0; it < 100 && std::fabs(f1 - f0) > 1e-13 * std::fabs(f1); ++it) {
+        const double f2 = f1 - m1 * (f1 - f0) / (m1 - m0);
+        f0 = f1, m0 = m1;
+        f1 = f2, m1 = sideForceBalance(r, f1, delta).moment;
+    }
+    const SideForceBalance b = sideForceBalance(r, f1, delta);
+    return {delta, f1, b.force, b.mAlpha, f1 > 0 && std::isfinite(f1) && std::fabs(b.moment) <= 1e-9};
 }
 
 } // namespace
@@ -632,11 +627,11 @@ private slots:
         }
     }
 
-    // Where Newton's method alone does not settle, the original Spencer method looks for the angle
-    // between others: what it finds meets each slice's equilibrium across the side forces, the whole
-    // mass's force along them and its moment about the centre. Every circle about these centres that
-    // gets a factor is checked, and among them some that Newton's method alone leaves without one.
-    void originalSpencerMeetsBoth_data()
+    // What the Spencer methods find meets each slice's equilibrium across the side forces, the whole
+    // mass's force along them and its moment about the centre, at an admissible angle (every base's
+    // m-alpha at least the limit), and the two methods find the same. Every circle about these
+    // centres is checked; among them are circles on which several angles meet both equilibria.
+    void spencerSolutionsMeetBoth_data()
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<Point>("centre");
@@ -644,41 +639,173 @@ private slots:
         QTest::newRow("EX8A, curved envelope") << "EX8A" << Point{-50, 85};
         QTest::newRow("EX10, water on an end face") << "EX10" << Point{30, 130};
         QTest::newRow("SP2, wall") << "SP2" << Point{28, 120};
+        QTest::newRow("EX2, anchors") << "EX2" << Point{200, 40};
     }
 
-    void originalSpencerMeetsBoth()
+    void spencerSolutionsMeetBoth()
     {
         QFETCH(QString, file);
         QFETCH(Point, centre);
         const Model m = sample(file.toStdString());
         const Section sec(m);
-        int newtonAlone = 0;
+        int found = 0;
         for (const CircleRun &run : evaluateCentre(sec, centre, {0, 3}).circles) {
             const SurfaceResult r = surfaceOf(m, centre, run.r, 0, {0, 3});
             const MethodResult &d = r.detail;
-            if (!d.converged)
+            const SurfaceResult r4 = surfaceOf(m, centre, run.r, 0, {0, 4});
+            QCOMPARE(r4.converged, r.converged);
+            QCOMPARE(r4.fs, r.fs);
+            if (!(r.fs < choices::kNoFactor))
                 continue;
-            newtonAlone += surfaceOf(m, centre, run.r, 0, {0, 4}).detail.converged ? 0 : 1;
+            ++found;
+            QCOMPARE(r4.detail.delta, d.delta);
             const std::vector<Slice> &sl = r.slices.slices;
             double weight = 0;
             for (const Slice &x : sl)
                 weight += x.W;
             const double width = r.cut.b - r.cut.a, delta = d.delta * std::numbers::pi / 180;
             const Point along{r.loading.dir * std::cos(delta), std::sin(delta)};
+            const auto across = [&](const std::vector<Acting> &on) {
+                double sum = 0;
+                for (const Acting &a : on)
+                    sum += a.f.y * along.x - a.f.x * along.y;
+                return sum;
+            };
             double force = 0, moment = 0;
             for (size_t i = 0; i < sl.size(); ++i) {
-                double across = 0;
-                for (const Acting &a : actingOn(sl, r.loading, i, d.fs, d.normal[i])) {
-                    across += a.f.y * along.x - a.f.x * along.y;
+                const std::vector<Acting> on = actingOn(sl, r.loading, i, d.fs, d.normal[i]);
+                for (const Acting &a : on) {
                     force += a.f.x * along.x + a.f.y * along.y;
                     moment += a.moment(centre);
                 }
-                QVERIFY2(std::fabs(across) <= 1e-5 * weight, qPrintable(QStringLiteral("R %1 slice %2").arg(run.r).arg(i + 1)));
+                QVERIFY2(std::fabs(across(on)) <= 1e-5 * weight, qPrintable(QStringLiteral("R %1 slice %2").arg(run.r).arg(i + 1)));
+                // The share of the base's normal force in the slice's equilibrium across the side forces.
+                const double mAlpha = r.loading.dir * (across(actingOn(sl, r.loading, i, d.fs, d.normal[i] + 1)) - across(on));
+                QVERIFY2(mAlpha >= choices::kSpencerLeastMAlpha - 1e-9,
+                         qPrintable(QStringLiteral("R %1 slice %2: m-alpha %3").arg(run.r).arg(i + 1).arg(mAlpha)));
             }
             QVERIFY2(std::fabs(force) <= 1e-5 * weight && std::fabs(moment) <= 1e-5 * weight * width,
                      qPrintable(QStringLiteral("R %1: F %2 at %3 degrees").arg(run.r).arg(d.fs).arg(d.delta)));
         }
-        QVERIFY(newtonAlone > 0);
+        QVERIFY(found > 0);
+    }
+
+    // Where the moment and force factors meet at several angles, both Spencer methods take the one
+    // nearest level side forces: between level and it, on either side, the force along the side
+    // forces at the moment's factor keeps its sign (looked at a quarter of a degree apart, from the
+    // forces on each slice), and farther out it changes sign again (Newton's method from level side
+    // forces alone settles on the farther angle here).
+    void nearestSolution_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<Point>("centre");
+        QTest::addColumn<double>("radius");
+        QTest::newRow("EX2, anchors") << "EX2" << Point{200, 40} << 35.3137;
+        QTest::newRow("EX3C, wall") << "EX3C" << Point{85, 145} << 43.7058;
+    }
+
+    void nearestSolution()
+    {
+        QFETCH(QString, file);
+        QFETCH(Point, centre);
+        QFETCH(double, radius);
+        const Model m = sample(file.toStdString());
+        const SurfaceResult r = surfaceOf(m, centre, radius, 0, {0, 3});
+        const SurfaceResult r4 = surfaceOf(m, centre, radius, 0, {0, 4});
+        QVERIFY(r.detail.converged && r4.detail.converged);
+        QCOMPARE(r4.fs, r.fs);
+        const double found = r.detail.delta;
+        QCOMPARE(r4.detail.delta, found);
+        const SideForceBalance at = sideForceBalance(r, r.fs, found);
+        QVERIFY(std::fabs(at.force) <= 1e-6 && std::fabs(at.moment) <= 1e-6);
+        const AtAngle level = atMomentFactor(r, 0, r.fs);
+        QVERIFY(level.settled && level.mAlpha >= choices::kSpencerLeastMAlpha);
+        for (const double side : {1.0, -1.0})
+            for (double delta = 0.25; delta < std::fabs(found) - 0.25; delta += 0.25) {
+                const AtAngle t = atMomentFactor(r, side * delta, r.fs);
+                QVERIFY2(t.settled && (t.force > 0) == (level.force > 0),
+                         qPrintable(QStringLiteral("a solution nearer level near %1 degrees").arg(side * delta)));
+            }
+        // Farther out, on one side or the other, the sign changes once more at an admissible angle.
+        bool farther = false;
+        for (const double side : {1.0, -1.0}) {
+            AtAngle last = atMomentFactor(r, side * (std::fabs(found) + 0.25), r.fs);
+            for (double delta = std::fabs(found) + 0.5; delta <= choices::kSpencerBracketReach && !farther; delta += 0.25) {
+                const AtAngle next = atMomentFactor(r, side * delta, last.f);
+                farther = std::min(last.mAlpha, next.mAlpha) >= choices::kSpencerLeastMAlpha && (next.force > 0) != (last.force > 0);
+                last = next;
+            }
+        }
+        QVERIFY(farther);
+    }
+
+    // A solution of the equations where a base's m-alpha is below the limit is the pole's, not the
+    // soil's: next to where the base's normal force grows without bound, the factors swing from
+    // anything to anything. Such circles get no factor from either Spencer method, with warning 3 for
+    // a single circle by the original Spencer method and error 9 by the Spencer method. EX9A with soil
+    // 1 frictionless: both equilibria are met at -64.3 degrees at 0.234 (m-alpha 0.03, five bases
+    // pulled rather than pressed), where level side forces give 0.82. EX10: at -79.1 degrees at 1.931
+    // and at 75.1 at 1.973, both past a pole; there the moment is met by more than one factor, and
+    // those two lie off the factor followed here from level side forces, so only the first row shows
+    // its solutions.
+    void inadmissibleSolutions_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("soil1Frictionless");
+        QTest::addColumn<Point>("centre");
+        QTest::addColumn<double>("radius");
+        QTest::addColumn<bool>("followed"); // the factor followed from level meets the force beyond the limit
+        QTest::newRow("EX9A, soil 1 frictionless") << "EX9A" << true << Point{33, 70} << 77.4846 << true;
+        QTest::newRow("EX10, water on an end face") << "EX10" << false << Point{30, 130} << 120.7584 << false;
+    }
+
+    void inadmissibleSolutions()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, soil1Frictionless);
+        QFETCH(Point, centre);
+        QFETCH(double, radius);
+        QFETCH(bool, followed);
+        const auto model = [&](int method) {
+            return sample(file.toStdString(), [&](Model &m) {
+                singleCircle(centre.x, centre.y, radius, method)(m);
+                if (soil1Frictionless)
+                    m.soils[0].phid = 0;
+            });
+        };
+        const RunResult r3 = run(model(3)), r4 = run(model(4));
+        QVERIFY(r3.ok());
+        const SurfaceResult &s = r3.cases[0].critical.surface;
+        QVERIFY(!s.detail.converged);
+        QCOMPARE(s.fs, choices::kNoFactor);
+        QCOMPARE(int(r3.messages.size()), 1);
+        QCOMPARE(r3.messages[0].number, 3);
+        QVERIFY(!r3.messages[0].isError());
+        QVERIFY(!r4.ok());
+        QCOMPARE(r4.messages.back().number, 9);
+        // Every solution, narrowed down from a change of sign of the force at the moment's factor
+        // (followed from one angle to the next), lies where a base's m-alpha is below the limit.
+        const SurfaceResult k = surfaceOf(model(3), centre, radius, 0, {0, 3});
+        int solutions = 0;
+        AtAngle last = atMomentFactor(k, -choices::kSpencerBracketReach, r3.cases[0].critical.normal.fs);
+        for (double delta = -choices::kSpencerBracketReach + 0.25; delta <= choices::kSpencerBracketReach; delta += 0.25) {
+            const AtAngle next = atMomentFactor(k, delta, last.settled ? last.f : r3.cases[0].critical.normal.fs);
+            if (last.settled && next.settled && (next.force > 0) != (last.force > 0)) {
+                AtAngle a = last, b = next;
+                for (int it = 0; it < 60; ++it) {
+                    const AtAngle m = atMomentFactor(k, 0.5 * (a.delta + b.delta), a.f);
+                    ((m.force > 0) == (a.force > 0) ? a : b) = m;
+                }
+                if (a.settled && std::fabs(a.force) <= 1e-6) {
+                    ++solutions;
+                    QVERIFY2(a.mAlpha < choices::kSpencerLeastMAlpha,
+                             qPrintable(QStringLiteral("%1 at %2 degrees, m-alpha %3").arg(a.f).arg(a.delta).arg(a.mAlpha)));
+                }
+            }
+            last = next;
+        }
+        if (followed)
+            QVERIFY(solutions > 0);
     }
 
     // Where the moment and force factors meet at no angle, the original Spencer method gives the

@@ -33,7 +33,6 @@
 #include <cstring>
 #include <functional>
 #include <memory>
-#include <set>
 #include <thread>
 
 #include <fcntl.h>
@@ -198,14 +197,17 @@ private slots:
     void dataFileChangedDuringTheRun();
     void commandLine_data();
     void commandLine();
-    void helpNamesEveryRefusal();
+    void threeDimensionalSamples_data();
+    void threeDimensionalSamples();
     void runWithoutAWindow_data();
     void runWithoutAWindow();
     void windowWithoutItsModule();
     void windowFromTheModuleBesideTheProgram();
     void windowShowsProgressAndFinalFactor();
     void closingTheWindowCancelsTheRun();
+    void methodForNoncircularSurfaces_data();
     void methodForNoncircularSurfaces();
+    void windowAsksForTheMethod_data();
     void windowAsksForTheMethod();
     void windowOpensBesideTheMainScreen_data();
     void windowOpensBesideTheMainScreen();
@@ -288,9 +290,10 @@ void TestProgram::refusedDataFile_data()
         << QByteArray::fromStdString(editLines(editLines(editLines(editLines(sp1, "11", {" 0   0   (11) DMIN NRCZ"}), "13", {}),
                                                          "14", {}), "15", {}))
         << "NUMBER OF RADIUS CONTROL ZONES SHOULD NOT BE ZERO.";
-    QTest::newRow("three-dimensional")
-        << QByteArray::fromStdString(sampleBytes("SP3"))
-        << "THIS ENGINE DOES NOT COMPUTE THREE-DIMENSIONAL ANALYSIS (THREED = 1 OR 2) YET.";
+    QTest::newRow("the Spencer method in three dimensions")
+        << QByteArray::fromStdString(editLines(sampleBytes("SP3"), "28", {" 0   10   3   4   0   0     (28) NSRCH NSLI NAC MTHD NFO SSN"}))
+        << "INPUT ERROR: DATA INPUT IS INCOMPLETE BECAUSE OF AN ERROR IN LINE 28. MTHD IS 4: THE SPENCER METHOD IS NOT "
+           "USED IN THREE-DIMENSIONAL ANALYSIS (THREED = 1 OR 2); USE MTHD 1, 2 OR 3.";
 }
 
 void TestProgram::refusedDataFile()
@@ -523,27 +526,35 @@ void TestProgram::commandLine()
     QVERIFY2(r.err.contains(stderrHas), qPrintable(r.err));
 }
 
-void TestProgram::helpNamesEveryRefusal()
+void TestProgram::threeDimensionalSamples_data()
 {
-    const Ran r = runProgram({QStringLiteral("--help")});
+    QTest::addColumn<QString>("name");
+    for (const char *name : {"SP3", "SP4", "EX11", "EX12", "EX13", "EX14", "EX15", "EX16", "EX17"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+// Every three-dimensional sample as shipped runs from a terminal to its results, with its
+// three-dimensional minimum among the lines, the same as the printout's.
+void TestProgram::threeDimensionalSamples()
+{
+    QFETCH(QString, name);
+    QTemporaryDir dir;
+    const QString folder = dir.path() + "/";
+    const std::string bytes = sampleBytes(name.toStdString());
+    QVERIFY(writeFile(folder + name + ".DAT", bytes));
+    const Ran r = runProgram({QStringLiteral("--batch"), folder + name});
     QCOMPARE(r.exitCode, 0);
-    // Each feature the engine refuses, in the words of its refusal, on a sample that needs it.
-    const std::string sp1 = sampleBytes("SP1");
-    const std::vector<std::string> refused{sampleBytes("SP3"), sampleBytes("SP4")};
-    std::set<std::string> features;
-    for (const std::string &bytes : refused) {
-        const ModelRead read = readModel(bytes);
-        QVERIFY(!read.refusal);
-        const std::optional<Message> refusal = notComputed(read.model);
-        QVERIFY(refusal);
-        const std::string &text = refusal->text;
-        const size_t from = text.find("COMPUTE ") + 8, to = text.rfind(" YET.");
-        QVERIFY(to > from);
-        const std::string feature = text.substr(from, to - from);
-        QVERIFY2(r.out.contains(QString::fromStdString("  " + feature + "\n")), text.c_str());
-        features.insert(feature);
-    }
-    QCOMPARE(features.size(), size_t(1));
+    QCOMPARE(resultsIn(folder, name).size(), 4);
+    const qsizetype at = r.out.indexOf(QStringLiteral("CASE 1: MINIMUM FACTOR OF SAFETY (3D) = "));
+    QVERIFY2(at >= 0, qPrintable(r.out));
+    const QString factor = r.out.mid(at + 40, 5);
+    // A combined run tells each search of its steps of HEL, and the centres each has run.
+    if (name == "SP3")
+        QVERIFY2(r.out.contains(QStringLiteral("3D SEARCH 1, HEL STEP 1: HEL = 29.105, HCL = 150.000\nSEARCH: 15 CENTERS\n"
+                                               "3D SEARCH 2, HEL STEP 1: HEL = 29.105, HCL = 133.191\n")),
+                 qPrintable(r.out));
+    QVERIFY2(readFile(folder + name + ".TXT").contains(("MINIMUM FACTOR OF SAFETY (3D) = " + factor).toLatin1()),
+             qPrintable(factor));
 }
 
 void TestProgram::runWithoutAWindow_data()
@@ -697,51 +708,96 @@ void TestProgram::closingTheWindowCancelsTheRun()
 QTEST_MAIN(TestProgram)
 // With the simplified Bishop method on noncircular surfaces, a run from a terminal warns and takes
 // the Spencer method; the printout says which the data file asked for.
-void TestProgram::methodForNoncircularSurfaces()
+void TestProgram::methodForNoncircularSurfaces_data()
 {
-    QTemporaryDir dir;
-    const QString folder = dir.path() + "/";
-    QVERIFY(writeFile(folder + "EX5.DAT", sampleBytes("EX5")));
-    const Ran r = runProgram({QStringLiteral("--batch"), folder + "EX5"});
-    QCOMPARE(r.exitCode, 0);
-    QVERIFY2(r.out.contains(QStringLiteral("WARNING: NORMAL OR SIMPLIFIED BISHOP METHOD IS INAPPROPRIATE")), qPrintable(r.out));
-    QVERIFY(r.out.contains(QStringLiteral("THE RUN USES MTHD = 4 (SPENCER METHOD).")));
-    QVERIFY(r.out.contains(QStringLiteral("CASE 1: MINIMUM FACTOR OF SAFETY = 1.734 ON SURFACE 2, BY THE SPENCER METHOD")));
-    QVERIFY(r.out.contains(QStringLiteral("CASE 2: MINIMUM FACTOR OF SAFETY = 1.316 ON SURFACE 2")));
-    const QByteArray txt = readFile(folder + "EX5.TXT");
-    QVERIFY(txt.contains("MTHD IS 2 IN THE DATA FILE; THIS RUN USES MTHD = 4 (SPENCER)"));
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("warning");
+    QTest::addColumn<int>("method");
+    QTest::addColumn<QString>("minimum");
+    QTest::newRow("2D noncircular") << "EX5" << "WARNING: NORMAL OR SIMPLIFIED BISHOP METHOD IS INAPPROPRIATE" << 4
+                                    << "CASE 1: MINIMUM FACTOR OF SAFETY = 1.734 ON SURFACE 2, BY THE SPENCER METHOD";
+    // In three dimensions the Spencer method is not used: the original Spencer method suits them.
+    QTest::newRow("3D end planes") << "SP4" << "WARNING: ONLY THE ORIGINAL SPENCER METHOD (MTHD = 3) SHOULD BE USED WHEN THREED = 2."
+                                   << 3 << "CASE 1: MINIMUM FACTOR OF SAFETY (3D) = 2.028 AT CENTER (10.000, 415.000)";
+    QTest::newRow("3D composite") << "EX13"
+                                  << "WARNING: ONLY THE ORIGINAL SPENCER METHOD (MTHD = 3) SHOULD BE USED FOR NONCIRCULAR OR "
+                                     "COMPOSITE FAILURE SURFACES."
+                                  << 3 << "CASE 1: MINIMUM FACTOR OF SAFETY (2D) = 1.384";
 }
 
-// In its window the engine asks which of the two Spencer methods to run.
-void TestProgram::windowAsksForTheMethod()
+void TestProgram::methodForNoncircularSurfaces()
 {
+    QFETCH(QString, name);
+    QFETCH(QString, warning);
+    QFETCH(int, method);
+    QFETCH(QString, minimum);
     QTemporaryDir dir;
     const QString folder = dir.path() + "/";
-    QVERIFY(writeFile(folder + "EX5.DAT", sampleBytes("EX5")));
-    const std::string argument = (folder + "EX5").toStdString();
-    EngineWindow w(folder + "EX5", [argument](RunListener &l) { return runEngine(argument, l); });
+    QVERIFY(writeFile(folder + name + ".DAT", sampleBytes(name.toStdString())));
+    const Ran r = runProgram({QStringLiteral("--batch"), folder + name});
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY2(r.out.contains(warning), qPrintable(r.out));
+    const QString uses = QStringLiteral("THE RUN USES MTHD = %1 (%2 METHOD).").arg(method).arg(method == 3 ? "ORIGINAL SPENCER" : "SPENCER");
+    QVERIFY(r.out.contains(uses));
+    QVERIFY(r.out.contains(minimum));
+    const QByteArray txt = readFile(folder + name + ".TXT");
+    QVERIFY(txt.contains(QStringLiteral("MTHD IS 2 IN THE DATA FILE; THIS RUN USES MTHD = %1").arg(method).toLatin1()));
+}
+
+void TestProgram::windowAsksForTheMethod_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("other"); // the other answer the question offers
+    QTest::addColumn<int>("method");
+    QTest::newRow("2D, original Spencer") << "EX5" << "Original Spencer" << "Spencer (MTHD = &4)" << 3;
+    QTest::newRow("3D, original Spencer") << "EX14" << "Original Spencer" << "Simplified Bishop (MTHD = &2)" << 3;
+    QTest::newRow("3D, the data's method") << "EX14" << "Simplified Bishop" << "Original Spencer (MTHD = &3)" << 2;
+}
+
+// In its window the engine asks which method to run: in two dimensions one of the two Spencer
+// methods, in three the original Spencer method or the data's simplified Bishop method.
+void TestProgram::windowAsksForTheMethod()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, answer);
+    QFETCH(QString, other);
+    QFETCH(int, method);
+    QTemporaryDir dir;
+    const QString folder = dir.path() + "/";
+    QVERIFY(writeFile(folder + name + ".DAT", sampleBytes(name.toStdString())));
+    const std::string argument = (folder + name).toStdString();
+    EngineWindow w(folder + name, [argument](RunListener &l) { return runEngine(argument, l); });
     QSignalSpy ended(&w, &EngineWindow::runEnded);
     QString asked;
+    QStringList offered;
     zovek::testing::whenShown<QMessageBox>([&](QMessageBox *box) {
         asked = box->text();
         for (QAbstractButton *b : box->buttons())
-            if (b->text().contains(QLatin1String("Original Spencer")))
+            offered << b->text();
+        for (QAbstractButton *b : box->buttons())
+            if (b->text().contains(answer))
                 b->click();
     });
     w.show();
     w.start();
     QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, kPatienceMs * 4);
     QVERIFY(asked.contains(QLatin1String("does not suit noncircular or composite")));
+    QCOMPARE(offered.size(), 2);
+    QVERIFY2(offered.contains(other), qPrintable(offered.join(QLatin1Char('|'))));
     QCOMPARE(w.exitCode(), 0);
-    QVERIFY(w.txtLines->toPlainText().contains(QStringLiteral("THE RUN USES MTHD = 3 (ORIGINAL SPENCER METHOD).")));
+    const QString lines = w.txtLines->toPlainText();
+    QCOMPARE(lines.contains(QStringLiteral("THE RUN USES MTHD = 3 (ORIGINAL SPENCER METHOD).")), method == 3);
+    QVERIFY(lines.contains(QStringLiteral(", BY THE %1 METHOD").arg(method == 3 ? "ORIGINAL SPENCER" : "SIMPLIFIED BISHOP")));
+    if (name != "EX5")
+        return;
     // Each case's minimum, as the lines give it.
     const QStringList minima = w.lblMinimum->text().split(QLatin1Char('\n'));
     QCOMPARE(minima.size(), 3);
     for (int k = 1; k <= 2; ++k) {
         const QString factor = minima[k].section(QLatin1Char(' '), 0, 0);
         QCOMPARE(minima[k], factor + " in case " + QString::number(k));
-        QVERIFY(w.txtLines->toPlainText().contains(QStringLiteral("CASE %1: MINIMUM FACTOR OF SAFETY = ").arg(k) + factor +
-                                                   " ON SURFACE"));
+        QVERIFY(lines.contains(QStringLiteral("CASE %1: MINIMUM FACTOR OF SAFETY = ").arg(k) + factor + " ON SURFACE"));
     }
     QVERIFY(readFile(folder + "EX5.TXT").contains("THIS RUN USES MTHD = 3 (ORIGINAL SPENCER)"));
 }

@@ -1,10 +1,13 @@
 // Properties every two-dimensional problem has, whatever its numbers, tried on every shipped one by
 // every method: the same slope drawn the other way round, moved or given in SI units has the same
-// factors; no water has the effect of water that does not reach the slope; without friction every
-// method gives a circle one factor.
+// factors; no water has the effect of water that does not reach the slope; the two Spencer methods,
+// which meet the same equations, find the same solutions; without friction every method gives a
+// circle one factor.
 
 #include "EngineFixture.h"
 #include "EngineSamples.h"
+
+#include "engine/core/Choices.h"
 
 #include <QDir>
 
@@ -95,7 +98,7 @@ QString compareRuns(const Model &a, const RunResult &ra, const Model &b, const P
                 for (const CentreResult *d : in)
                     if (std::hypot(d->centre.x - image.x, d->centre.y - image.y) <= 1e-9 * width(other.model()))
                         match = d;
-                const CentreResult run = match ? CentreResult{} : evaluateCentre(other, image, {x.seic, a.mthd});
+                const CentreResult run = match ? CentreResult{} : evaluateCentre(other, image, {x.seic, other.model().mthd});
                 const CentreResult &o = match ? *match : run;
                 const QString d = forward ? sameCircles(*c, o, p, tol) : sameCircles(o, *c, p, tol);
                 if (!d.isEmpty())
@@ -116,6 +119,18 @@ QString compareRuns(const Model &a, const RunResult &ra, const Model &b, const P
             return QStringLiteral("variance %1, in the other %2").arg(x.reliability->total()).arg(y.reliability->total());
     }
     return {};
+}
+
+// Every soil without friction. A cohesionless soil keeps some strength, so that it does not become a load.
+void withoutFriction(Model &m)
+{
+    for (Soil &s : m.soils) {
+        if (s.strengthless())
+            continue;
+        if (s.c == 0 && s.tsse != 3)
+            s.c = 100;
+        s.phid = s.phido = s.dphid = 0;
+    }
 }
 
 // A shipped problem by one method (and the problem changed by `edit`), and its run: each is run once.
@@ -146,23 +161,6 @@ Model siSample(const QString &file, const Model &english, const Edit &edit)
         qFatal("%s in SI refused", qPrintable(file));
     edit(r.model);
     return inSI(english, r.model);
-}
-
-// The rows a known defect of a method fails, with the defect: each is expected to fail, and fails
-// the test should it pass.
-void expectDefect()
-{
-    const QString twoAngles = QStringLiteral(
-        "(30, 130) R 120.758: two angles meet both equilibria, -79.1 degrees at 1.931 and 75.1 degrees at 1.973, and "
-        "the original Spencer method's search reaches one or the other as rounding falls: 1.931 as shipped, 1.973 %1");
-    static const std::map<QString, QString> defects = {
-        {"EX10 method 3 mirrored", twoAngles.arg("mirrored")},
-        {"EX10 method 3 moved", twoAngles.arg("moved")},
-        {"EX10 method 3 in SI", twoAngles.arg("in SI")},
-    };
-    const auto it = defects.find(QString::fromLatin1(QTest::currentDataTag()));
-    if (it != defects.end())
-        QEXPECT_FAIL("", qPrintable(it->second), Continue);
 }
 
 } // namespace
@@ -208,7 +206,6 @@ private slots:
         const auto refusal = checkModel(b);
         QVERIFY2(!refusal, refusal ? refusal->text.c_str() : "");
         const QString d = compareRuns(a, ra, b, p, 1e-6);
-        expectDefect();
         QVERIFY2(d.isEmpty(), qPrintable(d));
     }
 
@@ -258,65 +255,99 @@ private slots:
         QVERIFY2(d.isEmpty(), qPrintable(d));
     }
 
+    // The original Spencer method and the Spencer method meet the same equations (the Spencer
+    // method's moments of each slice add up to the whole mass's), so a surface that gets a factor
+    // from either gets the same from the other, and the same surfaces get none: the whole runs of
+    // each shipped problem by the two methods, and of EX9A with soil 1 without friction, whose search
+    // passes circles where both equilibria are met only next to a pole of a base's normal force.
+    // (Without friction, every circle is compared in frictionless below.)
+    void spencerMethodsAgree_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("change");
+        for (const QString &f : samples2D())
+            QTest::addRow("%s", qPrintable(f)) << f << QString();
+        QTest::addRow("EX9A, soil 1 frictionless") << QStringLiteral("EX9A") << QStringLiteral("soil 1 frictionless");
+    }
+
+    void spencerMethodsAgree()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, change);
+        const Edit edit = change.isEmpty() ? Edit() : Edit([](Model &m) { m.soils[0].phid = 0; });
+        const auto &[a, ra] = sampleRun(file, 3, change, edit);
+        const auto &[b, rb] = sampleRun(file, 4, change, edit);
+        QVERIFY(!checkModel(a));
+        const QString d = compareRuns(a, ra, b, {}, 1e-6);
+        QVERIFY2(d.isEmpty(), qPrintable(d));
+    }
+
     // Without friction the base forces of a circle pass through its centre, so the overall moment
     // alone gives the factor, and every method that meets it gives the same one. The simplified
-    // Bishop method meets it on every circle; the Spencer methods must meet the overall force along
-    // their side forces as well, which no angle may do: on every circle they find a factor for,
-    // it is the normal method's. Each circle the normal method's search runs is tried. (Composite
-    // and noncircular surfaces have base forces with arms, and the methods differ there.)
+    // Bishop method meets it on every circle. The Spencer methods must meet the overall force along
+    // their side forces as well, at an admissible angle: where they find no factor, no admissible
+    // angle out to the angles they try may meet it, which is checked here from the forces on each
+    // slice at angles a quarter of a degree apart. Each circle the normal method's search runs is
+    // tried. (Composite and noncircular surfaces have base forces with arms, and the methods differ
+    // there.)
     void frictionless_data()
     {
         QTest::addColumn<QString>("file");
-        QTest::addColumn<int>("method");
         for (const QString &f : samples2D()) {
             const Model m = sample(f.toStdString());
             if (m.nns == 0 && m.ssn == 0)
-                for (int k = 2; k <= 4; ++k)
-                    QTest::addRow("%s method %d", qPrintable(f), k) << f << k;
+                QTest::addRow("%s", qPrintable(f)) << f;
         }
     }
 
     void frictionless()
     {
         QFETCH(QString, file);
-        QFETCH(int, method);
         const Model m = sample(file.toStdString(), [](Model &m) {
             m.mthd = 1;
-            for (Soil &s : m.soils) {
-                if (s.strengthless())
-                    continue;
-                // A cohesionless soil keeps some strength, so that it does not become a load.
-                if (s.c == 0 && s.tsse != 3)
-                    s.c = 100;
-                s.phid = s.phido = s.dphid = 0;
-            }
+            withoutFriction(m);
         });
         const RunResult r = run(m);
         QVERIFY(r.ok());
         const Section s(m);
         int circles = 0, found = 0;
-        QString first;
         for (const CaseResult &c : r.cases)
             for (const CentreResult *centre : visited(c))
                 for (const CircleRun &circle : centre->circles) {
                     if (!circle.computed || circle.fs >= 1000)
                         continue;
-                    const Trace t = circleTrace(s, centre->centre, circle.r);
-                    const SurfaceResult other = evaluateSurface(s, t, centre->centre, {c.seic, method});
                     ++circles;
-                    if (method == 2)
-                        QVERIFY(other.fs < 1000);
-                    if (other.fs >= 1000)
+                    const Trace t = circleTrace(s, centre->centre, circle.r);
+                    const QString at = QStringLiteral("%1 R %2").arg(where(centre->centre)).arg(circle.r, 0, 'f', 6);
+                    const SurfaceResult bishop = evaluateSurface(s, t, centre->centre, {c.seic, 2});
+                    QVERIFY2(close(bishop.fs, circle.fs, 1e-6), qPrintable(at));
+                    const SurfaceResult s3 = evaluateSurface(s, t, centre->centre, {c.seic, 3});
+                    const SurfaceResult s4 = evaluateSurface(s, t, centre->centre, {c.seic, 4});
+                    QVERIFY2(s3.converged == s4.converged && close(s3.fs, s4.fs, 1e-6), qPrintable(at));
+                    if (s3.fs < 1000) {
+                        ++found;
+                        QVERIFY2(close(s3.fs, circle.fs, 1e-6),
+                                 qPrintable(QStringLiteral("%1: %2, the normal method %3").arg(at).arg(s3.fs, 0, 'f', 9).arg(circle.fs, 0, 'f', 9)));
                         continue;
-                    ++found;
-                    if (first.isEmpty() && !close(circle.fs, other.fs, 1e-6))
-                        first = QStringLiteral("%1 R %2: %3, the normal method %4")
-                                    .arg(where(centre->centre)).arg(circle.r, 0, 'f', 6).arg(other.fs, 0, 'f', 9).arg(circle.fs, 0, 'f', 9);
+                    }
+                    // No factor: on the mass that gave the normal method's factor, the force along the
+                    // side forces, at the factor the moment gives at every angle, keeps its sign over
+                    // each stretch of admissible angles.
+                    const SurfaceResult mass = evaluateSurface(s, t, centre->centre, {c.seic, 1}, true);
+                    const SideForces forces(mass, circle.fs);
+                    const double reach = choices::kSpencerBracketReach;
+                    SideForceBalance last = forces.at(-reach);
+                    for (double delta = -reach + 0.25; delta <= reach; delta += 0.25) {
+                        const SideForceBalance next = forces.at(delta);
+                        const bool admissible = std::min(last.mAlpha, next.mAlpha) >= choices::kSpencerLeastMAlpha;
+                        QVERIFY2(!admissible || (last.force > 0) == (next.force > 0),
+                                 qPrintable(QStringLiteral("%1: no factor, yet the force along the side forces changes sign "
+                                                           "between %2 and %3 degrees").arg(at).arg(delta - 0.25).arg(delta)));
+                        last = next;
+                    }
                 }
-        qInfo("%d of %d circles found a factor", found, circles);
+        qInfo("%d of %d circles found a factor by the Spencer methods", found, circles);
         QVERIFY(found > 0);
-        expectDefect();
-        QVERIFY2(first.isEmpty(), qPrintable(first));
     }
 };
 

@@ -72,6 +72,10 @@ const char *kEllipsoid = "ellipsoidal ends: with the base's normal force project
 const char *kNoBishop = "ellipsoidal ends: on the end columns at the toe, which lean far across the plane of sliding "
                         "and dip in the direction of sliding, the simplified Bishop method's m-alpha (cos ANGXZ COSDZ + "
                         "sin ANGXZ tan PHID / F) is negative near the quoted factor, and the method finds none";
+const char *kPastPole = "ellipsoidal ends: the moment and force factors of the original Spencer method meet only "
+                        "past a pole of an end column's normal force, where its m-alpha is below the least admissible, "
+                        "and the method finds no factor (they meet at 1.2177 at 13.0 degrees on EX11 and at 1.6156 at "
+                        "13.9 on EX13, with m-alpha -0.04 and -0.29)";
 const char *kTurned = "end planes turned 20 degrees in plan slope along x as well as along y, as ellipsoidal bases "
                       "do, and this engine comes out above the quoted factor as it does on those";
 const char *kThin = "end planes turned 20 degrees in plan; the central surface along a layer 0.1 ft thick, on "
@@ -155,7 +159,7 @@ private slots:
         row("EX17 method 3", {"EX17", 57, 61, 60.745, 50, 40, 3, 1.488, 1.4992, kEllipsoid});
         row("EX11 method 1", {"EX11", 58, 36, ex11, 5, 2.661, 1, 0.943, 0.9559, kEllipsoid});
         row("EX11 method 2", {"EX11", 58, 36, ex11, 5, 2.661, 2, 1.104, 1.1170, kEllipsoid});
-        row("EX11 method 3", {"EX11", 58, 36, ex11, 5, 2.661, 3, 1.137, 1.2177, kEllipsoid});
+        row("EX11 method 3", {"EX11", 58, 36, ex11, 5, 2.661, 3, 1.137, choices::kNoFactor, kPastPole});
         row("EX16 method 1", {"EX16", 111, 301, 215.807, 46, 91, 1, 1.418, 1.4923, kEllipsoid});
         row("EX16 method 2", {"EX16", 111, 301, 215.807, 46, 91, 2, 1.534, 1.6113, kEllipsoid});
         row("EX16 method 3", {"EX16", 111, 301, 215.807, 46, 91, 3, 1.532, 1.6121, kEllipsoid});
@@ -164,7 +168,7 @@ private slots:
         row("SP3 method 1", {"SP3", 65, 205, 192.216, 57, 119, 1, 1.728, 1.8093, kEllipsoid});
         row("EX13 method 1", {"EX13", 796, 563, 528.313, 607, 102, 1, 1.184, 1.2586, kComposite});
         row("EX13 method 2", {"EX13", 796, 563, 528.313, 607, 102, 2, 1.473, 1.5684, kComposite});
-        row("EX13 method 3", {"EX13", 796, 563, 528.313, 607, 102, 3, 1.437, 1.6156, kComposite});
+        row("EX13 method 3", {"EX13", 796, 563, 528.313, 607, 102, 3, 1.437, choices::kNoFactor, kPastPole});
         // The search paths: centre, critical radius, lowest factor, and this engine's factor there.
         const struct
         {
@@ -234,8 +238,8 @@ private slots:
         const Model m = withEnds(q.file, q.hcl, q.hel);
         const MassResult r = massOf(m, {q.xc, q.yc}, q.r, q.method);
         QVERIFY(!r.negativeWidth);
-        QVERIFY(r.converged || q.why == kNoBishop);
-        const bool ellipsoidal = q.why == kEllipsoid || q.why == kComposite || q.why == kNoBishop;
+        QVERIFY(r.converged || q.why == kNoBishop || q.why == kPastPole);
+        const bool ellipsoidal = q.why == kEllipsoid || q.why == kComposite || q.why == kNoBishop || q.why == kPastPole;
         const double inPlane = ellipsoidal ? inPlaneFactor(r, q.method) : NAN;
         // One line per row, for the table in the README.
         qInfo("quoted %.3f here %.4f in plane %.4f", q.fs, r.fs, inPlane);

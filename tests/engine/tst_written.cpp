@@ -46,7 +46,6 @@ private slots:
 
         const ModelRead read = readModel(written);
         QVERIFY2(!read.refusal, read.refusal ? read.refusal->text.c_str() : "");
-        QVERIFY(!notComputed(read.model));
         if (const auto refusal = checkModel(read.model)) {
             QVERIFY(refusal->number > 0);
             return;

@@ -1,6 +1,9 @@
 #include "engine/core/Analysis.h"
 
 #include "engine/core/Choices.h"
+#include "engine/core/ResultText.h"
+
+#include <cmath>
 
 namespace zovek::engine {
 
@@ -16,19 +19,94 @@ namespace {
     throw EngineError(std::move(m));
 }
 
-// One case of a run: its surfaces by the way the model gives them (noncircular surfaces, a
-// single circle, a grid with the search after it, or searches from trial centres), and its
-// critical surface worked out in full.
+// How a case works out its surfaces in two dimensions: each as the section's surface.
+struct SectionWork
+{
+    using Record = Critical;
+    const Section &s;
+    const CaseSetup cs;
+
+    CentreEvaluation centres() const
+    {
+        return [&s = s, cs = cs](Point c) { return evaluateCentre(s, c, cs); };
+    }
+    // The surface t about `centre` worked out in full.
+    Critical record(const Trace &t, Point centre, double r) const
+    {
+        Critical c;
+        c.centre.centre = centre;
+        c.radius = r;
+        c.surface = evaluateSurface(s, t, centre, cs, true);
+        c.normal = normalMethodOn(c.surface);
+        return c;
+    }
+    static const Trace &trace(const Critical &c) { return c.surface.trace; }
+    static const Cut &cut(const Critical &c) { return c.surface.cut; }
+    static bool converged(const Critical &c) { return c.surface.converged; }
+    static CircleRun circle(const Critical &c) { return {c.radius, c.surface.fs, c.surface.computed, false, c.surface.converged}; }
+    void checkNoncircular(const Critical &) const {}
+};
+
+// How a case works out its surfaces in three dimensions: each as a mass with given ends.
+struct MassWork
+{
+    using Record = CriticalMass;
+    const Section &s;
+    const CaseSetup cs;
+    const MassShape shape;
+
+    CentreEvaluation centres() const
+    {
+        return [&s = s, cs = cs, shape = shape](Point c) { return evaluateMassCentre(s, c, shape, cs); };
+    }
+    CriticalMass record(const Trace &t, Point centre, double r) const
+    {
+        CriticalMass c;
+        c.centre.centre = centre;
+        c.radius = r;
+        c.hcl = shape.hcl;
+        c.hel = shape.hel;
+        c.mass = evaluateMass(s, t, centre, shape, cs, true);
+        checkColumnCount(c.mass);
+        c.normal = massNormalMethod(c.mass);
+        return c;
+    }
+    static const Trace &trace(const CriticalMass &c) { return c.mass.trace; }
+    static const Cut &cut(const CriticalMass &c) { return c.mass.cut; }
+    static bool converged(const CriticalMass &c) { return c.mass.converged; }
+    static CircleRun circle(const CriticalMass &c) { return massCircle(c.mass, c.radius); }
+    // End planes that leave a noncircular surface no bottom: the least top width that would.
+    void checkNoncircular(const CriticalMass &c) const
+    {
+        if (c.mass.negativeWidth && c.mass.fs >= choices::kNarrowFactor)
+            fail(ErrorCode::TopWidthTooSmall, fixedText(std::ceil(c.mass.leastHtw * 1000) / 1000, 3));
+    }
+};
+
+// The critical circle of the centre `cr` worked out in full, with the centre's circles.
+template <class Work>
+typename Work::Record criticalOf(const Work &work, const CentreResult &cr)
+{
+    typename Work::Record c = work.record(circleTrace(work.s, cr.centre, cr.radius()), cr.centre, cr.radius());
+    c.centre = cr;
+    return c;
+}
+
+// One case of a run by one way of working out its surfaces: its surfaces by the way the model gives
+// them (noncircular surfaces, a single circle, a grid with the search after it, or searches from
+// trial centres), and its critical surface worked out in full.
+template <class Work>
 class CaseRun
 {
 public:
-    CaseRun(const Model &m, const Section &s, const CaseSetup &cs, RunLog &log)
-        : m(m), s(s), cs(cs), log(log),
-          centres([&s, cs](Point c) { return evaluateCentre(s, c, cs); }, log, cs.method >= 3)
+    using Record = typename Work::Record;
+
+    CaseRun(const Model &m, const Work &work, RunLog &log)
+        : m(m), work(work), log(log), centres(work.centres(), log, work.cs.method >= 3)
     {
     }
 
-    void run(CaseResult &c)
+    void run(CaseSurfaces<Record> &c)
     {
         if (m.nns > 0)
             noncircular(c);
@@ -41,74 +119,70 @@ public:
     }
 
 private:
-    Critical critical(const CentreResult &cr)
-    {
-        Critical c;
-        c.centre = cr;
-        c.radius = cr.radius();
-        c.surface = evaluateSurface(s, circleTrace(s, cr.centre, c.radius), cr.centre, cs, true);
-        c.normal = normalMethodOn(c.surface);
-        return c;
-    }
+    Record critical(const CentreResult &cr) { return criticalOf(work, cr); }
 
     // Each given surface about the moment centre; the lowest counts.
-    void noncircular(CaseResult &c)
+    void noncircular(CaseSurfaces<Record> &c)
     {
         bool unconverged = false;
         for (size_t i = 0; i < m.surfaces.size(); ++i) {
-            SurfaceResult sr = evaluateSurface(s, Trace::polyline(m.surfaces[i]), m.single, cs, true);
-            c.surfaceFs.push_back(sr.fs);
-            c.surfacePoints.push_back(sr.fs < choices::kNoFactor ? polylineBetween(m.surfaces[i], sr.cut.a, sr.cut.b)
-                                                                  : m.surfaces[i]);
-            if (!sr.converged && cs.method >= 3) {
+            Record sr = work.record(Trace::polyline(m.surfaces[i]), m.single, 0);
+            work.checkNoncircular(sr);
+            c.surfaceFs.push_back(sr.fs());
+            const Cut &cut = Work::cut(sr);
+            c.surfacePoints.push_back(sr.fs() < choices::kNoFactor ? polylineBetween(m.surfaces[i], cut.a, cut.b)
+                                                                    : m.surfaces[i]);
+            if (!Work::converged(sr) && work.cs.method >= 3) {
                 log.tell(warningMessage(WarningCode::SpencerNotConverged));
                 unconverged = true;
             }
-            if (!c.found || sr.fs < c.critical.surface.fs) {
+            if (!c.found || sr.fs() < c.critical.fs()) {
                 c.found = true;
                 c.criticalSurface = int(i) + 1;
-                c.critical.surface = std::move(sr);
-                c.critical.centre.centre = m.single;
+                c.critical = std::move(sr);
             }
         }
         // No factor: where a Spencer method found none, the Spencer method stops as it does on a single
         // circle and the original Spencer method has told of it; surfaces that gave none of themselves
         // stop the run.
-        if (c.critical.surface.fs >= choices::kNoFactor) {
-            if (cs.method == 4 && unconverged)
+        if (c.critical.fs() >= choices::kNoFactor) {
+            if (work.cs.method == 4 && unconverged)
                 fail(ErrorCode::SpencerFails);
             if (!unconverged) {
                 c.found = false;
                 noFactorInCase("NO NONCIRCULAR FAILURE SURFACE GIVES A FACTOR OF SAFETY: EACH GETS");
             }
         }
-        c.critical.normal = normalMethodOn(c.critical.surface);
         c.records.push_back(c.critical);
     }
 
-    void singleCircle(CaseResult &c)
+    void singleCircle(CaseSurfaces<Record> &c)
     {
-        CentreResult cr;
-        cr.centre = m.single;
-        const SurfaceResult sr = evaluateSurface(s, circleTrace(s, m.single, m.radius), m.single, cs);
+        Record r = work.record(circleTrace(work.s, m.single, m.radius), m.single, m.radius);
         // The Spencer method stops; the original Spencer method, which has no other method to refer
         // to, says its circle has no factor.
-        if (!sr.converged && cs.method == 4)
+        if (!Work::converged(r) && work.cs.method == 4)
             fail(ErrorCode::SpencerFails);
-        if (!sr.converged)
+        if (!Work::converged(r))
             log.tell(warningMessage(WarningCode::SpencerNotConverged));
-        else if (sr.fs >= choices::kNoFactor)
+        else if (r.fs() >= choices::kNoFactor)
             noFactorInCase("THE SINGLE CIRCLE GIVES NO FACTOR OF SAFETY: IT GETS");
-        cr.circles.push_back({m.radius, sr.fs, sr.computed, false, sr.converged});
-        cr.critical = 0;
-        cr.fs = sr.fs;
-        c.critical = critical(cr);
+        CentreResult &cr = r.centre;
+        cr.circles.push_back(Work::circle(r));
+        if (cr.circles.back().narrow) {
+            ++cr.narrow;
+            log.tell(warningMessage(WarningCode::NegativeBottomWidth));
+        } else {
+            cr.critical = 0;
+            cr.fs = r.fs();
+        }
+        c.critical = std::move(r);
         c.records.push_back(c.critical);
         c.found = true;
     }
 
     // The grid, then a search from its minimum when the increments allow one.
-    void gridAndSearch(CaseResult &c)
+    void gridAndSearch(CaseSurfaces<Record> &c)
     {
         runGrid({m.grid, m.nd12, m.nd23}, centres, log, c.grid.emplace());
         if (c.grid->minimumFs >= choices::kNoFactor)
@@ -127,7 +201,7 @@ private:
     }
 
     // A search from each trial centre; one that finds no factor is told and passed over.
-    void trialCentres(CaseResult &c)
+    void trialCentres(CaseSurfaces<Record> &c)
     {
         for (const TrialCentre &t : m.trials) {
             if (t.xinc == 0 && t.yinc == 0)
@@ -139,7 +213,7 @@ private:
                 continue;
             }
             c.records.push_back(critical(sr.best));
-            if (!c.found || c.records.back().surface.fs < c.critical.surface.fs) {
+            if (!c.found || c.records.back().fs() < c.critical.fs()) {
                 c.critical = c.records.back();
                 c.found = true;
             }
@@ -149,11 +223,43 @@ private:
     }
 
     const Model &m;
-    const Section &s;
-    const CaseSetup cs;
+    const Work &work;
     RunLog &log;
     CentreCache centres; // one case's: another seismic coefficient gives other factors
 };
+
+// The reliability of a case's critical surface or mass, where the model asks for it and the case
+// found one with a factor; a variation that fails is told in a note.
+template <class Record, class FactorIn>
+void caseReliability(const Model &m, CaseSurfaces<Record> &c, int number, RunLog &log, FactorIn factorIn)
+{
+    if (!(m.prob > 0 && m.nsrch <= 0 && c.found && c.critical.fs() < choices::kNoFactor))
+        return;
+    c.reliability = reliability(m, c.critical.fs(), factorIn);
+    if (!c.reliability->failure.empty())
+        log.tell(noteMessage("THE RELIABILITY OF CASE " + messageNumber(number) + " COULD NOT BE COMPUTED: " +
+                             c.reliability->failure));
+}
+
+// The three-dimensional part of a combined run: the steps of HEL from the 2D critical surface, then
+// the critical step's mass worked out in full.
+void runCombined(const Model &m, const Section &s, const CaseSetup &cs, RunLog &log, const CaseResult &twoD, ThreeDCase &out)
+{
+    const MassShape given = massShape(m);
+    EndsStart start{twoD.critical.centre.centre, m.xinc, m.yinc, twoD.critical.surface.slices.tallest};
+    if (m.nsrch > 0)
+        start.xinc = m.trials.front().xinc, start.yinc = m.trials.front().yinc;
+    // Each search works out its centres as masses of its own ends.
+    CentreCache centres(CentreEvaluation(), log, cs.method >= 3);
+    runEnds(s, given, cs, start, centres, log, out.ends.emplace());
+    const EndsSearch &best = out.ends->best();
+    MassShape ends = given;
+    ends.hcl = best.hcl;
+    ends.hel = best.hel;
+    out.critical = criticalOf(MassWork{s, cs, ends}, best.search.best);
+    out.records.push_back(out.critical);
+    out.found = true;
+}
 
 } // namespace
 
@@ -164,20 +270,37 @@ RunResult analyse(const Model &m, Progress *progress)
     try {
         const Section s(m);
         for (double seic : m.seic) {
-            log.caseStarted(int(out.cases.size()) + 1, seic);
+            const int number = int(out.cases.size()) + 1;
+            log.caseStarted(number, seic);
             const CaseSetup cs{seic, m.mthd};
             // The case is kept as it goes, so that an error leaves what it computed for the printout.
             CaseResult &c = out.cases.emplace_back();
             c.seic = seic;
-            c.stopped = true;
-            CaseRun(m, s, cs, log).run(c);
-            if (m.prob > 0 && m.nsrch <= 0 && c.found && c.critical.surface.fs < choices::kNoFactor) {
-                c.reliability = reliability(m, c.critical.surface, c.critical.centre.centre, cs);
-                if (!c.reliability->failure.empty())
-                    log.tell(noteMessage("THE RELIABILITY OF CASE " + messageNumber(long(out.cases.size())) +
-                                         " COULD NOT BE COMPUTED: " + c.reliability->failure));
+            if (twoDimensional(m) || combinedRun(m)) {
+                c.stopped = true;
+                const SectionWork work{s, cs};
+                CaseRun<SectionWork>(m, work, log).run(c);
+                caseReliability(m, c, number, log, [&](const Model &changed) {
+                    return evaluateSurface(Section(changed), c.critical.surface.trace, c.critical.centre.centre, cs).fs;
+                });
+                c.stopped = false;
             }
-            c.stopped = false;
+            if (!twoDimensional(m)) {
+                ThreeDCase &d = c.threeD.emplace();
+                d.stopped = true;
+                if (combinedRun(m)) {
+                    runCombined(m, s, cs, log, c, d);
+                } else {
+                    const MassWork work{s, cs, massShape(m)};
+                    CaseRun<MassWork>(m, work, log).run(d);
+                    caseReliability(m, d, number, log, [&](const Model &changed) {
+                        return evaluateMass(Section(changed), d.critical.mass.trace, d.critical.centre.centre,
+                                            massShape(changed), cs)
+                            .fs;
+                    });
+                }
+                d.stopped = false;
+            }
         }
     } catch (const EngineError &e) {
         out.failed = true;

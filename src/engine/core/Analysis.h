@@ -1,9 +1,11 @@
 #pragma once
 
+#include "engine/core/EndsSearch.h"
 #include "engine/core/Grid.h"
 #include "engine/core/Reliability.h"
 #include "engine/core/RunLog.h"
 #include "engine/core/Search.h"
+#include "engine/core/Surfaces3D.h"
 
 #include <optional>
 #include <string>
@@ -18,15 +20,29 @@ struct Critical
     double radius = 0;
     SurfaceResult surface;    // by the case's method, with its slices
     MethodResult normal;      // the normal method on the same mass
+    double fs() const { return surface.fs; }
 };
 
-struct CaseResult
+// The critical three-dimensional mass of a case, worked out again in full.
+struct CriticalMass
 {
-    double seic = 0;
+    CentreResult centre;     // the circles run about the critical centre (for a noncircular surface, its moment centre)
+    double radius = 0;       // 0 for a noncircular surface
+    double hcl = 0, hel = 0; // THREED 1: the ends it was worked out with
+    MassResult mass;         // by the case's method: its central section's slices, its columns and their loads
+    MethodResult normal;     // the normal method on the same columns
+    double fs() const { return mass.fs; }
+};
+
+// The surfaces a case works out, and its critical one: Record is Critical for the section,
+// CriticalMass for three-dimensional masses.
+template <class Record>
+struct CaseSurfaces
+{
     std::optional<GridResult> grid;
     std::vector<SearchResult> searches; // one per trial centre, or the search after the grid
-    std::vector<Critical> records;      // what the section file draws: one, or one per trial centre
-    Critical critical;                  // the lowest of the case
+    std::vector<Record> records;        // what the section file draws: one, or one per trial centre
+    Record critical;                    // the lowest of the case
     bool found = false;
     // Noncircular surfaces: each one's factor, its points as cut at the slope surface, and the
     // number of the critical one.
@@ -38,6 +54,24 @@ struct CaseResult
     // An error ended the run in this case: it holds what was computed up to the error (the grid's
     // last whole pass, the centres run, a search's path), and has no critical surface.
     bool stopped = false;
+};
+
+// A case's three-dimensional analysis.
+struct ThreeDCase : CaseSurfaces<CriticalMass>
+{
+    // The masses' ends as the run took them: the data file's (THREED 2, or THREED 1 with HEL above
+    // 0), or the combined run's steps of HEL (THREED 1, HEL 0, HLFM above 0), whose critical step
+    // gives `critical` and whose centres are in `ends` alone (no grid, no `searches`).
+    std::optional<EndsRun> ends;
+};
+
+struct CaseResult : CaseSurfaces<Critical>
+{
+    double seic = 0;
+    // THREED 1 and 2 but for a run of the section alone (HEL 0 with HLFM 0): the three-dimensional
+    // analysis. The fields above are then empty, or in a combined run its two-dimensional part, per
+    // unit length (the printout gives its weights and moments times HCL, the data's cylinder).
+    std::optional<ThreeDCase> threeD;
 };
 
 struct RunResult

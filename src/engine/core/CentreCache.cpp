@@ -39,7 +39,17 @@ const CentreResult &CentreCache::at(Point c, bool *fresh)
         m_warnedUnconverged = true;
         m_log.tell(warningMessage(WarningCode::SpencerNotConverged));
     }
+    if (r.narrow > 0 && !m_warnedNarrow) {
+        m_warnedNarrow = true;
+        m_log.tell(warningMessage(WarningCode::NegativeBottomWidth));
+    }
     return m_centres.emplace(key, std::move(r)).first->second;
+}
+
+void CentreCache::restart(CentreEvaluation evaluate)
+{
+    m_evaluate = std::move(evaluate);
+    m_centres.clear();
 }
 
 } // namespace zovek::engine

@@ -9,14 +9,15 @@
 
 namespace zovek::engine {
 
-// How a run works out one trial centre: in two dimensions, the circles about it.
+// How a run works out one trial centre: the circles about it, as the section's surfaces or as masses.
 using CentreEvaluation = std::function<CentreResult(Point centre)>;
 
 // The trial centres of one case, each worked out once however often the grid and the searches
 // come back to it. A cancelled run stops before the next centre is worked out. The first centre
 // whose largest radius an end of the ground line cut (warning 1), when asked the first with a
-// circle a Spencer method found no factor for (warning 3), and the first with circles left out at
-// the limit of circles about a centre (a note), are told once.
+// circle a Spencer method found no factor for (warning 3), the first with a circle whose end planes
+// leave no bottom (3D warning 1), and the first with circles left out at the limit of circles about a
+// centre (a note), are told once.
 class CentreCache
 {
 public:
@@ -28,11 +29,15 @@ public:
     // The centre's result; fresh, when given, tells whether this call worked it out.
     const CentreResult &at(Point c, bool *fresh = nullptr);
 
+    // Centres worked out from now on by `evaluate` (other ends of the mass); those worked out before
+    // are forgotten, the warnings told stay told.
+    void restart(CentreEvaluation evaluate);
+
 private:
     CentreEvaluation m_evaluate;
     RunLog &m_log;
     bool m_warnUnconverged;
-    bool m_warnedCut = false, m_warnedUnconverged = false, m_toldNotRun = false;
+    bool m_warnedCut = false, m_warnedUnconverged = false, m_warnedNarrow = false, m_toldNotRun = false;
     std::map<std::pair<long long, long long>, CentreResult> m_centres;
 };
 

@@ -97,7 +97,22 @@ std::vector<double> regularRadii(const Model &m, const std::vector<ZoneRadii> &z
     return radii;
 }
 
+double endAngle(double htc, double hlfm, double central)
+{
+    return hlfm > central ? std::atan2(htc, hlfm - central) / choices::kDegree : 90.0;
+}
+
+double CircleRun::fangle() const { return endAngle(htc, hlfm, central); }
+
 CentreResult evaluateCentre(const Section &s, Point c, const CaseSetup &cs)
+{
+    return evaluateCentre(s, c, [&](double r) {
+        const SurfaceResult sr = evaluateSurface(s, circleTrace(s, c, r), c, cs);
+        return CircleRun{r, sr.fs, sr.computed, false, sr.converged};
+    });
+}
+
+CentreResult evaluateCentre(const Section &s, Point c, const CircleEvaluation &circle)
 {
     const Model &m = s.model();
     CentreResult out;
@@ -110,10 +125,13 @@ CentreResult evaluateCentre(const Section &s, Point c, const CaseSetup &cs)
     const double smallest = zones.empty() ? 0 : zones.back().rmin;
 
     const auto run = [&](double r, bool additional) {
-        const SurfaceResult sr = evaluateSurface(s, circleTrace(s, c, r), c, cs);
-        if (!sr.converged)
+        CircleRun cr = circle(r);
+        cr.additional = additional;
+        if (!cr.converged)
             ++out.unconverged;
-        return CircleRun{r, sr.fs, sr.computed, additional, sr.converged};
+        if (cr.narrow)
+            ++out.narrow;
+        return cr;
     };
     for (double r : radii) {
         out.circles.push_back(run(r, false));
@@ -137,7 +155,7 @@ CentreResult evaluateCentre(const Section &s, Point c, const CaseSetup &cs)
     };
     const std::vector<CircleRun> regular = out.circles;
     const auto lower = [](const CircleRun &a, const CircleRun &b) {
-        return a.computed && b.computed && a.converged && b.converged && a.fs < b.fs;
+        return a.computed && b.computed && a.converged && b.converged && !a.narrow && a.fs < b.fs;
     };
     int last = -1;
     for (size_t i = 0; i < regular.size(); ++i)
@@ -165,7 +183,7 @@ CentreResult evaluateCentre(const Section &s, Point c, const CaseSetup &cs)
 
     for (size_t i = 0; i < out.circles.size(); ++i) {
         const CircleRun &cr = out.circles[i];
-        if (cr.computed && cr.fs < out.fs) {
+        if (cr.computed && !cr.narrow && cr.fs < out.fs) {
             out.fs = cr.fs;
             out.critical = int(i);
         }

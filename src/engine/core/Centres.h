@@ -2,6 +2,7 @@
 
 #include "engine/core/Surfaces.h"
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -29,7 +30,15 @@ struct CircleRun
     double fs = choices::kNoFactor;
     bool computed = true; // false: shallower than DMIN
     bool additional = false;
-    bool converged = true; // false: a Spencer method found no factor
+    bool converged = true; // false: the method found no factor (massFactor)
+    // A three-dimensional mass: its half length on the ground (HLFM), the height of its central
+    // section's tallest slice (HTC) and the half length of its central band (HCL, or the end planes'
+    // least bottom half width); 0 in two dimensions. narrow: its end planes leave no bottom, and fs is
+    // choices::kNarrowFactor.
+    double hlfm = 0, htc = 0, central = 0;
+    bool narrow = false;
+    // The angle of the mass's end, atan(HTC / (HLFM - central)), in degrees.
+    double fangle() const;
 };
 
 // Every circle run about one centre, numbered as printed: the regular ones largest first, then the
@@ -41,12 +50,26 @@ struct CentreResult
     int critical = -1; // index into circles, -1 when none gave a factor
     double fs = choices::kNoFactor;
     int warnings = 0;    // times the largest radius was cut to an end of the ground line
-    int unconverged = 0; // circles a Spencer method found no factor for
+    int unconverged = 0; // circles the method found no factor for
+    int narrow = 0;      // circles whose end planes leave no bottom (never the critical one)
     int notRun = 0;      // circles not run because choices::kMostCircles were
     double radius() const { return critical >= 0 ? circles[size_t(critical)].r : 0; }
+    const CircleRun *criticalCircle() const { return critical >= 0 ? &circles[size_t(critical)] : nullptr; }
 };
 
+// How a centre's circle of radius r is worked out: as the section's surface, or as a mass.
+using CircleEvaluation = std::function<CircleRun(double r)>;
+
+// The circles about centre c by the zones' radii and the additional circles, each worked out by
+// `circle`: a circle that cannot be critical (kNoFactor) ends the regular ones, one whose end planes
+// leave no bottom (kNarrowFactor) goes on to the next smaller radius.
+CentreResult evaluateCentre(const Section &s, Point c, const CircleEvaluation &circle);
+
+// The circles about c as the section's surfaces.
 CentreResult evaluateCentre(const Section &s, Point c, const CaseSetup &cs);
+
+// The angle atan(htc / (hlfm - central)) in degrees; 90 where the end has no length.
+double endAngle(double htc, double hlfm, double central);
 
 // Where the factor jumps at a centre's lowest circle: the neighbouring circle (the next radius run,
 // either side) whose factor is at least choices::kFactorJump times the lowest. The lowest circle

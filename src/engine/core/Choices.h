@@ -14,8 +14,14 @@ inline constexpr double kDegree = 3.14159265358979323846 / 180;
 inline constexpr double kIterationTolerance = 1e-7;
 inline constexpr int kMaxIterations = 200;
 
-// The Spencer methods solve for the factor and the angle of the side forces together by Newton's
-// method from the simplified Bishop factor and level side forces: derivatives by differences of
+// Both Spencer methods meet the same equations and take the same solution of them: the admissible
+// one nearest level side forces. They try angles of the side forces in steps of kSpencerBracketStep
+// degrees out to kSpencerBracketReach on either side of level, nearest level first, each with its
+// moment factor (from the simplified Bishop factor at level); in the first step, on either side,
+// where the force along the side forces at the moment factor changes sign, or turns back toward zero
+// and reaches it, they settle the factor and the angle together by Newton's method from there (the
+// angle narrowed down first where it does not settle within the step), and of a solution on each side
+// in that step take the one nearer level. Newton's method: derivatives by differences of
 // kSpencerDifferenceStep (of the factor, and of the angle in radians); each step changes the factor
 // by at most kSpencerMostFactorStep of itself and the angle by at most kSpencerMostAngleStep degrees;
 // it settles when a full step moves the factor by less than kIterationTolerance of itself and the
@@ -29,12 +35,15 @@ inline constexpr double kSpencerAngleTolerance = 1e-9;
 inline constexpr int kSpencerNewtonSteps = kMaxIterations / 4;
 inline constexpr double kSpencerMostAngle = 85;
 inline constexpr int kSpencerEnvelopeRounds = 20;
-// Where Newton's method does not settle, the original Spencer method looks for an angle at which the
-// force along the side forces, taken at the moment factor, changes sign, in steps of
-// kSpencerBracketStep degrees out to kSpencerBracketReach on either side, nearest level side forces
-// first; narrows it down and hands it back to Newton's method, whose settling alone makes it the factor.
 inline constexpr double kSpencerBracketStep = 5;
 inline constexpr double kSpencerBracketReach = 80;
+// An angle is admissible only where every base's m-alpha, cos(alpha - delta) (1 + tan(alpha - delta)
+// tan(PHID) / F), is at least this: what the base's normal force is divided by in its slice's
+// equilibrium across the side forces. Below it the normal force grows without bound toward a pole and
+// the factors are the pole's, not the soil's (the bound commonly set on the simplified Bishop
+// method's m-alpha, taken with the side forces' angle). Each side of level ends where it is reached;
+// a surface whose moment and force factors meet at no admissible angle has no factor.
+inline constexpr double kSpencerLeastMAlpha = 0.2;
 
 // The factor that marks a circle or centre that cannot be critical.
 inline constexpr double kNoFactor = 1000.0;
@@ -102,6 +111,23 @@ inline constexpr double kFactorJump = 2.0;
 // The most grid centres, given or grown: a grid of ND12 = 15 by ND23 = 12. Counting centres rather
 // than rows and columns lets a tall narrow grid run as well as a wide low one.
 inline constexpr int kMostCentres = (15 + 1) * (12 + 1);
+
+// Three-dimensional masses: at most this many columns along the axis, columns in one mass, and soils
+// as surcharge loads of limited length.
+inline constexpr int kMostColumnsAcross = 50;
+inline constexpr int kMostColumns = 1200;
+inline constexpr int kMostLimitedSoilLoads = 10;
+
+// The combined run (THREED 1, HEL 0, HLFM > 0). A length is found when it agrees to within
+// kLengthMatch (half the printout's last digit): HEL with LHR times the tallest slice of the critical
+// mass, HLFM with the one asked for. HCL is set again at most kMostLengthSearches times for one HEL
+// and the first HEL at most as often; HEL takes at most kMostHelSteps steps.
+inline constexpr double kLengthMatch = 5e-4;
+inline constexpr int kMostLengthSearches = 10;
+inline constexpr int kMostHelSteps = 100;
+// The ends the printout advises a rerun with are rounded to whole numbers from this length up, and
+// to the printout's three decimals below it.
+inline constexpr double kWholeAdviceFrom = 10;
 
 // A search moves by whole increments until no move lowers the factor, then by quarter increments.
 inline constexpr std::array<double, 2> kSearchSteps = {1.0, 0.25};

@@ -1,9 +1,11 @@
 #include "engine/core/Columns.h"
 
+#include "engine/core/Centres.h"
 #include "engine/core/Choices.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace zovek::engine {
 
@@ -15,10 +17,7 @@ double Column::cosdz() const
     return std::sqrt((1 + tx * tx) / (1 + tx * tx + tanYZ * tanYZ));
 }
 
-double ColumnSet::fangle() const
-{
-    return hlfm > central ? std::atan2(htc, hlfm - central) / choices::kDegree : 90.0;
-}
+double ColumnSet::fangle() const { return endAngle(htc, hlfm, central); }
 
 std::vector<double> ColumnSet::columnsX(size_t slice) const
 {
@@ -142,6 +141,7 @@ ColumnSet makeColumns(const Section &s, const MassEnds &ends, const SliceSet &se
     }
 
     thread_local std::vector<Section::Crossing> col;
+    double colX = std::numeric_limits<double>::quiet_NaN(); // the centre line `col` holds
     thread_local std::vector<double> crossings;
     // The sections of the full bands, worked out once.
     std::vector<Trace> sections;
@@ -170,6 +170,7 @@ ColumnSet makeColumns(const Section &s, const MassEnds &ends, const SliceSet &se
             c.radius = std::hypot(sl.x - centre.x, sl.yBase - centre.y);
             if (!shape.soilLoads.empty()) {
                 s.column(sl.x, dir, col);
+                colX = sl.x;
                 limitLoads(s, shape, col, c);
             }
             out.columns.push_back(c);
@@ -214,10 +215,9 @@ ColumnSet makeColumns(const Section &s, const MassEnds &ends, const SliceSet &se
             a.b = xr - xl;
             const BasePoint bp = ends.base(section, a.x, yc);
             a.yBase = bp.z;
-            a.yLeft = ends.base(section, xl, yc).z;
-            a.yRight = ends.base(section, xr, yc).z;
+            a.yLeft = ends.baseZ(section, xl, yc);
+            a.yRight = ends.baseZ(section, xr, yc);
             setAngle(a, dir * bp.dzdx);
-            s.column(a.x, dir, col);
             measureAbove(s, dir, a);
             a.W *= c.length;
             if (bp.endPlane)
@@ -225,8 +225,15 @@ ColumnSet makeColumns(const Section &s, const MassEnds &ends, const SliceSet &se
             c.tanYZ = bp.dzdy;
             c.endPlane = bp.endPlane;
             c.radius = std::hypot(a.x - centre.x, a.yBase - centre.y);
-            if (!shape.soilLoads.empty())
+            if (!shape.soilLoads.empty()) {
+                // The lines crossing the column's centre line, worked out once for the columns of a
+                // slice that share it.
+                if (a.x != colX) {
+                    s.column(a.x, dir, col);
+                    colX = a.x;
+                }
                 limitLoads(s, shape, col, c);
+            }
             out.columns.push_back(c);
         }
         strip.count = out.columns.size() - strip.first;

@@ -56,6 +56,24 @@ constexpr std::array<std::string_view, 33> kErrors = {
 
 static_assert(int(ErrorCode::XNotIncreasing) == int(kErrors.size()));
 
+// The three-dimensional analysis's errors in their table's order.
+constexpr std::array<std::string_view, 12> kErrors3D = {
+    "FOR A SINGLE CIRCLE WITH THREED = 1, THE RADIUS R SHOULD BE GIVEN.",
+    "NONCIRCULAR FAILURE SURFACES CANNOT BE USED WITH THREED = 1.",
+    "WHEN THREED = 2, PNTW SHOULD BE GIVEN.",
+    "WHEN THREED = 2, SLEP SHOULD BE GIVEN.",
+    "WHEN SSEP = -1, SSN SHOULD NOT BE 0.",
+    "A SINGLE CIRCLE CANNOT BE USED WHEN HEL = 0 AND HLFM > 0.",
+    "RELIABILITY ANALYSIS CANNOT BE USED WHEN HEL = 0 AND HLFM > 0.",
+    "ONLY ONE INITIAL TRIAL CENTER CAN BE USED WHEN HEL = 0 AND HLFM > 0.",
+    "HTW IS TOO SMALL FOR NONCIRCULAR FAILURE SURFACES WITH THREED = 2. HTW SHOULD BE AT LEAST X.",
+    "NUMBER OF COLUMNS IN Y DIRECTION IS X, WHICH IS GREATER THAN 50.",
+    "NUMBER OF SOILS USED AS SURCHARGE LOADS OF LIMITED LENGTH IS X, WHICH IS GREATER THAN 10.",
+    "TOTAL NUMBER OF COLUMNS AND SLICES IS X, WHICH IS GREATER THAN 1200.",
+};
+
+static_assert(int(ErrorCode::TooManyColumns) == kThreeDMessages + int(kErrors3D.size()));
+
 constexpr std::array<std::string_view, 3> kWarnings = {
     "MAXIMUM RADIUS IS LIMITED BY END POINT OF GROUND LINE.",
     "NORMAL OR SIMPLIFIED BISHOP METHOD IS INAPPROPRIATE FOR NONCIRCULAR OR COMPOSITE FAILURE SURFACES "
@@ -64,8 +82,24 @@ constexpr std::array<std::string_view, 3> kWarnings = {
     "ORIGINAL SPENCER METHOD (MTHD = 3).",
 };
 
-// The placeholders: a capital X or Y that stands alone, not inside a word.
-std::string filled(std::string_view text, const std::string &x, const std::string &y)
+constexpr std::array<std::string_view, 3> kWarnings3D = {
+    "THE BOTTOM WIDTH IS NEGATIVE, SO A FACTOR OF SAFETY OF 999 IS ASSIGNED.",
+    "ONLY THE ORIGINAL SPENCER METHOD (MTHD = 3) SHOULD BE USED FOR NONCIRCULAR OR COMPOSITE FAILURE SURFACES.",
+    "ONLY THE ORIGINAL SPENCER METHOD (MTHD = 3) SHOULD BE USED WHEN THREED = 2.",
+};
+
+static_assert(int(WarningCode::OnlyOriginalSpencerForEndPlanes) == kThreeDMessages + int(kWarnings3D.size()));
+
+// A message's text in its table: the two-dimensional one or the three-dimensional one.
+template <size_t N, size_t M>
+std::string_view tableText(const std::array<std::string_view, N> &flat, const std::array<std::string_view, M> &solid, int number)
+{
+    return number > kThreeDMessages ? solid.at(size_t(number - kThreeDMessages - 1)) : flat.at(size_t(number - 1));
+}
+
+// The placeholders: a capital X, and where the text has two numbers a capital Y, that stands alone,
+// not inside a word.
+std::string filled(std::string_view text, const std::string &x, const std::string &y, bool withY)
 {
     const auto letter = [&](size_t i) { return i < text.size() && text[i] >= 'A' && text[i] <= 'Z'; };
     std::string out;
@@ -73,7 +107,7 @@ std::string filled(std::string_view text, const std::string &x, const std::strin
         const bool alone = !(i > 0 && letter(i - 1)) && !letter(i + 1);
         if (alone && text[i] == 'X')
             out += x;
-        else if (alone && text[i] == 'Y')
+        else if (alone && withY && text[i] == 'Y')
             out += y;
         else
             out += text[i];
@@ -93,6 +127,10 @@ bool hasPlaceholders(ErrorCode code)
     case ErrorCode::TooManyMainTablePoints:
     case ErrorCode::TooManySoilTablePoints:
     case ErrorCode::TooManyZones:
+    case ErrorCode::TopWidthTooSmall:
+    case ErrorCode::TooManyColumnsAcross:
+    case ErrorCode::TooManyLimitedSoilLoads:
+    case ErrorCode::TooManyColumns:
         return true;
     default:
         return false;
@@ -113,22 +151,18 @@ Message message(Message::Kind kind, int number, std::string text)
 Message errorMessage(ErrorCode code, const std::string &x, const std::string &y)
 {
     const int number = int(code);
-    const std::string_view text = kErrors.at(size_t(number - 1));
-    return message(Message::Kind::Error, number, hasPlaceholders(code) ? filled(text, x, y) : std::string(text));
+    const std::string_view text = tableText(kErrors, kErrors3D, number);
+    return message(Message::Kind::Error, number,
+                   hasPlaceholders(code) ? filled(text, x, y, code == ErrorCode::TooManySoilTablePoints) : std::string(text));
 }
 
 Message warningMessage(WarningCode code)
 {
     const int number = int(code);
-    return message(Message::Kind::Warning, number, std::string(kWarnings.at(size_t(number - 1))));
+    return message(Message::Kind::Warning, number, std::string(tableText(kWarnings, kWarnings3D, number)));
 }
 
 Message noteMessage(const std::string &text) { return message(Message::Kind::Note, 0, text); }
-
-Message notComputedMessage(const std::string &feature)
-{
-    return message(Message::Kind::Error, 0, "THIS ENGINE DOES NOT COMPUTE " + feature + " YET.");
-}
 
 void fail(ErrorCode code, const std::string &x, const std::string &y)
 {

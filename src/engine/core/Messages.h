@@ -5,6 +5,10 @@
 
 namespace zovek::engine {
 
+// The three-dimensional analysis's messages have tables of their own; they are numbered by them plus
+// this.
+inline constexpr int kThreeDMessages = 100;
+
 // The engine's errors, numbered as its table of errors prints them.
 enum class ErrorCode : int {
     LineOutOfPlace = 1,          // BOUNDARY LINE NO.X IS OUT OF PLACE
@@ -40,6 +44,20 @@ enum class ErrorCode : int {
     TooManyLinePoints,
     AnchorWithoutInteraction,    // ANC > 2 with SAI 0
     XNotIncreasing,
+
+    // The three-dimensional analysis's own errors.
+    SingleCircleWithoutRadius3D = kThreeDMessages + 1, // THREED 1 and NSRCH -1 without R
+    NoncircularWithEllipsoids,         // NNS > 0 with THREED 1
+    NoTopWidthPoint,                   // THREED 2 without PNTW
+    NoEndPlaneSlope,                   // THREED 2 without SLEP
+    EndPlaneSoilMissing,               // SSEP -1 with SSN 0
+    SingleCircleInCombinedRun,         // NSRCH -1 with HEL 0 and HLFM > 0
+    ReliabilityInCombinedRun,          // PROB > 0 with HEL 0 and HLFM > 0
+    TrialCentresInCombinedRun,         // NSRCH > 1 with HEL 0 and HLFM > 0
+    TopWidthTooSmall,                  // a noncircular surface whose end planes leave no bottom
+    TooManyColumnsAcross,              // NCOL > 50
+    TooManyLimitedSoilLoads,           // NSL > 10
+    TooManyColumns,                    // a mass of more than 1200 columns
 };
 
 // The engine's warnings, numbered as its table prints them.
@@ -47,6 +65,11 @@ enum class WarningCode : int {
     RadiusCutAtGroundEnd = 1,    // the largest radius limited by an end of the ground line
     MethodUnsuitable,            // MTHD 1 or 2 for noncircular or composite surfaces
     SpencerNotConverged,
+
+    // The three-dimensional analysis's own warnings.
+    NegativeBottomWidth = kThreeDMessages + 1, // a circle whose end planes leave no bottom gets 999
+    OnlyOriginalSpencerForShape,     // MTHD 1 or 2 for noncircular or composite surfaces in 3D
+    OnlyOriginalSpencerForEndPlanes, // MTHD 1 or 2 with THREED 2
 };
 
 // Where in the data file a message points: a value as the file's writer names it ("C(3)" on the
@@ -60,9 +83,9 @@ struct DataPlace
     std::size_t byte = std::string::npos;
 };
 
-// A message of the engine: an error ends the run, a warning or a note lets it go on. Numbered
-// messages are those of the engine's table of errors and warnings; an error numbered 0 is a refusal
-// of a feature this engine does not compute.
+// A message of the engine: an error ends the run, a warning or a note lets it go on. The number is
+// the message's in the engine's table of errors and warnings, or in the three-dimensional analysis's
+// table plus kThreeDMessages; 0 for a note.
 struct Message
 {
     enum class Kind { Error, Warning, Note };
@@ -88,8 +111,6 @@ Message warningMessage(WarningCode code);
 // A note: what the engine did that the user must know of, beyond the table's warnings (a limit it
 // kept to, an analysis it could not finish).
 Message noteMessage(const std::string &text);
-// A feature this engine does not compute: what, in the words of its parameters.
-Message notComputedMessage(const std::string &feature);
 
 // Thrown where an error ends the run; the run's driver turns it into its result.
 class EngineError : public std::exception

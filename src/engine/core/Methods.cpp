@@ -88,6 +88,14 @@ double normalShare(const Slice &s, const Frame &q, const Loading &load, double &
     return n;
 }
 
+// What a base's effective normal force is divided by in its slice's equilibrium normal to side
+// forces at angle delta (sine sd, cosine cd), for factor f: m-alpha, cos(alpha - delta) +
+// sin(alpha - delta) tan(PHID) / f. Where it falls to zero the normal force has a pole.
+double mAlpha(const Slice &s, double tanPhi, double f, double sd, double cd)
+{
+    return s.cosA * cd + s.sinA * sd + tanPhi * (s.sinA * cd - s.cosA * sd) / f;
+}
+
 // Effective normal force on each base for factor f with the side forces at angle delta (radians):
 // each slice's equilibrium normal to the side forces. delta 0 is the simplified Bishop method's
 // vertical equilibrium.
@@ -100,7 +108,7 @@ void normals(const std::vector<Slice> &slices, const std::vector<Frame> &fr, con
         const Frame &q = fr[i];
         const double c = s.cosA * cd + s.sinA * sd, sn = s.sinA * cd - s.cosA * sd; // cos, sin (alpha - delta)
         const double across = -q.px * sd + q.py * cd;
-        np[i] = (-across - q.U * c - s.c * q.l * sn / f) / (c + tanPhi[i] * sn / f);
+        np[i] = (-across - q.U * c - s.c * q.l * sn / f) / mAlpha(s, tanPhi[i], f, sd, cd);
     }
 }
 
@@ -205,6 +213,16 @@ public:
                 return {1 / u1, true};
         }
         return {f, false};
+    }
+
+    // The least m-alpha of the bases at factor f and angle delta.
+    double leastMAlpha(double f, double delta) const
+    {
+        const double sd = std::sin(delta), cd = std::cos(delta);
+        double least = INFINITY;
+        for (size_t i = 0; i < slices.size(); ++i)
+            least = std::min(least, mAlpha(slices[i], tanPhi[i], f, sd, cd));
+        return least;
     }
 
     // The balance at a solution, the angles of curved envelopes settled, for the result.
@@ -399,6 +417,32 @@ bool solveBoth(Solver &s, double &f, double &delta, int &iterations)
     return settled;
 }
 
+// False position in the Illinois form on a bracket over which g changes sign: `neg` the end where g
+// is negative, `pos` the one where it is positive; the end kept twice running has its g halved.
+struct Bracket
+{
+    double neg, pos, gneg, gpos;
+    int kept = 0; // the end the last step kept: -1 neg, +1 pos
+
+    double next() const { return (neg * gpos - pos * gneg) / (gpos - gneg); }
+    bool closed() const { return std::fabs(pos - neg) <= choices::kSpencerAngleTolerance; }
+    // x, where g is g, takes the place of the end on its side.
+    void take(double x, double g, bool negative)
+    {
+        if (negative) {
+            neg = x, gneg = g;
+            if (kept == -1)
+                gpos /= 2;
+            kept = -1;
+        } else {
+            pos = x, gpos = g;
+            if (kept == 1)
+                gneg /= 2;
+            kept = 1;
+        }
+    }
+};
+
 // The moment factor at one angle, and what the overall force along the side forces lacks at it
 // (a fraction of the weight): where it changes sign, the moment and force factors meet. Unlike the
 // difference of the two factors, it has no pole where the driving force along the side forces
@@ -406,101 +450,222 @@ bool solveBoth(Solver &s, double &f, double &delta, int &iterations)
 struct AngleTrial
 {
     double delta = 0, fm = 0, lack = 0;
-    bool valid = false; // the moment factor settles
+    double slope = 0, fmSlope = 0; // d lack / d delta and d fm / d delta, moment equilibrium kept
+    double mAlpha = 0;             // the least of the bases' m-alpha
+    bool settled = false;          // the moment factor settles
+    bool admissible = false;       // ... and mAlpha is at least kSpencerLeastMAlpha
 };
 
-AngleTrial atAngle(Solver &s, double delta, double start, double weight)
+// The solution of both Spencer methods. Every angle at which the moment and force factors meet
+// solves the same equations, and a surface may have several. The one taken is the admissible one
+// nearest level side forces, found by a rule that rounding does not turn: angles are tried in steps
+// of kSpencerBracketStep degrees out to kSpencerBracketReach on either side of level, and in the
+// first step, on either side, that holds a solution, it is narrowed down and Newton's method settled
+// from there; of a solution on each side in that step, the one nearer level is taken. A step holds a
+// solution where the force lacks with opposite signs at its ends, or where the lack turns back
+// toward zero between them (two solutions close together) and reaches it. Only admissible angles
+// count: where a base's m-alpha (what its normal force is divided by) falls below
+// kSpencerLeastMAlpha, its normal force grows without bound toward a pole and the factors there are
+// the pole's, not the soil's; each side ends at its limit, so that no solution beyond a pole is taken.
+class AngleSearch
 {
-    const Solver::Factor m = s.factor(true, delta, start);
-    if (!m.settled)
-        return {delta, m.f, 0, false};
-    const Solver::Balance b = s.balance(m.f, delta);
-    const double lack = (b.resistF / m.f - b.driveF) / weight;
-    return {delta, m.f, lack, std::isfinite(lack)};
-}
-
-// Between two angles at which the force lacks with opposite signs, the angle where it lacks
-// nothing, by false position (the Illinois form), halving where a trial gives no moment factor;
-// it ends there or where the angles close up.
-AngleTrial narrow(Solver &s, AngleTrial a, AngleTrial b, double weight)
-{
-    double la = a.lack, lb = b.lack;
-    int kept = 0; // the end the last step kept: -1 a, +1 b
-    AngleTrial t = b;
-    for (int it = 0; it < choices::kMaxIterations; ++it) {
-        t = atAngle(s, (a.delta * lb - b.delta * la) / (lb - la), a.fm, weight);
-        if (!t.valid)
-            t = atAngle(s, 0.5 * (a.delta + b.delta), a.fm, weight);
-        if (!t.valid || t.lack == 0 || std::fabs(b.delta - a.delta) <= choices::kSpencerAngleTolerance)
-            return t;
-        if ((t.lack > 0) == (lb > 0)) {
-            b = t, lb = t.lack;
-            if (kept == -1)
-                la /= 2;
-            kept = -1;
-        } else {
-            a = t, la = t.lack;
-            if (kept == 1)
-                lb /= 2;
-            kept = 1;
-        }
+public:
+    explicit AngleSearch(Solver &s) : s(s)
+    {
+        for (const Slice &sl : s.slices)
+            weight += sl.W;
+        weight = std::max(weight, 1e-30);
     }
-    return t;
+
+    struct Solution
+    {
+        double f = 0, delta = 0;
+        bool found = false;
+    };
+
+    Solution solve(double start)
+    {
+        using namespace choices;
+        AngleTrial level;
+        level.fm = start;
+        level = trial(0, level);
+        std::array<AngleTrial, 2> last{level, level}; // the last trial toward +delta and toward -delta
+        std::array<bool, 2> open{true, true};          // false once a side has passed its limit
+        const int steps = int(std::lround(kSpencerBracketReach / kSpencerBracketStep));
+        for (int k = 1; k <= steps && (open[0] || open[1]); ++k) {
+            Solution best;
+            for (size_t side = 0; side < 2; ++side) {
+                if (!open[side])
+                    continue;
+                AngleTrial a = last[side];
+                AngleTrial b = trial((side == 0 ? 1 : -1) * k * kSpencerBracketStep * kDegree, a.settled ? a : level);
+                last[side] = b;
+                if (a.admissible && !b.admissible) {
+                    open[side] = false;
+                    b = edge(a, b);
+                } else if (!a.admissible && b.admissible) {
+                    a = edge(b, a); // level side forces are not admissible
+                } else if (!b.admissible) {
+                    continue;
+                }
+                const Solution r = inStep(a, b);
+                if (r.found && (!best.found || std::fabs(r.delta) < std::fabs(best.delta)))
+                    best = r;
+            }
+            if (best.found)
+                return best;
+        }
+        return {};
+    }
+
+    int iterations = 0; // Newton's steps
+
+private:
+    // The trial at an angle, its moment factor iterated from what `from` (an angle nearby) foresees;
+    // the slopes only where `slopes`.
+    AngleTrial trial(double delta, const AngleTrial &from, bool slopes = true)
+    {
+        double start = from.fm + from.fmSlope * (delta - from.delta);
+        if (!(start > 0) || !std::isfinite(start))
+            start = from.fm;
+        const Solver::Factor m = s.factor(true, delta, start);
+        AngleTrial t;
+        t.delta = delta;
+        t.fm = m.f;
+        if (!m.settled)
+            return t;
+        // The lack and the moment's residual at the factor, and a little off the factor and the angle.
+        const double f = m.f, h = choices::kSpencerDifferenceStep;
+        const auto at = [&](double f, double delta, double &moment) {
+            const Solver::Balance b = s.balance(f, delta);
+            moment = b.resistM / f - b.driveM;
+            return (b.resistF / f - b.driveF) / weight;
+        };
+        double m0 = 0, mf = 0, md = 0;
+        t.lack = at(f, delta, m0);
+        if (slopes) {
+            const double lf = at(f * (1 + h), delta, mf), ld = at(f, delta + h, md);
+            t.fmSlope = -((md - m0) / h) / ((mf - m0) / (f * h));
+            t.slope = (ld - t.lack) / h + (lf - t.lack) / (f * h) * t.fmSlope;
+            if (!std::isfinite(t.fmSlope) || !std::isfinite(t.slope))
+                t.fmSlope = t.slope = 0;
+        }
+        t.mAlpha = s.leastMAlpha(f, delta);
+        t.settled = std::isfinite(t.lack);
+        t.admissible = t.settled && t.mAlpha >= choices::kSpencerLeastMAlpha;
+        return t;
+    }
+
+    // In the step from a (nearer level) to b, both admissible: the solution nearest a, if any.
+    Solution inStep(const AngleTrial &a, const AngleTrial &b)
+    {
+        if ((a.lack > 0) != (b.lack > 0))
+            return within(a, b);
+        // Where the lack heads toward zero from both ends, it turns back between them: find where,
+        // by false position on its slope; where it reaches zero on the way, two solutions lie close
+        // together, the one nearer a before that point.
+        const double away = (a.lack > 0 ? 1 : -1) * (b.delta > a.delta ? 1 : -1); // > 0: the lack grows
+        Bracket turn{a.delta, b.delta, away * a.slope, away * b.slope};
+        if (!(turn.gneg < 0 && turn.gpos > 0))
+            return {};
+        AngleTrial near = a;
+        for (int it = 0; it < choices::kMaxIterations && !turn.closed(); ++it) {
+            const AngleTrial m = trial(turn.next(), near);
+            if (!m.admissible)
+                break;
+            if ((m.lack > 0) != (a.lack > 0))
+                return within(a, m);
+            turn.take(m.delta, away * m.slope, away * m.slope < 0);
+            near = m;
+        }
+        return {};
+    }
+
+    // Between trials a and b, where the force lacks with opposite signs: Newton's method from where
+    // a straight line between them foresees the solution; where it does not settle between them, the
+    // angle where the force lacks nothing, by false position, halving where a trial is not
+    // admissible, and Newton's method from there. Only a solution between them, and admissible, counts.
+    Solution within(const AngleTrial &a, const AngleTrial &b)
+    {
+        using choices::kSpencerAngleTolerance;
+        const double low = std::min(a.delta, b.delta), high = std::max(a.delta, b.delta);
+        const auto settle = [&](double f, double delta) {
+            Solution r{f, delta, false};
+            int steps = 0;
+            r.found = solveBoth(s, r.f, r.delta, steps);
+            iterations += steps;
+            r.found = r.found && r.delta >= low - kSpencerAngleTolerance && r.delta <= high + kSpencerAngleTolerance &&
+                      s.leastMAlpha(r.f, r.delta) >= choices::kSpencerLeastMAlpha;
+            return r;
+        };
+        const double share = a.lack / (a.lack - b.lack);
+        if (const Solution r = settle(a.fm + share * (b.fm - a.fm), a.delta + share * (b.delta - a.delta)); r.found)
+            return r;
+        // The bracket on the lack taken with the sign that makes it negative at a.
+        const double sign = a.lack < 0 ? 1 : -1;
+        Bracket zero{a.delta, b.delta, sign * a.lack, sign * b.lack};
+        AngleTrial t = a;
+        for (int it = 0; it < choices::kMaxIterations && !zero.closed() && t.lack != 0; ++it) {
+            const double mid = 0.5 * (zero.neg + zero.pos);
+            t = trial(zero.next(), t, false);
+            if (!t.admissible)
+                t = trial(mid, a, false);
+            if (!t.admissible)
+                return {};
+            zero.take(t.delta, sign * t.lack, sign * t.lack < 0);
+        }
+        return settle(t.fm, t.delta);
+    }
+
+    // Between an admissible trial and one that is not, the admissible trial next to the limit: by
+    // false position on the least m-alpha where both have one, else by halving.
+    AngleTrial edge(AngleTrial in, const AngleTrial &out)
+    {
+        const auto g = [](const AngleTrial &t) { return choices::kSpencerLeastMAlpha - t.mAlpha; };
+        Bracket limit{in.delta, out.delta, g(in), g(out)};
+        bool halve = !out.settled;
+        for (int it = 0; it < choices::kMaxIterations && !limit.closed(); ++it) {
+            const AngleTrial t = trial(halve ? 0.5 * (limit.neg + limit.pos) : limit.next(), in, false);
+            if (t.admissible)
+                in = t;
+            halve = !t.settled;
+            limit.take(t.delta, g(t), t.admissible);
+        }
+        return in;
+    }
+
+    Solver &s;
+    double weight = 0;
+};
+
+// The solution both Spencer methods share, finished for the result (converged false where there is none).
+MethodResult spencerSolution(Solver &s, double start)
+{
+    MethodResult r;
+    AngleSearch search(s);
+    const AngleSearch::Solution x = search.solve(start);
+    r.iterations = search.iterations;
+    r.converged = x.found;
+    if (x.found)
+        s.finish(x.f, x.delta, r);
+    return r;
 }
 
 } // namespace
 
 MethodResult originalSpencerMethod(const std::vector<Slice> &slices, const Loading &load, double start)
 {
-    using namespace choices;
-    MethodResult r;
     Solver s(slices, load);
-    // The same two equations the Spencer method meets, by Newton's method from level side forces.
-    // Where that does not settle, the angles nearest level side forces at which the force along the
-    // side forces, taken at the moment factor, changes sign give Newton's method a new start; where
-    // none gives one it settles from, the factors meet at no angle and there is no factor.
-    double f = start, delta = 0;
-    bool settled = solveBoth(s, f, delta, r.iterations);
-    if (!settled) {
-        double weight = 0;
-        for (const Slice &sl : slices)
-            weight += sl.W;
-        weight = std::max(weight, 1e-30);
-        const AngleTrial level = atAngle(s, 0, start, weight);
-        std::array<AngleTrial, 2> last{level, level}; // the last trial toward +delta and toward -delta
-        const int steps = int(std::lround(kSpencerBracketReach / kSpencerBracketStep));
-        for (int k = 1; k <= steps && !settled; ++k)
-            for (size_t side = 0; side < 2 && !settled; ++side) {
-                const double d = (side == 0 ? 1 : -1) * k * kSpencerBracketStep * kDegree;
-                const AngleTrial t = atAngle(s, d, last[side].valid ? last[side].fm : start, weight);
-                const AngleTrial &p = last[side];
-                if (t.valid && p.valid && (t.lack > 0) != (p.lack > 0)) {
-                    const AngleTrial m = narrow(s, p, t, weight);
-                    if (m.valid) {
-                        f = m.fm, delta = m.delta;
-                        int more = 0;
-                        settled = solveBoth(s, f, delta, more);
-                        r.iterations += more;
-                    }
-                }
-                last[side] = t;
-            }
-    }
-    r.converged = settled;
-    if (settled)
-        s.finish(f, delta, r);
-    return r;
+    return spencerSolution(s, start);
 }
 
 MethodResult spencerMethod(const std::vector<Slice> &slices, const Loading &load, double start)
 {
-    MethodResult r;
     Solver s(slices, load);
-    double f = start, delta = 0;
-    r.converged = solveBoth(s, f, delta, r.iterations);
+    MethodResult r = spencerSolution(s, start);
     if (!r.converged)
         return r;
-    s.finish(f, delta, r);
+    const double f = r.fs, delta = r.delta * kDegree;
 
     // The side forces, slice after slice against the direction of sliding (left to right in the frame),
     // and their heights from each slice's moment about the middle of its base.

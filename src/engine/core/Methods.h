@@ -59,7 +59,8 @@ MethodResult bishopMethod(const std::vector<Slice> &slices, const Loading &load)
 
 // The original Spencer method: side forces all at one angle; each slice's equilibrium normal to it,
 // the overall force along it and the overall moment about the centre; the factor where the moment
-// and force factors meet (converged false where they meet at no angle).
+// and force factors meet at the admissible angle nearest level side forces (converged false where
+// they meet at no admissible angle). The Spencer method takes the same solution.
 MethodResult originalSpencerMethod(const std::vector<Slice> &slices, const Loading &load, double start);
 
 // The original Spencer method's factors from moment and from force equilibrium at no angle, half
@@ -67,8 +68,9 @@ MethodResult originalSpencerMethod(const std::vector<Slice> &slices, const Loadi
 void originalSpencerAngles(const std::vector<Slice> &slices, const Loading &load, MethodResult &r);
 
 // The Spencer method: side forces at one angle, each at its own height; the horizontal and vertical
-// equilibrium and the moment about the mid-base of every slice. May fail to converge
-// (converged false).
+// equilibrium and the moment about the mid-base of every slice, whose sums are the original Spencer
+// method's equations: its solution, with each side force and its height (converged false where
+// there is none).
 MethodResult spencerMethod(const std::vector<Slice> &slices, const Loading &load, double start);
 
 // Method 1 to 4 on one mass; the others start from the normal method's factor.

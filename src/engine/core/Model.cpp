@@ -40,6 +40,9 @@ constexpr int kMostSurfaces = decltype(Problem::NPNS)::capacity;
 constexpr int kMostTrialCentres = decltype(Problem::XC)::capacity;
 constexpr int kMostTablePoints = 25;
 constexpr int kMain = decltype(Problem::RU)::capacity;
+// Line loads with half lengths of their own, and the load numbers they may name.
+constexpr int kMostLengthLoads = decltype(Problem::HLDL)::capacity;
+static_assert(decltype(Problem::LNDL)::capacity == kMostLengthLoads);
 
 // The number in parentheses that labels the line of bytes holding pos, or of the nearest line
 // before it that has one: how the data file's lines are known to the user.
@@ -148,6 +151,19 @@ private:
     {
         if (v < 0)
             badValue(name + " IS " + messageValue(v) + ": " + what + " CANNOT BE NEGATIVE.");
+    }
+    // A half length along the mass's axis.
+    double halfLength(const InputValue &v, const std::string &name)
+    {
+        const double h = num(v);
+        notNegative(h, name, "A HALF LENGTH");
+        return h;
+    }
+    [[noreturn]] void failHere(ErrorCode code, const std::string &x = {})
+    {
+        Message m = errorMessage(code, x);
+        m.place = place;
+        throw EngineError(std::move(m));
     }
     void frictionAngle(double v, const std::string &name)
     {
@@ -408,45 +424,90 @@ void Conversion::centres(Model &m)
         m.single = {num(p.XCS), num(p.YCS)};
         at(66, "R");
         m.radius = num(p.R);
+        if (m.nns == 0 && !(m.radius > 0) && m.threed == 1)
+            failHere(ErrorCode::SingleCircleWithoutRadius3D);
         if (m.nns == 0 && !(m.radius > 0))
             badValue("R IS " + messageValue(m.radius) + ": THE RADIUS OF THE SINGLE CIRCLE MUST BE GREATER THAN 0.");
     }
 }
 
+// Lines (74) to (82): the ends of the three-dimensional mass, its columns and its loads of limited
+// length. An empty PNTW or SLEP reads as not given (3D errors 3 and 4).
 void Conversion::threeD(Model &m)
 {
     ThreeD &t = m.threeD;
     if (m.threed == 1) {
         at(76, "HCL");
-        t.hcl = num(p.HCL);
-        t.hel = num(p.HEL);
-        t.hlfm = num(p.HLFM);
+        t.hcl = halfLength(p.HCL, "HCL");
+        at(76, "HEL");
+        t.hel = halfLength(p.HEL, "HEL");
+        at(76, "HLFM");
+        t.hlfm = halfLength(p.HLFM, "HLFM");
+        at(76, "LHR");
         t.lhr = num(p.LHR);
+        if (t.hel == 0 && t.hlfm > 0 && !(t.lhr > 0))
+            badValue("LHR IS " + messageValue(t.lhr) + ": THE STEP OF HEL, LHR TIMES THE HEIGHT OF THE TALLEST SLICE, "
+                                                         "MUST BE ABOVE 0.");
+        at(76, "NPRT3D1");
         t.nprt3d1 = whole(p.NPRT3D1);
     } else {
         at(74, "HTW");
-        t.htw = num(p.HTW);
+        t.htw = halfLength(p.HTW, "HTW");
+        at(74, "PNTW");
+        if (!p.PNTW.number() || *p.PNTW.number() == 0)
+            failHere(ErrorCode::NoTopWidthPoint);
         t.pntw = whole(p.PNTW);
+        const int groundPoints = int(m.ground().size());
+        if (t.pntw < 1 || t.pntw > groundPoints)
+            badValue("PNTW IS " + messageNumber(t.pntw) + ": NO POINT OF THE GROUND LINE, WHICH HAS " +
+                     messageNumber(groundPoints) + " POINTS.");
+        at(74, "SLEP");
+        if (!p.SLEP.number() || !(*p.SLEP.number() > 0))
+            failHere(ErrorCode::NoEndPlaneSlope);
         t.slep = num(p.SLEP);
+        at(74, "ANEP");
         t.anep = num(p.ANEP);
+        if (!(std::fabs(t.anep) < 90))
+            badValue("ANEP IS " + messageValue(t.anep) + ": THE END PLANE MUST CROSS THE SECTION, SO ITS ANGLE LIES "
+                                                           "BETWEEN -90 AND 90 DEGREES.");
+        at(74, "SSEP");
         t.ssep = num(p.SSEP);
+        if (t.ssep < 0 && t.ssep != -1)
+            badValue("SSEP IS " + messageValue(t.ssep) + ": THE END PLANE'S STRENGTH IS A FRACTION OF THE SOIL'S (0 OR "
+                                                           "MORE), OR -1 FOR THAT OF SOIL SSN.");
     }
     at(77, "NCOL");
     t.ncol = count(p.NCOL);
-    t.hlll = num(p.HLLL);
-    const int nsl = count(p.NSL), nldl = count(p.NLDL);
-    if (nsl > 49 || nldl > 50)
+    if (t.ncol > choices::kMostColumnsAcross)
+        failHere(ErrorCode::TooManyColumnsAcross, messageNumber(t.ncol));
+    if (t.ncol < 1)
+        badValue("NCOL IS 0: THE MASS NEEDS AT LEAST ONE COLUMN ALONG ITS AXIS.");
+    at(77, "HLLL");
+    t.hlll = halfLength(p.HLLL, "HLLL");
+    at(77, "NSL");
+    const int nsl = count(p.NSL);
+    if (nsl > choices::kMostLimitedSoilLoads)
+        failHere(ErrorCode::TooManyLimitedSoilLoads, messageNumber(nsl));
+    at(77, "NLDL");
+    const int nldl = count(p.NLDL);
+    if (nldl > kMostLengthLoads)
         bad();
     for (int j = 1; j <= nsl; ++j) {
         at(79, "SNSL", j);
-        t.soilLoads.push_back({whole(p.SNSL(j)), num(p.HLSL(j))});
+        const int soil = whole(p.SNSL(j));
+        if (soil < 1 || soil > m.nsoil())
+            badValue("SNSL(" + messageNumber(j) + ") IS " + messageNumber(soil) + ": NO SOIL; THERE ARE " +
+                     messageNumber(m.nsoil()) + ".");
+        at(79, "HLSL", j);
+        t.soilLoads.push_back({soil, halfLength(p.HLSL(j), "HLSL(" + messageNumber(j) + ")")});
     }
     for (int j = 1; j <= nldl; ++j) {
         at(82, "LNDL", 0, 0, j);
         const int load = whole(p.LNDL(j));
-        if (load < 1 || load > 50)
-            bad();
-        t.lineLoads.push_back({load, num(p.HLDL(load))});
+        if (load < 1 || load > m.nfo || load > kMostLengthLoads)
+            badValue("LNDL IS " + messageNumber(load) + ": NO LOAD; NFO IS " + messageNumber(m.nfo) + ".");
+        at(82, "HLDL", load);
+        t.lineLoads.push_back({load, halfLength(p.HLDL(load), "HLDL(" + messageNumber(load) + ")")});
     }
 }
 
@@ -623,6 +684,9 @@ void failOnLimits(const Problem &p)
         failAt(ErrorCode::TooManySurfaces, p.NNS, item(5, "NNS"));
     if (over(p.NPWT, kMostTablePoints))
         failAt(ErrorCode::TooManyMainTablePoints, p.NPWT, item(31, "NPWT"));
+    const auto threeD = p.THREED.number();
+    if (threeD && *threeD > 0 && over(p.NSL, choices::kMostLimitedSoilLoads))
+        failAt(ErrorCode::TooManyLimitedSoilLoads, p.NSL, item(77, "NSL"));
 }
 
 // One data model per thread, used again: its rows of points are made once, not for each read. It
@@ -741,6 +805,53 @@ ModelRead readModel(const std::string &bytes)
 
 namespace zovek::engine {
 
+namespace {
+
+// The combinations of values that three-dimensional analysis refuses, at the value each names.
+void checkThreeD(const Model &m)
+{
+    const auto failAt = [](ErrorCode code, DataPlace place) {
+        Message e = errorMessage(code);
+        e.place = std::move(place);
+        throw EngineError(std::move(e));
+    };
+    if (m.mthd == 4) {
+        Message e = lineError(28);
+        e.place = item(28, "MTHD");
+        e.text += ". MTHD IS 4: THE SPENCER METHOD IS NOT USED IN THREE-DIMENSIONAL ANALYSIS (THREED = 1 OR 2); USE "
+                  "MTHD 1, 2 OR 3.";
+        throw EngineError(std::move(e));
+    }
+    if (m.threed == 1) {
+        if (m.nns > 0)
+            failAt(ErrorCode::NoncircularWithEllipsoids, item(5, "NNS"));
+        if (combinedRun(m)) {
+            if (m.nsrch == -1)
+                failAt(ErrorCode::SingleCircleInCombinedRun, item(28, "NSRCH"));
+            if (m.prob > 0)
+                failAt(ErrorCode::ReliabilityInCombinedRun, item(5, "PROB"));
+            if (m.nsrch > 1)
+                failAt(ErrorCode::TrialCentresInCombinedRun, item(28, "NSRCH"));
+        }
+        return;
+    }
+    if (m.threeD.ssep == -1 && m.ssn == 0)
+        failAt(ErrorCode::EndPlaneSoilMissing, item(74, "SSEP"));
+    if (m.threeD.ssep == -1 && m.ssn > m.nsoil()) {
+        Message e = lineError(74);
+        e.place = item(74, "SSEP");
+        e.text += ". SSEP IS -1, THE STRENGTH OF SOIL SSN = " + messageNumber(m.ssn) + ", BUT LINE " +
+                  messageNumber(m.ssn) + " IS THE GROUND LINE, ABOVE EVERY SOIL.";
+        throw EngineError(std::move(e));
+    }
+}
+
+} // namespace
+
+bool combinedRun(const Model &m) { return m.threed == 1 && m.threeD.hel == 0 && m.threeD.hlfm > 0; }
+
+bool twoDimensional(const Model &m) { return m.threed == 0 || (m.threed == 1 && m.threeD.hel == 0 && m.threeD.hlfm == 0); }
+
 std::optional<Message> checkModel(const Model &m)
 {
     const auto failAt = [](ErrorCode code, DataPlace place) {
@@ -794,6 +905,8 @@ std::optional<Message> checkModel(const Model &m)
                 failAt(ErrorCode::AnchorWithoutInteraction, item(70, "MFO", int(i + 1)));
         if (m.nns > 0 && m.mthd < 4 && m.single.x == 0 && m.single.y == 0)
             failAt(ErrorCode::NoMomentCentre, item(66, "XC"));
+        if (m.threed > 0)
+            checkThreeD(m);
     } catch (const EngineError &e) {
         return e.message;
     }
@@ -802,18 +915,20 @@ std::optional<Message> checkModel(const Model &m)
 
 std::optional<Message> methodWarning(const Model &m)
 {
-    if (m.mthd <= 2 && (m.nns > 0 || m.ssn > 0))
-        return warningMessage(WarningCode::MethodUnsuitable);
+    if (m.mthd > 2)
+        return std::nullopt;
+    if (!twoDimensional(m) && m.threed == 2)
+        return warningMessage(WarningCode::OnlyOriginalSpencerForEndPlanes);
+    if (m.nns > 0 || m.ssn > 0)
+        return warningMessage(twoDimensional(m) ? WarningCode::MethodUnsuitable : WarningCode::OnlyOriginalSpencerForShape);
     return std::nullopt;
 }
 
-int recommendedMethod(const Model &m) { return m.nns > 0 || m.ssn > 0 ? 4 : 2; }
-
-std::optional<Message> notComputed(const Model &m)
+int recommendedMethod(const Model &m)
 {
-    if (m.threed != 0)
-        return notComputedMessage("THREE-DIMENSIONAL ANALYSIS (THREED = 1 OR 2)");
-    return std::nullopt;
+    if (!twoDimensional(m))
+        return m.threed == 2 || m.nns > 0 || m.ssn > 0 ? 3 : 2;
+    return m.nns > 0 || m.ssn > 0 ? 4 : 2;
 }
 
 ModelRead readRunnableModel(const std::string &bytes)
@@ -822,8 +937,6 @@ ModelRead readRunnableModel(const std::string &bytes)
     ModelRead &read = r.read;
     if (!read.refusal)
         read.refusal = checkModel(read.model);
-    if (!read.refusal)
-        read.refusal = notComputed(read.model);
     if (read.refusal)
         placeInFile(*read.refusal, bytes, r.result);
     return std::move(read);

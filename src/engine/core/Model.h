@@ -160,18 +160,24 @@ ModelRead readModel(const std::string &bytes);
 // The checks of the values that a run needs before it starts: the first refusal, if any.
 std::optional<Message> checkModel(const Model &m);
 
-// The features of a model that this engine does not compute yet, as a refusal.
-std::optional<Message> notComputed(const Model &m);
+// THREED 1 with HEL 0 and HLFM above 0: the two-dimensional analysis, then a search over the ends
+// (HEL in steps, HCL to fit HLFM) for the lowest three-dimensional factor.
+bool combinedRun(const Model &m);
+// A run of the section alone: THREED 0, or THREED 1 with HEL 0 and HLFM 0 (a cylinder of any length,
+// which gives the two-dimensional factors).
+bool twoDimensional(const Model &m);
 
-// The normal and simplified Bishop methods do not suit noncircular or composite surfaces: warning 2
-// when the model asks for one of them there.
+// The normal and simplified Bishop methods do not suit noncircular or composite surfaces, nor in
+// three dimensions end planes: warning 2 (3D warnings 2 and 3) when the model asks for one of them
+// there.
 std::optional<Message> methodWarning(const Model &m);
-// The method recommended for the model's surfaces: the Spencer method (4) for noncircular and
-// composite surfaces in 2D, the simplified Bishop method (2) for circles.
+// The method recommended for the model's surfaces: in two dimensions the Spencer method (4) for
+// noncircular and composite surfaces, in three dimensions the original Spencer method (3) for those
+// and for end planes; the simplified Bishop method (2) for circles.
 int recommendedMethod(const Model &m);
 
-// The model a run starts from: the data file read, checked and within what this engine computes;
-// the refusal of the first of the three that refuses it.
+// The model a run starts from: the data file read and checked; the refusal of the first of the two
+// that refuses it.
 ModelRead readRunnableModel(const std::string &bytes);
 
 } // namespace zovek::engine

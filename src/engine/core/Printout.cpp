@@ -554,6 +554,32 @@ void reliabilityPart(Lines &out, const Model &m, const ReliabilityResult &r)
     out("RELIABILITY BY LOGNORMAL DISTRIBUTION = " + fixedText(r.lognormal, 2) + " %");
 }
 
+// A case's three-dimensional result in short; the full printout of the masses is still to come.
+void threeDPart(Lines &out, const Model &m, const ThreeDCase &d)
+{
+    out("THREE-DIMENSIONAL ANALYSIS (THREED = " + n(m.threed) + ")");
+    if (!d.found) {
+        out();
+        return;
+    }
+    const CriticalMass &c = d.critical;
+    out("   MINIMUM FACTOR OF SAFETY (3D) = " + f3(c.fs()));
+    if (m.nns > 0)
+        out("   CRITICAL SURFACE          = " + n(d.criticalSurface));
+    else
+        out("   CRITICAL CENTER           = " + pointText(c.centre.centre) + ", RADIUS = " + f3(c.radius));
+    const ColumnSet &cols = c.mass.columns;
+    if (m.threed == 1)
+        out("   HCL = " + f3(c.hcl) + ", HEL = " + f3(c.hel));
+    out("   HLFM = " + f3(cols.hlfm) + ", HTC = " + f3(cols.htc) + ", FANGLE = " + fixedText(cols.fangle(), 1));
+    out("   F.S. BY THE NORMAL METHOD = " + f3(c.normal.fs));
+    if (d.ends)
+        out("   FOR THE THREE-DIMENSIONAL PRINTOUT RUN AGAIN WITH HCL = " + shortestText(d.ends->adviceHcl) +
+                " AND HEL = " + shortestText(d.ends->adviceHel) + ".",
+            3);
+    out();
+}
+
 void casePart(Lines &out, const Model &m, size_t k, const CaseResult &c)
 {
     out("CASE " + n(long(k + 1)) + " OF " + n(long(m.seic.size())) + ", SEISMIC COEFFICIENT = " + f3(c.seic));
@@ -639,6 +665,11 @@ void casePart(Lines &out, const Model &m, size_t k, const CaseResult &c)
 
 std::string pointText(Point p) { return "(" + f3(p.x) + ", " + f3(p.y) + ")"; }
 
+std::string criticalPlace(const Model &m, int surface, Point centre, double radius)
+{
+    return m.nns > 0 ? " ON SURFACE " + n(surface) : " AT CENTER " + pointText(centre) + ", RADIUS = " + f3(radius);
+}
+
 std::string methodName(int mthd)
 {
     switch (mthd) {
@@ -696,24 +727,56 @@ std::vector<std::string> choiceNotes()
         "EQUILIBRIUM WHERE THE METHOD HAS FORCES BETWEEN SLICES AND IN THE OVERALL MOMENT.",
         "FORCES ACT ON THE MASS AS KNOWN FORCES IN EVERY METHOD; A REINFORCEMENT ACTS WHERE IT CROSSES THE FAILURE "
         "SURFACE AND PULLS THE MASS TOWARD ITS END POINT (XFO, YFO).",
-        "BOTH SPENCER METHODS SOLVE FOR THE FACTOR AND THE ANGLE OF THE SIDE FORCES TOGETHER BY NEWTON'S METHOD "
-        "FROM THE SIMPLIFIED BISHOP FACTOR AND LEVEL SIDE FORCES, IN STEPS OF AT MOST " +
-            constant(kSpencerMostFactorStep) + " OF THE FACTOR AND " + constant(kSpencerMostAngleStep) +
-            " DEGREES, WITH ANGLES UP TO " + constant(kSpencerMostAngle) +
-            " DEGREES. WHERE THAT DOES NOT SETTLE, THE ORIGINAL SPENCER METHOD LOOKS FOR AN ANGLE WHERE THE FORCE "
-            "EQUILIBRIUM AT THE MOMENT FACTOR CHANGES SIGN, IN STEPS OF " + constant(kSpencerBracketStep) +
-            " DEGREES UP TO " + constant(kSpencerBracketReach) +
-            " ON EITHER SIDE, NEAREST LEVEL SIDE FORCES FIRST, AND SETTLES NEWTON'S METHOD FROM THERE. A SURFACE "
-            "FOR WHICH NO ANGLE MEETS BOTH EQUILIBRIA GETS NO FACTOR, WITH WARNING 3.",
+        "BOTH SPENCER METHODS TAKE THE SOLUTION NEAREST LEVEL SIDE FORCES: THEY TRY ANGLES OF THE SIDE FORCES IN "
+        "STEPS OF " + constant(kSpencerBracketStep) + " DEGREES UP TO " + constant(kSpencerBracketReach) +
+            " ON EITHER SIDE OF LEVEL, NEAREST LEVEL FIRST, AND IN THE FIRST STEP WHERE THE FORCE EQUILIBRIUM AT THE "
+            "MOMENT FACTOR CHANGES SIGN, OR TURNS BACK TO ZERO, SETTLE THE FACTOR AND THE ANGLE TOGETHER BY NEWTON'S "
+            "METHOD, IN STEPS OF AT MOST " + constant(kSpencerMostFactorStep) + " OF THE FACTOR AND " +
+            constant(kSpencerMostAngleStep) + " DEGREES; OF A SOLUTION ON EACH SIDE IN THAT STEP, THE ONE NEARER LEVEL. "
+            "AN ANGLE COUNTS ONLY WHERE EVERY BASE'S M-ALPHA, COS(ALPHA - DELTA) (1 + TAN(ALPHA - DELTA) TAN(PHID) / "
+            "F), IS AT LEAST " + constant(kSpencerLeastMAlpha) + "; BELOW IT A BASE'S NORMAL FORCE GROWS TOWARD A "
+            "POLE. A SURFACE FOR WHICH NO SUCH ANGLE MEETS BOTH EQUILIBRIA GETS NO FACTOR, WITH WARNING 3.",
         "RELIABILITY: C (C1 AND C2 TOGETHER), PHID (PHIDO) AND G OF EACH SOIL, AND ALL PORE PRESSURES, EACH VARIED "
         "BY ONE STANDARD DEVIATION; NORMAL BETA = (F - 1) / SIGMA, LOGNORMAL BETA = LN F / (SIGMA / F).",
+    };
+}
+
+std::vector<std::string> threeDChoiceNotes()
+{
+    using namespace choices;
+    return {
+        "3D: EACH COLUMN IS A SLICE IN THE PLANE OF SLIDING (XZ) OF ITS PLAN AREA; ITS BASE'S NORMAL FORCE LEANS OUT "
+        "OF THAT PLANE WHERE THE BASE SLOPES ALONG Y, AND THE COLUMN'S EQUILIBRIUM IN THE PLANE HOLDS ITS PROJECTION, "
+        "N COSDZ. COHESION ACTS ON THE BASE'S TRUE AREA; MOMENTS ARE ABOUT THE AXIS THROUGH THE CENTER ALONG Y.",
+        "3D: THE CENTRAL BAND (HCL, OR THE END PLANES' LEAST BOTTOM HALF WIDTH) IS ONE COLUMN PER SLICE; NCOL - 1 "
+        "BANDS OF EQUAL WIDTH REACH OUT TO HLFM, THE LARGEST HALF LENGTH ON THE GROUND AT THE SLICES' CENTER LINES; "
+        "HTC IS THE HEIGHT OF THE CENTRAL SECTION'S TALLEST SLICE. A MASS HOLDS AT MOST " + n(kMostColumns) +
+            " COLUMNS.",
+        "3D: A CIRCLE FOR WHICH THE METHOD FINDS NO FACTOR IS PASSED OVER; ONE WHOSE END PLANES LEAVE NO BOTTOM GETS " +
+            constant(kNarrowFactor) + " AND THE NEXT SMALLER RADIUS RUNS; NEITHER IS A CENTER'S CRITICAL CIRCLE.",
+        "3D: A SOIL LOAD OF LIMITED LENGTH WEIGHS ON THE PART OF EACH COLUMN WITHIN HLSL; A FORCE (NFO) ACTS PER UNIT "
+        "LENGTH ON THE COLUMNS OF ITS SLICE WITHIN ITS HLDL, ELSE HLLL; THE SEISMIC FORCE IS EACH COLUMN'S WEIGHT "
+        "TIMES THE COEFFICIENT.",
+        "3D, HEL 0 AND HLFM 0: THE SECTION ALONE, AS IN 2D. HEL 0 AND HLFM ABOVE 0: THE 2D ANALYSIS (ITS LOADS OF "
+        "LIMITED LENGTH AS LONG AS THE MASS; WEIGHTS AND MOMENTS PER UNIT LENGTH TIMES HCL), THEN HEL IN STEPS OF LHR "
+        "TIMES HTC, EACH WITH A SEARCH FROM THE LAST CRITICAL CENTER. THE FIRST HEL, LHR TIMES THE 2D CIRCLE'S HTC, "
+        "IS SET AGAIN TO LHR TIMES ITS MASS'S HTC UNTIL THEY AGREE WITHIN " + constant(kLengthMatch) + ", AT MOST " +
+            n(kMostLengthSearches) + " TIMES; ITS MASS REACHING BEYOND HLFM IS ERROR 24.",
+        "3D, HCL NOT BELOW HLFM: AT EACH HEL, HCL IS SET SO THAT THE MASS'S HLFM IS THE ONE ASKED FOR, UNTIL THEY "
+        "AGREE WITHIN " + constant(kLengthMatch) + ", AT MOST " + n(kMostLengthSearches) +
+            " SEARCHES; A STEP STARTS FROM THE HCL THAT KEEPS THE LAST MASS'S PROPORTIONS; THE STEPS END AT THE FIRST "
+            "THAT DOES NOT LOWER THE FACTOR, OR WHERE NO CYLINDER LEAVES THE MASS SHORT ENOUGH. HCL BELOW HLFM: HCL "
+            "STAYS, AND THE STEPS END WHERE THE MASS REACHES BEYOND HLFM, A STEP THAT DOES NOT COUNT. AT MOST " +
+            n(kMostHelSteps) + " STEPS. THE ADVICE ROUNDS HCL AND HEL TO WHOLE NUMBERS FROM " +
+            constant(kWholeAdviceFrom) + " UP.",
     };
 }
 
 std::string printout(const std::string &dataFile, const Model &m, const RunResult &run)
 {
     Lines out;
-    out("SLOPE STABILITY ANALYSIS BY LIMIT EQUILIBRIUM, TWO-DIMENSIONAL");
+    out(std::string("SLOPE STABILITY ANALYSIS BY LIMIT EQUILIBRIUM, ") +
+        (twoDimensional(m) ? "TWO-DIMENSIONAL" : combinedRun(m) ? "TWO- AND THREE-DIMENSIONAL" : "THREE-DIMENSIONAL"));
     out("DATA FILE: " + dataFile);
     out("TITLE: " + m.title);
     out();
@@ -721,6 +784,9 @@ std::string printout(const std::string &dataFile, const Model &m, const RunResul
     int note = 0;
     for (const std::string &text : choiceNotes())
         out(rightAligned(n(++note), 3) + ". " + text, 5);
+    if (!twoDimensional(m))
+        for (const std::string &text : threeDChoiceNotes())
+            out(rightAligned(n(++note), 3) + ". " + text, 5);
     if (m.nprt > 1)
         out("NPRT " + n(m.nprt) + " IS PRINTED AS NPRT 1: THIS ENGINE DOES NOT PRINT THE ITERATIONS.");
     if (m.fileMethod != 0 && m.fileMethod != m.mthd)
@@ -728,18 +794,22 @@ std::string printout(const std::string &dataFile, const Model &m, const RunResul
             methodName(m.mthd) + "), WHICH SUITS NONCIRCULAR AND COMPOSITE FAILURE SURFACES.");
     out();
     echo(out, m);
-    for (size_t k = 0; k < run.cases.size(); ++k)
+    for (size_t k = 0; k < run.cases.size(); ++k) {
         casePart(out, m, k, run.cases[k]);
+        if (run.cases[k].threeD)
+            threeDPart(out, m, *run.cases[k].threeD);
+    }
     if (run.ok() && !run.cases.empty()) {
         out("MINIMUM FACTOR OF SAFETY OF EACH CASE BY THE " + methodName(m.mthd) + " METHOD");
         for (size_t k = 0; k < run.cases.size(); ++k) {
-            const Critical &c = run.cases[k].critical;
-            if (m.nns > 0)
-                out("   CASE " + n(long(k + 1)) + ": F.S. = " + f3(c.surface.fs) + " ON SURFACE " +
-                    n(run.cases[k].criticalSurface));
-            else
-                out("   CASE " + n(long(k + 1)) + ": F.S. = " + f3(c.surface.fs) + " AT CENTER " + pointText(c.centre.centre) +
-                    ", RADIUS = " + f3(c.radius));
+            const CaseResult &cr = run.cases[k];
+            const std::string which = "   CASE " + n(long(k + 1)) + ": F.S. ";
+            if (cr.found)
+                out(which + (cr.threeD ? "(2D) = " : "= ") + f3(cr.critical.fs()) +
+                    criticalPlace(m, cr.criticalSurface, cr.critical.centre.centre, cr.critical.radius));
+            if (cr.threeD && cr.threeD->found)
+                out(which + "(3D) = " + f3(cr.threeD->critical.fs()) +
+                    criticalPlace(m, cr.threeD->criticalSurface, cr.threeD->critical.centre.centre, cr.threeD->critical.radius));
         }
         out();
     }

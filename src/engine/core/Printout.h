@@ -13,13 +13,19 @@ namespace zovek::engine {
 // ended has the cases it finished and the message.
 std::string printout(const std::string &dataFile, const Model &m, const RunResult &run);
 
-// The choices this engine makes where the methods leave a detail open, one sentence each.
+// The choices this engine makes where the methods leave a detail open, one sentence each; and those
+// of three-dimensional analysis, which a 3D run's printout adds.
 std::vector<std::string> choiceNotes();
+std::vector<std::string> threeDChoiceNotes();
 
 // The method's name as the printout gives it.
 std::string methodName(int mthd);
 
 // A point as the printout and the run's lines give it: (x, y), three decimals each.
 std::string pointText(Point p);
+
+// Where a case's critical surface lies, as the summary and the run's lines give it: " ON SURFACE n"
+// for noncircular surfaces, else " AT CENTER (x, y), RADIUS = r".
+std::string criticalPlace(const Model &m, int surface, Point centre, double radius);
 
 } // namespace zovek::engine

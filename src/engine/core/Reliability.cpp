@@ -10,14 +10,13 @@ namespace {
 
 double percentBelow(double beta) { return 50 * std::erfc(-beta / std::sqrt(2.0)); }
 
-// The factor of the same surface in a model changed by `change`.
+// The factor in a model changed by `change`.
 template <class Change>
-double factorWith(const Model &m, const SurfaceResult &critical, Point centre, const CaseSetup &cs, Change change)
+double factorWith(const Model &m, const FactorIn &factorIn, Change change)
 {
     Model changed = m;
     change(changed);
-    const Section s(changed);
-    return evaluateSurface(s, critical.trace, centre, cs).fs;
+    return factorIn(changed);
 }
 
 } // namespace
@@ -34,10 +33,10 @@ double lognormalReliability(double fs, double variance)
     return sigma > 0 && fs > 0 ? percentBelow(std::log(fs) / (sigma / fs)) : (fs > 1 ? 100 : 0);
 }
 
-ReliabilityResult reliability(const Model &m, const SurfaceResult &critical, Point centre, const CaseSetup &cs)
+ReliabilityResult reliability(const Model &m, double fs, const FactorIn &factorIn)
 {
     ReliabilityResult r;
-    r.fs = critical.fs;
+    r.fs = fs;
     // A variable one standard deviation either way, or the failure that ends the analysis.
     struct Failed
     {
@@ -58,9 +57,9 @@ ReliabilityResult reliability(const Model &m, const SurfaceResult &critical, Poi
             }
             try {
                 // kNoFactor marks a surface that gets no factor; a large factor of its own is one.
-                const double fs = factorWith(m, critical, centre, cs, [&](Model &x) { set(x, f); });
-                if (fs != choices::kNoFactor)
-                    return fs;
+                const double varied = factorWith(m, factorIn, [&](Model &x) { set(x, f); });
+                if (varied != choices::kNoFactor)
+                    return varied;
                 r.failure = at + " GIVES THE SURFACE NO FACTOR OF SAFETY.";
             } catch (const EngineError &e) {
                 r.failure = at + ": " + e.message.text;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Surfaces.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,9 +34,13 @@ struct ReliabilityResult
     std::string failure;
 };
 
-// The critical surface `critical` of case `cs`, about `centre`. A variation that fails gives the
-// result its failure and ends it; the run goes on with the critical surface it found.
-ReliabilityResult reliability(const Model &m, const SurfaceResult &critical, Point centre, const CaseSetup &cs);
+// The factor of the critical surface or mass in the model changed by one variable (kNoFactor where it
+// gets none).
+using FactorIn = std::function<double(const Model &changed)>;
+// The reliability of a critical surface or mass of factor fs, whose factor in a changed model
+// `factorIn` gives. A variation that fails gives the result its failure and ends it; the run goes on
+// with the critical surface it found.
+ReliabilityResult reliability(const Model &m, double fs, const FactorIn &factorIn);
 
 // The reliability in percent of a factor fs with variance v: by the normal distribution
 // (beta = (F - 1) / sigma) and by the lognormal one (beta = ln F / (sigma / F)).

@@ -17,6 +17,9 @@ public:
     virtual void centres(const std::string &phase, int done, int total) { (void)phase, (void)done, (void)total; }
     // Case `number` (from 1) of the run begins.
     virtual void caseStarted(int number, double seic) { (void)number, (void)seic; }
+    // The combined run's search `count` (from 1) of the case begins, with these ends of the mass, at
+    // this step of HEL (1 also while the first step's HEL settles).
+    virtual void endsSearch(int count, int step, double hel, double hcl) { (void)count, (void)step, (void)hel, (void)hcl; }
     virtual void message(const Message &m) { (void)m; }
     virtual bool cancelled() const { return false; }
 };
@@ -48,6 +51,11 @@ public:
     {
         if (m_progress)
             m_progress->caseStarted(number, seic);
+    }
+    void endsSearch(int count, int step, double hel, double hcl) const
+    {
+        if (m_progress)
+            m_progress->endsSearch(count, step, hel, hcl);
     }
     // Throws Cancelled when the run has been asked to stop.
     void stopIfCancelled() const

@@ -164,11 +164,12 @@ MassFactor massFactor(int method, const std::vector<Slice> &slices, const Loadin
         for (const Slice &sl : slices)
             if (sl.u * sl.b > sl.W * (1 + 1e-9))
                 fail(ErrorCode::NegativeFactor);
-    // Any other negative factor is a method finding no solution. The Spencer methods end there, or on
-    // a factor past kNoFactor (where the driving forces vanish at their angle), only where no factor
-    // meets their equations: a mass they found no factor for, as one they do not settle on. Which of
-    // the three their iteration ends in turns on rounding.
-    if (method >= 3 && !(r.fs > 0 && r.fs < choices::kNoFactor))
+    // Any other negative factor is a method finding no solution (the simplified Bishop method's where
+    // m-alpha turns negative). The Spencer methods end there, or on a factor past kNoFactor (where the
+    // driving forces vanish at their angle), only where no factor meets their equations: a mass they
+    // found no factor for, as one they do not settle on. Which of the three their iteration ends in
+    // turns on rounding.
+    if (!(r.fs > 0) || (method >= 3 && !(r.fs < choices::kNoFactor)))
         r.converged = false;
     // A mass that nothing resists (water, or a cohesionless base whose pore pressure takes up its whole
     // weight) has no factor by any method: a Spencer method's not settling there is no failure of its

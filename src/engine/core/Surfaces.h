@@ -19,7 +19,7 @@ struct SurfaceResult
 {
     double fs = choices::kNoFactor;
     bool computed = true;  // false: its tallest slice is shallower than DMIN, so it was not run
-    bool converged = true; // false: a Spencer method found no factor for it
+    bool converged = true; // false: the method found no factor for it (massFactor)
     Trace trace;
     Cut cut;
     SliceSet slices;
@@ -51,9 +51,11 @@ Loading caseLoading(const Section &s, Point centre, const CaseSetup &cs);
 // kSmallOverturning of the weights' moments about the centre) gets kNoFactor and the method does not
 // run (ran false). Otherwise kNoFactor where the method found none or the mass has nothing to resist
 // with (a resisting moment up to kNoResistance of those moments, by the method or, where a Spencer
-// method found no factor, by the normal method); a negative factor is an error (7) where the water on a base outweighs its slice; a negative
-// factor from a Spencer method, or one past kNoFactor, is one it found no factor for (the detail's
-// converged false), as one it does not settle on.
+// method found no factor, by the normal method); a negative factor is an error (7) where the water on a base outweighs its slice; any
+// other negative factor (the simplified Bishop method's where m-alpha turns negative), or one past
+// kNoFactor from a Spencer method, is one the method found no factor for (the detail's converged
+// false), as one it does not settle on: such a surface is passed over, where one that cannot be
+// critical by its shape (kNoFactor, converged) ends a centre's circles.
 struct MassFactor
 {
     double fs = 1000;

@@ -73,7 +73,55 @@ void spreadLoad(const ColumnSet &set, const PointLoad &p, double half, std::vect
     }
 }
 
+// The methods find each normal force's projection on the xz plane; the normal force is that over
+// COSDZ.
+void inPlaneNormals(const ColumnSet &cols, MethodResult &r)
+{
+    for (size_t i = 0; i < r.normal.size() && i < cols.columns.size(); ++i)
+        r.normal[i] /= cols.columns[i].cosdz();
+}
+
 } // namespace
+
+MethodResult massNormalMethod(const MassResult &mass)
+{
+    if (mass.columns.columns.empty()) {
+        MethodResult none;
+        none.fs = choices::kNoFactor;
+        return none;
+    }
+    std::vector<Slice> columns;
+    columnSlices(mass.columns, columns);
+    MassFactor mf = massFactor(1, columns, mass.loading);
+    mf.detail.fs = mf.fs;
+    inPlaneNormals(mass.columns, mf.detail);
+    return mf.detail;
+}
+
+CircleRun massCircle(const MassResult &mass, double r)
+{
+    CircleRun c{r, mass.fs, mass.computed, false, mass.converged};
+    c.hlfm = mass.columns.hlfm;
+    c.htc = mass.columns.htc;
+    c.central = mass.columns.central;
+    c.narrow = mass.negativeWidth && mass.fs == choices::kNarrowFactor;
+    return c;
+}
+
+void checkColumnCount(const MassResult &mass)
+{
+    if (mass.columnCount > size_t(choices::kMostColumns))
+        fail(ErrorCode::TooManyColumns, messageNumber(long(mass.columnCount)));
+}
+
+CentreResult evaluateMassCentre(const Section &s, Point c, const MassShape &shape, const CaseSetup &cs)
+{
+    return evaluateCentre(s, c, [&](double r) {
+        const MassResult mass = evaluateMass(s, circleTrace(s, c, r), c, shape, cs);
+        checkColumnCount(mass);
+        return massCircle(mass, r);
+    });
+}
 
 MassResult evaluateMass(const Section &s, const Trace &t, Point centre, const MassShape &shape, const CaseSetup &cs,
                         bool keepColumns)
@@ -119,6 +167,7 @@ MassResult evaluateMass(const Section &s, const Trace &t, Point centre, const Ma
         }
 
         ColumnSet cols = makeColumns(s, ends, set);
+        best.columnCount = std::max(best.columnCount, cols.columns.size());
         load.loads.clear();
         if (shape.threed == 2) {
             // Water on an end face, over the mass's length there.
@@ -152,12 +201,14 @@ MassResult evaluateMass(const Section &s, const Trace &t, Point centre, const Ma
             if (keepColumns) {
                 if (cs.method == 3 && r.converged)
                     originalSpencerAngles(columns, load, r);
-                // The methods found each normal force's projection on the xz plane.
-                for (size_t i = 0; i < r.normal.size(); ++i)
-                    r.normal[i] /= cols.columns[i].cosdz();
+                inPlaneNormals(cols, r);
                 best.slices = set;
                 best.columns = std::move(cols);
                 best.detail = std::move(r);
+            } else {
+                best.columns.hlfm = cols.hlfm;
+                best.columns.htc = cols.htc;
+                best.columns.central = cols.central;
             }
         }
     }

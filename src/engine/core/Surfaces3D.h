@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Centres.h"
 #include "engine/core/Columns.h"
 #include "engine/core/Surfaces.h"
 
@@ -21,7 +22,9 @@ struct MassResult
     Trace trace;
     Cut cut;
     SliceSet slices;
+    // The columns; without keepColumns only the mass's HLFM, HTC and central band's half length.
     ColumnSet columns;
+    size_t columnCount = 0; // the most columns of any of its cuts
     MethodResult detail;
     Loading loading;
 };
@@ -31,5 +34,21 @@ struct MassResult
 // y: the lowest factor over its cuts, as evaluateSurface gives it for the section.
 MassResult evaluateMass(const Section &s, const Trace &central, Point centre, const MassShape &shape,
                         const CaseSetup &cs, bool keepColumns = false);
+
+// The normal method on a mass worked out with its columns (each normal force the one on its base), by
+// the rules of massFactor.
+MethodResult massNormalMethod(const MassResult &mass);
+
+// A circle of radius r as the centre's list gives it: its factor and its mass's HLFM, HTC and
+// central band.
+CircleRun massCircle(const MassResult &mass, double r);
+
+// A run's masses hold at most choices::kMostColumns columns (the central band's one per slice among
+// them): error 12 of the 3D table.
+void checkColumnCount(const MassResult &mass);
+
+// The circles about c as masses with the ends of `shape`; error 12 of the 3D table for a mass of too
+// many columns.
+CentreResult evaluateMassCentre(const Section &s, Point c, const MassShape &shape, const CaseSetup &cs);
 
 } // namespace zovek::engine

@@ -93,6 +93,12 @@ public:
         m_total = total;
         m_listener.progress(phaseText(), done, total);
     }
+    void endsSearch(int count, int step, double hel, double hcl) override
+    {
+        phaseDone();
+        m_listener.line("3D SEARCH " + std::to_string(count) + ", HEL STEP " + std::to_string(step) + ": HEL = " +
+                        fixedText(hel, 3) + ", HCL = " + fixedText(hcl, 3));
+    }
     void message(const Message &m) override
     {
         // An error ends the phase: its count goes before the message.
@@ -179,8 +185,8 @@ void takeMethod(Model &m, RunListener &listener)
     if (const auto warning = methodWarning(m)) {
         listener.line(messageLine(*warning));
         if (m.mthd == 2) {
-            const int method = listener.chooseMethod(recommendedMethod(m));
-            if (method == 3 || method == 4) {
+            const int method = listener.chooseMethod(recommendedMethod(m), !twoDimensional(m));
+            if (method == 3 || (method == 4 && twoDimensional(m))) {
                 m.fileMethod = m.mthd;
                 m.mthd = method;
                 listener.line("THE RUN USES MTHD = " + std::to_string(method) + " (" + methodName(method) + " METHOD).");
@@ -263,17 +269,25 @@ int runEngine(const std::string &argument, RunListener &listener)
 
     for (size_t k = 0; k < run.cases.size(); ++k) {
         const CaseResult &cr = run.cases[k];
-        const Critical &c = cr.critical;
-        const std::string where = m.nns > 0 ? " ON SURFACE " + std::to_string(cr.criticalSurface)
-                                            : " AT CENTER " + pointText(c.centre.centre) + ", RADIUS = " + fixedText(c.radius, 3);
-        const std::string factor = fixedText(c.surface.fs, 3);
-        listener.line("CASE " + std::to_string(k + 1) + ": MINIMUM FACTOR OF SAFETY = " + factor + where + ", BY THE " +
-                      methodName(m.mthd) + " METHOD");
-        listener.minimum(int(k + 1), factor);
-        if (cr.reliability && cr.reliability->failure.empty())
-            listener.line("   RELIABILITY: " + fixedText(cr.reliability->normal, 2) + " % (NORMAL), " +
-                          fixedText(cr.reliability->lognormal, 2) + " % (LOGNORMAL)");
-        else if (cr.reliability)
+        const std::string number = std::to_string(k + 1);
+        if (cr.found)
+            listener.line("CASE " + number + ": MINIMUM FACTOR OF SAFETY" + (cr.threeD ? " (2D) = " : " = ") +
+                          fixedText(cr.critical.fs(), 3) + criticalPlace(m, cr.criticalSurface, cr.critical.centre.centre,
+                                                                        cr.critical.radius) +
+                          ", BY THE " + methodName(m.mthd) + " METHOD");
+        if (cr.threeD) {
+            const CriticalMass &c = cr.threeD->critical;
+            const std::string ends = m.threed == 1 ? ", HCL = " + fixedText(c.hcl, 3) + ", HEL = " + fixedText(c.hel, 3) : "";
+            listener.line("CASE " + number + ": MINIMUM FACTOR OF SAFETY (3D) = " + fixedText(c.fs(), 3) +
+                          criticalPlace(m, cr.threeD->criticalSurface, c.centre.centre, c.radius) + ends + ", BY THE " +
+                          methodName(m.mthd) + " METHOD");
+        }
+        listener.minimum(int(k + 1), fixedText(cr.threeD ? cr.threeD->critical.fs() : cr.critical.fs(), 3));
+        const auto &reliability = cr.threeD ? cr.threeD->reliability : cr.reliability;
+        if (reliability && reliability->failure.empty())
+            listener.line("   RELIABILITY: " + fixedText(reliability->normal, 2) + " % (NORMAL), " +
+                          fixedText(reliability->lognormal, 2) + " % (LOGNORMAL)");
+        else if (reliability)
             listener.line("   RELIABILITY: NOT COMPUTED (SEE THE NOTE ABOVE)");
     }
     bool written = save(listener, where.result(".sec"), sectionFile(m, run), where.dataFile);

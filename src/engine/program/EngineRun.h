@@ -26,9 +26,11 @@ public:
     virtual void minimum(int caseNumber, const std::string &factor) { (void)caseNumber, (void)factor; }
     // A result file was not written whole; a line says why.
     virtual void notWritten(const std::string &path) { (void)path; }
-    // The data ask for the normal or simplified Bishop method on noncircular or composite surfaces,
-    // which they do not suit: the method to run instead (3 or 4). A terminal takes the recommended one.
-    virtual int chooseMethod(int recommended) { return recommended; }
+    // The data ask for the simplified Bishop method on noncircular or composite surfaces, or in three
+    // dimensions on end planes, which it does not suit: the method to run instead, 3 or 4 in two
+    // dimensions, 3 (or 2 to keep it) in three, where the Spencer method is not used. A terminal takes
+    // the recommended one.
+    virtual int chooseMethod(int recommended, bool threeD) { return (void)threeD, recommended; }
 };
 
 // The data file the program's argument names and the result files beside it. The argument is
@@ -44,8 +46,9 @@ struct DataLocation
 };
 DataLocation locateData(const std::string &argument);
 
-// Warning 2, then the method the run takes: where the data ask for the simplified Bishop method
-// on noncircular or composite surfaces, the listener's choice (a terminal takes the recommended one).
+// Warning 2 (in three dimensions 3D warning 2 or 3), then the method the run takes: where the data
+// ask for the simplified Bishop method on noncircular or composite surfaces, or on end planes, the
+// listener's choice (a terminal takes the recommended one).
 void takeMethod(Model &m, RunListener &listener);
 
 // The four files a run writes, in the order it writes them.

@@ -47,11 +47,11 @@ public:
     }
     bool cancelled() const override { return m_window->m_cancel.load(); }
     // The run waits for the answer; the window's thread asks.
-    int chooseMethod(int recommended) override
+    int chooseMethod(int recommended, bool threeD) override
     {
         int method = recommended;
         EngineWindow *w = m_window;
-        QMetaObject::invokeMethod(w, [w, recommended, &method] { method = w->askMethod(recommended); },
+        QMetaObject::invokeMethod(w, [w, recommended, threeD, &method] { method = w->askMethod(recommended, threeD); },
                                   Qt::BlockingQueuedConnection);
         return method;
     }
@@ -206,19 +206,24 @@ void EngineWindow::showProgress(const QString &text, int done, int total)
     }
 }
 
-int EngineWindow::askMethod(int recommended)
+int EngineWindow::askMethod(int recommended, bool threeD)
 {
     QMessageBox box(QMessageBox::Warning, windowTitle(),
-                    QStringLiteral("The simplified Bishop method (MTHD = 2) does not suit noncircular or composite "
-                                   "failure surfaces.  Which method should this run use?"),
+                    threeD ? QStringLiteral("The simplified Bishop method (MTHD = 2) does not suit noncircular or composite "
+                                            "failure surfaces, nor end planes (THREED = 2); in three dimensions the "
+                                            "original Spencer method suits them.  Which method should this run use?")
+                           : QStringLiteral("The simplified Bishop method (MTHD = 2) does not suit noncircular or composite "
+                                            "failure surfaces.  Which method should this run use?"),
                     QMessageBox::NoButton, this);
     box.setObjectName(QStringLiteral("boxMethod"));
     QPushButton *three = box.addButton(QStringLiteral("Original Spencer (MTHD = &3)"), QMessageBox::AcceptRole);
-    QPushButton *four = box.addButton(QStringLiteral("Spencer (MTHD = &4)"), QMessageBox::AcceptRole);
-    box.setDefaultButton(recommended == 3 ? three : four);
-    box.setEscapeButton(recommended == 3 ? three : four);
+    // The Spencer method is not used in three dimensions: there the other answer keeps the data's method.
+    QPushButton *other = threeD ? box.addButton(QStringLiteral("Simplified Bishop (MTHD = &2)"), QMessageBox::AcceptRole)
+                                : box.addButton(QStringLiteral("Spencer (MTHD = &4)"), QMessageBox::AcceptRole);
+    box.setDefaultButton(recommended == 3 ? three : other);
+    box.setEscapeButton(recommended == 3 ? three : other);
     box.exec();
-    return box.clickedButton() == three ? 3 : 4;
+    return box.clickedButton() == three ? 3 : threeD ? 2 : 4;
 }
 
 void EngineWindow::ended()

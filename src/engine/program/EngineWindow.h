@@ -64,7 +64,7 @@ private:
     // Opens beside the main screen where it handed its place over, else centred.
     void placeWindow();
     // The question of which Spencer method to run, on the window's thread.
-    int askMethod(int recommended);
+    int askMethod(int recommended, bool threeD);
     void ended();
     // Asks a running job to stop and waits for it.
     void stop();

@@ -1,0 +1,145 @@
+#include "engine/core/EndsSearch.h"
+
+#include "engine/core/Choices.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zovek::engine {
+
+double advisedLength(double length)
+{
+    return length >= choices::kWholeAdviceFrom ? std::round(length) : std::round(length * 1000) / 1000;
+}
+
+namespace {
+
+class Steps
+{
+public:
+    Steps(const Section &s, const MassShape &given, const CaseSetup &cs, const EndsStart &start, CentreCache &centres,
+          RunLog &log, EndsRun &out)
+        : m_section(s), m_shape(given), m_cs(cs), m_start(start), m_centre(start.centre), m_centres(centres), m_log(log),
+          m_out(out)
+    {
+        m_out = EndsRun{};
+        m_out.hlfm = given.hlfm;
+        m_out.hclFitted = !(given.hcl < given.hlfm);
+    }
+
+    void run()
+    {
+        const double lhr = m_shape.lhr;
+        const double given = m_shape.hcl;
+        // The first step: HEL settles at LHR times the HTC of the mass it gives.
+        double hel = lhr * m_start.tallest, hcl = given;
+        if (!(hel > 0))
+            fail(ErrorCode::ImproperCentre);
+        for (int round = 1;; ++round) {
+            const EndsStep &step = atHel(hel, hcl, 1);
+            // The embankment is too short for a step of LHR times the tallest slice.
+            if (step.beyond)
+                fail(ErrorCode::LhrTooLarge);
+            const double settled = lhr * step.last().circle().htc;
+            if (std::fabs(settled - hel) <= choices::kLengthMatch || round >= choices::kMostLengthSearches ||
+                !(settled > 0)) {
+                m_out.helStep = hel;
+                break;
+            }
+            m_out.steps.back().multiple = 0;
+            hcl = step.last().hcl;
+            hel = settled;
+        }
+        m_out.stop = EndsStop::MostSteps;
+        for (int k = 2; k <= choices::kMostHelSteps; ++k) {
+            const EndsSearch &last = m_out.steps.back().last();
+            hel = k * m_out.helStep;
+            // The HCL that keeps the last mass's proportions gives it the half length asked for.
+            hcl = m_out.hclFitted ? std::max(m_out.hlfm - hel * (last.circle().hlfm - last.hcl) / last.hel, 0.0) : given;
+            const double before = lowest();
+            const EndsStep &step = atHel(hel, hcl, k);
+            if (step.beyond) {
+                m_out.stop = EndsStop::TooLong;
+                break;
+            }
+            if (m_out.hclFitted && !(step.last().fs() < before)) {
+                m_out.stop = EndsStop::Rising;
+                break;
+            }
+        }
+        for (size_t i = 0; i < m_out.steps.size(); ++i)
+            if (m_out.steps[i].counts() && (m_out.critical < 0 || m_out.steps[i].last().fs() < m_out.best().fs()))
+                m_out.critical = int(i);
+        m_out.adviceHcl = advisedLength(m_out.best().hcl);
+        m_out.adviceHel = advisedLength(m_out.best().hel);
+    }
+
+private:
+    // The lowest factor of the steps that count so far.
+    double lowest() const
+    {
+        double f = choices::kNoFactor;
+        for (const EndsStep &s : m_out.steps)
+            if (s.counts())
+                f = std::min(f, s.last().fs());
+        return f;
+    }
+
+    // A search at these ends, written into the last step as it goes.
+    const EndsSearch &search(double hel, double hcl, int multiple)
+    {
+        MassShape shape = m_shape;
+        shape.hel = hel;
+        shape.hcl = hcl;
+        const Section &s = m_section;
+        const CaseSetup cs = m_cs;
+        m_centres.restart([&s, shape, cs](Point c) { return evaluateMassCentre(s, c, shape, cs); });
+        m_log.endsSearch(++m_searches, multiple, hel, hcl);
+        EndsSearch &e = m_out.steps.back().searches.emplace_back();
+        e.hel = hel;
+        e.hcl = hcl;
+        runSearch(m_centre, m_start.xinc, m_start.yinc, m_centres, m_log, e.search);
+        if (e.search.improper || !e.search.best.criticalCircle())
+            fail(ErrorCode::ImproperCentre);
+        m_centre = e.search.best.centre;
+        return e;
+    }
+
+    // The searches at one HEL from HCL hcl: with HCL fitted, set again until HLFM agrees.
+    const EndsStep &atHel(double hel, double hcl, int multiple)
+    {
+        EndsStep &step = m_out.steps.emplace_back();
+        step.multiple = multiple;
+        step.hel = hel;
+        const double target = m_out.hlfm;
+        for (int round = 1;; ++round) {
+            const double excess = search(hel, hcl, multiple).circle().hlfm - target;
+            if (!m_out.hclFitted || std::fabs(excess) <= choices::kLengthMatch || round >= choices::kMostLengthSearches ||
+                (hcl == 0 && excess > 0))
+                break;
+            hcl = std::max(hcl - excess, 0.0);
+        }
+        step.beyond = step.last().circle().hlfm > target + choices::kLengthMatch;
+        return step;
+    }
+
+    const Section &m_section;
+    const MassShape m_shape;
+    const CaseSetup m_cs;
+    const EndsStart m_start;
+    Point m_centre;
+    CentreCache &m_centres;
+    RunLog &m_log;
+    int m_searches = 0;
+    EndsRun &m_out;
+};
+
+} // namespace
+
+void runEnds(const Section &s, const MassShape &given, const CaseSetup &cs, const EndsStart &start, CentreCache &centres,
+             RunLog &log, EndsRun &out)
+{
+    Steps(s, given, cs, start, centres, log, out).run();
+}
+
+} // namespace zovek::engine
