@@ -323,6 +323,7 @@ void makeSlices(const Section &s, const Trace &t, const Cut &cut, SliceSet &out)
         crossings += c.size();
         if (crossings > 2500)
             fail(ErrorCode::TooManyIntersections);
+        // A line out of place, where the section cannot rule it out for the whole stretch.
         if (!c.empty() && !s.inOrder(interval))
             for (size_t k = 1; k < c.size(); ++k)
                 if (c[k].y(sl.x) < c[k - 1].y(sl.x) - tol)
