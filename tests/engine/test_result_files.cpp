@@ -111,6 +111,7 @@ private slots:
     void printoutOfAFailedRun();
     void printoutKeepsWhatWasComputed();
     void printoutTellsOfAnEdge();
+    void printoutTellsOfASurfaceThroughSoilOne();
     void printoutOfASpencerMethodWithoutFactor();
     void slicesOfCurvedEnvelopeAndSI();
     void printoutFitsItsWidth();
@@ -521,6 +522,39 @@ void TestResultFiles::printoutTellsOfAnEdge()
     const SampleRun &sp1 = sampleRun("SP1", sampleBytes("SP1"));
     QVERIFY(!factorJump(sp1.run.cases[0].critical.centre));
     QVERIFY(printout("SP1.DAT", sp1.model, sp1.run).find("JUMPS FROM") == std::string::npos);
+}
+
+// A section expanded below its rock line for composite surfaces leaves soil 1 without strength, as no
+// such surface should pass through it. Where the critical surface does all the same (EX15's circles
+// under its toe), the summary says so and what to give soil 1; with that strength given, or where the
+// critical surface stays above soil 1 (EX4, EX12), it says nothing of it.
+void TestResultFiles::printoutTellsOfASurfaceThroughSoilOne()
+{
+    const std::string note = "THE CRITICAL SURFACE PASSES THROUGH SOIL 1, WHICH HAS NO SHEAR STRENGTH";
+    const struct
+    {
+        const char *name;
+        int threed;
+        double cohesion; // given to soil 1
+        bool through;
+    } cases[] = {{"EX15", 2, 0, true}, {"EX15", 0, 0, true}, {"EX15", 0, 1e5, false}, {"EX4", 0, 0, false},
+                 {"EX12", 0, 0, false}};
+    for (const auto &c : cases) {
+        ModelRead r = readRunnableModel(sampleBytes(c.name));
+        QVERIFY2(!r.refusal, c.name);
+        r.model.threed = c.threed;
+        r.model.mthd = 3; // the original Spencer method, which suits composite surfaces
+        r.model.soils[0].c = c.cohesion;
+        const RunResult run = analyse(r.model);
+        QVERIFY2(run.ok(), c.name);
+        const CaseResult &k = run.cases.front();
+        const std::vector<Slice> &slices =
+            c.threed ? k.threeD->critical.mass.slices.slices : k.critical.surface.slices.slices;
+        const bool through = std::any_of(slices.begin(), slices.end(), [](const Slice &s) { return s.soil == 1; });
+        const std::string tag = std::string(c.name) + " THREED " + std::to_string(c.threed);
+        QVERIFY2(through == c.through, tag.c_str());
+        QVERIFY2((unwrapped(printout("X.DAT", r.model, run)).find(note) != std::string::npos) == c.through, tag.c_str());
+    }
 }
 
 void TestResultFiles::printoutOfASpencerMethodWithoutFactor()

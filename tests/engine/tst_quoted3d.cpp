@@ -66,6 +66,9 @@ Runs &runs()
         for (int k = 1; k <= 3; ++k)
             add("EX14 method " + std::to_string(k), "EX14", method(k));
         add("EX15", "EX15", method(3));
+        // Soil 1, added below the landfill so that composite surfaces are generated, given a very large
+        // strength so that no surface passes through it.
+        add("EX15 soil 1 strong", "EX15", [](Model &m) { m.mthd = 3, m.soils[0].c = 1e5; });
         return out;
     }();
     return r;
@@ -151,8 +154,12 @@ const char *kSpencerAsBishop = "the quoted original Spencer minimum is the quote
                                "circle; here the original Spencer method meets both equilibria at 13.2 degrees, higher";
 const char *kThin = "the noncircular surface runs along a layer 0.1 ft thick, and the end planes are turned 20 degrees in "
                     "plan, where this engine is above the quoted factor as on the ellipsoids";
-const char *kToe = "composite surfaces along the weak layer up the toe's inner face, where it ends on the ground, give "
-                   "factors near 0 (also in 2D); the grid finds them";
+const char *kToe = "circles from centres left of the toe pass beneath it through soil 1, which the data give no strength "
+                   "and no weight, and out through its face: the toe rests on nothing there, and such circles give "
+                   "factors near 0 (also in 2D); the remedy is a large strength for soil 1";
+const char *kTurned = "end planes turned 20 degrees in plan slope along x as well as along y, as ellipsoidal bases do, "
+                      "and this engine comes out above the quoted factor as it does on those: at the quoted centre its "
+                      "lowest circle is the quoted one, with 1.394, and the search goes on to a circle 0.004 lower";
 const char *kSettling = "the settling of the first HEL turns between circles of different tallest slices here and "
                         "stops after 10 rounds";
 const char *kNotVisited = "this engine's first search moves on from the lower (30, 255) and does not come here";
@@ -302,6 +309,10 @@ private slots:
         row("EX15 minimum", {"EX15", fs3D(), 1.368, kFactor, 0.2947, kToe});
         row("EX15 centre x", {"EX15", xc(), 186, 0, 5.0000, kToe});
         row("EX15 centre y", {"EX15", yc(), 242, 0, 130.0000, kToe});
+        row("EX15 soil 1 strong minimum", {"EX15 soil 1 strong", fs3D(), 1.368, kFactor, 1.3900, kTurned});
+        row("EX15 soil 1 strong centre x", {"EX15 soil 1 strong", xc(), 186, 0, 180.0000, kTurned});
+        row("EX15 soil 1 strong centre y", {"EX15 soil 1 strong", yc(), 242, 0, 265.0000, kTurned});
+        row("EX15 soil 1 strong radius", {"EX15 soil 1 strong", radius(), 168.393, kLength, 193.6581, kTurned});
     }
 
     void minima()

@@ -554,6 +554,21 @@ void reliabilityPart(Lines &out, const Model &m, const ReliabilityResult &r)
     out("RELIABILITY BY LOGNORMAL DISTRIBUTION = " + fixedText(r.lognormal, 2) + " %");
 }
 
+// A section expanded below its rock line for composite surfaces leaves soil 1 without strength, since no
+// such surface should pass through it; a critical surface that does so all the same rests on nothing
+// there, and the remedy is a very large shear strength for soil 1, which makes such surfaces drop out.
+void soilOneNote(Lines &out, const Model &m, const std::vector<Slice> &slices)
+{
+    if (m.ssn <= 0 || m.nns > 0 || !m.soil(1).strengthless())
+        return;
+    if (std::none_of(slices.begin(), slices.end(), [](const Slice &s) { return s.soil == 1; }))
+        return;
+    out("   THE CRITICAL SURFACE PASSES THROUGH SOIL 1, WHICH HAS NO SHEAR STRENGTH. IF SOIL 1 IS THE SOIL ADDED "
+        "ABOVE A ROCK LINE MOVED DOWN FOR COMPOSITE SURFACES, GIVE IT A VERY LARGE SHEAR STRENGTH SO THAT SURFACES "
+        "THROUGH IT GET A HIGH FACTOR OF SAFETY AND DROP OUT, AND RUN AGAIN.",
+        6);
+}
+
 // A case's three-dimensional result in short; the full printout of the masses is still to come.
 void threeDPart(Lines &out, const Model &m, const ThreeDCase &d)
 {
@@ -573,6 +588,7 @@ void threeDPart(Lines &out, const Model &m, const ThreeDCase &d)
         out("   HCL = " + f3(c.hcl) + ", HEL = " + f3(c.hel));
     out("   HLFM = " + f3(cols.hlfm) + ", HTC = " + f3(cols.htc) + ", FANGLE = " + fixedText(cols.fangle(), 1));
     out("   F.S. BY THE NORMAL METHOD = " + f3(c.normal.fs));
+    soilOneNote(out, m, c.mass.slices.slices);
     if (d.ends)
         out("   FOR THE THREE-DIMENSIONAL PRINTOUT RUN AGAIN WITH HCL = " + shortestText(d.ends->adviceHcl) +
                 " AND HEL = " + shortestText(d.ends->adviceHel) + ".",
@@ -637,6 +653,7 @@ void casePart(Lines &out, const Model &m, size_t k, const CaseResult &c)
     else if (c.reliability)
         out("   RELIABILITY               = NOT COMPUTED");
     out("   F.S. BY THE NORMAL METHOD = " + f3(c.critical.normal.fs));
+    soilOneNote(out, m, c.critical.surface.slices.slices);
     if (const auto jump = m.nns == 0 ? factorJump(c.critical.centre) : std::nullopt)
         out("   AT THE CRITICAL CENTER THE FACTOR OF SAFETY JUMPS FROM " + f3(c.critical.surface.fs) + " AT RADIUS " +
                 f3(c.critical.radius) + " TO " + f3(jump->fs) + " AT RADIUS " + f3(jump->r) +
