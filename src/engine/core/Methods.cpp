@@ -33,6 +33,31 @@ double loadTurning(const PointLoad &p, const Loading &load)
     return -load.dir * ((p.at.x - load.centre.x) * p.fy - (p.at.y - load.centre.y) * p.fx);
 }
 
+// A slice's frame with the forces of its own weight; the point loads on it come in by addLoad.
+Frame bareFrame(const Slice &s, const Loading &load)
+{
+    Frame f;
+    const double dx = load.dir * (s.x - load.centre.x), dy = s.yBase - load.centre.y;
+    f.px = -load.k * s.W;
+    f.py = -s.W;
+    f.l = s.length();
+    f.U = s.u * f.l;
+    f.rs = dx * s.sinA - dy * s.cosA;
+    f.rn = dx * s.cosA + dy * s.sinA;
+    return f;
+}
+
+// A point load on the frame of the slice it acts on.
+void addLoad(Frame &f, const PointLoad &p, const Loading &load)
+{
+    f.px += load.dir * p.fx;
+    f.py += p.fy;
+    if (p.onEnd) {
+        f.ex += load.dir * p.fx;
+        f.ey += p.fy;
+    }
+}
+
 // The slices' frames, and the moment that turns the mass from everything but its base forces
 // (drivingMoment), worked out in the same pass.
 double frames(const std::vector<Slice> &slices, const Loading &load, std::vector<Frame> &out)
@@ -40,26 +65,11 @@ double frames(const std::vector<Slice> &slices, const Loading &load, std::vector
     out.resize(slices.size());
     double turning = 0;
     for (size_t i = 0; i < slices.size(); ++i) {
-        const Slice &s = slices[i];
-        Frame &f = out[i];
-        const double dx = load.dir * (s.x - load.centre.x), dy = s.yBase - load.centre.y;
-        f.px = -load.k * s.W;
-        f.py = -s.W;
-        f.ex = f.ey = 0;
-        f.l = s.length();
-        f.U = s.u * f.l;
-        f.rs = dx * s.sinA - dy * s.cosA;
-        f.rn = dx * s.cosA + dy * s.sinA;
-        turning += weightTurning(s, load);
+        out[i] = bareFrame(slices[i], load);
+        turning += weightTurning(slices[i], load);
     }
     for (const PointLoad &p : load.loads) {
-        Frame &f = out[p.slice];
-        f.px += load.dir * p.fx;
-        f.py += p.fy;
-        if (p.onEnd) {
-            f.ex += load.dir * p.fx;
-            f.ey += p.fy;
-        }
+        addLoad(out[p.slice], p, load);
         turning += loadTurning(p, load);
     }
     return turning;
@@ -279,27 +289,35 @@ MethodResult bishopMethod(const std::vector<Slice> &slices, const Loading &load)
     {
         double weight, cl, clSin, cosA, sinA, sinTan, tanPhi, rs, rn, U;
     };
-    thread_local std::vector<Frame> fr;
     thread_local std::vector<Term> terms;
     thread_local std::vector<double> tanPhi;
     MethodResult r;
-    const double turning = frames(slices, load, fr);
+    // Each slice's frame is used once, as its terms are worked out: the moment that turns the mass,
+    // which the normal method's start takes first, comes before them.
+    const double turning = drivingMoment(slices, load);
     const size_t n = slices.size();
     terms.resize(n);
-    tanPhi.resize(n);
     r.normal.resize(n);
     // In the same pass, the normal method's factor, which the iteration starts from.
     double resisting = 0, driving = turning;
     bool curved = false;
     for (size_t i = 0; i < n; ++i) {
         const Slice &s = slices[i];
-        const Frame &q = fr[i];
+        Frame q = bareFrame(s, load);
+        for (const PointLoad &p : load.loads)
+            if (p.slice == i)
+                addLoad(q, p, load);
         normalShare(s, q, load, resisting, driving);
         // Vertical equilibrium: the weight and loads less the pore water's vertical part.
         const double cl = s.c * q.l;
         terms[i] = {-q.py - q.U * s.cosA, cl, cl * s.sinA, s.cosA, s.sinA, s.sinA * s.tanPhi, s.tanPhi, q.rs, q.rn, q.U};
-        tanPhi[i] = s.tanPhi;
         curved = curved || s.curved;
+    }
+    // Curved envelopes take their angles from the normal forces of each iteration.
+    if (curved) {
+        tanPhi.resize(n);
+        for (size_t i = 0; i < n; ++i)
+            tanPhi[i] = slices[i].tanPhi;
     }
     double f = resisting / driving;
     if (!(f > 0) || !std::isfinite(f))
