@@ -284,7 +284,7 @@ void makeSlices(const Section &s, const Trace &t, const Cut &cut, SliceSet &out)
             xs[kept - 1] = xs[j]; // B stays B
     }
     xs.resize(kept);
-    if (xs.size() - 1 > 80)
+    if (xs.size() - 1 > size_t(choices::kMostSlices))
         fail(ErrorCode::TooManySlices);
 
     const std::span<const double> bounds(xs);
