@@ -113,6 +113,9 @@ private slots:
                       {" 50   10   40   0.5   0   (76)  HCL  HEL HLFM LHR NPRT3D1"}),
             e3D + 2, "NONCIRCULAR FAILURE SURFACES CANNOT BE USED WITH THREED = 1.", "(5)");
         row("end planes of soil SSN without one", line74("150   6   1   0   -1"), e3D + 5, "WHEN SSEP = -1, SSN SHOULD NOT BE 0.", "(74)");
+        row("end planes of the ground line's strength",
+            editLines(line74("150   6   1   0   -1"), "28", {" 0   10   3   3   0   7     (28) NSRCH NSLI NAC MTHD NFO SSN"}), 13,
+            line.arg(74) + "SSEP IS -1, THE STRENGTH OF SOIL SSN = 7, BUT LINE 7 IS THE GROUND LINE, ABOVE EVERY SOIL.", "(74)");
         const std::string single = editLines(editLines(editLines(editLines(sp3, "28", {" -1   10   3   2   0   0     (28) NSRCH NSLI NAC MTHD NFO SSN"}),
                                                                  "61", {" 50   255   225.869   (66) XC YC R"}),
                                                        "63", {}),
