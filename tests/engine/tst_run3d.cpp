@@ -265,18 +265,25 @@ private slots:
             QCOMPARE(d.critical.centre.circles.size(), size_t(1));
     }
 
-    // HEL 0 with HLFM 0 is a run of the section alone: the two-dimensional run, whatever HCL.
+    // HEL 0 with HLFM 0 is a run of the section alone: the two-dimensional run, whatever HCL, by
+    // every method the section takes, the Spencer method among them.
     void cylinderAloneIsTwoDimensional()
     {
-        const RunResult flat = run(sample("SP3", [](Model &m) { m.threed = 0; }));
-        for (const double hcl : {1.0, 150.0}) {
-            const RunResult r = run(sample("SP3", [=](Model &m) { m.threeD.hlfm = 0, m.threeD.hcl = hcl; }));
-            QVERIFY(r.ok());
-            const CaseResult &c = r.cases.front();
-            QVERIFY(!c.threeD);
-            QCOMPARE(c.critical.fs(), flat.cases.front().critical.fs());
-            QCOMPARE(c.critical.radius, flat.cases.front().critical.radius);
-            QCOMPARE(c.grid->nodes.size(), flat.cases.front().grid->nodes.size());
+        for (const int method : {2, 4}) {
+            const RunResult flat = run(sample("SP3", [=](Model &m) { m.threed = 0, m.mthd = method; }));
+            for (const std::string hcl : {"1", "150"}) {
+                const std::string bytes = editLines(editLines(sampleBytes("SP3"), "76", {hcl + "   0   0   0.5   0   (76)  HCL  HEL HLFM LHR NPRT3D1"}),
+                                                    "28", {" 0   10   3   " + std::to_string(method) + "   0   0     (28) NSRCH NSLI NAC MTHD NFO SSN"});
+                const ModelRead read = readRunnableModel(bytes);
+                QVERIFY2(!read.refusal, read.refusal ? read.refusal->text.c_str() : "");
+                const RunResult r = run(read.model);
+                QVERIFY(r.ok());
+                const CaseResult &c = r.cases.front();
+                QVERIFY(!c.threeD);
+                QCOMPARE(c.critical.fs(), flat.cases.front().critical.fs());
+                QCOMPARE(c.critical.radius, flat.cases.front().critical.radius);
+                QCOMPARE(c.grid->nodes.size(), flat.cases.front().grid->nodes.size());
+            }
         }
     }
 

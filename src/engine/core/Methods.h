@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Choices.h"
 #include "engine/core/Slices.h"
 
 #include <array>
@@ -28,7 +29,7 @@ struct Loading
     double k = 0;
     Point centre;
     int dir = 1;
-    double curvedPressure = 3174; // the curved envelope's stress of reference, psf or kPa
+    double curvedPressure = choices::kCurvedPressureEnglish; // the curved envelope's stress of reference, psf or kPa
     std::vector<PointLoad> loads;
 };
 

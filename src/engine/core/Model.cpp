@@ -797,7 +797,9 @@ namespace {
 // The combinations of values that three-dimensional analysis refuses, at the value each names.
 void checkThreeD(const Model &m)
 {
-    if (m.mthd == 4)
+    // A cylinder without ends whose length is not sought (HEL 0, HLFM 0) is the section alone, which
+    // every method analyses.
+    if (m.mthd == 4 && !twoDimensional(m))
         badValueAt(item(28, "MTHD"), "MTHD IS 4: THE SPENCER METHOD IS NOT USED IN THREE-DIMENSIONAL ANALYSIS (THREED "
                                      "= 1 OR 2); USE MTHD 1, 2 OR 3.");
     if (m.threed == 1) {

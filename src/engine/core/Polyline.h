@@ -13,7 +13,8 @@ using Polyline = std::vector<Point>;
 
 // y of a polyline at x, approached from the left (side -1) or the right (+1), the ends carried on
 // level beyond the first and last points; the two differ where the line steps vertically at x,
-// and side 0 takes the middle of the step. Which way the points are listed does not matter.
+// and side 0 takes the middle of the step. The points run with x never going back, as the reader
+// makes them.
 double polylineY(const Polyline &line, double x, int side);
 
 // Where calls of polylineY whose x never go back (a mass's slices from left to right) found their
@@ -30,8 +31,7 @@ inline double polylineY(const Polyline &line, double x, int side, PolylineWalk &
         return 0;
     // The segment that holds x with room on the given side: from the left, the first that ends at
     // or beyond x and begins before it; from the right, the first that ends beyond x. Neither is
-    // vertical. One that ends before x (at x, from the right) holds no later x either, whichever
-    // way the points go.
+    // vertical. One that ends before x (at x, from the right) holds no later x either.
     std::size_t &from = side < 0 ? walk.left : walk.right;
     const auto passed = [&](const Point &b) { return side < 0 ? b.x < x : b.x <= x; };
     while (from < line.size() && passed(line[from]))

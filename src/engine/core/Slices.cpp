@@ -165,7 +165,10 @@ void measureAbove(const Section &s, int side, Slice &sl)
 {
     thread_local TableCursors tables;
     resetCursors(s.model(), tables);
-    measure(s, s.pieces(sl.x, side), side, sl, tables);
+    // Beyond the section's lines nothing stands over the base.
+    const Column col = s.pieces(sl.x, side);
+    if (!col.empty())
+        measure(s, col, side, sl, tables);
 }
 
 void setStrength(const Section &s, Slice &sl)

@@ -12,7 +12,7 @@ namespace zovek::engine {
 // normal force on its base, in the columns' order.
 struct MassResult
 {
-    double fs = 1000;
+    double fs = choices::kNoFactor;
     bool computed = true;  // false: its tallest slice is shallower than DMIN, so it was not run
     bool converged = true; // false: the original Spencer method found no factor for it
     // THREED 2: the end planes meet above the central surface (a negative bottom width); the mass

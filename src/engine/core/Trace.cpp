@@ -48,11 +48,7 @@ const TracePiece &Trace::pieceAt(double x, int side) const
 
 double Trace::y(double x, int side) const
 {
-    const TracePiece &p = pieceAt(x, side);
-    const double v = p.y(x);
-    if (side == 0 && x == p.x1 && &p != &pieces.back())
-        return 0.5 * (v + (&p)[1].y(x));
-    return v;
+    return pieceAt(x, side).y(x);
 }
 
 double Trace::slope(double x) const

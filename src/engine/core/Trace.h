@@ -39,8 +39,8 @@ public:
 
     double left() const { return pieces.empty() ? 0 : pieces.front().x0; }
     double right() const { return pieces.empty() ? 0 : pieces.back().x1; }
-    // y at x approached from the left (side -1) or the right (+1), x clamped into the trace; the two
-    // differ where a noncircular surface steps vertically at x, and side 0 takes the middle of the step.
+    // y at x approached from the left (side -1) or the right (+1, and 0), x clamped into the trace;
+    // the two differ where a noncircular surface steps vertically at x.
     double y(double x, int side = 0) const;
     double slope(double x) const;
     // The piece holding x; at a joint of two, the left one (side -1) or the right one (+1).
