@@ -43,7 +43,7 @@ inline constexpr double kSpencerBracketReach = 80;
 // the factors are the pole's, not the soil's (the bound commonly set on the simplified Bishop
 // method's m-alpha, taken with the side forces' angle). Each side of level ends where it is reached;
 // a surface whose moment and force factors meet at no admissible angle has no factor.
-inline constexpr double kSpencerLeastMAlpha = 0.2;
+inline constexpr double kLeastMAlpha = 0.2;
 
 // The factor that marks a circle or centre that cannot be critical.
 inline constexpr double kNoFactor = 1000.0;

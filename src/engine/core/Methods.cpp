@@ -86,6 +86,22 @@ double mAlpha(const Slice &s, double tanPhi, double f, double sd, double cd)
     return s.cosA * cd + s.sinA * sd + tanPhi * (s.sinA * cd - s.cosA * sd) / f;
 }
 
+// The simplified Bishop method's admissibility at its factor f: every base whose normal force its
+// factor depends on has an m-alpha (at level side forces) of at least kLeastMAlpha. A base's normal
+// force enters that factor through its friction and through its moment about the centre, which a
+// circle's base, whose normal passes through the centre, does not have: a frictionless base of a
+// circle is exact at any m-alpha (PHID 0 gives the normal method's factor).
+bool bishopAdmissible(const std::vector<Slice> &slices, const std::vector<Frame> &fr, const std::vector<double> &tanPhi,
+                      double f)
+{
+    for (size_t i = 0; i < slices.size(); ++i) {
+        const bool counts = tanPhi[i] > 0 || std::fabs(fr[i].rn) > choices::kAbsoluteTolerance * std::fabs(fr[i].rs);
+        if (counts && !(mAlpha(slices[i], tanPhi[i], f, 0, 1) >= choices::kLeastMAlpha))
+            return false;
+    }
+    return true;
+}
+
 // Effective normal force on each base for factor f with the side forces at angle delta (radians):
 // each slice's equilibrium normal to the side forces. delta 0 is the simplified Bishop method's
 // vertical equilibrium.
@@ -333,6 +349,7 @@ MethodResult bishopMethod(const std::vector<Slice> &slices, const Loading &load)
         f = next;
         if (settled && !moved) {
             r.fs = f;
+            r.converged = bishopAdmissible(slices, fr, tanPhi, f);
             return r;
         }
     }
@@ -435,7 +452,7 @@ struct AngleTrial
     double slope = 0, fmSlope = 0; // d lack / d delta and d fm / d delta, moment equilibrium kept
     double mAlpha = 0;             // the least of the bases' m-alpha
     bool settled = false;          // the moment factor settles
-    bool admissible = false;       // ... and mAlpha is at least kSpencerLeastMAlpha
+    bool admissible = false;       // ... and mAlpha is at least kLeastMAlpha
 };
 
 // The solution of both Spencer methods. Every angle at which the moment and force factors meet
@@ -447,7 +464,7 @@ struct AngleTrial
 // solution where the force lacks with opposite signs at its ends, or where the lack turns back
 // toward zero between them (two solutions close together) and reaches it. Only admissible angles
 // count: where a base's m-alpha (what its normal force is divided by) falls below
-// kSpencerLeastMAlpha, its normal force grows without bound toward a pole and the factors there are
+// kLeastMAlpha, its normal force grows without bound toward a pole and the factors there are
 // the pole's, not the soil's; each side ends at its limit, so that no solution beyond a pole is taken.
 class AngleSearch
 {
@@ -534,7 +551,7 @@ private:
         }
         t.mAlpha = s.leastMAlpha(f, delta);
         t.settled = std::isfinite(t.lack);
-        t.admissible = t.settled && t.mAlpha >= choices::kSpencerLeastMAlpha;
+        t.admissible = t.settled && t.mAlpha >= choices::kLeastMAlpha;
         return t;
     }
 
@@ -577,7 +594,7 @@ private:
             r.found = solveBoth(s, r.f, r.delta, steps);
             iterations += steps;
             r.found = r.found && r.delta >= low - kSpencerAngleTolerance && r.delta <= high + kSpencerAngleTolerance &&
-                      s.leastMAlpha(r.f, r.delta) >= choices::kSpencerLeastMAlpha;
+                      s.leastMAlpha(r.f, r.delta) >= choices::kLeastMAlpha;
             return r;
         };
         const double share = a.lack / (a.lack - b.lack);
@@ -603,7 +620,7 @@ private:
     // false position on the least m-alpha where both have one, else by halving.
     AngleTrial edge(AngleTrial in, const AngleTrial &out)
     {
-        const auto g = [](const AngleTrial &t) { return choices::kSpencerLeastMAlpha - t.mAlpha; };
+        const auto g = [](const AngleTrial &t) { return choices::kLeastMAlpha - t.mAlpha; };
         Bracket limit{in.delta, out.delta, g(in), g(out)};
         bool halve = !out.settled;
         for (int it = 0; it < choices::kMaxIterations && !limit.closed(); ++it) {

@@ -269,16 +269,12 @@ void echo(Lines &out, const Model &m)
 
 std::string factorText(const CircleRun &c) { return c.computed ? f3(c.fs) : "NOT RUN"; }
 
-// The summary table's columns; with the Spencer methods a last one counts the circles they found
-// no factor for.
-std::vector<Column> summaryColumns(const Model &m)
+// The summary table's columns; the last counts the circles the method found no factor for.
+std::vector<Column> summaryColumns()
 {
-    std::vector<Column> columns = {{"", "COUNT", "", 5},       {"CENTER", "X", "", 11},    {"CENTER", "Y", "", 11},
-                                   {"NO. OF", "CIRCLES", "", 8}, {"CRITIC.", "CIRCLE", "", 8}, {"", "RADIUS", "", 10},
-                                   {"LOWEST", "F.S.", "", 9},  {"", "WARNINGS", "", 9}};
-    if (m.mthd >= 3)
-        columns.push_back({"NO", "CONV.", "", 7});
-    return columns;
+    return {{"", "COUNT", "", 5},         {"CENTER", "X", "", 11},       {"CENTER", "Y", "", 11},
+            {"NO. OF", "CIRCLES", "", 8}, {"CRITIC.", "CIRCLE", "", 8}, {"", "RADIUS", "", 10},
+            {"LOWEST", "F.S.", "", 9},    {"", "WARNINGS", "", 9},      {"NO", "CONV.", "", 7}};
 }
 
 void summaryRow(Lines &out, const std::vector<Column> &columns, int count, const CentreResult &c)
@@ -323,7 +319,7 @@ void circleList(Lines &out, int count, const CentreResult &c)
 void centreTable(Lines &out, const Model &m, const std::vector<CentreResult> &centres)
 {
     if (m.nprt == 0) {
-        const std::vector<Column> columns = summaryColumns(m);
+        const std::vector<Column> columns = summaryColumns();
         heading(out, columns);
         int count = 0;
         for (const CentreResult &c : centres)
@@ -751,7 +747,7 @@ std::vector<std::string> choiceNotes()
             "METHOD, IN STEPS OF AT MOST " + constant(kSpencerMostFactorStep) + " OF THE FACTOR AND " +
             constant(kSpencerMostAngleStep) + " DEGREES; OF A SOLUTION ON EACH SIDE IN THAT STEP, THE ONE NEARER LEVEL. "
             "AN ANGLE COUNTS ONLY WHERE EVERY BASE'S M-ALPHA, COS(ALPHA - DELTA) (1 + TAN(ALPHA - DELTA) TAN(PHID) / "
-            "F), IS AT LEAST " + constant(kSpencerLeastMAlpha) + "; BELOW IT A BASE'S NORMAL FORCE GROWS TOWARD A "
+            "F), IS AT LEAST " + constant(kLeastMAlpha) + "; BELOW IT A BASE'S NORMAL FORCE GROWS TOWARD A "
             "POLE. A SURFACE FOR WHICH NO SUCH ANGLE MEETS BOTH EQUILIBRIA GETS NO FACTOR, WITH WARNING 3.",
         "RELIABILITY: C (C1 AND C2 TOGETHER), PHID (PHIDO) AND G OF EACH SOIL, AND ALL PORE PRESSURES, EACH VARIED "
         "BY ONE STANDARD DEVIATION; NORMAL BETA = (F - 1) / SIGMA, LOGNORMAL BETA = LN F / (SIGMA / F).",
