@@ -96,6 +96,8 @@ private slots:
     void ownEngineResultsDrawn();
     void ownEngineSurfacesDrawn_data();
     void ownEngineSurfacesDrawn();
+    void ownEngineMassesDrawn_data();
+    void ownEngineMassesDrawn();
     void engineThatCannotStartIsReported_data();
     void engineThatCannotStartIsReported();
     void engineInAFolderThatCannotBeSearched();
@@ -507,6 +509,77 @@ QByteArray windowsProgram()
 const QString kNoWine = QStringLiteral("  Windows programs run here through wine, which was not found.");
 
 } // namespace
+
+void TestEngine::ownEngineMassesDrawn_data()
+{
+    QTest::addColumn<QString>("sample");
+    QTest::addColumn<QString>("contourLabel");
+    // A combined run (its section plots its 2D circle, then its mass; its contour plot the 2D grid),
+    // and end planes (one mass; a grid of 3D factors).
+    QTest::newRow("ellipsoidal ends") << "SP3" << "F.S.(2D) = 1.882";
+    QTest::newRow("end planes") << "SP4" << "F.S.(3D) = ";
+}
+
+// Every three-dimensional sample runs from the main screen: ZOVEK on it, then DIZI3V draws the
+// critical mass in plan after its range box (no refusal), SECTION its central section with the 3D
+// factor, and CONTOUR the grid.
+void TestEngine::ownEngineMassesDrawn()
+{
+    QFETCH(QString, sample);
+    QFETCH(QString, contourLabel);
+    AppFixture fx;
+    const QString engine = fx.appFolder() + QStringLiteral("/VIVERODE.exe");
+    QVERIFY(QFile::copy(QStringLiteral(REAL_ENGINE), engine));
+    QVERIFY(QFile(engine).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    const QString folder = fx.makeFolder(QStringLiteral("my slopes"));
+    QVERIFY(QFile::copy(QStringLiteral(ZOVEK_SAMPLES "/") + sample + ".DAT", folder + sample + ".DAT"));
+    fx.writeDataPath({folder});
+    RecordingPrinter printer;
+    frmZOVEK *m = fx.start();
+    fx.app().setPrinter(&printer);
+    QCOMPARE(m->cmbFileName->text(), sample + ".DAT");
+    m->cmdANALYSIS->click();
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(folder + sample + ".TXT"), kPatienceMs * 4);
+    QVERIFY(QFile::exists(folder + sample + ".PLN"));
+
+    RangeAnswerer ranges;
+    fx.prompts.expectMessage(kPrintQuestion, Prompts::Answer::Yes);
+    m->cmdDIZI3V->click();
+    QTRY_COMPARE_WITH_TIMEOUT(int(printer.jobs().size()), 1, kPatienceMs);
+    QTRY_VERIFY_WITH_TIMEOUT(fx.promptsDone(), kPatienceMs);
+    QCOMPARE(ranges.answered, 1);
+    const Canvas &plan = printer.jobs()[0].pages.at(0).images.at(0);
+    const std::string planText = canvasText(plan);
+    QVERIFY2(planText.find("HLFM = ") != std::string::npos, planText.c_str());
+    QVERIFY(planText.find(sample == "SP3" ? "HEL = " : "SLEP = ") != std::string::npos);
+    // The mass: its outline and end slices in thick lines, a dot at each column's centre.
+    const auto count = [&](auto keep) { return std::count_if(plan.items().begin(), plan.items().end(), keep); };
+    const auto thick = count([](const CanvasItem &i) { return i.kind == CanvasItem::Kind::Line && i.width == 2; });
+    const auto dots = count([](const CanvasItem &i) { return i.kind == CanvasItem::Kind::Circle && i.radius == 8; });
+    QVERIFY2(thick > 10, std::to_string(thick).c_str());
+    QVERIFY2(dots > 50, std::to_string(dots).c_str());
+
+    // A combined run's section has two plots a case: its 2D circle, then its mass.
+    fx.prompts.expectMessage(kPrintQuestion, Prompts::Answer::Yes);
+    if (sample == QLatin1String("SP3"))
+        fx.prompts.expectMessage(kPrintQuestion, Prompts::Answer::Yes);
+    m->cmdGraph->click();
+    const int sections = sample == QLatin1String("SP3") ? 2 : 1;
+    QTRY_COMPARE_WITH_TIMEOUT(int(printer.jobs().size()), 1 + sections, kPatienceMs);
+    QTRY_VERIFY_WITH_TIMEOUT(fx.promptsDone(), kPatienceMs);
+    if (sections == 2)
+        QVERIFY(canvasText(printer.jobs()[1].pages.at(0).images.at(0)).find("FACTOR OF SAFETY (2D) = 1.882") != std::string::npos);
+    const std::string sectionText = canvasText(printer.jobs()[size_t(sections)].pages.at(0).images.at(0));
+    QVERIFY2(sectionText.find("FACTOR OF SAFETY (3D) = ") != std::string::npos, sectionText.c_str());
+
+    fx.prompts.expectInput(QStringLiteral("Contour Interval"), QStringLiteral(".05"))
+        .expectMessage(kPrintQuestion, Prompts::Answer::Yes);
+    m->cmdContour->click();
+    QTRY_COMPARE_WITH_TIMEOUT(int(printer.jobs().size()), 2 + sections, kPatienceMs);
+    const std::string contourText = canvasText(printer.jobs()[size_t(1 + sections)].pages.at(0).images.at(0));
+    QVERIFY2(contourText.find(contourLabel.toStdString()) != std::string::npos, contourText.c_str());
+    QVERIFY(fx.promptsDone());
+}
 
 void TestEngine::engineThatCannotStartIsReported_data()
 {

@@ -7,8 +7,11 @@
 #include "engine/core/Section.h"
 #include "platform/core/RunFault.h"
 #include "plots/ContourFile.h"
+#include "plots/ContourViewer.h"
 #include "plots/PlanFile.h"
+#include "plots/PlanView.h"
 #include "plots/SectionFile.h"
+#include "plots/SectionViewer.h"
 
 #include <QTest>
 
@@ -103,7 +106,11 @@ private slots:
     void sectionFileReadsBack();
     void contourFileReadsBack_data() { runs(); }
     void contourFileReadsBack();
+    void planFileTellsTwoDimensional_data();
     void planFileTellsTwoDimensional();
+    void threeDimensionalFilesDrawn_data();
+    void threeDimensionalFilesDrawn();
+    void planFileKeepsToWhatTheViewHolds();
     void rockLineJoinsZoneOne();
     void sp1Printout();
     void printoutListsEveryCircle();
@@ -116,6 +123,9 @@ private slots:
     void slicesOfCurvedEnvelopeAndSI();
     void printoutFitsItsWidth();
     void threeDimensionalPrintoutNamesItsChoices();
+    void columnTablesCheckByHand_data();
+    void columnTablesCheckByHand();
+    void combinedRunPrintsItsSteps();
     void titleWithQuotesReadsBack();
     void noncircularSurfacesAsComputed();
     void unitSystemAsComputed_data();
@@ -292,10 +302,20 @@ void TestResultFiles::contourFileReadsBack()
     QVERIFY_THROWS_EXCEPTION(RunFault, r.integer());
 }
 
+void TestResultFiles::planFileTellsTwoDimensional_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("SP1") << QByteArray::fromStdString(sampleBytes("SP1"));
+    // A cylinder without ends or a length to fit is the section alone.
+    QTest::newRow("SP3 with HLFM 0") << QByteArray::fromStdString(
+        editLines(sampleBytes("SP3"), "76", {"150      0      0     0.5     0   (76)  HCL  HEL HLFM LHR NPRT3D1"}));
+}
+
 void TestResultFiles::planFileTellsTwoDimensional()
 {
-    const SampleRun &s = sampleRun("SP1", sampleBytes("SP1"));
+    const SampleRun &s = rowRun();
     QVERIFY2(s.ok, s.why.c_str());
+    QVERIFY(twoDimensional(s.model));
     PlanReader r;
     r.openBytes(planFile(s.model, s.run));
     PlanData d;
@@ -303,6 +323,258 @@ void TestResultFiles::planFileTellsTwoDimensional()
     QCOMPARE(d.TITLE, s.model.title);
     QCOMPARE(d.NCASE, 1.0);
     QCOMPARE(d.THREED, 0.0);
+}
+
+namespace {
+
+// The section viewer with its dialogs answered as offered, keeping each plot.
+struct SectionPlots : SectionViewerHost
+{
+    const Canvas *canvas = nullptr;
+    std::vector<std::string> texts;
+    void askXRange(double &, double &, const std::string &) override {}
+    void askAxes(float &, float &, float &, float &, float &, float &, const std::string &) override {}
+    void showViewer() override {}
+    void plotDone() override
+    {
+        std::string text;
+        for (const CanvasItem &it : canvas->items())
+            if (it.kind == CanvasItem::Kind::Text)
+                text += it.text;
+        texts.push_back(text);
+    }
+};
+
+// The plan view with its range dialog answered as offered, keeping what each plot drew.
+struct PlanPlots : PlanViewHost
+{
+    const PlanView *view = nullptr;
+    const Canvas *canvas = nullptr;
+    struct Plot
+    {
+        PlanData data;
+        PlanMass mass;
+        PlanRanges ranges;
+        Canvas drawn;
+    };
+    std::vector<Plot> plots;
+    bool refused = false;
+    void askRanges(PlanRangeAnswers &, const std::string &) override {}
+    void refuse(const std::string &) override { refused = true; }
+    void showViewer() override {}
+    bool plotDone() override
+    {
+        plots.push_back({view->data(), view->mass(), view->ranges(), *canvas});
+        return true;
+    }
+};
+
+// The thick lines in the window's colour inside the frame: the mass's outline and its end slices'
+// boundaries (the frame itself is left out).
+std::vector<const CanvasItem *> outlineLines(const Canvas &c, const PlotFrame &f)
+{
+    std::vector<const CanvasItem *> out;
+    for (const CanvasItem &it : c.items()) {
+        if (it.kind != CanvasItem::Kind::Line || it.width != 2 || it.colour != c.foreColour())
+            continue;
+        const bool frameSide = (it.x1 == it.x2 && (it.x1 == f.PX1 || it.x1 == f.PX2)) ||
+                               (it.y1 == it.y2 && (it.y1 == f.PY1 || it.y1 == f.PY2));
+        if (!frameSide)
+            out.push_back(&it);
+    }
+    return out;
+}
+
+} // namespace
+
+void TestResultFiles::threeDimensionalFilesDrawn_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    for (const char *name : {"SP3", "SP4", "EX11", "EX12", "EX13", "EX14", "EX15", "EX16", "EX17"})
+        QTest::newRow(name) << QByteArray::fromStdString(sampleBytes(name));
+    // The rerun the combined run advises: a grid of masses with the data's ends.
+    QTest::newRow("SP3 with its ends given") << QByteArray::fromStdString(
+        editLines(sampleBytes("SP3"), "76", {"58      146      0     0.5     0   (76)  HCL  HEL HLFM LHR NPRT3D1"}));
+    QTest::newRow("SP4 static and seismic")
+        << QByteArray::fromStdString(editLines(editLines(sampleBytes("SP4"), "2", {" 2    (2) NCASE"}), "3",
+                                               {" 0    (3) SEIC", " .1   (3) SEIC"}));
+    QTest::newRow("SP4 from two trial centres") << QByteArray::fromStdString(editLines(
+        editLines(editLines(editLines(sampleBytes("SP4"), "28", {" 2   10   3   3   0   0     (28) NSRCH NSLI NAC MTHD NFO SSN"}),
+                            "61", {" 10 415   (57) XC YC", " 10 10   (58) XINC YINC", " 70 140   (57) XC YC", " 10 10   (58) XINC YINC"}),
+                  "63", {}),
+        "64", {}));
+}
+
+// Each three-dimensional sample's files drawn by the viewers' own code: the section plot gives each
+// case's critical mass (after the 2D circle of a combined run) with its factor labelled 3D; the
+// contour file holds the grid of 3D factors, or a combined run's 2D grid as 2D; and the plan view
+// draws each mass with the ends it was worked out with: its outline from the cut's one end to the
+// other, its half lengths at the slices' centre lines reaching the mass's HLFM, and in each slice as
+// many column centres as the mass has columns there.
+void TestResultFiles::threeDimensionalFilesDrawn()
+{
+    const SampleRun &s = rowRun();
+    QVERIFY2(s.ok, s.why.c_str());
+    const Model &m = s.model;
+    QVERIFY(!twoDimensional(m));
+    const bool combined = combinedRun(m);
+
+    // The section plot: per case the 2D critical circle of a combined run, then the masses.
+    Canvas sectionCanvas;
+    SectionPlots sections;
+    sections.canvas = &sectionCanvas;
+    SectionViewer sv(sectionCanvas, sections);
+    QCOMPARE(sv.runBytes(sectionFile(m, s.run)), 0);
+    size_t plot = 0;
+    for (const CaseResult &c : s.run.cases) {
+        const auto label = [&](double fs, bool threeD) {
+            return (threeD ? "FACTOR OF SAFETY (3D) = " : "FACTOR OF SAFETY (2D) = ") + fixedText(fs, 3).substr(fs < 1 ? 1 : 0);
+        };
+        if (combined)
+            for (const Critical *r : sectionRecords(m, c)) {
+                QVERIFY(plot < sections.texts.size());
+                QVERIFY2(sections.texts[plot++].find(label(r->fs(), false)) != std::string::npos, sections.texts[plot - 1].c_str());
+            }
+        const size_t records = m.nns > 0 ? 1 : massRecords(m, *c.threeD).size();
+        for (size_t i = 0; i < records; ++i) {
+            const double fs = m.nns > 0 ? c.threeD->critical.fs() : massRecords(m, *c.threeD)[i]->fs();
+            QVERIFY(plot < sections.texts.size());
+            QVERIFY2(sections.texts[plot++].find(label(fs, true)) != std::string::npos, sections.texts[plot - 1].c_str());
+        }
+    }
+    QCOMPARE(size_t(sv.plotCount()), plot);
+
+    // The contour file: the grid of the run with the data's ends is one of 3D factors.
+    ContourReader cr;
+    cr.openBytes(contourFile(m, s.run));
+    ContourHeader h;
+    cr.readHeader(h);
+    cr.readLines(h);
+    QCOMPARE(h.THREED, combined ? 0 : m.threed);
+    for (const CaseResult &c : s.run.cases) {
+        ContourCase cc;
+        const bool drawn = cr.readGridSize(cc);
+        QCOMPARE(drawn, contourGridGap(m, c).empty());
+        cr.readGrid(cc);
+        const auto &grid = combined ? c.grid : c.threeD->grid;
+        if (drawn)
+            QCOMPARE(cc.FSGRID[1][1], float(grid->fs.front().front()));
+        QCOMPARE(cc.FSMIN, float(combined ? c.critical.fs() : c.threeD->critical.fs()));
+        QCOMPARE(cc.XCRIT, float(combined ? c.critical.centre.centre.x : c.threeD->critical.centre.centre.x));
+        cr.readMethod(cc);
+    }
+
+    // The plan view.
+    Canvas planCanvas;
+    PlanPlots plans;
+    PlanView pv(planCanvas, plans);
+    plans.view = &pv;
+    plans.canvas = &planCanvas;
+    QCOMPARE(pv.runBytes(planFile(m, s.run)), 0);
+    QVERIFY(!plans.refused);
+    size_t k = 0;
+    for (const CaseResult &c : s.run.cases) {
+        const CriticalMass &critical = c.threeD->critical;
+        for (const CriticalMass *mass : massRecords(m, *c.threeD)) {
+            QVERIFY(k < plans.plots.size());
+            const PlanPlots::Plot &p = plans.plots[k++];
+            const MassResult &r = mass->mass;
+            const ColumnSet &cols = r.columns;
+            const std::vector<Slice> &slices = r.slices.slices;
+            QCOMPARE(p.data.FS[size_t(p.data.I)], r.fs);
+            QCOMPARE(p.data.HLFM, cols.hlfm);
+            if (m.threed == 1) {
+                QCOMPARE(p.data.HCL, critical.hcl);
+                QCOMPARE(p.data.HEL, critical.hel);
+                QVERIFY(p.data.HEL > 0);
+                QCOMPARE(p.data.HTC, cols.htc);
+            } else {
+                // The view sets HCL to the end planes' least bottom half width, as the mass's central band.
+                QVERIFY2(std::fabs(p.data.HCL - cols.central) <= 1e-3 * cols.hlfm,
+                         qPrintable(QStringLiteral("%1 against %2").arg(p.data.HCL).arg(cols.central)));
+            }
+            // The outline from the cut's one end to the other, on the canvas too.
+            const double scale = std::fabs(r.cut.b - r.cut.a);
+            QVERIFY(std::fabs(p.mass.XL - r.cut.a) <= 1e-9 * scale);
+            QVERIFY(std::fabs(p.mass.XR - r.cut.b) <= 1e-9 * scale);
+            const PlotFrame f = planFrame(p.ranges);
+            const std::vector<const CanvasItem *> outline = outlineLines(p.drawn, f);
+            QVERIFY(!outline.empty());
+            double left = 1e300, right = -1e300, top = 1e300;
+            for (const CanvasItem *it : outline) {
+                left = std::min({left, it->x1, it->x2});
+                right = std::max({right, it->x1, it->x2});
+                top = std::min({top, it->y1, it->y2});
+            }
+            QCOMPARE(left, sx(f, p.mass.XL));
+            QCOMPARE(right, sx(f, p.mass.XR));
+            const double highest = *std::max_element(p.mass.HB.begin() + 1, p.mass.HB.begin() + long(slices.size()) + 2);
+            QCOMPARE(top, sy(f, highest));
+            // The view's half lengths at the slices' centre lines are the mass's: their largest is HLFM.
+            double hc = 0;
+            for (size_t j = 1; j <= slices.size(); ++j) {
+                QVERIFY2(std::fabs(p.mass.HC[j] - cols.strips[j - 1].halfLength) <= 1e-6 * cols.hlfm,
+                         qPrintable(QStringLiteral("slice %1: %2 against %3").arg(j).arg(p.mass.HC[j]).arg(cols.strips[j - 1].halfLength)));
+                hc = std::max(hc, p.mass.HC[j]);
+            }
+            QVERIFY(std::fabs(hc - cols.hlfm) <= 1e-6 * cols.hlfm);
+            // A column centre for each column of a slice between the end slices, inside the outline.
+            size_t between = 0;
+            for (size_t j = 1; j + 1 < slices.size(); ++j)
+                between += cols.strips[j].count;
+            size_t drawn = 0;
+            for (const auto &[x, y] : p.mass.centres) {
+                if (x > slices.front().x + 0.5 * slices.front().b && x < slices.back().x - 0.5 * slices.back().b)
+                    ++drawn;
+                QVERIFY(x >= p.mass.XL && x <= p.mass.XR);
+                QVERIFY(y >= 0 && y <= cols.hlfm);
+            }
+            QCOMPARE(drawn, between);
+            QCOMPARE(int(std::count_if(p.drawn.items().begin(), p.drawn.items().end(),
+                                       [](const CanvasItem &i) { return i.kind == CanvasItem::Kind::Circle && i.radius == 8; })),
+                     int(p.mass.centres.size()));
+        }
+    }
+    QCOMPARE(k, plans.plots.size());
+}
+
+// The plan view takes one HCL and HEL for every case: a combined run whose cases found their least
+// factors at other ends gives the cases up to the first that differs; and a surcharge of limited
+// length is drawn over the stretch it lies on, with its half length.
+void TestResultFiles::planFileKeepsToWhatTheViewHolds()
+{
+    const SampleRun &ex11 = sampleRun("EX11", sampleBytes("EX11"));
+    QVERIFY2(ex11.ok, ex11.why.c_str());
+    PlanReader r;
+    r.openBytes(planFile(ex11.model, ex11.run));
+    PlanData d;
+    QCOMPARE(r.next(d), PlanReader::Event::Record);
+    QCOMPARE(d.NSL, 2.0);
+    for (size_t j = 1; j <= 2; ++j) {
+        QCOMPARE(d.HLD[j], 5.0);
+        QVERIFY(d.XLD1[j] < d.XLD2[j]);
+        QCOMPARE(d.XLD2[j] - d.XLD1[j], 4.0); // each load is 4 ft wide
+    }
+
+    const SampleRun &two = sampleRun("SP3 static and seismic", editLines(editLines(sampleBytes("SP3"), "2", {" 2    (2) NCASE"}),
+                                                                          "3", {" 0    (3) SEIC", " .2   (3) SEIC"}));
+    QVERIFY2(two.ok, two.why.c_str());
+    const CriticalMass &a = two.run.cases[0].threeD->critical, &b = two.run.cases[1].threeD->critical;
+    const size_t same = a.hcl == b.hcl && a.hel == b.hel ? 2 : 1;
+    // The seismic case's least factor lies at other ends: the file holds case 1 alone.
+    QCOMPARE(same, size_t(1));
+    QCOMPARE(planCases(two.model, two.run), same);
+    PlanReader both;
+    both.openBytes(planFile(two.model, two.run));
+    PlanData e;
+    QCOMPARE(both.next(e), PlanReader::Event::Record);
+    QCOMPARE(e.NCASE, double(same));
+    QCOMPARE(e.HCL, a.hcl);
+    QCOMPARE(e.HEL, a.hel);
+    QCOMPARE(both.next(e), same == 2 ? PlanReader::Event::Record : PlanReader::Event::End);
+    // The printout says which case the plan leaves out.
+    const size_t told = unwrapped(printout("SP3.DAT", two.model, two.run)).find("NO PLAN OF THIS CASE");
+    QCOMPARE(told != std::string::npos, same == 1);
 }
 
 void TestResultFiles::rockLineJoinsZoneOne()
@@ -334,8 +606,9 @@ void TestResultFiles::sp1Printout()
                 return l;
         return std::string();
     };
-    QVERIFY(has("          CENTER     CENTER  NO. OF CRITIC.             LOWEST\r\n"
-                "COUNT          X          Y CIRCLES  CIRCLE    RADIUS     F.S. WARNINGS\r\n"));
+    // The last column counts the circles the method found no factor for, by every method.
+    QVERIFY(has("          CENTER     CENTER  NO. OF CRITIC.             LOWEST              NO\r\n"
+                "COUNT          X          Y CIRCLES  CIRCLE    RADIUS     F.S. WARNINGS  CONV.\r\n"));
     // The grid's minimum and the local minimum at (5, 365), marked in the grid table.
     QVERIFY(has("MINIMUM OF THE GRID: F.S. = 1.889 AT CENTER (50.000, 275.000)"));
     const std::string row275 = lineWith("    275.000     2.811");
@@ -627,8 +900,13 @@ void TestResultFiles::printoutFitsItsWidth()
         const std::string name = entry.path().stem().string();
         ModelRead r = readModel(sampleBytes(name));
         QVERIFY2(!r.refusal, name.c_str());
-        if (r.model.threed != 0)
+        if (r.model.threed != 0) {
             check(name + " in three dimensions", r.model);
+            Model every = r.model;
+            every.nprt = 1;
+            every.threeD.nprt3d1 = 1;
+            check(name + " in three dimensions with every search and circle", every);
+        }
         r.model.threed = 0;
         check(name, r.model);
         r.model.nprt = 1;
@@ -664,10 +942,176 @@ void TestResultFiles::threeDimensionalPrintoutNamesItsChoices()
         QVERIFY2(text.find(note) != std::string::npos, note.c_str());
         QVERIFY(flatText.find(note) == std::string::npos);
     }
+    // Lines (74) to (82) echoed, each value with its name.
+    const auto echoed = [](const std::string &text, const std::string &name, const std::string &value) {
+        return text.find(" " + name + std::string(std::max<size_t>(8 - name.size(), 1), ' ') + "= " + value) !=
+               std::string::npos;
+    };
+    const std::string raw = printout("SP3.DAT", solid.model, solid.run);
+    for (const auto &[name, value] : {std::pair{"HCL", "150.000"}, {"HEL", "0.000"}, {"HLFM", "150.000"}, {"LHR", "0.500"},
+                                      {"NPRT3D1", "0"}, {"NCOL", "10"}, {"HLLL", "100000.000"}, {"NSL", "0"}, {"NLDL", "0"}})
+        QVERIFY2(echoed(raw, name, rightAligned(value, 10)), name);
+    const SampleRun &planes = sampleRun("SP4", sampleBytes("SP4"));
+    const std::string sp4 = printout("SP4.DAT", planes.model, planes.run);
+    for (const auto &[name, value] : {std::pair{"HTW", "150.000"}, {"PNTW", "6"}, {"SLEP", "1.000"}, {"ANEP", "0.000"},
+                                      {"SSEP", "0.670"}})
+        QVERIFY2(echoed(sp4, name, rightAligned(value, 10)), name);
+    const SampleRun &loads = sampleRun("EX11", sampleBytes("EX11"));
+    const std::string ex11 = printout("EX11.DAT", loads.model, loads.run);
+    QVERIFY(echoed(ex11, "NSL", rightAligned("2", 10)));
+    QVERIFY(echoed(ex11, "SNSL", rightAligned("2", 10)) && echoed(ex11, "SNSL", rightAligned("3", 10)));
+    QVERIFY(echoed(ex11, "HLSL", rightAligned("5.000", 10)));
+    QVERIFY(flatText.find("HTW") == std::string::npos && flatText.find("NCOL") == std::string::npos);
+
     const CriticalMass &c = solid.run.cases.front().threeD->critical;
     QVERIFY(text.find("MINIMUM FACTOR OF SAFETY (3D) = " + fixedText(c.fs(), 3)) != std::string::npos);
     QVERIFY(text.find("CASE 1: F.S. (3D) = " + fixedText(c.fs(), 3) + " AT CENTER " + pointText(c.centre.centre)) !=
             std::string::npos);
+}
+
+void TestResultFiles::columnTablesCheckByHand_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    // A combined run's critical mass, end planes by the original Spencer method, a noncircular surface
+    // (its shear's arm is not its distance from the axis), surcharges of limited length.
+    for (const char *name : {"SP3", "SP4", "EX14", "EX11"})
+        QTest::newRow(name) << QByteArray::fromStdString(sampleBytes(name));
+}
+
+// The column tables give each column of the critical mass, and what an engineer checks by hand
+// holds on the printed values: the sum of RADIUS (C S.AREA + NORMAL FORCE TAN PHID) is the printed
+// resisting moment, which over the driving moment is the printed factor; EFF.WT. is TOT.WT. less the
+// pore pressure on the plan area.
+void TestResultFiles::columnTablesCheckByHand()
+{
+    const SampleRun &s = rowRun();
+    QVERIFY2(s.ok, s.why.c_str());
+    const CriticalMass &c = s.run.cases.front().threeD->critical;
+    const std::vector<Column> &cols = c.mass.columns.columns;
+    const std::vector<std::string> lines = linesOf(printout("X.DAT", s.model, s.run));
+    const auto table = [&](const std::string &heading) {
+        size_t at = 0;
+        while (at < lines.size() && lines[at].rfind(heading, 0) != 0)
+            ++at;
+        std::vector<std::vector<double>> rows;
+        for (size_t i = at + 2; i < at + 2 + cols.size() && i < lines.size(); ++i) {
+            std::istringstream row(lines[i]);
+            rows.emplace_back();
+            for (double v; row >> v;)
+                rows.back().push_back(v);
+        }
+        return rows;
+    };
+    const auto where = table(" SL. CO.  SN");
+    const auto forces = table(" SL. CO.      TOT.WT.");
+    QCOMPARE(where.size(), cols.size());
+    QCOMPARE(forces.size(), cols.size());
+    const auto valueAfter = [&](const std::string &label) {
+        for (const std::string &l : lines)
+            if (l.rfind(label, 0) == 0)
+                return std::stod(l.substr(label.size()));
+        return std::nan("");
+    };
+    double resisting = 0;
+    for (size_t i = 0; i < cols.size(); ++i) {
+        const Column &col = cols[i];
+        QCOMPARE(where[i].size(), size_t(10));
+        QCOMPARE(forces[i].size(), size_t(8));
+        QCOMPARE(where[i][0], double(col.slice + 1));
+        QCOMPARE(forces[i][0], double(col.slice + 1));
+        QCOMPARE(where[i][2], double(col.at.soil));
+        QCOMPARE(fixedText(where[i][3], 3), fixedText(col.at.x, 3));
+        QCOMPARE(fixedText(where[i][4], 3), fixedText(col.y, 3));
+        QCOMPARE(fixedText(where[i][6], 2), fixedText(std::atan(col.tanXZ()) / choices::kDegree, 2));
+        QCOMPARE(fixedText(where[i][7], 2), fixedText(std::atan(col.tanYZ) / choices::kDegree, 2));
+        QCOMPARE(fixedText(where[i][9], 3), fixedText(col.area(), 3));
+        QCOMPARE(fixedText(forces[i][2], 1), fixedText(col.at.W, 1));
+        const double planArea = col.at.b * col.length;
+        QVERIFY(std::fabs(forces[i][3] - (col.at.W - col.at.u * planArea)) <= 0.06);
+        QVERIFY(std::fabs(forces[i][4] - col.at.u * col.area()) <= 0.06);
+        const double radius = where[i][5], area = where[i][9], normal = forces[i][5], cohesion = forces[i][6];
+        resisting += radius * (cohesion * area + normal * std::tan(forces[i][7] * choices::kDegree));
+    }
+    const double printedResisting = valueAfter("RESISTING MOMENT ABOUT THE AXIS = ");
+    const double printedDriving = valueAfter("DRIVING MOMENT ABOUT THE AXIS   = ");
+    QVERIFY2(std::fabs(resisting - printedResisting) <= 1e-4 * printedResisting,
+             qPrintable(QStringLiteral("%1 against %2").arg(resisting, 0, 'f', 1).arg(printedResisting, 0, 'f', 1)));
+    QVERIFY(std::fabs(printedResisting / printedDriving - c.fs()) <= 1e-6 * c.fs());
+    QCOMPARE(valueAfter("FACTOR OF SAFETY (3D) BY THE NORMAL METHOD = "), std::stod(fixedText(c.normal.fs, 3)));
+}
+
+// The combined run prints its steps of HEL in a table, the lowest marked, and with NPRT3D1 1 every
+// search's path under the heading that says where it starts, closed by its mass's HCL, HLFM, HTC,
+// FANGLE and factor; then the advice to run again with the rounded ends. Its 2D part gives the
+// weights of a cylinder HCL long.
+void TestResultFiles::combinedRunPrintsItsSteps()
+{
+    for (const int nprt3d1 : {0, 1}) {
+        std::string bytes = sampleBytes("EX11");
+        if (nprt3d1 == 1)
+            bytes = editLines(bytes, "76", {" 5   0   30   .5   1        (76) HCL HEL HLFM LHR NPRT3D1"});
+        const SampleRun &s = sampleRun(QStringLiteral("EX11 NPRT3D1 %1").arg(nprt3d1), bytes);
+        QVERIFY2(s.ok, s.why.c_str());
+        QCOMPARE(s.model.threeD.nprt3d1, nprt3d1);
+        const EndsRun &e = *s.run.cases[0].threeD->ends;
+        const std::string text = printout("EX11.DAT", s.model, s.run);
+        const std::vector<std::string> lines = linesOf(text);
+        const auto count = [&](const std::string &start) {
+            return std::count_if(lines.begin(), lines.end(), [&](const std::string &l) { return l.rfind(start, 0) == 0; });
+        };
+        int number = 0;
+        for (const EndsStep &step : e.steps)
+            for (const EndsSearch &search : step.searches) {
+                ++number;
+                const CircleRun &c = search.circle();
+                const std::string closing = "SEARCH NO. " + std::to_string(number) + "  HCL= " + fixedText(search.hcl, 3) +
+                                            " HLFM= " + fixedText(c.hlfm, 3) + " HTC= " + fixedText(c.htc, 3) +
+                                            " FANGLE= " + fixedText(c.fangle(), 1) + " FS= " + fixedText(search.fs(), 3);
+                QCOMPARE(int(count(closing)), nprt3d1);
+                const std::string hel = "ASSUMING HEL =" + fixedText(search.hel, 3) + " AND USING THE " +
+                                        (number == 1 ? "2D CRITICAL CENTER AS INITIAL CENTER FOR" : "PREVIOUS CRITICAL CENTER AS INITIAL CENTER");
+                QVERIFY(count(hel) >= nprt3d1);
+            }
+        QCOMPARE(int(count("ASSUMING HEL =")), nprt3d1 * number);
+        // One row a step: HEL, HCL, HLFM, HTC, centre, radius, FANGLE, factor with its mark, searches.
+        const auto rows = rowsAfter(lines, "     (FT)     (FT)     (FT)    (FT)                         (DEG)", e.steps.size());
+        QCOMPARE(rows.size(), e.steps.size());
+        for (size_t i = 0; i < e.steps.size(); ++i) {
+            const EndsSearch &last = e.steps[i].last();
+            QCOMPARE(rows[i].size(), size_t(10));
+            QCOMPARE(rows[i][0], fixedText(last.hel, 3));
+            QCOMPARE(rows[i][1], fixedText(last.hcl, 3));
+            QCOMPARE(rows[i][2], fixedText(last.circle().hlfm, 3));
+            const std::string mark = int(i) == e.critical ? "*" : e.steps[i].multiple == 0 ? "-" : e.steps[i].beyond ? "+" : "";
+            QCOMPARE(rows[i][8], fixedText(last.fs(), 3) + mark);
+            QCOMPARE(rows[i][9], std::to_string(e.steps[i].searches.size()));
+        }
+        QVERIFY(e.steps.back().beyond);
+        QVERIFY(unwrapped(text).find("EDIT LINE (76) OF THE DATA FILE TO HCL = " + shortestText(e.adviceHcl) +
+                                     " AND HEL = " + shortestText(e.adviceHel) + " AND RUN IT AGAIN") != std::string::npos);
+        // The 2D part: each slice's weight over HCL = 5.
+        const Critical &twoD = s.run.cases[0].critical;
+        const std::string units = rightAligned("(LB)", 18) + rightAligned("(PSF)", 11) + rightAligned("(DEG)", 10) +
+                                  rightAligned("(PSF)", 11) + rightAligned("(LB)", 15);
+        const auto weights = rowsAfter(lines, units,
+                                       twoD.surface.slices.slices.size());
+        QCOMPARE(weights.size(), twoD.surface.slices.slices.size());
+        for (size_t i = 0; i < weights.size(); ++i)
+            QCOMPARE(weights[i].at(1), fixedText(5 * twoD.surface.slices.slices[i].W, 1));
+    }
+
+    // A run whose first HEL already gives a mass longer than HLFM stops (error 24); its printout keeps
+    // the search it ran, whatever NPRT3D1 asks, and the step that does not count.
+    const SampleRun stopped = runBytes(editLines(sampleBytes("EX11"), "76", {" 5   0   6   .5   0        (76) HCL HEL HLFM LHR NPRT3D1"}));
+    QVERIFY(stopped.run.failed);
+    QVERIFY(stopped.run.messages.back().is(ErrorCode::LhrTooLarge));
+    const EndsRun &e = *stopped.run.cases[0].threeD->ends;
+    QCOMPARE(e.steps.size(), size_t(1));
+    const std::string text = unwrapped(printout("EX11.DAT", stopped.model, stopped.run));
+    QVERIFY(text.find("SEARCH NO. 1  HCL= 5.000 HLFM= " + fixedText(e.steps[0].last().circle().hlfm, 3)) != std::string::npos);
+    QVERIFY(text.find(fixedText(e.steps[0].last().fs(), 3) + "+    1 + THE MASS REACHES BEYOND HLFM") != std::string::npos);
+    QVERIFY(text.find("CASE 1 STOPPED AT THE ERROR") != std::string::npos);
+    QVERIFY(text.find("RUN IT AGAIN") == std::string::npos);
 }
 
 void TestResultFiles::titleWithQuotesReadsBack()

@@ -1051,6 +1051,79 @@ private slots:
         QVERIFY(!cuts.improper);
     }
 
+    // The order of the lines is checked on every centre line where the section cannot rule a line
+    // out of place: line 2 runs down across the rock line at x = 100, inside the stretch from 60
+    // to 120 where no line breaks. Slices on its left see the lines in order, slices on its right
+    // see line 2 below line 1, and the stretch beyond 120 has it below at both ends.
+    void lineOrderWhereSlicesSeeIt_data()
+    {
+        QTest::addColumn<double>("a");
+        QTest::addColumn<double>("b");
+        QTest::addColumn<int>("error");
+        QTest::newRow("left of the crossing") << 62.0 << 98.0 << 0;
+        QTest::newRow("across the crossing") << 62.0 << 138.0 << 1;
+        QTest::newRow("right of it, same stretch") << 102.0 << 118.0 << 1;
+        QTest::newRow("below at both ends") << 122.0 << 190.0 << 1;
+    }
+
+    void lineOrderWhereSlicesSeeIt()
+    {
+        QFETCH(double, a);
+        QFETCH(double, b);
+        QFETCH(int, error);
+        Model m = homogeneous(300, 20, 120);
+        m.lines.insert(m.lines.begin() + 1, Polyline{{0, 5}, {200, -5}});
+        m.soils.push_back(m.soils.front());
+        const Section s(m);
+        SliceSet set;
+        int raised = 0;
+        QString text;
+        try {
+            makeSlices(s, Trace::polyline({{0, 10}, {200, 10}}), {a, b}, set);
+        } catch (const EngineError &e) {
+            raised = e.message.number;
+            text = QString::fromStdString(e.message.text);
+        }
+        QCOMPARE(raised, error);
+        if (error)
+            QCOMPARE(text, QStringLiteral("BOUNDARY LINE NO.2 IS OUT OF PLACE."));
+    }
+
+    // The centre lines may cross the boundary lines 2500 times in all: 50 lines cross each of 50
+    // slices' centre lines 2500 times, and each of 51 slices' 2550 times.
+    void crossingsOfCentreLines_data()
+    {
+        QTest::addColumn<int>("slices");
+        QTest::addColumn<int>("error");
+        QTest::newRow("2500 crossings") << 50 << 0;
+        QTest::newRow("2550 crossings") << 51 << 30;
+    }
+
+    void crossingsOfCentreLines()
+    {
+        QFETCH(int, slices);
+        QFETCH(int, error);
+        Model m = homogeneous(300, 20, 120);
+        for (int k = 1; k <= 48; ++k) {
+            m.lines.insert(m.lines.end() - 1, Polyline{{0, -100.0 + 2 * k}, {200, -100.0 + 2 * k}});
+            m.soils.push_back(m.soils.front());
+        }
+        m.lines.front() = {{0, -100}, {200, -100}};
+        m.nsli = slices;
+        m.nsub = 0;
+        const Section s(m);
+        SliceSet set;
+        int raised = 0;
+        try {
+            makeSlices(s, Trace::polyline({{0, 10}, {200, 10}}), {10, 190}, set);
+        } catch (const EngineError &e) {
+            raised = e.message.number;
+        }
+        QCOMPARE(raised, error);
+        if (!error)
+            QCOMPARE(int(set.slices.size()), slices);
+    }
+
     // The slices of SP1's critical circle: ten, and two more where the ground breaks (x = 0) and where
     // the circle crosses line 4 (x = 144.825); the tallest is 58.210 high at its centre line.
     void sp1Slices()
@@ -1166,14 +1239,14 @@ private slots:
             for (const std::vector<double> &order : {xs, shuffled})
                 for (int side : {-1, +1}) {
                     int from = 0;
-                    std::vector<Section::Crossing> afresh, along;
+                    std::vector<Section::Crossing> afresh;
                     for (double x : order) {
                         s.column(x, side, afresh);
-                        s.column(x, side, along, from);
+                        const std::span<const Section::Piece> along = s.pieces(x, side, from);
                         QCOMPARE(along.size(), afresh.size());
                         for (size_t k = 0; k < along.size(); ++k) {
                             QCOMPARE(along[k].line, afresh[k].line);
-                            QCOMPARE(along[k].y, afresh[k].y);
+                            QCOMPARE(along[k].y(x), afresh[k].y);
                         }
                     }
                 }

@@ -105,7 +105,7 @@ public:
     void progress(const std::string &text, int done, int total) override
     {
         m_to.progress(text, done, total);
-        if (done == 5 && text.rfind("GRID", 0) == 0 && !held.exchange(true))
+        if (done == holdAt && text.rfind(holdIn, 0) == 0 && !held.exchange(true))
             while (!released && !m_to.cancelled())
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -114,18 +114,25 @@ public:
     void notWritten(const std::string &path) override { m_to.notWritten(path); }
 
     static inline std::atomic<bool> held{false}, released{false};
+    // Where it waits: the progress whose text starts so, at this many centres.
+    static inline std::string holdIn = "GRID";
+    static inline int holdAt = 5;
 
 private:
     RunListener &m_to;
 };
 
-// A window that runs the engine on SP1 in folder, held by the gate.
-std::unique_ptr<EngineWindow> gatedWindow(const QString &folder)
+// A window that runs the engine on SP1 (or `base`) in folder, held by the gate at the fifth centre
+// of the grid (or at `at` centres of the progress whose text starts with `in`).
+std::unique_ptr<EngineWindow> gatedWindow(const QString &folder, const QString &base = QStringLiteral("SP1"),
+                                          const std::string &in = "GRID", int at = 5)
 {
     Gate::held = false;
     Gate::released = false;
-    const std::string argument = (folder + "SP1").toStdString();
-    return std::make_unique<EngineWindow>(folder + "SP1", [argument](RunListener &l) {
+    Gate::holdIn = in;
+    Gate::holdAt = at;
+    const std::string argument = (folder + base).toStdString();
+    return std::make_unique<EngineWindow>(folder + base, [argument](RunListener &l) {
         Gate gate(l);
         return runEngine(argument, gate);
     });
@@ -204,6 +211,7 @@ private slots:
     void windowWithoutItsModule();
     void windowFromTheModuleBesideTheProgram();
     void windowShowsProgressAndFinalFactor();
+    void windowShowsTheStepsOfHel();
     void closingTheWindowCancelsTheRun();
     void methodForNoncircularSurfaces_data();
     void methodForNoncircularSurfaces();
@@ -550,11 +558,14 @@ void TestProgram::threeDimensionalSamples()
     const QString factor = r.out.mid(at + 40, 5);
     // A combined run tells each search of its steps of HEL, and the centres each has run.
     if (name == "SP3")
-        QVERIFY2(r.out.contains(QStringLiteral("3D SEARCH 1, HEL STEP 1: HEL = 29.105, HCL = 150.000\nSEARCH: 15 CENTERS\n"
+        QVERIFY2(r.out.contains(QStringLiteral("3D SEARCH 1, HEL STEP 1: HEL = 29.105, HCL = 150.000\n3D SEARCH 1: 15 CENTERS\n"
                                                "3D SEARCH 2, HEL STEP 1: HEL = 29.105, HCL = 133.191\n")),
                  qPrintable(r.out));
     QVERIFY2(readFile(folder + name + ".TXT").contains(("MINIMUM FACTOR OF SAFETY (3D) = " + factor).toLatin1()),
              qPrintable(factor));
+    // A run with the data's ends counts the centres of its masses as 3D.
+    if (name == "SP4")
+        QVERIFY2(r.out.contains(QStringLiteral("\n3D GRID: 40 OF 40 CENTERS\n3D SEARCH: ")), qPrintable(r.out));
 }
 
 void TestProgram::runWithoutAWindow_data()
@@ -684,6 +695,36 @@ void TestProgram::windowShowsProgressAndFinalFactor()
     QVERIFY(w.lblMinimum->font().pointSizeF() > w.txtLines->font().pointSizeF() * 1.3);
     w.cmdClose->click();
     QVERIFY(!w.isVisible());
+}
+
+// A combined run in the window: while a search over the ends runs, it shows which one, its step of
+// HEL and its ends, with the centres done; at the end both minima stand out, each named.
+void TestProgram::windowShowsTheStepsOfHel()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path() + "/";
+    QVERIFY(writeFile(folder + "SP3.DAT", sampleBytes("SP3")));
+    const std::unique_ptr<EngineWindow> window = gatedWindow(folder, QStringLiteral("SP3"), "3D SEARCH 2", 3);
+    EngineWindow &w = *window;
+    QSignalSpy ended(&w, &EngineWindow::runEnded);
+    w.show();
+    w.start();
+    QTRY_VERIFY_WITH_TIMEOUT(Gate::held.load(), kPatienceMs * 4);
+    QTRY_COMPARE_WITH_TIMEOUT(w.lblProgress->text(),
+                              QStringLiteral("3D SEARCH 2, HEL STEP 1 (HEL = 29.105, HCL = 133.191): 3 CENTERS"), kPatienceMs);
+    QVERIFY(w.txtLines->toPlainText().endsWith(QStringLiteral("3D SEARCH 2, HEL STEP 1: HEL = 29.105, HCL = 133.191")));
+    Gate::released = true;
+    QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, kPatienceMs * 4);
+    QCOMPARE(w.exitCode(), 0);
+    const QString lines = w.txtLines->toPlainText();
+    const auto factor = [&](const QString &kind) {
+        const QString label = "CASE 1: MINIMUM FACTOR OF SAFETY (" + kind + ") = ";
+        const qsizetype at = lines.indexOf(label);
+        return at < 0 ? QString() : lines.mid(at + label.size(), 5);
+    };
+    QVERIFY2(!factor("2D").isEmpty() && !factor("3D").isEmpty(), qPrintable(lines));
+    QCOMPARE(w.lblMinimum->text(), "Minimum factor of safety: " + factor("2D") + " (2D), " + factor("3D") + " (3D)");
+    QVERIFY(w.lblMinimum->isVisible());
 }
 
 void TestProgram::closingTheWindowCancelsTheRun()

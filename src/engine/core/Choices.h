@@ -112,6 +112,9 @@ inline constexpr double kFactorJump = 2.0;
 // than rows and columns lets a tall narrow grid run as well as a wide low one.
 inline constexpr int kMostCentres = (15 + 1) * (12 + 1);
 
+// A failure mass holds at most this many slices (error 23).
+inline constexpr int kMostSlices = 80;
+
 // Three-dimensional masses: at most this many columns along the axis, columns in one mass, and soils
 // as surcharge loads of limited length.
 inline constexpr int kMostColumnsAcross = 50;

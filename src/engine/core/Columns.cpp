@@ -218,21 +218,22 @@ ColumnSet makeColumns(const Section &s, const MassEnds &ends, const SliceSet &se
             a.yLeft = ends.baseZ(section, xl, yc);
             a.yRight = ends.baseZ(section, xr, yc);
             setAngle(a, dir * bp.dzdx);
-            // The lines crossing the column's centre line, worked out once for the columns of a slice
-            // that share it.
-            if (a.x != colX) {
-                s.column(a.x, dir, col);
-                colX = a.x;
-            }
-            measureAbove(s, col, dir, a);
+            measureAbove(s, dir, a);
             a.W *= c.length;
             if (bp.endPlane)
                 endPlaneStrength(s, shape, a);
             c.tanYZ = bp.dzdy;
             c.endPlane = bp.endPlane;
             c.radius = std::hypot(a.x - centre.x, a.yBase - centre.y);
-            if (!shape.soilLoads.empty())
+            if (!shape.soilLoads.empty()) {
+                // The lines crossing the column's centre line, worked out once for the columns of a
+                // slice that share it.
+                if (a.x != colX) {
+                    s.column(a.x, dir, col);
+                    colX = a.x;
+                }
                 limitLoads(s, shape, col, c);
+            }
             out.columns.push_back(c);
         }
         strip.count = out.columns.size() - strip.first;

@@ -33,6 +33,31 @@ double loadTurning(const PointLoad &p, const Loading &load)
     return -load.dir * ((p.at.x - load.centre.x) * p.fy - (p.at.y - load.centre.y) * p.fx);
 }
 
+// A slice's frame with the forces of its own weight; the point loads on it come in by addLoad.
+Frame bareFrame(const Slice &s, const Loading &load)
+{
+    Frame f;
+    const double dx = load.dir * (s.x - load.centre.x), dy = s.yBase - load.centre.y;
+    f.px = -load.k * s.W;
+    f.py = -s.W;
+    f.l = s.length();
+    f.U = s.u * f.l;
+    f.rs = dx * s.sinA - dy * s.cosA;
+    f.rn = dx * s.cosA + dy * s.sinA;
+    return f;
+}
+
+// A point load on the frame of the slice it acts on.
+void addLoad(Frame &f, const PointLoad &p, const Loading &load)
+{
+    f.px += load.dir * p.fx;
+    f.py += p.fy;
+    if (p.onEnd) {
+        f.ex += load.dir * p.fx;
+        f.ey += p.fy;
+    }
+}
+
 // The slices' frames, and the moment that turns the mass from everything but its base forces
 // (drivingMoment), worked out in the same pass.
 double frames(const std::vector<Slice> &slices, const Loading &load, std::vector<Frame> &out)
@@ -40,26 +65,11 @@ double frames(const std::vector<Slice> &slices, const Loading &load, std::vector
     out.resize(slices.size());
     double turning = 0;
     for (size_t i = 0; i < slices.size(); ++i) {
-        const Slice &s = slices[i];
-        Frame &f = out[i];
-        const double dx = load.dir * (s.x - load.centre.x), dy = s.yBase - load.centre.y;
-        f.px = -load.k * s.W;
-        f.py = -s.W;
-        f.ex = f.ey = 0;
-        f.l = s.length();
-        f.U = s.u * f.l;
-        f.rs = dx * s.sinA - dy * s.cosA;
-        f.rn = dx * s.cosA + dy * s.sinA;
-        turning += weightTurning(s, load);
+        out[i] = bareFrame(slices[i], load);
+        turning += weightTurning(slices[i], load);
     }
     for (const PointLoad &p : load.loads) {
-        Frame &f = out[p.slice];
-        f.px += load.dir * p.fx;
-        f.py += p.fy;
-        if (p.onEnd) {
-            f.ex += load.dir * p.fx;
-            f.ey += p.fy;
-        }
+        addLoad(out[p.slice], p, load);
         turning += loadTurning(p, load);
     }
     return turning;
@@ -84,22 +94,6 @@ double normalShare(const Slice &s, const Frame &q, const Loading &load, double &
 double mAlpha(const Slice &s, double tanPhi, double f, double sd, double cd)
 {
     return s.cosA * cd + s.sinA * sd + tanPhi * (s.sinA * cd - s.cosA * sd) / f;
-}
-
-// The simplified Bishop method's admissibility at its factor f: every base whose normal force its
-// factor depends on has an m-alpha (at level side forces) of at least kLeastMAlpha. A base's normal
-// force enters that factor through its friction and through its moment about the centre, which a
-// circle's base, whose normal passes through the centre, does not have: a frictionless base of a
-// circle is exact at any m-alpha (PHID 0 gives the normal method's factor).
-bool bishopAdmissible(const std::vector<Slice> &slices, const std::vector<Frame> &fr, const std::vector<double> &tanPhi,
-                      double f)
-{
-    for (size_t i = 0; i < slices.size(); ++i) {
-        const bool counts = tanPhi[i] > 0 || std::fabs(fr[i].rn) > choices::kAbsoluteTolerance * std::fabs(fr[i].rs);
-        if (counts && !(mAlpha(slices[i], tanPhi[i], f, 0, 1) >= choices::kLeastMAlpha))
-            return false;
-    }
-    return true;
 }
 
 // Effective normal force on each base for factor f with the side forces at angle delta (radians):
@@ -287,35 +281,66 @@ MethodResult normalMethod(const std::vector<Slice> &slices, const Loading &load)
     return r;
 }
 
+namespace {
+
+// The terms each iteration of the simplified Bishop method needs, worked out once: a circle's arcs
+// take many iterations. clSin = c l sin(alpha), sinTan = sin(alpha) tan(phi).
+struct BishopTerm
+{
+    double weight, cl, clSin, cosA, sinA, sinTan, tanPhi, rs, rn, U;
+};
+
+// The simplified Bishop method's admissibility at its factor f: every base whose normal force the
+// factor depends on has an m-alpha, cos(alpha) + sin(alpha) tan(PHID) / f, of at least kLeastMAlpha;
+// below it the normal force grows toward a pole and the factor is the pole's, as the Spencer methods
+// hold at their angle. A base's normal force enters the factor through its friction and through its
+// moment about the centre, which a circle's base, whose normal passes through the centre, does not
+// have: a frictionless base of a circle is exact at any m-alpha (PHID 0 gives the normal method's
+// factor). Checked once, at the settled factor.
+bool bishopAdmissible(const std::vector<BishopTerm> &terms, double f)
+{
+    const double inv = 1 / f;
+    for (const BishopTerm &t : terms) {
+        const bool counts = t.tanPhi > 0 || std::fabs(t.rn) > choices::kAbsoluteTolerance * std::fabs(t.rs);
+        if (counts && !(t.cosA + t.sinTan * inv >= choices::kLeastMAlpha))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 MethodResult bishopMethod(const std::vector<Slice> &slices, const Loading &load)
 {
-    // The terms each iteration needs, worked out once: a circle's arcs take many iterations.
-    // clSin = c l sin(alpha), sinTan = sin(alpha) tan(phi).
-    struct Term
-    {
-        double weight, cl, clSin, cosA, sinA, sinTan, tanPhi, rs, rn, U;
-    };
-    thread_local std::vector<Frame> fr;
-    thread_local std::vector<Term> terms;
+    thread_local std::vector<BishopTerm> terms;
     thread_local std::vector<double> tanPhi;
     MethodResult r;
-    const double turning = frames(slices, load, fr);
+    // Each slice's frame is used once, as its terms are worked out: the moment that turns the mass,
+    // which the normal method's start takes first, comes before them.
+    const double turning = drivingMoment(slices, load);
     const size_t n = slices.size();
     terms.resize(n);
-    tanPhi.resize(n);
     r.normal.resize(n);
     // In the same pass, the normal method's factor, which the iteration starts from.
     double resisting = 0, driving = turning;
     bool curved = false;
     for (size_t i = 0; i < n; ++i) {
         const Slice &s = slices[i];
-        const Frame &q = fr[i];
+        Frame q = bareFrame(s, load);
+        for (const PointLoad &p : load.loads)
+            if (p.slice == i)
+                addLoad(q, p, load);
         normalShare(s, q, load, resisting, driving);
         // Vertical equilibrium: the weight and loads less the pore water's vertical part.
         const double cl = s.c * q.l;
         terms[i] = {-q.py - q.U * s.cosA, cl, cl * s.sinA, s.cosA, s.sinA, s.sinA * s.tanPhi, s.tanPhi, q.rs, q.rn, q.U};
-        tanPhi[i] = s.tanPhi;
         curved = curved || s.curved;
+    }
+    // Curved envelopes take their angles from the normal forces of each iteration.
+    if (curved) {
+        tanPhi.resize(n);
+        for (size_t i = 0; i < n; ++i)
+            tanPhi[i] = slices[i].tanPhi;
     }
     double f = resisting / driving;
     if (!(f > 0) || !std::isfinite(f))
@@ -325,7 +350,7 @@ MethodResult bishopMethod(const std::vector<Slice> &slices, const Loading &load)
         driving = turning;
         const double inv = 1 / f;
         for (size_t i = 0; i < n; ++i) {
-            const Term &t = terms[i];
+            const BishopTerm &t = terms[i];
             const double np = (t.weight - t.clSin * inv) / (t.cosA + t.sinTan * inv);
             resisting += (t.cl + np * t.tanPhi) * t.rs;
             driving -= (np + t.U) * t.rn;
@@ -349,7 +374,7 @@ MethodResult bishopMethod(const std::vector<Slice> &slices, const Loading &load)
         f = next;
         if (settled && !moved) {
             r.fs = f;
-            r.converged = bishopAdmissible(slices, fr, tanPhi, f);
+            r.converged = bishopAdmissible(terms, f);
             return r;
         }
     }

@@ -3,6 +3,7 @@
 #include "engine/core/Choices.h"
 #include "engine/core/ResultFiles.h"
 #include "engine/core/ResultText.h"
+#include "engine/core/Section.h"
 
 #include <algorithm>
 #include <cctype>
@@ -85,17 +86,17 @@ private:
 
 // A column of a table: its heading in up to three lines (the last one its unit, when it has
 // one) and its width; the values are right-aligned under it.
-struct Column
+struct TableColumn
 {
     std::string top, bottom, unit;
     size_t width = 0;
 };
 
-void heading(Lines &out, const std::vector<Column> &columns)
+void heading(Lines &out, const std::vector<TableColumn> &columns)
 {
     std::string top, bottom, unit;
     bool units = false;
-    for (const Column &c : columns) {
+    for (const TableColumn &c : columns) {
         top += rightAligned(c.top, c.width);
         bottom += rightAligned(c.bottom, c.width);
         unit += rightAligned(c.unit, c.width);
@@ -103,7 +104,9 @@ void heading(Lines &out, const std::vector<Column> &columns)
     }
     for (std::string *line : {&top, &bottom, &unit})
         line->erase(line->find_last_not_of(' ') + 1);
-    out(top)(bottom);
+    if (!top.empty())
+        out(top);
+    out(bottom);
     if (units)
         out(unit);
 }
@@ -112,13 +115,15 @@ void heading(Lines &out, const std::vector<Column> &columns)
 struct Units
 {
     std::string length, force, stress;
+    // Of a three-dimensional mass: forces, areas and moments.
+    std::string load, area, moment;
 };
 
 Units unitsOf(const Model &m)
 {
     if (m.si())
-        return {"(M)", "(KN/M)", "(KPA)"};
-    return {"(FT)", "(LB/FT)", "(PSF)"};
+        return {"(M)", "(KN/M)", "(KPA)", "(KN)", "(SQ M)", "(KN-M)"};
+    return {"(FT)", "(LB/FT)", "(PSF)", "(LB)", "(SQ FT)", "(FT-LB)"};
 }
 
 // ---- The input, echoed ------------------------------------------------------------------------
@@ -220,6 +225,44 @@ void echoCentres(Lines &out, const Model &m)
     }
 }
 
+// Lines (74) to (82): the ends of the mass, its columns and the loads of limited length.
+void echoThreeD(Lines &out, const Model &m)
+{
+    const ThreeD &t = m.threeD;
+    out("   THREE-DIMENSIONAL ANALYSIS (LINES 74 TO 82; LENGTHS ARE HALF LENGTHS FROM THE PLANE OF SYMMETRY)");
+    if (m.threed == 1) {
+        out.param("HCL", f3(t.hcl), "HALF LENGTH OF THE CYLINDER");
+        out.param("HEL", f3(t.hel), "HALF LENGTH OF THE ELLIPSOIDAL ENDS; 0: THE 2D ANALYSIS FIRST, THEN A SEARCH "
+                                    "FOR THE HEL AND HCL WITH THE LOWEST FACTOR (WITH HLFM ABOVE 0)");
+        out.param("HLFM", f3(t.hlfm), "HALF LENGTH OF THE FAILURE MASS THAT SEARCH FITS (NO EFFECT WITH HEL ABOVE 0)");
+        out.param("LHR", f3(t.lhr), "RATIO OF THE STEP OF HEL TO THE HEIGHT OF THE TALLEST COLUMN (HTC)");
+        out.param("NPRT3D1", n(t.nprt3d1), "PRINTOUT OF THAT SEARCH: 0 ITS SUMMARY, 1 ALSO EVERY SEARCH PATH");
+    } else {
+        const Polyline &ground = m.ground();
+        const bool onGround = t.pntw >= 1 && size_t(t.pntw) <= ground.size();
+        out.param("HTW", f3(t.htw), "HALF TOP WIDTH OF THE END PLANES AT GROUND POINT PNTW");
+        out.param("PNTW", n(t.pntw),
+                  "POINT OF THE GROUND LINE THAT FIXES THE TOP WIDTH" +
+                      (onGround ? std::string(", ") + pointText(ground[size_t(t.pntw - 1)]) : std::string()));
+        out.param("SLEP", f3(t.slep), "SLOPE OF THE END PLANES, VERTICAL TO HORIZONTAL");
+        out.param("ANEP", f3(t.anep), "ANGLE OF THE END PLANES IN PLAN, IN DEGREES");
+        out.param("SSEP", f3(t.ssep), "SHEAR STRENGTH ON THE END PLANES: A FRACTION OF THAT OF THE SOIL IN "
+                                      "CONTACT; -1 THAT OF SOIL SSN");
+    }
+    out.param("NCOL", n(t.ncol), "NUMBER OF COLUMNS ALONG THE AXIS (Y)");
+    out.param("HLLL", f3(t.hlll), "HALF LENGTH OF THE LINE LOADS (100000: UNLIMITED)");
+    out.param("NSL", n(long(t.soilLoads.size())), "NUMBER OF SURCHARGE SOILS OF LIMITED LENGTH");
+    for (const auto &[soil, half] : t.soilLoads) {
+        out.param("SNSL", n(soil), "SOIL THAT FORMS A SURCHARGE LOAD OF LIMITED LENGTH");
+        out.param("HLSL", f3(half), "ITS HALF LENGTH");
+    }
+    out.param("NLDL", n(long(t.lineLoads.size())), "NUMBER OF LINE LOADS WITH A HALF LENGTH OF THEIR OWN");
+    for (const auto &[load, half] : t.lineLoads) {
+        out.param("LNDL", n(load), "NUMBER OF THE LINE LOAD (A FORCE OF NFO)");
+        out.param("HLDL", f3(half), "ITS HALF LENGTH");
+    }
+}
+
 void echo(Lines &out, const Model &m)
 {
     out("INPUT DATA");
@@ -261,6 +304,8 @@ void echo(Lines &out, const Model &m)
     echoCentres(out, m);
     out.param("NPRT", n(m.nprt), "PRINTOUT: 0 SUMMARY, 1 EACH CIRCLE, 2 DETAILED, 3 VERY DETAILED");
     out.param("NSUB", n(m.nsub), "SUBDIVISION OF SLICES: 1 YES, 0 NO");
+    if (m.threed != 0)
+        echoThreeD(out, m);
     out.param("GAMW", f3(m.gamw), "UNIT WEIGHT OF WATER");
     out();
 }
@@ -270,14 +315,14 @@ void echo(Lines &out, const Model &m)
 std::string factorText(const CircleRun &c) { return c.computed ? f3(c.fs) : "NOT RUN"; }
 
 // The summary table's columns; the last counts the circles the method found no factor for.
-std::vector<Column> summaryColumns()
+std::vector<TableColumn> summaryColumns()
 {
     return {{"", "COUNT", "", 5},         {"CENTER", "X", "", 11},       {"CENTER", "Y", "", 11},
             {"NO. OF", "CIRCLES", "", 8}, {"CRITIC.", "CIRCLE", "", 8}, {"", "RADIUS", "", 10},
             {"LOWEST", "F.S.", "", 9},    {"", "WARNINGS", "", 9},      {"NO", "CONV.", "", 7}};
 }
 
-void summaryRow(Lines &out, const std::vector<Column> &columns, int count, const CentreResult &c)
+void summaryRow(Lines &out, const std::vector<TableColumn> &columns, int count, const CentreResult &c)
 {
     const std::string values[] = {n(count),          f3(c.centre.x), f3(c.centre.y), n(long(c.circles.size())),
                                   n(c.critical + 1), f3(c.radius()), f3(c.fs),       n(c.warnings),
@@ -315,11 +360,52 @@ void circleList(Lines &out, int count, const CentreResult &c)
         out("   NO CIRCLE GIVES A FACTOR OF SAFETY: F.S. = " + f3(c.fs) + ", WARNINGS = " + n(c.warnings));
 }
 
-// The centres run, as a summary table (NPRT 0) or with every circle (NPRT 1 and above).
-void centreTable(Lines &out, const Model &m, const std::vector<CentreResult> &centres)
+// Every circle of a centre with its mass: the regular ones, then the additional ones.
+void massList(Lines &out, const Model &m, int count, const CentreResult &c)
+{
+    const Units u = unitsOf(m);
+    out(n(count) + ". CENTER " + pointText(c.centre) + ": EACH CIRCLE WITH ITS MASS");
+    std::vector<TableColumn> columns = {{"", "CIRCLE", "", 9},       {"", "RADIUS", u.length, 11}, {"", "F.S.", "", 9},
+                                        {"", "HLFM", u.length, 11}, {"", "HTC", u.length, 10},    {"", "FANGLE", "(DEG)", 8}};
+    // End planes: the half width of the central band, where they leave the bottom narrowest.
+    if (m.threed != 1)
+        columns.push_back({"CENTRAL", "BAND", u.length, 11});
+    heading(out, columns);
+    for (bool additional : {false, true}) {
+        bool first = true;
+        for (size_t i = 0; i < c.circles.size(); ++i) {
+            const CircleRun &r = c.circles[i];
+            if (r.additional != additional)
+                continue;
+            if (additional && first)
+                out("   ADDITIONAL CIRCLES");
+            first = false;
+            std::string row = rightAligned(n(long(i + 1)), 9) + rightAligned(f3(r.r), 11) + rightAligned(factorText(r), 9);
+            if (r.narrow)
+                row += "   THE END PLANES LEAVE NO BOTTOM";
+            else if (!r.converged)
+                row += "   THE METHOD FINDS NO FACTOR";
+            else if (r.computed && r.hlfm > 0) {
+                row += rightAligned(f3(r.hlfm), 11) + rightAligned(f3(r.htc), 10) + rightAligned(fixedText(r.fangle(), 1), 8);
+                if (m.threed != 1)
+                    row += rightAligned(f3(r.central), 11);
+            }
+            out(row);
+        }
+    }
+    if (c.critical >= 0)
+        out("   LOWEST F.S. = " + f3(c.fs) + " BY CIRCLE " + n(c.critical + 1) + ", RADIUS = " + f3(c.radius()) +
+            ", WARNINGS = " + n(c.warnings));
+    else
+        out("   NO CIRCLE GIVES A FACTOR OF SAFETY: F.S. = " + f3(c.fs) + ", WARNINGS = " + n(c.warnings));
+}
+
+// The centres run, as a summary table (NPRT 0) or with every circle (NPRT 1 and above), with its
+// mass where the circles are three-dimensional.
+void centreTable(Lines &out, const Model &m, const std::vector<CentreResult> &centres, bool masses = false)
 {
     if (m.nprt == 0) {
-        const std::vector<Column> columns = summaryColumns();
+        const std::vector<TableColumn> columns = summaryColumns();
         heading(out, columns);
         int count = 0;
         for (const CentreResult &c : centres)
@@ -327,7 +413,10 @@ void centreTable(Lines &out, const Model &m, const std::vector<CentreResult> &ce
     } else {
         int count = 0;
         for (const CentreResult &c : centres)
-            circleList(out, ++count, c);
+            if (masses)
+                massList(out, m, ++count, c);
+            else
+                circleList(out, ++count, c);
     }
     for (size_t i = 0; i < centres.size(); ++i)
         if (const CentreResult &c = centres[i]; c.notRun > 0)
@@ -377,10 +466,10 @@ void gridTable(Lines &out, const GridResult &g)
 
 // The grid as far as it was run: every centre, and the factors of its last whole pass (an error
 // may have stopped it before the first was whole, or as it grew).
-void gridPart(Lines &out, const Model &m, const GridResult &g)
+void gridPart(Lines &out, const Model &m, const GridResult &g, bool masses)
 {
     out("GRID OF TRIAL CENTERS");
-    centreTable(out, m, g.nodes);
+    centreTable(out, m, g.nodes, masses);
     out();
     const std::string times = n(g.expansions) + (g.expansions == 1 ? " TIME" : " TIMES");
     if (!g.rectangular) {
@@ -401,10 +490,11 @@ void gridPart(Lines &out, const Model &m, const GridResult &g)
     out();
 }
 
-void searchPart(Lines &out, const Model &m, const SearchResult &s, const std::string &from, double xinc, double yinc)
+void searchPart(Lines &out, const Model &m, const SearchResult &s, const std::string &from, double xinc, double yinc,
+                bool masses)
 {
     out("SEARCH FROM " + from + " " + pointText(s.start) + " WITH XINC = " + f3(xinc) + " AND YINC = " + f3(yinc));
-    centreTable(out, m, s.path);
+    centreTable(out, m, s.path, masses);
     if (s.stopped)
         out("THE SEARCH STOPPED AT THE ERROR AT THE END OF THE PRINTOUT, AFTER " + n(long(s.path.size())) +
             (s.path.size() == 1 ? " CENTER" : " CENTERS") +
@@ -434,28 +524,35 @@ std::string surfaceText(const Model &m, const Critical &c)
     return text;
 }
 
-void forceTable(Lines &out, const Model &m, const SurfaceResult &s)
+// The forces on a mass, as the section's surface has them; `scale` the length they act over (1 per
+// unit length), and for a three-dimensional mass each force's own half length.
+void forceTable(Lines &out, const Model &m, const std::vector<ForceEffect> &effects, double scale, bool masses)
 {
     if (m.forces.empty())
         return;
     out("FORCES ON THE CRITICAL MASS (ANC 0 ON THE SLOPE SURFACE, 1 TO 4 WHERE THE REINFORCEMENT CROSSES");
     out("THE FAILURE SURFACE; THE EMBEDMENT IS THE LENGTH THAT DEVELOPS MFO FOR ANC 3 AND 4)");
-    out("FORCE  ANC       FORCE    X AT APPLIED    Y AT APPLIED   EMBEDMENT");
+    if (masses)
+        out("EACH FORCE PER UNIT LENGTH, ACTING ON THE COLUMNS WITHIN ITS HALF LENGTH (HLDL, ELSE HLLL)");
+    else if (scale != 1)
+        out("EACH FORCE OVER THE LENGTH HCL = " + f3(scale));
+    out(std::string("FORCE  ANC       FORCE    X AT APPLIED    Y AT APPLIED   EMBEDMENT") + (masses ? "  HALF LENGTH" : ""));
+    const MassShape shape = massShape(m);
     for (size_t i = 0; i < m.forces.size(); ++i) {
-        const ForceEffect *e = i < s.forces.size() ? &s.forces[i] : nullptr;
+        const ForceEffect *e = i < effects.size() ? &effects[i] : nullptr;
         std::string line = rightAligned(n(long(i + 1)), 5) + rightAligned(n(m.forces[i].anc), 5);
         if (!e || !e->acts)
             line += "   DOES NOT ACT ON THE MASS";
         else
-            line += rightAligned(fixedText(std::hypot(e->load.fx, e->load.fy), 1), 12) + rightAligned(f3(e->load.at.x), 16) +
-                    rightAligned(f3(e->load.at.y), 16) + rightAligned(f3(e->embedment), 12);
+            line += rightAligned(fixedText(scale * std::hypot(e->load.fx, e->load.fy), 1), 12) +
+                    rightAligned(f3(e->load.at.x), 16) + rightAligned(f3(e->load.at.y), 16) + rightAligned(f3(e->embedment), 12) +
+                    (masses ? rightAligned(f3(shape.forceLength(int(i) + 1)), 13) : std::string());
         out(line);
     }
 }
 
-void methodDetail(Lines &out, const Model &m, const SurfaceResult &s)
+void methodDetail(Lines &out, const Model &m, const MethodResult &d, double fs)
 {
-    const MethodResult &d = s.detail;
     if (m.mthd == 3 && !d.converged) {
         out("ORIGINAL SPENCER METHOD: THE FACTORS FROM MOMENT AND FROM FORCE EQUILIBRIUM MEET AT NO ANGLE OF THE "
             "SIDE FORCES, SO THIS SURFACE HAS NO FACTOR OF SAFETY BY THIS METHOD.");
@@ -466,7 +563,7 @@ void methodDetail(Lines &out, const Model &m, const SurfaceResult &s)
         const auto factor = [](double f) { return std::isnan(f) ? std::string("NONE") : f3(f); };
         for (const auto &row : d.angles)
             out(rightAligned(f3(row[0]), 11) + rightAligned(factor(row[1]), 14) + rightAligned(factor(row[2]), 14));
-        out("THE FACTOR THAT MEETS BOTH = " + f3(s.fs) + " AT DELTA = " + f3(d.delta) + " DEGREES");
+        out("THE FACTOR THAT MEETS BOTH = " + f3(fs) + " AT DELTA = " + f3(d.delta) + " DEGREES");
     } else if (m.mthd == 4 && !d.sideForce.empty()) {
         out("SPENCER METHOD: SIDE FORCES AT DELTA = " + f3(d.delta) + " DEGREES, ON THE UPHILL SIDE OF EACH SLICE");
         out("SLICE    SIDE FORCE   HEIGHT ABOVE BASE");
@@ -476,7 +573,16 @@ void methodDetail(Lines &out, const Model &m, const SurfaceResult &s)
     }
 }
 
-void sliceTable(Lines &out, const Model &m, const Critical &c)
+void endWater(Lines &out, const SliceSet &set)
+{
+    for (const auto &[side, w] : {std::pair{"LEFT", &set.left}, std::pair{"RIGHT", &set.right}})
+        if (w->depth > 0)
+            out("WATER STANDS " + f3(w->depth) + " DEEP ON THE " + side + " END FACE OF THE MASS.");
+}
+
+// The slices of the critical surface; `scale` the length their weights and forces are given for (1
+// per unit length, HCL in the combined run's 2D part).
+void sliceTable(Lines &out, const Model &m, const Critical &c, double scale)
 {
     const SliceSet &set = c.surface.slices;
     out("SLICES OF THE CRITICAL SURFACE: " + surfaceText(m, c));
@@ -485,6 +591,9 @@ void sliceTable(Lines &out, const Model &m, const Critical &c)
         return;
     }
     const Units u = unitsOf(m);
+    const std::string &force = scale == 1 ? u.force : u.load;
+    if (scale != 1)
+        out("WEIGHTS AND FORCES OF A SLICE HCL = " + f3(scale) + " LONG");
     heading(out, {{"SLICE", "NO.", "", 5},
                   {"SOIL", "NO.", "", 6},
                   {"X OF", "CENTER", u.length, 11},
@@ -502,26 +611,24 @@ void sliceTable(Lines &out, const Model &m, const Critical &c)
     // The friction angle of a curved envelope is the one at the base's effective normal stress.
     const std::vector<double> &normal = c.surface.detail.normal;
     heading(out, {{"SLICE", "NO.", "", 5},
-                  {"TOTAL", "WEIGHT", u.force, 13},
+                  {"TOTAL", "WEIGHT", force, 13},
                   {"COHESION", "ON BASE", u.stress, 11},
                   {"FRICTION", "ANGLE", "(DEG)", 10},
                   {"PORE", "PRESSURE", u.stress, 11},
-                  {"EFFECTIVE", "NORMAL FORCE", u.force, 15}});
+                  {"EFFECTIVE", "NORMAL FORCE", force, 15}});
     for (size_t i = 0; i < set.slices.size(); ++i) {
         const Slice &s = set.slices[i];
         const bool known = i < normal.size();
         const double tanPhi =
             s.curved && known ? curvedTanPhi(s, normal[i] / s.length(), c.surface.loading.curvedPressure) : s.tanPhi;
-        out(rightAligned(n(long(i + 1)), 5) + rightAligned(fixedText(s.W, 1), 13) + rightAligned(fixedText(s.c, 2), 11) +
-            rightAligned(fixedText(std::atan(tanPhi) / choices::kDegree, 2), 10) + rightAligned(fixedText(s.u, 2), 11) +
-            rightAligned(known ? fixedText(normal[i], 1) : "", 15));
+        out(rightAligned(n(long(i + 1)), 5) + rightAligned(fixedText(scale * s.W, 1), 13) +
+            rightAligned(fixedText(s.c, 2), 11) + rightAligned(fixedText(std::atan(tanPhi) / choices::kDegree, 2), 10) +
+            rightAligned(fixedText(s.u, 2), 11) + rightAligned(known ? fixedText(scale * normal[i], 1) : "", 15));
     }
     out("NUMBER OF SLICES = " + n(long(set.slices.size())));
-    for (const auto &[side, w] : {std::pair{"LEFT", &set.left}, std::pair{"RIGHT", &set.right}})
-        if (w->depth > 0)
-            out("WATER STANDS " + f3(w->depth) + " DEEP ON THE " + side + " END FACE OF THE MASS.");
-    forceTable(out, m, c.surface);
-    methodDetail(out, m, c.surface);
+    endWater(out, set);
+    forceTable(out, m, c.surface.forces, scale, false);
+    methodDetail(out, m, c.surface.detail, c.surface.fs);
     out("FACTOR OF SAFETY BY THE NORMAL METHOD = " + f3(c.normal.fs));
     if (m.mthd != 1)
         out("FACTOR OF SAFETY BY THE " + methodName(m.mthd) + " METHOD = " + f3(c.surface.fs));
@@ -565,45 +672,261 @@ void soilOneNote(Lines &out, const Model &m, const std::vector<Slice> &slices)
         6);
 }
 
-// A case's three-dimensional result in short; the full printout of the masses is still to come.
-void threeDPart(Lines &out, const Model &m, const ThreeDCase &d)
+// ---- Three-dimensional masses -----------------------------------------------------------------
+
+// The arm about the axis of the shear on a column's base, which acts along the base in the xz plane:
+// the radius of a circular base.
+double shearArm(const Column &c, const Loading &load)
 {
-    out("THREE-DIMENSIONAL ANALYSIS (THREED = " + n(m.threed) + ")");
-    if (!d.found) {
+    const Slice &s = c.at;
+    return load.dir * (s.x - load.centre.x) * s.sinA - (s.yBase - load.centre.y) * s.cosA;
+}
+
+// The columns of the critical mass in two tables: where each is and how its base lies, then the
+// forces on it. The resisting moment of the method's factor is the sum of RADIUS (C S.AREA +
+// NORMAL FORCE TAN PHID) over them.
+void columnTables(Lines &out, const Model &m, const CriticalMass &c)
+{
+    const ColumnSet &set = c.mass.columns;
+    const Units u = unitsOf(m);
+    const std::vector<double> &normal = c.mass.detail.normal;
+    out("COLUMNS OF THE CRITICAL MASS, SLICE AFTER SLICE (SL.), EACH FROM THE PLANE OF SYMMETRY OUT (CO.): SN THE "
+        "SOIL AT THE BASE; X AND Y THE CENTER OF THE BASE IN PLAN, Y ALONG THE AXIS; RADIUS THE ARM OF THE BASE'S "
+        "SHEAR ABOUT THE AXIS; ANGXZ AND ANGYZ THE BASE'S ANGLES IN THE XZ AND YZ PLANES; COSDZ THE PROJECTION OF "
+        "THE BASE'S UNIT NORMAL ON THE XZ PLANE; S.AREA THE BASE'S TRUE AREA.",
+        0);
+    heading(out, {{"", "SL.", "", 4},
+                  {"", "CO.", "", 4},
+                  {"", "SN", "", 4},
+                  {"", "X", u.length, 10},
+                  {"", "Y", u.length, 10},
+                  {"", "RADIUS", u.length, 10},
+                  {"", "ANGXZ", "(DEG)", 8},
+                  {"", "ANGYZ", "(DEG)", 8},
+                  {"", "COSDZ", "", 7},
+                  {"", "S.AREA", u.area, 11}});
+    const auto row = [&](size_t i) {
+        const Column &col = set.columns[i];
+        const size_t first = set.strips[col.slice].first;
+        return rightAligned(n(long(col.slice + 1)), 4) + rightAligned(n(long(i - first + 1)), 4);
+    };
+    for (size_t i = 0; i < set.columns.size(); ++i) {
+        const Column &col = set.columns[i];
+        out(row(i) + rightAligned(n(col.at.soil), 4) + rightAligned(f3(col.at.x), 10) + rightAligned(f3(col.y), 10) +
+            rightAligned(f3(shearArm(col, c.mass.loading)), 10) +
+            rightAligned(fixedText(std::atan(col.tanXZ()) / choices::kDegree, 2), 8) +
+            rightAligned(fixedText(std::atan(col.tanYZ) / choices::kDegree, 2), 8) + rightAligned(fixedText(col.cosdz(), 4), 7) +
+            rightAligned(f3(col.area()), 11));
+    }
+    out();
+    out("TOT.WT. THE COLUMN'S WEIGHT; EFF.WT. THAT LESS THE PORE PRESSURE ON ITS PLAN AREA; PORE FORCE THE PORE "
+        "PRESSURE ON S.AREA; NORMAL FORCE THE EFFECTIVE NORMAL FORCE ON THE BASE BY THE " + methodName(m.mthd) +
+        " METHOD; C AND PHID THE STRENGTH ON THE BASE.",
+        0);
+    heading(out, {{"", "SL.", "", 4},
+                  {"", "CO.", "", 4},
+                  {"", "TOT.WT.", u.load, 13},
+                  {"", "EFF.WT.", u.load, 13},
+                  {"PORE", "FORCE", u.load, 12},
+                  {"NORMAL", "FORCE", u.load, 14},
+                  {"", "C", u.stress, 10},
+                  {"", "PHID", "(DEG)", 7}});
+    for (size_t i = 0; i < set.columns.size(); ++i) {
+        const Column &col = set.columns[i];
+        const bool known = i < normal.size();
+        const double tanPhi = col.at.curved && known
+                                  ? curvedTanPhi(col.at, normal[i] / col.area(), c.mass.loading.curvedPressure)
+                                  : col.at.tanPhi;
+        out(row(i) + rightAligned(fixedText(col.at.W, 1), 13) + rightAligned(fixedText(col.effectiveWeight(), 1), 13) +
+            rightAligned(fixedText(col.at.u * col.area(), 1), 12) + rightAligned(known ? fixedText(normal[i], 1) : "", 14) +
+            rightAligned(fixedText(col.at.c, 2), 10) + rightAligned(fixedText(std::atan(tanPhi) / choices::kDegree, 2), 7));
+    }
+    out("NUMBER OF SLICES = " + n(long(set.strips.size())) + ", NUMBER OF COLUMNS = " + n(long(set.columns.size())));
+    // The moments by the case's method, at its factor: the resisting one is the columns' shear.
+    out("RESISTING MOMENT ABOUT THE AXIS = " + fixedText(c.mass.detail.resisting, 1) + " " + u.moment);
+    out("   (THE SUM OF RADIUS (C S.AREA + NORMAL FORCE TAN PHID) OVER THE COLUMNS)");
+    out("DRIVING MOMENT ABOUT THE AXIS   = " + fixedText(c.mass.detail.driving, 1) + " " + u.moment);
+}
+
+// Where the critical mass lies, its ends and size, its columns, and its factors.
+void massPart(Lines &out, const Model &m, const Section &s, const ThreeDCase &d)
+{
+    const CriticalMass &c = d.critical;
+    const ColumnSet &cols = c.mass.columns;
+    const Units u = unitsOf(m);
+    if (m.nns > 0) {
+        out("CRITICAL MASS: NONCIRCULAR SURFACE " + n(d.criticalSurface) + ", MOMENT CENTER " + pointText(c.centre.centre));
+    } else {
+        std::string text = "CRITICAL MASS: CENTER " + pointText(c.centre.centre) + ", RADIUS = " + f3(c.radius);
+        double x1 = 0, x2 = 0;
+        if (straightPart(c.mass.trace, x1, x2))
+            text += ", ALONG LINE " + n(m.ssn) + " FROM X = " + f3(x1) + " TO X = " + f3(x2);
+        out(text);
+    }
+    if (c.mass.slices.slices.empty()) {
+        out("ITS END PLANES LEAVE IT NO BOTTOM: IT HAS NO COLUMNS.");
+        return;
+    }
+    if (m.threed == 1)
+        out("   HCL = " + f3(c.hcl) + ", HEL = " + f3(c.hel) + ", HLFM = " + f3(cols.hlfm) + ", HTC = " + f3(cols.htc) +
+            ", FANGLE = " + fixedText(cols.fangle(), 1));
+    else
+        out("   HLFM = " + f3(cols.hlfm) + ", HTC = " + f3(cols.htc) + ", FANGLE = " + fixedText(cols.fangle(), 1) +
+            ", HALF WIDTH OF THE CENTRAL BAND (WHERE THE END PLANES LEAVE THE BOTTOM NARROWEST) = " + f3(cols.central));
+    out("   FROM X = " + f3(c.mass.cut.a) + " TO X = " + f3(c.mass.cut.b) + "; " + n(long(cols.bands)) +
+        " COLUMN BANDS OF " + f3(cols.bandWidth) + " " + u.length + " BEYOND THE CENTRAL ONE");
+    out();
+    columnTables(out, m, c);
+    endWater(out, c.mass.slices);
+    if (!m.forces.empty())
+        forceTable(out, m, forceEffects(s, c.mass.trace, c.mass.cut, c.mass.slices.slices), 1, true);
+    methodDetail(out, m, c.mass.detail, c.fs());
+    out("FACTOR OF SAFETY (3D) BY THE NORMAL METHOD = " + f3(c.normal.fs));
+    if (m.mthd != 1)
+        out("FACTOR OF SAFETY (3D) BY THE " + methodName(m.mthd) + " METHOD = " + f3(c.fs()));
+}
+
+// The heading of a search of the combined run: where it starts and with which ends.
+void endsSearchHeading(Lines &out, int number, const EndsSearch &e, bool first)
+{
+    const std::string hel = "ASSUMING HEL =" + f3(e.hel);
+    if (first) {
+        out(hel + " AND USING THE 2D CRITICAL CENTER AS INITIAL CENTER FOR");
+        out("SEARCH NO. " + n(number) + " WITH HCL = " + f3(e.hcl) + ", THE FOLLOWING SEARCH PATH IS PRINTED:");
+    } else {
+        out(hel + " AND USING THE PREVIOUS CRITICAL CENTER AS INITIAL CENTER");
+        out("FOR SEARCH NO. " + n(number) + " WITH HCL = " + f3(e.hcl) + ", THE FOLLOWING SEARCH PATH IS PRINTED:");
+    }
+}
+
+// The line that closes a search: its mass's ends, HLFM, HTC and FANGLE, and its factor; a search an
+// error stopped before it had a critical circle says so.
+std::string endsSearchLine(int number, const EndsSearch &e)
+{
+    const std::string head = "SEARCH NO. " + n(number) + "  HCL= " + f3(e.hcl);
+    const CircleRun *c = e.search.best.criticalCircle();
+    if (!c)
+        return head + ": NO CIRCLE GAVE A FACTOR OF SAFETY";
+    return head + " HLFM= " + f3(c->hlfm) + " HTC= " + f3(c->htc) + " FANGLE= " + fixedText(c->fangle(), 1) +
+           " FS= " + f3(e.fs());
+}
+
+// The combined run's search over the ends: its searches (NPRT3D1 1, or all that were run before an
+// error stopped it), a table of its steps of HEL and why they ended.
+void endsPart(Lines &out, const Model &m, const EndsRun &e, const Critical &twoD, bool stopped)
+{
+    const Units u = unitsOf(m);
+    out("THE 2D CRITICAL CIRCLE'S TALLEST SLICE IS " + f3(twoD.surface.slices.tallest) + " HIGH: THE FIRST HEL IS LHR = " +
+            f3(m.threeD.lhr) + " TIMES IT. " +
+            (e.hclFitted ? "AT EACH HEL, HCL IS SET SO THAT THE MASS'S HLFM IS " + f3(e.hlfm) + "."
+                         : "HCL STAYS " + f3(m.threeD.hcl) + "; HEL GROWS UNTIL THE MASS'S HLFM EXCEEDS " + f3(e.hlfm) + "."),
+        0);
+    out();
+    int number = 0;
+    if (m.threeD.nprt3d1 == 1 || stopped)
+        for (const EndsStep &step : e.steps)
+            for (const EndsSearch &search : step.searches) {
+                ++number;
+                endsSearchHeading(out, number, search, number == 1);
+                centreTable(out, m, search.search.path, true);
+                out(endsSearchLine(number, search));
+                out();
+            }
+    out("THE STEPS OF HEL, EACH WITH ITS LAST SEARCH (NO.: THE SEARCHES OF THE STEP)");
+    heading(out, {{"", "HEL", u.length, 9},
+                  {"", "HCL", u.length, 9},
+                  {"", "HLFM", u.length, 9},
+                  {"", "HTC", u.length, 8},
+                  {"", "XC", "", 7},
+                  {"", "YC", "", 7},
+                  {"", "R", "", 9},
+                  {"", "FANGLE", "(DEG)", 7},
+                  {"", "F.S. ", "", 8},
+                  {"", "NO.", "", 5}});
+    bool settled = false, beyond = false;
+    for (size_t i = 0; i < e.steps.size(); ++i) {
+        const EndsStep &step = e.steps[i];
+        if (step.searches.empty() || !step.last().search.best.criticalCircle())
+            continue;
+        const EndsSearch &last = step.last();
+        const CircleRun &c = last.circle();
+        const char mark = int(i) == e.critical ? '*' : step.multiple == 0 ? '-' : step.beyond ? '+' : ' ';
+        settled = settled || mark == '-';
+        beyond = beyond || mark == '+';
+        out(rightAligned(f3(last.hel), 9) + rightAligned(f3(last.hcl), 9) + rightAligned(f3(c.hlfm), 9) +
+            rightAligned(f3(c.htc), 8) + rightAligned(fixedText(last.search.best.centre.x, 1), 7) +
+            rightAligned(fixedText(last.search.best.centre.y, 1), 7) + rightAligned(f3(c.r), 9) +
+            rightAligned(fixedText(c.fangle(), 1), 7) + rightAligned(f3(last.fs()) + mark, 8) +
+            rightAligned(n(long(step.searches.size())), 5));
+    }
+    if (e.critical >= 0)
+        out("* THE LOWEST FACTOR OF SAFETY.", 2);
+    if (settled)
+        out("- A FIRST HEL THAT LHR TIMES THE HTC OF ITS MASS REPLACED.", 2);
+    if (beyond)
+        out("+ THE MASS REACHES BEYOND HLFM: THE STEP DOES NOT COUNT.", 2);
+    if (stopped) {
         out();
         return;
     }
-    const CriticalMass &c = d.critical;
-    out("   MINIMUM FACTOR OF SAFETY (3D) = " + f3(c.fs()));
-    if (m.nns > 0)
-        out("   CRITICAL SURFACE          = " + n(d.criticalSurface));
-    else
-        out("   CRITICAL CENTER           = " + pointText(c.centre.centre) + ", RADIUS = " + f3(c.radius));
-    const ColumnSet &cols = c.mass.columns;
-    if (m.threed == 1)
-        out("   HCL = " + f3(c.hcl) + ", HEL = " + f3(c.hel));
-    out("   HLFM = " + f3(cols.hlfm) + ", HTC = " + f3(cols.htc) + ", FANGLE = " + fixedText(cols.fangle(), 1));
-    out("   F.S. BY THE NORMAL METHOD = " + f3(c.normal.fs));
-    soilOneNote(out, m, c.mass.slices.slices);
-    if (d.ends)
-        out("   FOR THE THREE-DIMENSIONAL PRINTOUT RUN AGAIN WITH HCL = " + shortestText(d.ends->adviceHcl) +
-                " AND HEL = " + shortestText(d.ends->adviceHel) + ".",
-            3);
+    switch (e.stop) {
+    case EndsStop::Rising:
+        out("THE STEPS OF HEL (IN STEPS OF " + f3(e.helStep) + ") ENDED WHERE A STEP DID NOT LOWER THE FACTOR OF SAFETY.");
+        break;
+    case EndsStop::TooLong:
+        out("THE STEPS OF HEL (IN STEPS OF " + f3(e.helStep) + ") ENDED WHERE " +
+            (e.hclFitted ? "EVEN WITHOUT A CYLINDER " : "") + "THE MASS REACHED BEYOND HLFM = " + f3(e.hlfm) + ".");
+        break;
+    case EndsStop::MostSteps:
+        out("THE STEPS OF HEL (IN STEPS OF " + f3(e.helStep) + ") ENDED AFTER THE " + n(choices::kMostHelSteps) + " ALLOWED.");
+        break;
+    }
     out();
 }
 
-void casePart(Lines &out, const Model &m, size_t k, const CaseResult &c)
+// A line of a case's summary: its label, and its value after an equals sign in line with the others.
+void item(Lines &out, std::string_view label, const std::string &value)
 {
-    out("CASE " + n(long(k + 1)) + " OF " + n(long(m.seic.size())) + ", SEISMIC COEFFICIENT = " + f3(c.seic));
-    out();
+    out("   " + leftAligned(label, 29) + " = " + value, 6);
+}
+
+// A case's summary lines that the two analyses share: reliability, the trial centres' surfaces, the
+// contour plot.
+template <class Record>
+void summaryTail(Lines &out, const Model &m, const CaseSurfaces<Record> &c, const std::vector<const Record *> &records,
+                 const std::string &gap)
+{
+    if (c.reliability && c.reliability->failure.empty())
+        out("   RELIABILITY, NORMAL / LOGNORMAL = " + fixedText(c.reliability->normal, 2) + " % / " +
+            fixedText(c.reliability->lognormal, 2) + " %");
+    else if (c.reliability)
+        item(out, "RELIABILITY", "NOT COMPUTED");
+    if (m.nsrch > 0 && records.size() == c.searches.size())
+        for (size_t i = 0; i < records.size(); ++i) {
+            const std::string which = "   TRIAL CENTER " + n(long(i + 1)) + ": ";
+            if (c.searches[i].improper)
+                out(which + "NO FACTOR OF SAFETY; ITS SECTION PLOT SHOWS THE CRITICAL CIRCLE OF THE CASE.");
+            else
+                out(which + "F.S. = " + f3(records[i]->fs()) + " AT CENTER " + pointText(records[i]->centre.centre) +
+                    ", RADIUS = " + f3(records[i]->radius));
+        }
+    if (!gap.empty())
+        out("   NO CONTOURS OF THIS CASE: " + gap + ".");
+}
+
+// What a case computed for its surfaces: the grid, the searches, the noncircular surfaces or the
+// single circle.
+template <class Record>
+void surfacesPart(Lines &out, const Model &m, const CaseSurfaces<Record> &c, bool masses)
+{
     if (c.grid)
-        gridPart(out, m, *c.grid);
+        gridPart(out, m, *c.grid, masses);
     for (size_t i = 0; i < c.searches.size(); ++i) {
         const SearchResult &s = c.searches[i];
         if (m.nsrch == 0)
-            searchPart(out, m, s, "THE GRID'S MINIMUM", m.xinc, m.yinc);
+            searchPart(out, m, s, "THE GRID'S MINIMUM", m.xinc, m.yinc, masses);
         else
-            searchPart(out, m, s, "TRIAL CENTER " + n(long(i + 1)), m.trials[i].xinc, m.trials[i].yinc);
+            searchPart(out, m, s, "TRIAL CENTER " + n(long(i + 1)), m.trials[i].xinc, m.trials[i].yinc, masses);
     }
     if (m.nns > 0) {
         out("NONCIRCULAR FAILURE SURFACES ABOUT THE MOMENT CENTER " + pointText(m.single));
@@ -615,40 +938,102 @@ void casePart(Lines &out, const Model &m, size_t k, const CaseResult &c)
         out();
     } else if (m.nsrch == -1 && c.found) {
         out("SINGLE CIRCLE");
-        centreTable(out, m, {c.critical.centre});
+        centreTable(out, m, {c.critical.centre}, masses);
         out();
     }
-    if (c.stopped) {
-        out("CASE " + n(long(k + 1)) + " STOPPED AT THE ERROR AT THE END OF THE PRINTOUT: THE TABLES ABOVE HOLD WHAT "
-            "WAS COMPUTED UP TO IT.");
-        out();
+}
+
+void stoppedNote(Lines &out, size_t k)
+{
+    out("CASE " + n(long(k + 1)) + " STOPPED AT THE ERROR AT THE END OF THE PRINTOUT: THE TABLES ABOVE HOLD WHAT "
+        "WAS COMPUTED UP TO IT.");
+    out();
+}
+
+// A case's three-dimensional analysis: its masses (or the combined run's steps of HEL), the critical
+// mass with its columns, and its summary.
+void threeDPart(Lines &out, const Model &m, const Section &s, size_t k, const CaseResult &cr, bool inPlan)
+{
+    const ThreeDCase &d = *cr.threeD;
+    out(std::string("THREE-DIMENSIONAL ANALYSIS OF CASE ") + n(long(k + 1)) +
+        (m.threed == 1 ? ": A CYLINDER WITH ELLIPSOIDAL ENDS (THREED = 1)" : ": END PLANES (THREED = 2)"));
+    out();
+    if (d.ends)
+        endsPart(out, m, *d.ends, cr.critical, d.stopped);
+    else
+        surfacesPart(out, m, d, true);
+    if (d.stopped)
+        return stoppedNote(out, k);
+    if (!d.found)
         return;
+    massPart(out, m, s, d);
+    if (d.reliability) {
+        out();
+        reliabilityPart(out, m, *d.reliability);
     }
+    out();
+    const CriticalMass &c = d.critical;
+    const ColumnSet &cols = c.mass.columns;
+    out("SUMMARY OF CASE " + n(long(k + 1)) + " (3D)");
+    item(out, "SEISMIC COEFFICIENT", f3(cr.seic));
+    item(out, "METHOD", n(m.mthd) + " (" + methodName(m.mthd) + ")");
+    item(out, "MINIMUM FACTOR OF SAFETY (3D)", f3(c.fs()));
+    if (m.nns > 0) {
+        item(out, "CRITICAL SURFACE", n(d.criticalSurface));
+    } else {
+        item(out, "CRITICAL CENTER", pointText(c.centre.centre));
+        item(out, "RADIUS", f3(c.radius));
+    }
+    if (m.threed == 1)
+        item(out, "HCL, HEL", f3(c.hcl) + ", " + f3(c.hel));
+    item(out, "HLFM, HTC, FANGLE", f3(cols.hlfm) + ", " + f3(cols.htc) + ", " + fixedText(cols.fangle(), 1));
+    item(out, "F.S. BY THE NORMAL METHOD", f3(c.normal.fs));
+    soilOneNote(out, m, c.mass.slices.slices);
+    summaryTail(out, m, d, massRecords(m, d), d.ends ? std::string() : contourGridGap(m, cr));
+    if (!inPlan && d.ends)
+        out("   NO PLAN OF THIS CASE: THE PLAN FILE HOLDS ONE HCL AND HEL FOR ALL CASES, AND THIS CASE'S MASS HAS OTHER "
+            "ENDS THAN CASE 1'S; RUN IT AGAIN WITH ITS ENDS FOR ITS PLAN.",
+            6);
+    if (d.ends)
+        out("   TO OBTAIN THE THREE-DIMENSIONAL PRINTOUT, SECTION, CONTOUR AND PLAN OF THESE ENDS, EDIT LINE (76) OF "
+            "THE DATA FILE TO HCL = " + shortestText(d.ends->adviceHcl) + " AND HEL = " + shortestText(d.ends->adviceHel) +
+                " AND RUN IT AGAIN: WITH HEL ABOVE 0 IT SEARCHES WITH THESE ENDS. THE ROUNDED LENGTHS MAY CHANGE THE "
+                "FACTOR OF SAFETY IN ITS THIRD DECIMAL.",
+            6);
+    out();
+}
+
+// A case's two-dimensional analysis; in a combined run its weights and forces are given for the
+// length HCL.
+void twoDPart(Lines &out, const Model &m, size_t k, const CaseResult &c, bool combined)
+{
+    const double length = combined ? m.threeD.hcl : 1;
+    if (combined) {
+        out("TWO-DIMENSIONAL ANALYSIS OF CASE " + n(long(k + 1)) + ": A CYLINDER HCL = " + f3(length) + " LONG");
+        out();
+    }
+    surfacesPart(out, m, c, false);
+    if (c.stopped)
+        return stoppedNote(out, k);
     if (!c.found)
         return;
-    sliceTable(out, m, c.critical);
+    sliceTable(out, m, c.critical, length);
     if (c.reliability) {
         out();
         reliabilityPart(out, m, *c.reliability);
     }
     out();
-    const std::string gap = contourGridGap(m, c);
-    out("SUMMARY OF CASE " + n(long(k + 1)));
-    out("   SEISMIC COEFFICIENT       = " + f3(c.seic));
-    out("   METHOD                    = " + n(m.mthd) + " (" + methodName(m.mthd) + ")");
-    out("   MINIMUM FACTOR OF SAFETY  = " + f3(c.critical.surface.fs));
+    out("SUMMARY OF CASE " + n(long(k + 1)) + (combined ? " (2D)" : ""));
+    item(out, "SEISMIC COEFFICIENT", f3(c.seic));
+    item(out, "METHOD", n(m.mthd) + " (" + methodName(m.mthd) + ")");
+    item(out, combined ? "MINIMUM FACTOR OF SAFETY (2D)" : "MINIMUM FACTOR OF SAFETY", f3(c.critical.surface.fs));
     if (m.nns > 0) {
-        out("   CRITICAL SURFACE          = " + n(c.criticalSurface));
+        item(out, "CRITICAL SURFACE", n(c.criticalSurface));
     } else {
-        out("   CRITICAL CENTER           = " + pointText(c.critical.centre.centre));
-        out("   RADIUS                    = " + f3(c.critical.radius));
+        item(out, "CRITICAL CENTER", pointText(c.critical.centre.centre));
+        item(out, "RADIUS", f3(c.critical.radius));
     }
-    if (c.reliability && c.reliability->failure.empty())
-        out("   RELIABILITY, NORMAL / LOGNORMAL = " + fixedText(c.reliability->normal, 2) + " % / " +
-            fixedText(c.reliability->lognormal, 2) + " %");
-    else if (c.reliability)
-        out("   RELIABILITY               = NOT COMPUTED");
-    out("   F.S. BY THE NORMAL METHOD = " + f3(c.critical.normal.fs));
+    item(out, "F.S. BY THE NORMAL METHOD", f3(c.critical.normal.fs));
     soilOneNote(out, m, c.critical.surface.slices.slices);
     if (const auto jump = m.nns == 0 ? factorJump(c.critical.centre) : std::nullopt)
         out("   AT THE CRITICAL CENTER THE FACTOR OF SAFETY JUMPS FROM " + f3(c.critical.surface.fs) + " AT RADIUS " +
@@ -658,20 +1043,21 @@ void casePart(Lines &out, const Model &m, size_t k, const CaseResult &c)
                 "THE SEARCH FOLLOW THOSE RADII, SO A CENTER NEARBY MAY GIVE A LOWER FACTOR WITH A RADIUS NEARER ITS "
                 "EDGE: TRY SINGLE CIRCLES (NSRCH = -1) THERE.",
             6);
-    if (m.nsrch > 0) {
-        const std::vector<const Critical *> records = sectionRecords(m, c);
-        for (size_t i = 0; i < records.size(); ++i) {
-            const std::string which = "   TRIAL CENTER " + n(long(i + 1)) + ": ";
-            if (c.searches[i].improper)
-                out(which + "NO FACTOR OF SAFETY; ITS SECTION PLOT SHOWS THE CRITICAL CIRCLE OF THE CASE.");
-            else
-                out(which + "F.S. = " + f3(records[i]->surface.fs) + " AT CENTER " + pointText(records[i]->centre.centre) +
-                    ", RADIUS = " + f3(records[i]->radius));
-        }
-    }
-    if (!gap.empty())
-        out("   NO CONTOURS OF THIS CASE: " + gap + ".");
+    summaryTail(out, m, c, sectionRecords(m, c), contourGridGap(m, c));
     out();
+}
+
+// A case: its two-dimensional analysis (the whole of a 2D run, the first part of a combined one),
+// then its three-dimensional one.
+void casePart(Lines &out, const Model &m, const Section &s, size_t k, const CaseResult &c, bool inPlan)
+{
+    out("CASE " + n(long(k + 1)) + " OF " + n(long(m.seic.size())) + ", SEISMIC COEFFICIENT = " + f3(c.seic));
+    out();
+    const bool combined = combinedRun(m);
+    if (twoDimensional(m) || combined)
+        twoDPart(out, m, k, c, combined);
+    if (c.threeD)
+        threeDPart(out, m, s, k, c, inPlan);
 }
 
 } // namespace
@@ -807,11 +1193,11 @@ std::string printout(const std::string &dataFile, const Model &m, const RunResul
             methodName(m.mthd) + "), WHICH SUITS NONCIRCULAR AND COMPOSITE FAILURE SURFACES.");
     out();
     echo(out, m);
-    for (size_t k = 0; k < run.cases.size(); ++k) {
-        casePart(out, m, k, run.cases[k]);
-        if (run.cases[k].threeD)
-            threeDPart(out, m, *run.cases[k].threeD);
-    }
+    const Section s(m);
+    // The plan file, written only when the run ends well, may leave out cases of a combined run.
+    const size_t inPlan = twoDimensional(m) || !run.ok() ? run.cases.size() : planCases(m, run);
+    for (size_t k = 0; k < run.cases.size(); ++k)
+        casePart(out, m, s, k, run.cases[k], k < inPlan);
     if (run.ok() && !run.cases.empty()) {
         out("MINIMUM FACTOR OF SAFETY OF EACH CASE BY THE " + methodName(m.mthd) + " METHOD");
         for (size_t k = 0; k < run.cases.size(); ++k) {

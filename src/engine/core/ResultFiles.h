@@ -11,24 +11,36 @@ namespace zovek::engine {
 // fields added to them reach the files there.
 
 // <base>.sec: the section, then per case its circle records: one for a grid or a single circle,
-// one per trial centre for a search from trial centres.
+// one per trial centre for a search from trial centres. A three-dimensional case draws its masses'
+// central sections with the 3D factors; the combined run draws its 2D critical circle first (HEL 0,
+// which the viewer labels 2D), then its 3D critical mass (with its HEL, labelled 3D).
 std::string sectionFile(const Model &m, const RunResult &run);
 
 // <base>.CON: the ground and rock lines, then per case the final grid's factors (1000 where a
 // centre has none) and the critical centre; a case without a rectangular grid the viewer can
-// hold gets no rows or columns.
+// hold gets no rows or columns. A three-dimensional run with the data's ends gives its grid of 3D
+// factors; the combined run's only grid is its two-dimensional one, which the file gives as such.
 std::string contourFile(const Model &m, const RunResult &run);
 
-// <base>.PLN of a two-dimensional run: only what tells the plan view that it does not apply.
+// <base>.PLN: for a three-dimensional run the critical masses in plan for the plan view, one
+// record per section record; for a two-dimensional run only what tells the plan view that it
+// does not apply.
 std::string planFile(const Model &m, const RunResult &run);
 
-// The critical circles a case's section records draw: one, or one per trial centre. A trial
-// centre whose search found no factor has no circle of its own; the case's critical circle
-// stands in for it, since every case carries the same number of records.
+// The critical surfaces a case's section records draw: one, or one per trial centre. A trial
+// centre whose search found no factor has no surface of its own; the case's critical one stands
+// in for it, since every case carries the same number of records. The combined run's masses: its
+// critical one.
 std::vector<const Critical *> sectionRecords(const Model &m, const CaseResult &c);
+std::vector<const CriticalMass *> massRecords(const Model &m, const ThreeDCase &c);
 
 // Why a case's contour grid is left empty; empty when the case has a grid the viewer can draw.
+// The grid is the three-dimensional one of a run with the data's ends.
 std::string contourGridGap(const Model &m, const CaseResult &c);
+
+// The cases the plan file holds: the viewer takes one HCL and HEL for all of them, so a combined
+// run's cases after the first are left out from the first whose critical mass has other ends.
+size_t planCases(const Model &m, const RunResult &run);
 
 // The rock line of the contour plot: the bottom lines of radius control zone 1 in their order,
 // joined into one line.

@@ -10,8 +10,10 @@ namespace zovek::engine {
 Section::Section(const Model &m) : m_model(&m)
 {
     using choices::kDegree;
-    for (const Soil &soil : m.soils)
+    for (const Soil &soil : m.soils) {
         m_soilTan.push_back(std::tan((soil.tsse == 2 ? soil.phido : soil.tsse == 3 ? 0.0 : soil.phid) * kDegree));
+        m_soilWeight.push_back(soil.g);
+    }
     const Polyline &ground = m.ground();
     m_direction = ground.back().y > ground.front().y ? 1 : -1;
     double x0 = ground.front().x, x1 = x0, y0 = ground.front().y, y1 = y0;
@@ -32,7 +34,7 @@ Section::Section(const Model &m) : m_model(&m)
     const int nbl = m.nbl();
     for (size_t i = 0; i + 1 < xs.size(); ++i) {
         const double x0 = xs[i], x1 = xs[i + 1];
-        Interval in{x0, x1, int(m_pieces.size()), 0, 0};
+        Interval in{x0, x1, int(m_pieces.size()), 0, 0, false};
         for (int n = 1; n <= nbl; ++n) {
             const Polyline &line = m.line(n);
             for (size_t j = 1; j < line.size(); ++j) {
@@ -45,8 +47,9 @@ Section::Section(const Model &m) : m_model(&m)
             }
         }
         in.count = int(m_pieces.size()) - in.first;
-        // The slope surface: down from the ground through strengthless soils.
         const Piece *first = m_pieces.data() + in.first;
+        in.inOrder = keepOrder(first, in.count, x0, x1);
+        // The slope surface: down from the ground through strengthless soils.
         int top = -1;
         for (int k = 0; k < in.count; ++k)
             if (first[k].line == nbl)
@@ -91,6 +94,25 @@ Section::Section(const Model &m) : m_model(&m)
     }
 }
 
+bool Section::keepOrder(const Piece *first, int count, double x0, double x1) const
+{
+    // Straight pieces that keep their order at both ends of a stretch keep it all across, so that a
+    // centre line there cannot find a line out of place, if rounding cannot take up what is left:
+    // half the tolerance is kept to spare, and rounding takes a few units in the last place of the
+    // pieces' sizes (reach), less than the other half while 1e-13 of them is less than the tolerance.
+    const double tol = choices::kAbsoluteTolerance * m_size;
+    double reach = 0;
+    for (int k = 0; k < count; ++k) {
+        const Piece &p = first[k];
+        reach = std::max(reach, std::fabs(p.a) + std::fabs(p.b) * std::max(std::fabs(x0), std::fabs(x1)));
+        if (k > 0)
+            for (double x : {x0, x1})
+                if (p.y(x) < first[k - 1].y(x) - tol / 2)
+                    return false;
+    }
+    return reach * 1e-13 < tol;
+}
+
 int Section::intervalAt(double x, int side) const
 {
     if (m_intervals.empty() || x < m_intervals.front().x0 || x > m_intervals.back().x1)
@@ -104,37 +126,11 @@ int Section::intervalAt(double x, int side) const
     return int(it - m_intervals.begin());
 }
 
-int Section::intervalAt(double x, int side, int from) const
-{
-    const int n = int(m_intervals.size());
-    if (from < 0 || from >= n || (from > 0 && endsBeyond(from - 1, x, side)))
-        return intervalAt(x, side);
-    if (x < m_intervals.front().x0 || x > m_intervals.back().x1)
-        return -1;
-    while (from + 1 < n && !endsBeyond(from, x, side))
-        ++from;
-    return from;
-}
-
 void Section::column(double x, int side, std::vector<Crossing> &out) const
 {
-    int from = 0;
-    column(x, side, out, from);
-}
-
-void Section::column(double x, int side, std::vector<Crossing> &out, int &from) const
-{
-    const int i = intervalAt(x, side, from);
-    if (i < 0) {
-        out.clear();
-        return;
-    }
-    from = i;
-    const Interval &in = m_intervals[size_t(i)];
-    out.resize(size_t(in.count));
-    const Piece *pc = m_pieces.data() + in.first;
-    for (int k = 0; k < in.count; ++k)
-        out[size_t(k)] = {pc[k].line, pc[k].a + pc[k].b * x};
+    out.clear();
+    for (const Piece &p : pieces(x, side))
+        out.push_back({p.line, p.y(x)});
 }
 
 double Section::lineY(int line, double x, int side, bool &found) const

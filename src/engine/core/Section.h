@@ -3,6 +3,7 @@
 #include "engine/core/Model.h"
 
 #include <algorithm>
+#include <span>
 #include <vector>
 
 namespace zovek::engine {
@@ -34,9 +35,39 @@ public:
     // (-1 left, +1 right); the slices' centre lines take their uphill side, direction(), so that
     // the section drawn the other way round gives the same columns.
     void column(double x, int side, std::vector<Crossing> &out) const;
+
+    // The same lines as the straight pieces they are over the stretch of x that holds x, where no
+    // line begins, ends or breaks: each crosses the vertical at x at y(x).
+    struct Piece
+    {
+        int line;
+        double a, b; // y = a + b x
+        double y(double x) const { return a + b * x; }
+    };
+    std::span<const Piece> pieces(double x, int side) const
+    {
+        int from = std::max(intervalAt(x, side), 0);
+        return pieces(x, side, from);
+    }
     // The same, for calls whose x grow (a mass's slices from left to right): `from`, 0 at first,
-    // keeps where the last call found its lines, and the next call looks on from there.
-    void column(double x, int side, std::vector<Crossing> &out, int &from) const;
+    // keeps the stretch the last call found, and the next call looks back or on from there.
+    std::span<const Piece> pieces(double x, int side, int &from) const
+    {
+        const int n = int(m_intervals.size());
+        if (n == 0 || x < m_intervals.front().x0 || x > m_intervals.back().x1)
+            return {};
+        while (from > 0 && endsBeyond(from - 1, x, side))
+            --from;
+        while (from + 1 < n && !endsBeyond(from, x, side))
+            ++from;
+        const Interval &in = m_intervals[size_t(from)];
+        return {m_pieces.data() + in.first, size_t(in.count)};
+    }
+    // Whether the pieces that pieces() found with `from` keep their order all across their stretch:
+    // each at or above the one before it, by the tolerance the slices' check of the order gives it.
+    // Where they do, a centre line there needs no check.
+    bool inOrder(int from) const { return m_intervals[size_t(from)].inOrder; }
+
     double groundY(double x, int side) const;
     double lineY(int line, double x, int side, bool &found) const;
 
@@ -56,6 +87,8 @@ public:
 
     // tan(PHID) of soil n's straight envelope (of PHIDo for a curved one), worked out once.
     double soilTan(int n) const { return m_soilTan[size_t(n - 1)]; }
+    // Soil n's unit weight G.
+    double soilWeight(int n) const { return m_soilWeight[size_t(n - 1)]; }
 
     // Line n's segments, for intersections.
     const Polyline &line(int n) const { return m_model->line(n); }
@@ -68,22 +101,18 @@ public:
     double size() const { return m_size; }
 
 private:
-    struct Piece
-    {
-        int line;
-        double a, b; // y = a + b x
-    };
     struct Interval
     {
         double x0, x1;
         int first, count; // into m_pieces, ordered by line number
         int surfaceLine;  // the line that forms the slope surface here, 0 when there is no ground
+        bool inOrder;     // see inOrder()
     };
+    // Whether `count` pieces from `first` keep their order all across x0 to x1 (see inOrder).
+    bool keepOrder(const Piece *first, int count, double x0, double x1) const;
     // The interval holding x; at a common x of points the one on the given side (+1 right,
     // -1 left). -1 outside the section.
     int intervalAt(double x, int side = 1) const;
-    // The same, looking on from interval `from` when x lies at or beyond it.
-    int intervalAt(double x, int side, int from) const;
     // Whether interval i ends beyond x (or at x, looking left): the interval holding x is the
     // first that does.
     bool endsBeyond(int i, double x, int side) const
@@ -97,7 +126,7 @@ private:
     double m_size = 1;
     std::vector<Interval> m_intervals;
     std::vector<Piece> m_pieces;
-    std::vector<double> m_soilTan;
+    std::vector<double> m_soilTan, m_soilWeight;
     Polyline m_surface;
     std::vector<double> m_surfaceBreaks;
 };

@@ -4,20 +4,22 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 namespace zovek::engine {
 
 namespace {
 
-using Crossing = Section::Crossing;
+// The lines over a centre line, as the section's pieces there.
+using Column = std::span<const Section::Piece>;
 
-// The weight per unit area of the column above level `from` (and above the base yb).
-double overburden(const Model &m, const std::vector<Crossing> &col, double yb, double from)
+// The weight per unit area of the column at x above level `from` (and above the base yb).
+double overburden(const Model &m, Column col, double x, double yb, double from)
 {
     from = std::max(from, yb);
     double sum = 0;
     for (size_t k = 0; k + 1 < col.size(); ++k) {
-        const double bottom = std::max(col[k].y, from), top = col[k + 1].y;
+        const double bottom = std::max(col[k].y(x), from), top = col[k + 1].y(x);
         if (top > bottom)
             sum += m.soil(col[k].line).g * (top - bottom);
     }
@@ -36,52 +38,69 @@ bool stretchY(const Model &m, const BottomLine &b, double x, int side, double &y
     return true;
 }
 
-// Pore pressure on a base at (x, yb) in soil `soil`: from the water table that soil answers to,
-// with the excess of a new fill; or by the pore pressure ratio of the soil. Lines that step at x
-// are taken on the given side, as the column is.
-double porePressure(const Model &m, double x, int side, double yb, int soil, const std::vector<Crossing> &col)
+// Where the slices found each water table last: the main table, then each soil's own.
+using TableCursors = std::vector<PolylineWalk>;
+
+// The excess pore pressure of a new fill on a base at (x, yb) in soil `soil`, below the water table.
+double excessPressure(const Model &m, double x, int side, double yb, int soil, Column col)
 {
-    if (m.nspg == 1) {
-        const Polyline *table = &m.mainTable;
-        for (const SoilTable &t : m.soilTables)
-            if (t.soil == soil)
-                table = &t.points;
-        const double head = polylineY(*table, x, side) - yb;
-        if (head <= 0)
-            return 0; // above the phreatic surface: neither water nor excess pressure
-        double u = m.gamw * head;
-        for (const Excess &e : m.excess) {
-            if (e.soil != soil)
-                continue;
-            // The new fill lies above ELEV, or above the listed lines (the first that holds x);
-            // 0, or a level below the base, takes the whole overburden.
-            double from = e.elev == 0 ? yb : e.elev;
-            if (!m.excessLines.empty()) {
-                bool held = false;
-                for (const BottomLine &b : m.excessLines)
-                    if ((held = stretchY(m, b, x, side, from)))
-                        break;
-                if (!held)
+    for (const Excess &e : m.excess) {
+        if (e.soil != soil)
+            continue;
+        // The new fill lies above ELEV, or above the listed lines (the first that holds x);
+        // 0, or a level below the base, takes the whole overburden.
+        double from = e.elev == 0 ? yb : e.elev;
+        if (!m.excessLines.empty()) {
+            bool held = false;
+            for (const BottomLine &b : m.excessLines)
+                if ((held = stretchY(m, b, x, side, from)))
                     break;
-            }
-            u += e.ru * overburden(m, col, yb, from);
-            break;
+            if (!held)
+                return 0;
         }
-        return u;
-    }
-    if (m.nspg == 2) {
-        double ru = m.ruMain;
-        for (const auto &[s, r] : m.ruSoils)
-            if (s == soil)
-                ru = r;
-        return ru * overburden(m, col, yb, yb);
+        return e.ru * overburden(m, col, x, yb, from);
     }
     return 0;
 }
 
-} // namespace
+// The pore pressure of soil `soil` on a base at yb by its pore pressure ratio.
+double ratioPressure(const Model &m, double x, double yb, int soil, Column col)
+{
+    double ru = m.ruMain;
+    for (const auto &[s, r] : m.ruSoils)
+        if (s == soil)
+            ru = r;
+    return ru * overburden(m, col, x, yb, yb);
+}
 
-void setStrength(const Section &s, Slice &sl)
+// Pore pressure on a base at (x, yb) in soil `soil`: from the water table that soil answers to,
+// with the excess of a new fill; or by the pore pressure ratio of the soil. Lines that step at x
+// are taken on the given side, as the column is.
+inline double porePressure(const Model &m, double x, int side, double yb, int soil, Column col, TableCursors &tables)
+{
+    if (m.nspg == 1) {
+        const Polyline *table = &m.mainTable;
+        PolylineWalk *from = &tables[0];
+        for (size_t k = 0; k < m.soilTables.size(); ++k)
+            if (m.soilTables[k].soil == soil) {
+                table = &m.soilTables[k].points;
+                from = &tables[k + 1];
+            }
+        const double head = polylineY(*table, x, side, *from) - yb;
+        if (head <= 0)
+            return 0; // above the phreatic surface: neither water nor excess pressure
+        double u = m.gamw * head;
+        if (!m.excess.empty())
+            u += excessPressure(m, x, side, yb, soil, col);
+        return u;
+    }
+    if (m.nspg == 2)
+        return ratioPressure(m, x, yb, soil, col);
+    return 0;
+}
+
+// setStrength. Inline, as porePressure is, so that the slices' loop works both out in place.
+inline void strength(const Section &s, Slice &sl)
 {
     const Soil &soil = s.model().soil(sl.soil);
     switch (soil.tsse) {
@@ -102,30 +121,56 @@ void setStrength(const Section &s, Slice &sl)
     }
 }
 
-void measureAbove(const Section &s, const std::vector<Section::Crossing> &col, int side, Slice &sl)
+// measureAbove on the lines over the slice's centre line (at least one), the water tables looked up
+// from where `tables` last found them.
+void measure(const Section &s, Column col, int side, Slice &sl, TableCursors &tables)
 {
     const Model &m = s.model();
     const double tol = choices::kAbsoluteTolerance * s.size();
+    const double x = sl.x, yb = sl.yBase;
     // The soil at the base: the highest line at or below it.
     size_t base = 0;
-    for (size_t k = 0; k + 1 < col.size(); ++k)
-        if (col[k].y <= sl.yBase + tol)
+    for (size_t k = col.size() - 1; k-- > 0;)
+        if (col[k].y(x) <= yb + tol) {
             base = k;
-    sl.soil = col[base].line;
-    sl.yTop = col.back().y;
+            break;
+        }
     double w = 0, moment = 0;
+    double top = col[base].y(x);
     for (size_t k = base; k + 1 < col.size(); ++k) {
-        const double bottom = std::max(col[k].y, sl.yBase), top = col[k + 1].y;
+        const double bottom = std::max(top, yb);
+        top = col[k + 1].y(x);
         if (top > bottom) {
-            const double layer = m.soil(col[k].line).g * (top - bottom);
+            const double layer = s.soilWeight(col[k].line) * (top - bottom);
             w += layer;
             moment += layer * 0.5 * (bottom + top);
         }
     }
+    sl.soil = col[base].line;
+    sl.yTop = top; // the last line's, the ground's
     sl.W = w * sl.b;
-    sl.yW = w > 0 ? moment / w : 0.5 * (sl.yBase + sl.yTop);
-    sl.u = m.poreScale * porePressure(m, sl.x, side, sl.yBase, sl.soil, col);
-    setStrength(s, sl);
+    sl.yW = w > 0 ? moment / w : 0.5 * (yb + sl.yTop);
+    sl.u = m.poreScale * porePressure(m, sl.x, side, yb, sl.soil, col, tables);
+    strength(s, sl);
+}
+
+void resetCursors(const Model &m, TableCursors &tables)
+{
+    tables.assign(1 + m.soilTables.size(), PolylineWalk{});
+}
+
+} // namespace
+
+void measureAbove(const Section &s, int side, Slice &sl)
+{
+    thread_local TableCursors tables;
+    resetCursors(s.model(), tables);
+    measure(s, s.pieces(sl.x, side), side, sl, tables);
+}
+
+void setStrength(const Section &s, Slice &sl)
+{
+    strength(s, sl);
 }
 
 Cuts findCuts(const Section &s, const Trace &t)
@@ -138,7 +183,8 @@ Cuts findCuts(const Section &s, const Trace &t)
         return out;
     const double tol = choices::kAbsoluteTolerance * s.size();
 
-    std::vector<double> xs{lo, hi};
+    thread_local std::vector<double> xs; // scratch space kept between calls
+    xs.assign({lo, hi});
     const Polyline &surf = s.surface();
     for (size_t j = 1; j < surf.size(); ++j)
         t.crossings(surf[j - 1], surf[j], xs);
@@ -147,8 +193,10 @@ Cuts findCuts(const Section &s, const Trace &t)
     for (const TracePiece &p : t.pieces)
         xs.push_back(p.x0);
     std::sort(xs.begin(), xs.end());
-    // Between two neighbouring candidates neither the surface nor the trace steps.
-    const auto below = [&](double x) { return s.surfaceY(x, 0) - t.y(x) > tol; };
+    // Between two neighbouring candidates neither the surface nor the trace steps. They come in
+    // order, and the surface is looked up from where the last one found it.
+    PolylineWalk along;
+    const auto below = [&](double x) { return polylineY(surf, x, 0, along) - t.y(x) > tol; };
     // Where either steps, the trace touches the surface when its upper side comes up to the
     // surface's lower side.
     const auto touches = [&](double x) { return !(s.surfaceLow(x) - std::max(t.y(x, -1), t.y(x, +1)) > tol); };
@@ -203,11 +251,11 @@ void makeSlices(const Section &s, const Trace &t, const Cut &cut, SliceSet &out)
     const double A = cut.a, B = cut.b, width = B - A;
     // Scratch space kept between calls: a search cuts many masses.
     thread_local std::vector<double> xs;
-    thread_local std::vector<Crossing> col;
-    xs.clear();
+    thread_local TableCursors tables;
     const int n = std::max(m.nsli, 1);
+    xs.resize(size_t(n) + 1);
     for (int k = 0; k <= n; ++k)
-        xs.push_back(k == n ? B : A + width * k / n);
+        xs[size_t(k)] = k == n ? B : A + width * k / n;
     if (m.nsub != 0) {
         const auto inside = [&](double x) { return x > A && x < B; };
         for (const Point &p : m.ground())
@@ -236,23 +284,32 @@ void makeSlices(const Section &s, const Trace &t, const Cut &cut, SliceSet &out)
             xs[kept - 1] = xs[j]; // B stays B
     }
     xs.resize(kept);
-    if (xs.size() - 1 > 80)
+    if (xs.size() - 1 > size_t(choices::kMostSlices))
         fail(ErrorCode::TooManySlices);
 
-    out.slices.clear();
+    const std::span<const double> bounds(xs);
+    out.slices.assign(bounds.size() - 1, Slice{});
     out.tallest = 0;
     const int dir = s.direction();
     const int nbl = m.nbl();
+    const double tol = choices::kAbsoluteTolerance * s.size();
     size_t crossings = 0;
     int interval = 0;
-    for (size_t j = 1; j < xs.size(); ++j) {
-        Slice &sl = out.slices.emplace_back();
-        sl.x = 0.5 * (xs[j - 1] + xs[j]);
-        sl.b = xs[j] - xs[j - 1];
-        sl.yBase = t.y(sl.x);
-        sl.yLeft = out.sideLevels ? t.y(xs[j - 1], +1) : NAN;
-        sl.yRight = out.sideLevels ? t.y(xs[j], -1) : NAN;
-        const TracePiece &piece = t.pieceAt(sl.x);
+    size_t at = 0; // the trace's piece under the last slice
+    resetCursors(m, tables);
+    for (size_t j = 0; j + 1 < bounds.size(); ++j) {
+        Slice &sl = out.slices[j];
+        sl.x = 0.5 * (bounds[j] + bounds[j + 1]);
+        sl.b = bounds[j + 1] - bounds[j];
+        const TracePiece &piece = t.pieceAt(sl.x, at);
+        // At a joint of two pieces the trace's own y, which takes the next one.
+        sl.yBase = sl.x < piece.x1 ? piece.y(sl.x) : t.y(sl.x);
+        if (out.sideLevels) {
+            sl.yLeft = t.y(bounds[j], +1);
+            sl.yRight = t.y(bounds[j + 1], -1);
+        } else {
+            sl.yLeft = sl.yRight = NAN;
+        }
         if (piece.arc) {
             sl.sinA = dir * (sl.x - piece.xc) / piece.r;
             sl.cosA = (piece.yc - sl.yBase) / piece.r;
@@ -262,21 +319,21 @@ void makeSlices(const Section &s, const Trace &t, const Cut &cut, SliceSet &out)
             sl.sinA = tanA * sl.cosA;
         }
 
-        s.column(sl.x, dir, col, interval);
-        crossings += col.size();
+        const Column c = s.pieces(sl.x, dir, interval);
+        crossings += c.size();
         if (crossings > 2500)
             fail(ErrorCode::TooManyIntersections);
-        const double tol = choices::kAbsoluteTolerance * s.size();
-        for (size_t k = 1; k < col.size(); ++k)
-            if (col[k].y < col[k - 1].y - tol)
-                fail(ErrorCode::LineOutOfPlace, messageNumber(col[k].line));
-        if (col.empty() || col.back().line != nbl)
+        // A line out of place, where the section cannot rule it out for the whole stretch.
+        if (!c.empty() && !s.inOrder(interval))
+            for (size_t k = 1; k < c.size(); ++k)
+                if (c[k].y(sl.x) < c[k - 1].y(sl.x) - tol)
+                    fail(ErrorCode::LineOutOfPlace, messageNumber(c[k].line));
+        if (c.empty() || c.back().line != nbl)
             fail(ErrorCode::CircleCutsRock);
         // Below the lowest line is rock.
-        const double rockTol = choices::kEndReach + tol;
-        if (sl.yBase < col.front().y - rockTol)
+        if (sl.yBase < c.front().y(sl.x) - (choices::kEndReach + tol))
             fail(ErrorCode::CircleCutsRock);
-        measureAbove(s, col, dir, sl);
+        measure(s, c, dir, sl, tables);
         out.tallest = std::max(out.tallest, sl.height());
     }
 

@@ -67,11 +67,11 @@ struct SliceSet
 // lines (30), a higher line below a lower one on a centre line (1), a base below the rock (3).
 void makeSlices(const Section &s, const Trace &t, const Cut &cut, SliceSet &out);
 
-// What lies above a base at (sl.x, sl.yBase), from the lines crossing that vertical (col, as
+// What lies above a base at (sl.x, sl.yBase), from the lines crossing that vertical (as
 // Section::column gives them on `side`): the soil at the base, the ground's height, the weight over
 // the width sl.b and the height of its centre of gravity, the pore pressure (water tables taken on
 // the same side) and the strength.
-void measureAbove(const Section &s, const std::vector<Section::Crossing> &col, int side, Slice &sl);
+void measureAbove(const Section &s, int side, Slice &sl);
 
 // The strength of soil sl.soil on a base at sl.yBase.
 void setStrength(const Section &s, Slice &sl);

@@ -46,25 +46,12 @@ const TracePiece &Trace::pieceAt(double x, int side) const
     return pieces.back();
 }
 
-namespace {
-
-double pieceY(const TracePiece &p, double x)
-{
-    x = std::clamp(x, p.x0, p.x1);
-    if (!p.arc)
-        return p.a + p.b * x;
-    const double dx = x - p.xc;
-    return p.yc - std::sqrt(std::max(p.r * p.r - dx * dx, 0.0));
-}
-
-} // namespace
-
 double Trace::y(double x, int side) const
 {
     const TracePiece &p = pieceAt(x, side);
-    const double v = pieceY(p, x);
+    const double v = p.y(x);
     if (side == 0 && x == p.x1 && &p != &pieces.back())
-        return 0.5 * (v + pieceY((&p)[1], x));
+        return 0.5 * (v + (&p)[1].y(x));
     return v;
 }
 

@@ -2,6 +2,9 @@
 
 #include "engine/core/Model.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
 #include <vector>
 
 namespace zovek::engine {
@@ -15,6 +18,16 @@ struct TracePiece
     bool arc = false;
     double xc = 0, yc = 0, r = 0; // an arc
     double a = 0, b = 0;          // a segment: y = a + b x
+
+    // y at x, x clamped into the piece.
+    double y(double x) const
+    {
+        x = std::clamp(x, x0, x1);
+        if (!arc)
+            return a + b * x;
+        const double dx = x - xc;
+        return yc - std::sqrt(std::max(r * r - dx * dx, 0.0));
+    }
 };
 
 class Trace
@@ -32,6 +45,15 @@ public:
     double slope(double x) const;
     // The piece holding x; at a joint of two, the left one (side -1) or the right one (+1).
     const TracePiece &pieceAt(double x, int side = -1) const;
+    // The same from the left, for calls whose x never go back (a mass's slices from left to right):
+    // `from`, 0 at first, keeps the piece the last call found, and the next call looks on from there.
+    const TracePiece &pieceAt(double x, std::size_t &from) const
+    {
+        // A piece that ends before x ends before every later x too.
+        while (from + 1 < pieces.size() && x > pieces[from].x1)
+            ++from;
+        return pieces[from];
+    }
     // Where the trace crosses the segment from p to q (a vertical one included), appended to xs. A
     // circle that only touches the segment's line, or passes beyond it by less than kTouching of its
     // radius, does not cross it.

@@ -71,33 +71,43 @@ std::string readFailedLines(const FileFault &fault)
 std::string messageLine(const Message &m) { return m.label() + (": " + m.text); }
 
 // The core's progress as the program's lines: a line when a case begins and when a phase of it
-// (a grid pass, a search) is done, the count of centres as it grows, every message as it comes.
+// (a grid pass, a search) is done, the count of centres as it grows, every message as it comes. A
+// three-dimensional run's phases say so; the combined run's searches over the ends give their
+// number and step of HEL, and while one runs, its HEL and HCL with the count of centres.
 class RunProgress : public Progress
 {
 public:
-    RunProgress(RunListener &listener, size_t cases) : m_listener(listener), m_cases(cases) {}
+    RunProgress(RunListener &listener, const Model &m)
+        : m_listener(listener), m_cases(m.seic.size()), m_masses(!twoDimensional(m) && !combinedRun(m))
+    {
+    }
 
     void caseStarted(int number, double seic) override
     {
         phaseDone();
+        m_search.clear();
         m_listener.line("CASE " + std::to_string(number) + " OF " + std::to_string(m_cases) +
                         ", SEISMIC COEFFICIENT = " + fixedText(seic, 3));
     }
     void centres(const std::string &phase, int done, int total) override
     {
+        const std::string named = !m_search.empty() ? m_search : m_masses ? "3D " + phase : phase;
         // A grid that grows starts counting its centres again.
-        if (phase != m_phase || done < m_done)
+        if (named != m_phase || done < m_done)
             phaseDone();
-        m_phase = phase;
+        m_phase = named;
         m_done = done;
         m_total = total;
-        m_listener.progress(phaseText(), done, total);
+        m_listener.progress(m_search.empty() ? phaseText() : m_step + ": " + countText(), done, total);
     }
     void endsSearch(int count, int step, double hel, double hcl) override
     {
         phaseDone();
-        m_listener.line("3D SEARCH " + std::to_string(count) + ", HEL STEP " + std::to_string(step) + ": HEL = " +
-                        fixedText(hel, 3) + ", HCL = " + fixedText(hcl, 3));
+        m_search = "3D SEARCH " + std::to_string(count);
+        m_step = m_search + ", HEL STEP " + std::to_string(step) + " (HEL = " + fixedText(hel, 3) + ", HCL = " +
+                 fixedText(hcl, 3) + ")";
+        m_listener.line(m_search + ", HEL STEP " + std::to_string(step) + ": HEL = " + fixedText(hel, 3) + ", HCL = " +
+                        fixedText(hcl, 3));
     }
     void message(const Message &m) override
     {
@@ -117,16 +127,19 @@ public:
     }
 
 private:
-    std::string phaseText() const
+    std::string countText() const
     {
         const std::string done = std::to_string(m_done);
-        return m_phase + ": " + (m_total > 0 ? done + " OF " + std::to_string(m_total) : done) +
+        return (m_total > 0 ? done + " OF " + std::to_string(m_total) : done) +
                (m_total == 1 || (m_total == 0 && m_done == 1) ? " CENTER" : " CENTERS");
     }
+    std::string phaseText() const { return m_phase + ": " + countText(); }
 
     RunListener &m_listener;
     size_t m_cases;
+    bool m_masses; // every centre's circles are masses: a 3D run with the data's ends
     std::string m_phase;
+    std::string m_search, m_step; // the combined run's search under way, and with its step and ends
     int m_done = 0, m_total = 0;
 };
 
@@ -248,7 +261,7 @@ int runEngine(const std::string &argument, RunListener &listener)
     Model m = read.model;
     takeMethod(m, listener);
 
-    RunProgress progress(listener, m.seic.size());
+    RunProgress progress(listener, m);
     const RunResult run = analyse(m, &progress);
     progress.phaseDone();
     if (run.cancelled || listener.cancelled()) {
@@ -282,7 +295,11 @@ int runEngine(const std::string &argument, RunListener &listener)
                           criticalPlace(m, cr.threeD->criticalSurface, c.centre.centre, c.radius) + ends + ", BY THE " +
                           methodName(m.mthd) + " METHOD");
         }
-        listener.minimum(int(k + 1), fixedText(cr.threeD ? cr.threeD->critical.fs() : cr.critical.fs(), 3));
+        // The 3D minimum stands out as the 2D one does, each named where a run has both.
+        std::string factor = cr.found ? fixedText(cr.critical.fs(), 3) : std::string();
+        if (cr.threeD)
+            factor = (cr.found ? factor + " (2D), " : std::string()) + fixedText(cr.threeD->critical.fs(), 3) + " (3D)";
+        listener.minimum(int(k + 1), factor);
         const auto &reliability = cr.threeD ? cr.threeD->reliability : cr.reliability;
         if (reliability && reliability->failure.empty())
             listener.line("   RELIABILITY: " + fixedText(reliability->normal, 2) + " % (NORMAL), " +

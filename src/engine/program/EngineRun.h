@@ -21,8 +21,9 @@ public:
     virtual void progress(const std::string &text, int done, int total) { (void)text, (void)done, (void)total; }
     // Asked between centres and before the results are written: true ends the run without them.
     virtual bool cancelled() const { return false; }
-    // The analysis has found a case's minimum factor of safety, as the lines give it; every case's
-    // comes once every centre has been worked out.
+    // The analysis has found a case's minimum factor of safety, as the lines give it ("2.028 (3D)" in
+    // three dimensions, "1.882 (2D), 1.992 (3D)" for a combined run); every case's comes once every
+    // centre has been worked out.
     virtual void minimum(int caseNumber, const std::string &factor) { (void)caseNumber, (void)factor; }
     // A result file was not written whole; a line says why.
     virtual void notWritten(const std::string &path) { (void)path; }
