@@ -409,20 +409,20 @@ private slots:
         const Point c{5, 130};
         const CentreResult centre = columns ? evaluateMassCentre(s, c, massShape(m), {0, method})
                                             : evaluateCentre(s, c, {0, method});
-        const auto circle = [&](double r) {
+        const auto circle = [&](double r) -> const CircleRun * {
             for (const CircleRun &run : centre.circles)
                 if (run.r == r)
-                    return run;
-            QTest::qFail(qPrintable(QStringLiteral("no circle of R %1 run").arg(r)), __FILE__, __LINE__);
-            return CircleRun{};
+                    return &run;
+            return nullptr;
         };
         QVERIFY(factor(m, c, 50, 1) < 1); // the normal method finds resistance
-        const CircleRun zero = circle(50), next = circle(40);
-        QVERIFY(!zero.converged);
-        QCOMPARE(zero.fs, choices::kNoFactor);
-        QVERIFY(next.converged && next.fs > 0.1 && next.fs < 1);
+        const CircleRun *zero = circle(50), *next = circle(40);
+        QVERIFY(zero && next); // the centre's circles go on past R 50
+        QVERIFY(!zero->converged);
+        QCOMPARE(zero->fs, choices::kNoFactor);
+        QVERIFY(next->converged && next->fs > 0.1 && next->fs < 1);
         QCOMPARE(centre.radius(), 40.0);
-        QVERIFY(std::fabs(next.fs - factor(m, c, 40, method)) <= 1e-9 * next.fs);
+        QVERIFY(std::fabs(next->fs - factor(m, c, 40, method)) <= 1e-9 * next->fs);
     }
 
     // The normal method's factor that the printout gives beside the case's one follows the same
