@@ -42,7 +42,8 @@ inline constexpr double kSpencerBracketReach = 80;
 // equilibrium across the side forces. Below it the normal force grows without bound toward a pole and
 // the factors are the pole's, not the soil's (the bound commonly set on the simplified Bishop
 // method's m-alpha, taken with the side forces' angle). Each side of level ends where it is reached;
-// a surface whose moment and force factors meet at no admissible angle has no factor.
+// a surface whose moment and force factors meet at no admissible angle has no factor. The simplified
+// Bishop method holds the same bound at level side forces, checked at the factor it settles at.
 inline constexpr double kLeastMAlpha = 0.2;
 
 // The factor that marks a circle or centre that cannot be critical.

@@ -175,7 +175,7 @@ Message noFactorMessage(int method)
                            "SUCH SURFACES ARE PASSED OVER.");
     return noteMessage("THE SIMPLIFIED BISHOP METHOD FINDS NO FACTOR OF SAFETY FOR A SURFACE WHERE, AT THE FACTOR IT "
                        "COMES TO, A BASE'S M-ALPHA IS BELOW " + messageValue(choices::kLeastMAlpha) +
-                       " (ITS NORMAL FORCE NEARS A POLE), OR WHERE THE FACTOR IS NEGATIVE OR DOES NOT SETTLE: SUCH "
+                       " (ITS NORMAL FORCE NEARS A POLE), OR WHERE THE FACTOR IS NEGATIVE, 0 OR DOES NOT SETTLE: SUCH "
                        "SURFACES ARE PASSED OVER.");
 }
 
