@@ -160,8 +160,11 @@ const char *kToe = "circles from centres left of the toe pass beneath it through
 const char *kTurned = "end planes turned 20 degrees in plan slope along x as well as along y, as ellipsoidal bases do, "
                       "and this engine comes out above the quoted factor as it does on those: at the quoted centre its "
                       "lowest circle is the quoted one, with 1.394, and the search goes on to a circle 0.004 lower";
-const char *kSettling = "the settling of the first HEL turns between circles of different tallest slices here and "
-                        "stops after 10 rounds";
+const char *kSettling = "the quoted minimum lies at the first HEL (102, LHR times the 2D circle's tallest slice), "
+                        "whose search kept a mass of that height; here that search moves on to (736, 623), whose "
+                        "tallest slice is 178.113, so the first HEL settles at 89.056 (1.521), and the factors fall "
+                        "as HEL grows (1.485, 1.477, 1.475 at HEL 356.225 with HCL 416.894, then 1.478); at the "
+                        "quoted mass the original Spencer method finds no factor here (past a pole, as on EX11)";
 const char *kNotVisited = "this engine's first search moves on from the lower (30, 255) and does not come here";
 const char *kNoBishop = "ellipsoidal ends: on the end columns at the toe, which lean far across the plane of sliding "
                         "and dip in the direction of sliding, the simplified Bishop method's m-alpha is below the least "

@@ -125,7 +125,8 @@ inline constexpr int kMostLimitedSoilLoads = 10;
 // The combined run (THREED 1, HEL 0, HLFM > 0). A length is found when it agrees to within
 // kLengthMatch (half the printout's last digit): HEL with LHR times the tallest slice of the critical
 // mass, HLFM with the one asked for. HCL is set again at most kMostLengthSearches times for one HEL
-// and the first HEL at most as often; HEL takes at most kMostHelSteps steps.
+// and the first HEL at most as often (a first HEL that comes back to one tried ends sooner:
+// settledRound); HEL takes at most kMostHelSteps steps.
 inline constexpr double kLengthMatch = 5e-4;
 inline constexpr int kMostLengthSearches = 10;
 inline constexpr int kMostHelSteps = 100;

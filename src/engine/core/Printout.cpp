@@ -786,15 +786,19 @@ void massPart(Lines &out, const Model &m, const Section &s, const ThreeDCase &d)
         out("FACTOR OF SAFETY (3D) BY THE " + methodName(m.mthd) + " METHOD = " + f3(c.fs()));
 }
 
-// The heading of a search of the combined run: where it starts and with which ends.
-void endsSearchHeading(Lines &out, int number, const EndsSearch &e, bool first)
+// The heading of a search of the combined run: where it starts (`from`, the number of the search
+// whose critical centre it starts from; 0 for the 2D one) and with which ends.
+void endsSearchHeading(Lines &out, int number, const EndsSearch &e, int from)
 {
     const std::string hel = "ASSUMING HEL =" + f3(e.hel);
-    if (first) {
+    if (from == 0) {
         out(hel + " AND USING THE 2D CRITICAL CENTER AS INITIAL CENTER FOR");
         out("SEARCH NO. " + n(number) + " WITH HCL = " + f3(e.hcl) + ", THE FOLLOWING SEARCH PATH IS PRINTED:");
-    } else {
+    } else if (from == number - 1) {
         out(hel + " AND USING THE PREVIOUS CRITICAL CENTER AS INITIAL CENTER");
+        out("FOR SEARCH NO. " + n(number) + " WITH HCL = " + f3(e.hcl) + ", THE FOLLOWING SEARCH PATH IS PRINTED:");
+    } else {
+        out(hel + " AND USING THE CRITICAL CENTER OF SEARCH NO. " + n(from) + " AS INITIAL CENTER");
         out("FOR SEARCH NO. " + n(number) + " WITH HCL = " + f3(e.hcl) + ", THE FOLLOWING SEARCH PATH IS PRINTED:");
     }
 }
@@ -823,11 +827,19 @@ void endsPart(Lines &out, const Model &m, const EndsRun &e, const Critical &twoD
         0);
     out();
     int number = 0;
+    std::vector<const EndsSearch *> earlier;
     if (m.threeD.nprt3d1 == 1 || stopped)
         for (const EndsStep &step : e.steps)
             for (const EndsSearch &search : step.searches) {
                 ++number;
-                endsSearchHeading(out, number, search, number == 1);
+                // The search whose critical centre this one starts from: the last one that ended there.
+                int from = 0;
+                for (int k = int(earlier.size()); k >= 1 && from == 0; --k)
+                    if (const Point c = earlier[size_t(k - 1)]->search.best.centre;
+                        c.x == search.search.start.x && c.y == search.search.start.y)
+                        from = k;
+                earlier.push_back(&search);
+                endsSearchHeading(out, number, search, number == 1 ? 0 : std::max(from, 1));
                 centreTable(out, m, search.search.path, true);
                 out(endsSearchLine(number, search));
                 out();
@@ -863,6 +875,12 @@ void endsPart(Lines &out, const Model &m, const EndsRun &e, const Critical &twoD
         out("* THE LOWEST FACTOR OF SAFETY.", 2);
     if (settled)
         out("- A FIRST HEL THAT LHR TIMES THE HTC OF ITS MASS REPLACED.", 2);
+    if (e.settling == EndsSettling::Cycle)
+        out("THE FIRST HEL DID NOT SETTLE: ITS SEARCHES CAME BACK TO AN HEL ALREADY TRIED, TURNING BETWEEN MASSES "
+            "OF DIFFERENT TALLEST SLICES; OF THE HELS OF THAT CYCLE THE ONE OF THE LOWEST FACTOR OF SAFETY IS THE "
+            "STEP.", 2);
+    else if (e.settling == EndsSettling::MostRounds)
+        out("THE FIRST HEL DID NOT SETTLE IN " + n(choices::kMostLengthSearches) + " ROUNDS: THE LAST IS THE STEP.", 2);
     if (beyond)
         out("+ THE MASS REACHES BEYOND HLFM: THE STEP DOES NOT COUNT.", 2);
     if (stopped) {
