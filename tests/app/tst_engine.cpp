@@ -30,11 +30,12 @@ using namespace zovek;
 
 namespace {
 
-// The stand-in engine as the application folder's VIVERODE.exe, runnable by its owner.
-bool installEngine(AppFixture &fx)
+// The stand-in engine (or another program) as the application folder's VIVERODE.exe, runnable by
+// its owner.
+bool installEngine(AppFixture &fx, const QString &program = QStringLiteral(FAKE_ENGINE))
 {
     const QString engine = fx.appFolder() + QStringLiteral("/VIVERODE.exe");
-    return QFile::copy(QStringLiteral(FAKE_ENGINE), engine)
+    return QFile::copy(program, engine)
         && QFile(engine).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
@@ -51,18 +52,19 @@ QByteArray engineRecord(AppFixture &fx)
 const QString kPrintQuestion =
     QStringLiteral("Want to print on the printer?\r\nIf view is blocked, drag to another postion.");
 
-// Makes folder, given by its bytes, with an empty DAM.DAT in it, and remembers it as the
-// program's only folder.
-bool rawFolderWithDam(AppFixture &fx, const QByteArray &folder)
+// Makes folder `name` (its bytes) under the fixture's root with an empty DAM.DAT in it, and
+// remembers it as the program's only folder: the folder's path, with its slash; empty on failure.
+QByteArray rawFolderWithDam(AppFixture &fx, const QByteArray &name)
 {
+    const QByteArray folder = QFile::encodeName(fx.root()) + "/" + name + "/";
     if (::mkdir(folder.constData(), 0700) != 0)
-        return false;
+        return {};
     const int fd = ::open((folder + "DAM.DAT").constData(), O_CREAT | O_WRONLY, 0600);
     if (fd < 0)
-        return false;
+        return {};
     ::close(fd);
     QFile f(fx.dataPathFile());
-    return f.open(QIODevice::WriteOnly) && f.write(folder + "\r\n") == folder.size() + 2;
+    return f.open(QIODevice::WriteOnly) && f.write(folder + "\r\n") == folder.size() + 2 ? folder : QByteArray();
 }
 
 // A folder that Qt starts the engine in, and one whose name is no UTF-8, which takes the other road.
@@ -203,8 +205,8 @@ void TestEngine::secondStartWhileTheEngineRuns()
     QFETCH(QByteArray, folderName);
     AppFixture fx;
     QVERIFY(installEngine(fx));
-    const QByteArray folder = QFile::encodeName(fx.root()) + "/" + folderName + "/";
-    QVERIFY(rawFolderWithDam(fx, folder));
+    const QByteArray folder = rawFolderWithDam(fx, folderName);
+    QVERIFY(!folder.isEmpty());
     frmZOVEK *m = fx.start();
     const QString dataFile = shownName(folder.toStdString() + "DAM.DAT");
     const auto claimState = [&] { return DataFileClaim(nativeName(dataFile)).state(); };
@@ -273,8 +275,8 @@ void TestEngine::folderNameNotUtf8()
 {
     AppFixture fx;
     QVERIFY(installEngine(fx));
-    const QByteArray folder = QFile::encodeName(fx.root()) + "/pr\xe9sa" + "/";
-    QVERIFY(rawFolderWithDam(fx, folder));
+    const QByteArray folder = rawFolderWithDam(fx, "pr\xe9sa");
+    QVERIFY(!folder.isEmpty());
     frmZOVEK *m = fx.start();
     QCOMPARE(m->cmbFileName->text(), QStringLiteral("DAM.DAT"));
     QVERIFY(m->cmbDataPath->text().contains(QChar(0xDCE9)));
@@ -336,8 +338,8 @@ void TestEngine::engineInputIsNothing()
     QFETCH(QByteArray, folderName);
     AppFixture fx;
     QVERIFY(installEngine(fx));
-    const QByteArray folder = QFile::encodeName(fx.root()) + "/" + folderName + "/";
-    QVERIFY(rawFolderWithDam(fx, folder));
+    const QByteArray folder = rawFolderWithDam(fx, folderName);
+    QVERIFY(!folder.isEmpty());
     frmZOVEK *m = fx.start();
 
     // This program's own input is a pipe for the click, so an engine that inherits it gets no null device.
@@ -378,9 +380,7 @@ std::string canvasText(const Canvas &c)
 void TestEngine::ownEngineResultsDrawn()
 {
     AppFixture fx;
-    const QString engine = fx.appFolder() + QStringLiteral("/VIVERODE.exe");
-    QVERIFY(QFile::copy(QStringLiteral(REAL_ENGINE), engine));
-    QVERIFY(QFile(engine).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    QVERIFY(installEngine(fx, QStringLiteral(REAL_ENGINE)));
     const QString folder = fx.makeFolder(QStringLiteral("my slopes"));
     QVERIFY(QFile::copy(QStringLiteral(ZOVEK_SAMPLES "/SP1.DAT"), folder + "SP1.DAT"));
     fx.writeDataPath({folder});
@@ -452,9 +452,7 @@ void TestEngine::ownEngineSurfacesDrawn()
     QFETCH(int, colour);
     QFETCH(int, atLeast);
     AppFixture fx;
-    const QString engine = fx.appFolder() + QStringLiteral("/VIVERODE.exe");
-    QVERIFY(QFile::copy(QStringLiteral(REAL_ENGINE), engine));
-    QVERIFY(QFile(engine).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    QVERIFY(installEngine(fx, QStringLiteral(REAL_ENGINE)));
     const QString folder = fx.makeFolder(QStringLiteral("slopes"));
     QFile in(QStringLiteral(ZOVEK_SAMPLES "/") + sample + ".DAT");
     QVERIFY(in.open(QIODevice::ReadOnly));
@@ -528,9 +526,7 @@ void TestEngine::ownEngineMassesDrawn()
     QFETCH(QString, sample);
     QFETCH(QString, contourLabel);
     AppFixture fx;
-    const QString engine = fx.appFolder() + QStringLiteral("/VIVERODE.exe");
-    QVERIFY(QFile::copy(QStringLiteral(REAL_ENGINE), engine));
-    QVERIFY(QFile(engine).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    QVERIFY(installEngine(fx, QStringLiteral(REAL_ENGINE)));
     const QString folder = fx.makeFolder(QStringLiteral("my slopes"));
     QVERIFY(QFile::copy(QStringLiteral(ZOVEK_SAMPLES "/") + sample + ".DAT", folder + sample + ".DAT"));
     fx.writeDataPath({folder});

@@ -41,10 +41,10 @@ inline std::string editLines(const std::string &bytes, std::string_view label, c
     return out;
 }
 
-// SP1 searched from trial centres instead of the grid: "x y xinc yinc" each.
-inline std::string sp1WithTrialCentres(const std::vector<std::string> &centres)
+// A data file searched from trial centres instead of the grid, "x y xinc yinc" each; its line (28)
+// otherwise as SP1's and SP3's (10 slices, 3 more circles, method 2).
+inline std::string withTrialCentres(std::string bytes, const std::vector<std::string> &centres)
 {
-    std::string bytes = sampleBytes("SP1");
     std::vector<std::string> lines;
     for (const std::string &c : centres) {
         const size_t split = c.find(' ', c.find(' ') + 1);
@@ -57,15 +57,21 @@ inline std::string sp1WithTrialCentres(const std::vector<std::string> &centres)
     return editLines(bytes, "64", {});
 }
 
-// SP1 with a single circle instead of the grid.
-inline std::string sp1WithSingleCircle(const std::string &circle)
+inline std::string sp1WithTrialCentres(const std::vector<std::string> &centres)
 {
-    std::string bytes = sampleBytes("SP1");
+    return withTrialCentres(sampleBytes("SP1"), centres);
+}
+
+// A data file with a single circle instead of the grid; its line (28) otherwise as SP1's and SP3's.
+inline std::string withSingleCircle(std::string bytes, const std::string &circle)
+{
     bytes = editLines(bytes, "28", {" -1   10   3   2   0   0     (28) NSRCH NSLI NAC MTHD NFO SSN"});
     bytes = editLines(bytes, "61", {" " + circle + "   (66) XC YC R"});
     bytes = editLines(bytes, "63", {});
     return editLines(bytes, "64", {});
 }
+
+inline std::string sp1WithSingleCircle(const std::string &circle) { return withSingleCircle(sampleBytes("SP1"), circle); }
 
 // A checked model of the bytes, and its run; ok false (and why) when the engine refuses it.
 struct SampleRun

@@ -172,6 +172,23 @@ private slots:
         rowAt("a water table whose x goes back", withLine(sp1, "(32)", " -100   60     (32) XWT YWT", 2), 33,
               back + "THE MAIN WATER TABLE GOES BACK FROM X = 0 TO X = -100 AT ITS POINTS 2 AND 3 (LINE 32)." +
                   inFile(55, "-100   60     (32) XWT YWT"));
+        // A soil's own water table is read as the main one is, with its own limit.
+        const auto soilTable = [&](const std::vector<std::string> &xs) {
+            std::vector<std::string> lines = {" 1            (34) NSDW", " 2   " + std::to_string(xs.size()) + "        (36) SNDW NPWTS"};
+            for (const std::string &x : xs)
+                lines.push_back(" " + x + "   50     (37) XWT YWT");
+            lines.push_back(" 2            (40) SNPWT");
+            return editLines(sp1, "34", lines);
+        };
+        rowAt("a soil's water table whose x goes back", soilTable({"-120", "100", "50", "700"}), 33,
+              back + "THE WATER TABLE OF SOIL 2 GOES BACK FROM X = 100 TO X = 50 AT ITS POINTS 2 AND 3 (LINE 37)." +
+                  inFile(63, "50   50     (37) XWT YWT"));
+        std::vector<std::string> many;
+        for (int k = 0; k < 26; ++k)
+            many.push_back(std::to_string(-120 + 30 * k));
+        rowAt("26 points on a soil's water table", soilTable(many), 20,
+              "NUMBER OF POINTS ON WATER TABLE IN SOIL 2 IS 26 WHICH IS GREATER THAN THE ALLOWABLE 25." +
+                  inFile(60, "2   26        (36) SNDW NPWTS"));
         // EX5 labels its lines otherwise; the file's own line is found whatever its label says.
         rowAt("a noncircular surface whose x goes back", withLine(sampleBytes("EX5"), "(79)", " 200   50      (79) XNS YNS", 2),
               33, back + "NONCIRCULAR SURFACE 1 GOES BACK FROM X = 250 TO X = 200 AT ITS POINTS 2 AND 3 (LINE 86)." +

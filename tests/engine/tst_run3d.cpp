@@ -113,10 +113,10 @@ private slots:
                       {" 50   10   40   0.5   0   (76)  HCL  HEL HLFM LHR NPRT3D1"}),
             e3D + 2, "NONCIRCULAR FAILURE SURFACES CANNOT BE USED WITH THREED = 1.", "(5)");
         row("end planes of soil SSN without one", line74("150   6   1   0   -1"), e3D + 5, "WHEN SSEP = -1, SSN SHOULD NOT BE 0.", "(74)");
-        const std::string single = editLines(editLines(editLines(editLines(sp3, "28", {" -1   10   3   2   0   0     (28) NSRCH NSLI NAC MTHD NFO SSN"}),
-                                                                 "61", {" 50   255   225.869   (66) XC YC R"}),
-                                                       "63", {}),
-                                             "64", {});
+        row("end planes of the ground line's strength",
+            editLines(line74("150   6   1   0   -1"), "28", {" 0   10   3   3   0   7     (28) NSRCH NSLI NAC MTHD NFO SSN"}), 13,
+            line.arg(74) + "SSEP IS -1, THE STRENGTH OF SOIL SSN = 7, BUT LINE 7 IS THE GROUND LINE, ABOVE EVERY SOIL.", "(74)");
+        const std::string single = withSingleCircle(sp3, "50   255   225.869");
         row("a single circle in a combined run", single, e3D + 6, "A SINGLE CIRCLE CANNOT BE USED WHEN HEL = 0 AND HLFM > 0.", "(28)");
         row("a single circle with no radius",
             editLines(editLines(single, "66", {" 50   255   0   (66) XC YC R"}), "76", {"150   30   0   0.5   0   (76)  HCL  HEL HLFM LHR NPRT3D1"}),
@@ -130,13 +130,7 @@ private slots:
         for (size_t k = 1; k < variations.size(); ++k)
             reliability += variations[k] + "\r\n";
         row("reliability in a combined run", reliability, e3D + 7, "RELIABILITY ANALYSIS CANNOT BE USED WHEN HEL = 0 AND HLFM > 0.", "(5)");
-        row("two trial centres in a combined run",
-            editLines(editLines(editLines(editLines(sp3, "28", {" 2   10   3   2   0   0     (28) NSRCH NSLI NAC MTHD NFO SSN"}), "61",
-                                          {" 50   255   (57) XC YC", " 20   20   (58) XINC YINC", " 60   255   (57) XC YC",
-                                           " 20   20   (58) XINC YINC"}),
-                                "63", {}),
-                      "64", {}),
-            e3D + 8, "ONLY ONE INITIAL TRIAL CENTER CAN BE USED WHEN HEL = 0 AND HLFM > 0.", "(28)");
+        row("two trial centres in a combined run", withTrialCentres(sp3, {"50 255 20 20", "60 255 20 20"}), e3D + 8, "ONLY ONE INITIAL TRIAL CENTER CAN BE USED WHEN HEL = 0 AND HLFM > 0.", "(28)");
     }
 
     void refusals()

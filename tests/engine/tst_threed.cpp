@@ -92,6 +92,16 @@ const char *kComposite = "composite surface with ellipsoidal ends, HCL and HEL a
 Q_DECLARE_METATYPE(Quoted)
 Q_DECLARE_METATYPE(Model)
 
+// The columns of a table of circles on models: the circle's centre and radius (r 0: the model's
+// noncircular surface).
+static void circleColumns()
+{
+    QTest::addColumn<Model>("model");
+    QTest::addColumn<double>("xc");
+    QTest::addColumn<double>("yc");
+    QTest::addColumn<double>("r");
+}
+
 class Masses3D : public QObject
 {
     Q_OBJECT
@@ -274,10 +284,7 @@ private slots:
     // HCL 1 the 2D sums of moments; and a mass far longer than its ends comes near the 2D factor.
     void twoDimensionalLimits_data()
     {
-        QTest::addColumn<Model>("model");
-        QTest::addColumn<double>("xc");
-        QTest::addColumn<double>("yc");
-        QTest::addColumn<double>("r");
+        circleColumns();
         QTest::addColumn<double>("longest"); // the longest cylinder of the row (loads of limited length)
         QTest::newRow("SP3: soils, water table, pool") << withEnds("SP3") << 50.0 << 255.0 << 225.869 << 150.0;
         QTest::newRow("EX16: water") << withEnds("EX16") << 111.0 << 301.0 << 215.807 << 150.0;
@@ -387,10 +394,7 @@ private slots:
     // turned in plan (their turn follows the direction of sliding).
     void mirroredMasses_data()
     {
-        QTest::addColumn<Model>("model");
-        QTest::addColumn<double>("xc");
-        QTest::addColumn<double>("yc");
-        QTest::addColumn<double>("r");
+        circleColumns();
         QTest::newRow("SP3") << withEnds("SP3", 150, 29.105) << 50.0 << 255.0 << 225.869;
         QTest::newRow("EX15, end planes at 20 degrees") << withEnds("EX15") << 186.0 << 242.0 << 168.393;
     }
@@ -414,10 +418,7 @@ private slots:
     // planes turned 20 degrees in plan: at its lowest for the plane's height there).
     void negativeBottomWidth_data()
     {
-        QTest::addColumn<Model>("model");
-        QTest::addColumn<double>("xc");
-        QTest::addColumn<double>("yc");
-        QTest::addColumn<double>("r");
+        circleColumns();
         Model sp4 = withEnds("SP4");
         sp4.threeD.htw = 20;
         QTest::newRow("SP4 circle") << sp4 << 10.0 << 415.0 << 359.126;
@@ -513,10 +514,7 @@ private slots:
     // strength is divided by COSDZ and scaled by SSEP.
     void flatCurvedEnvelope_data()
     {
-        QTest::addColumn<Model>("model");
-        QTest::addColumn<double>("xc");
-        QTest::addColumn<double>("yc");
-        QTest::addColumn<double>("r");
+        circleColumns();
         QTest::newRow("EX17, ellipsoidal ends") << withEnds("EX17", 50, 40) << 57.0 << 61.0 << 60.745;
         // SSEP scales a curved envelope's friction alone: without cohesion both envelopes scale alike.
         Model sp4 = withEnds("SP4");

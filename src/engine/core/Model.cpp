@@ -110,6 +110,23 @@ Message lineError(int line)
     throw EngineError(std::move(m));
 }
 
+// A refusal by its own message, at the value it names.
+[[noreturn]] void failAt(ErrorCode code, DataPlace place, const std::string &x = {}, const std::string &y = {})
+{
+    Message m = errorMessage(code, x, y);
+    m.place = std::move(place);
+    throw EngineError(std::move(m));
+}
+
+// A value no slope can have: error 13 at its line, and the cause.
+[[noreturn]] void badValueAt(DataPlace place, const std::string &cause)
+{
+    Message m = lineError(place.label);
+    m.place = std::move(place);
+    m.text += ". " + cause;
+    throw EngineError(std::move(m));
+}
+
 // Incomplete input (error 13) for a line that holds more numbers than its items, with where it
 // stands in the file, its label and its values as they stand.
 [[noreturn]] void crowdedLine(int label, const CrowdedLine &c)
@@ -139,14 +156,7 @@ private:
         place = item(label, name, i, j, occurrence);
     }
     [[noreturn]] void bad() { badLine(place.label, place); }
-    // A value no slope can have: error 13 at its line, and the cause.
-    [[noreturn]] void badValue(const std::string &cause)
-    {
-        Message m = lineError(place.label);
-        m.place = place;
-        m.text += ". " + cause;
-        throw EngineError(std::move(m));
-    }
+    [[noreturn]] void badValue(const std::string &cause) { badValueAt(place, cause); }
     void notNegative(double v, const std::string &name, const std::string &what)
     {
         if (v < 0)
@@ -159,11 +169,9 @@ private:
         notNegative(h, name, "A HALF LENGTH");
         return h;
     }
-    [[noreturn]] void failHere(ErrorCode code, const std::string &x = {})
+    [[noreturn]] void failHere(ErrorCode code, const std::string &x = {}, const std::string &y = {})
     {
-        Message m = errorMessage(code, x);
-        m.place = place;
-        throw EngineError(std::move(m));
+        failAt(code, place, x, y);
     }
     void frictionAngle(double v, const std::string &name)
     {
@@ -319,11 +327,8 @@ void Conversion::seepage(Model &m)
     if (m.nspg == 1) {
         at(31, "NPWT");
         const int npwt = count(p.NPWT);
-        if (npwt > kMostTablePoints) {
-            Message e = errorMessage(ErrorCode::TooManyMainTablePoints, messageNumber(npwt));
-            e.place = place;
-            throw EngineError(std::move(e));
-        }
+        if (npwt > kMostTablePoints)
+            failHere(ErrorCode::TooManyMainTablePoints, messageNumber(npwt));
         if (npwt < 2)
             bad();
         m.mainTable = points(32, "XWT", 0, npwt, [&](int j) { return typed(p.XWT(kMain, j)); },
@@ -334,30 +339,14 @@ void Conversion::seepage(Model &m)
             const int s = soilNumber(p.SNDW(k));
             at(36, "NPWT", 0, 0, k);
             const int np = count(p.NPWTS(s));
-            if (np > kMostTablePoints) {
-                Message e = errorMessage(ErrorCode::TooManySoilTablePoints, messageNumber(s), messageNumber(np));
-                e.place = place;
-                throw EngineError(std::move(e));
-            }
+            if (np > kMostTablePoints)
+                failHere(ErrorCode::TooManySoilTablePoints, messageNumber(s), messageNumber(np));
             if (np < 2)
                 bad();
             // The writer names a soil's table points XWT(s,j).
-            Polyline table;
-            for (int j = 1; j <= np; ++j) {
-                at(37, "XWT", s, j);
-                table.push_back({typed(p.XWT(s, j)), num(p.YWT(s, j))});
-                if (!std::isfinite(table.back().x))
-                    bad();
-                if (j > 1 && table[size_t(j - 1)].x < table[size_t(j - 2)].x) {
-                    Message e = errorMessage(ErrorCode::XNotIncreasing);
-                    e.text += " THE WATER TABLE OF SOIL " + messageNumber(s) + " GOES BACK FROM X = " +
-                              messageValue(table[size_t(j - 2)].x) + " TO X = " + messageValue(table[size_t(j - 1)].x) +
-                              " AT ITS POINTS " + messageNumber(j - 1) + " AND " + messageNumber(j) + " (LINE 37).";
-                    e.place = place;
-                    throw EngineError(std::move(e));
-                }
-            }
-            m.soilTables.push_back({s, std::move(table)});
+            m.soilTables.push_back({s, points(37, "XWT", s, np, [&](int j) { return typed(p.XWT(s, j)); },
+                                              [&](int j) { return num(p.YWT(s, j)); },
+                                              "THE WATER TABLE OF SOIL " + messageNumber(s))});
         }
         if (!m.soilTables.empty()) {
             at(40, "SNPWT");
@@ -669,24 +658,22 @@ void failOnLimits(const Problem &p)
         const auto n = v.number();
         return n && *n > limit;
     };
-    const auto failAt = [](ErrorCode code, const InputValue &v, DataPlace place) {
-        Message m = errorMessage(code, messageNumber(std::llround(*v.number())));
-        m.place = std::move(place);
-        throw EngineError(std::move(m));
+    const auto tooMany = [](ErrorCode code, const InputValue &v, DataPlace place) {
+        failAt(code, std::move(place), messageNumber(std::llround(*v.number())));
     };
     if (over(p.NBL, kMostLines))
-        failAt(ErrorCode::TooManyLines, p.NBL, item(6, "NBL"));
+        tooMany(ErrorCode::TooManyLines, p.NBL, item(6, "NBL"));
     if (over(p.NRCZ, kMostZones))
-        failAt(ErrorCode::TooManyZones, p.NRCZ, item(11, "NRCZ"));
+        tooMany(ErrorCode::TooManyZones, p.NRCZ, item(11, "NRCZ"));
     if (over(p.NFO, kMostForces))
-        failAt(ErrorCode::TooManyLoads, p.NFO, item(28, "NFO"));
+        tooMany(ErrorCode::TooManyLoads, p.NFO, item(28, "NFO"));
     if (over(p.NNS, kMostSurfaces))
-        failAt(ErrorCode::TooManySurfaces, p.NNS, item(5, "NNS"));
+        tooMany(ErrorCode::TooManySurfaces, p.NNS, item(5, "NNS"));
     if (over(p.NPWT, kMostTablePoints))
-        failAt(ErrorCode::TooManyMainTablePoints, p.NPWT, item(31, "NPWT"));
+        tooMany(ErrorCode::TooManyMainTablePoints, p.NPWT, item(31, "NPWT"));
     const auto threeD = p.THREED.number();
     if (threeD && *threeD > 0 && over(p.NSL, choices::kMostLimitedSoilLoads))
-        failAt(ErrorCode::TooManyLimitedSoilLoads, p.NSL, item(77, "NSL"));
+        tooMany(ErrorCode::TooManyLimitedSoilLoads, p.NSL, item(77, "NSL"));
 }
 
 // One data model per thread, used again: its rows of points are made once, not for each read. It
@@ -810,18 +797,9 @@ namespace {
 // The combinations of values that three-dimensional analysis refuses, at the value each names.
 void checkThreeD(const Model &m)
 {
-    const auto failAt = [](ErrorCode code, DataPlace place) {
-        Message e = errorMessage(code);
-        e.place = std::move(place);
-        throw EngineError(std::move(e));
-    };
-    if (m.mthd == 4) {
-        Message e = lineError(28);
-        e.place = item(28, "MTHD");
-        e.text += ". MTHD IS 4: THE SPENCER METHOD IS NOT USED IN THREE-DIMENSIONAL ANALYSIS (THREED = 1 OR 2); USE "
-                  "MTHD 1, 2 OR 3.";
-        throw EngineError(std::move(e));
-    }
+    if (m.mthd == 4)
+        badValueAt(item(28, "MTHD"), "MTHD IS 4: THE SPENCER METHOD IS NOT USED IN THREE-DIMENSIONAL ANALYSIS (THREED "
+                                     "= 1 OR 2); USE MTHD 1, 2 OR 3.");
     if (m.threed == 1) {
         if (m.nns > 0)
             failAt(ErrorCode::NoncircularWithEllipsoids, item(5, "NNS"));
@@ -837,13 +815,9 @@ void checkThreeD(const Model &m)
     }
     if (m.threeD.ssep == -1 && m.ssn == 0)
         failAt(ErrorCode::EndPlaneSoilMissing, item(74, "SSEP"));
-    if (m.threeD.ssep == -1 && m.ssn > m.nsoil()) {
-        Message e = lineError(74);
-        e.place = item(74, "SSEP");
-        e.text += ". SSEP IS -1, THE STRENGTH OF SOIL SSN = " + messageNumber(m.ssn) + ", BUT LINE " +
-                  messageNumber(m.ssn) + " IS THE GROUND LINE, ABOVE EVERY SOIL.";
-        throw EngineError(std::move(e));
-    }
+    if (m.threeD.ssep == -1 && m.ssn > m.nsoil())
+        badValueAt(item(74, "SSEP"), "SSEP IS -1, THE STRENGTH OF SOIL SSN = " + messageNumber(m.ssn) + ", BUT LINE " +
+                                         messageNumber(m.ssn) + " IS THE GROUND LINE, ABOVE EVERY SOIL.");
 }
 
 } // namespace
@@ -854,11 +828,6 @@ bool twoDimensional(const Model &m) { return m.threed == 0 || (m.threed == 1 && 
 
 std::optional<Message> checkModel(const Model &m)
 {
-    const auto failAt = [](ErrorCode code, DataPlace place) {
-        Message e = errorMessage(code);
-        e.place = std::move(place);
-        throw EngineError(std::move(e));
-    };
     try {
         const Polyline &first = m.line(1), &ground = m.ground();
         const int nbl = m.nbl(), groundPoints = int(ground.size());

@@ -333,6 +333,16 @@ void summaryRow(Lines &out, const std::vector<TableColumn> &columns, int count, 
     out(row);
 }
 
+// The line that closes a centre's circles: its lowest one, or that none gave a factor.
+void lowestCircle(Lines &out, const CentreResult &c)
+{
+    if (c.critical >= 0)
+        out("   LOWEST F.S. = " + f3(c.fs) + " BY CIRCLE " + n(c.critical + 1) + ", RADIUS = " + f3(c.radius()) +
+            ", WARNINGS = " + n(c.warnings));
+    else
+        out("   NO CIRCLE GIVES A FACTOR OF SAFETY: F.S. = " + f3(c.fs) + ", WARNINGS = " + n(c.warnings));
+}
+
 // Every circle of a centre: the regular ones, then the additional ones from a new line.
 void circleList(Lines &out, int count, const CentreResult &c)
 {
@@ -353,11 +363,7 @@ void circleList(Lines &out, int count, const CentreResult &c)
         if (!line.empty())
             out(line);
     }
-    if (c.critical >= 0)
-        out("   LOWEST F.S. = " + f3(c.fs) + " BY CIRCLE " + n(c.critical + 1) + ", RADIUS = " + f3(c.radius()) +
-            ", WARNINGS = " + n(c.warnings));
-    else
-        out("   NO CIRCLE GIVES A FACTOR OF SAFETY: F.S. = " + f3(c.fs) + ", WARNINGS = " + n(c.warnings));
+    lowestCircle(out, c);
 }
 
 // Every circle of a centre with its mass: the regular ones, then the additional ones.
@@ -393,11 +399,7 @@ void massList(Lines &out, const Model &m, int count, const CentreResult &c)
             out(row);
         }
     }
-    if (c.critical >= 0)
-        out("   LOWEST F.S. = " + f3(c.fs) + " BY CIRCLE " + n(c.critical + 1) + ", RADIUS = " + f3(c.radius()) +
-            ", WARNINGS = " + n(c.warnings));
-    else
-        out("   NO CIRCLE GIVES A FACTOR OF SAFETY: F.S. = " + f3(c.fs) + ", WARNINGS = " + n(c.warnings));
+    lowestCircle(out, c);
 }
 
 // The centres run, as a summary table (NPRT 0) or with every circle (NPRT 1 and above), with its
@@ -511,17 +513,23 @@ void searchPart(Lines &out, const Model &m, const SearchResult &s, const std::st
 
 // ---- The critical circle ----------------------------------------------------------------------
 
+// A critical circle, with the straight part of a composite surface along line SSN.
+std::string circleText(const Model &m, Point centre, double radius, const Trace &t)
+{
+    std::string text = "CENTER " + pointText(centre) + ", RADIUS = " + f3(radius);
+    double x1 = 0, x2 = 0;
+    if (straightPart(t, x1, x2))
+        text += ", ALONG LINE " + n(m.ssn) + " FROM X = " + f3(x1) + " TO X = " + f3(x2);
+    return text;
+}
+
 // Where the surface's mass is: a circle (with a straight part along line SSN), or a noncircular
 // surface with its moment centre.
 std::string surfaceText(const Model &m, const Critical &c)
 {
     if (m.nns > 0)
         return "NONCIRCULAR SURFACE, MOMENT CENTER " + pointText(c.centre.centre);
-    std::string text = "CENTER " + pointText(c.centre.centre) + ", RADIUS = " + f3(c.radius);
-    double x1 = 0, x2 = 0;
-    if (straightPart(c.surface.trace, x1, x2))
-        text += ", ALONG LINE " + n(m.ssn) + " FROM X = " + f3(x1) + " TO X = " + f3(x2);
-    return text;
+    return circleText(m, c.centre.centre, c.radius, c.surface.trace);
 }
 
 // The forces on a mass, as the section's surface has them; `scale` the length they act over (1 per
@@ -573,6 +581,24 @@ void methodDetail(Lines &out, const Model &m, const MethodResult &d, double fs)
     }
 }
 
+// A base's friction angle in degrees; a curved envelope's is the one at the base's effective normal
+// stress, where the method gave the base's normal force (normal[i], over `area`).
+std::string frictionText(const Slice &s, const std::vector<double> &normal, size_t i, double area, double curvedPressure)
+{
+    const double tanPhi = s.curved && i < normal.size() ? curvedTanPhi(s, normal[i] / area, curvedPressure) : s.tanPhi;
+    return fixedText(std::atan(tanPhi) / choices::kDegree, 2);
+}
+
+// The method's detail on the critical surface or mass, then its factors by the normal method and by the
+// case's; `tag` tells which analysis they are of.
+void criticalFactors(Lines &out, const Model &m, const MethodResult &d, double normalFs, double fs, const std::string &tag)
+{
+    methodDetail(out, m, d, fs);
+    out("FACTOR OF SAFETY" + tag + " BY THE NORMAL METHOD = " + f3(normalFs));
+    if (m.mthd != 1)
+        out("FACTOR OF SAFETY" + tag + " BY THE " + methodName(m.mthd) + " METHOD = " + f3(fs));
+}
+
 void endWater(Lines &out, const SliceSet &set)
 {
     for (const auto &[side, w] : {std::pair{"LEFT", &set.left}, std::pair{"RIGHT", &set.right}})
@@ -608,7 +634,6 @@ void sliceTable(Lines &out, const Model &m, const Critical &c, double scale)
             rightAligned(fixedText(s.sinA, 4), 9));
     }
     out();
-    // The friction angle of a curved envelope is the one at the base's effective normal stress.
     const std::vector<double> &normal = c.surface.detail.normal;
     heading(out, {{"SLICE", "NO.", "", 5},
                   {"TOTAL", "WEIGHT", force, 13},
@@ -619,19 +644,14 @@ void sliceTable(Lines &out, const Model &m, const Critical &c, double scale)
     for (size_t i = 0; i < set.slices.size(); ++i) {
         const Slice &s = set.slices[i];
         const bool known = i < normal.size();
-        const double tanPhi =
-            s.curved && known ? curvedTanPhi(s, normal[i] / s.length(), c.surface.loading.curvedPressure) : s.tanPhi;
-        out(rightAligned(n(long(i + 1)), 5) + rightAligned(fixedText(scale * s.W, 1), 13) +
-            rightAligned(fixedText(s.c, 2), 11) + rightAligned(fixedText(std::atan(tanPhi) / choices::kDegree, 2), 10) +
+        out(rightAligned(n(long(i + 1)), 5) + rightAligned(fixedText(scale * s.W, 1), 13) + rightAligned(fixedText(s.c, 2), 11) +
+            rightAligned(frictionText(s, normal, i, s.length(), c.surface.loading.curvedPressure), 10) +
             rightAligned(fixedText(s.u, 2), 11) + rightAligned(known ? fixedText(scale * normal[i], 1) : "", 15));
     }
     out("NUMBER OF SLICES = " + n(long(set.slices.size())));
     endWater(out, set);
     forceTable(out, m, c.surface.forces, scale, false);
-    methodDetail(out, m, c.surface.detail, c.surface.fs);
-    out("FACTOR OF SAFETY BY THE NORMAL METHOD = " + f3(c.normal.fs));
-    if (m.mthd != 1)
-        out("FACTOR OF SAFETY BY THE " + methodName(m.mthd) + " METHOD = " + f3(c.surface.fs));
+    criticalFactors(out, m, c.surface.detail, c.normal.fs, c.surface.fs, "");
 }
 
 void reliabilityPart(Lines &out, const Model &m, const ReliabilityResult &r)
@@ -734,12 +754,10 @@ void columnTables(Lines &out, const Model &m, const CriticalMass &c)
     for (size_t i = 0; i < set.columns.size(); ++i) {
         const Column &col = set.columns[i];
         const bool known = i < normal.size();
-        const double tanPhi = col.at.curved && known
-                                  ? curvedTanPhi(col.at, normal[i] / col.area(), c.mass.loading.curvedPressure)
-                                  : col.at.tanPhi;
         out(row(i) + rightAligned(fixedText(col.at.W, 1), 13) + rightAligned(fixedText(col.effectiveWeight(), 1), 13) +
             rightAligned(fixedText(col.at.u * col.area(), 1), 12) + rightAligned(known ? fixedText(normal[i], 1) : "", 14) +
-            rightAligned(fixedText(col.at.c, 2), 10) + rightAligned(fixedText(std::atan(tanPhi) / choices::kDegree, 2), 7));
+            rightAligned(fixedText(col.at.c, 2), 10) +
+            rightAligned(frictionText(col.at, normal, i, col.area(), c.mass.loading.curvedPressure), 7));
     }
     out("NUMBER OF SLICES = " + n(long(set.strips.size())) + ", NUMBER OF COLUMNS = " + n(long(set.columns.size())));
     // The moments by the case's method, at its factor: the resisting one is the columns' shear.
@@ -757,11 +775,7 @@ void massPart(Lines &out, const Model &m, const Section &s, const ThreeDCase &d)
     if (m.nns > 0) {
         out("CRITICAL MASS: NONCIRCULAR SURFACE " + n(d.criticalSurface) + ", MOMENT CENTER " + pointText(c.centre.centre));
     } else {
-        std::string text = "CRITICAL MASS: CENTER " + pointText(c.centre.centre) + ", RADIUS = " + f3(c.radius);
-        double x1 = 0, x2 = 0;
-        if (straightPart(c.mass.trace, x1, x2))
-            text += ", ALONG LINE " + n(m.ssn) + " FROM X = " + f3(x1) + " TO X = " + f3(x2);
-        out(text);
+        out("CRITICAL MASS: " + circleText(m, c.centre.centre, c.radius, c.mass.trace));
     }
     if (c.mass.slices.slices.empty()) {
         out("ITS END PLANES LEAVE IT NO BOTTOM: IT HAS NO COLUMNS.");
@@ -780,10 +794,7 @@ void massPart(Lines &out, const Model &m, const Section &s, const ThreeDCase &d)
     endWater(out, c.mass.slices);
     if (!m.forces.empty())
         forceTable(out, m, forceEffects(s, c.mass.trace, c.mass.cut, c.mass.slices.slices), 1, true);
-    methodDetail(out, m, c.mass.detail, c.fs());
-    out("FACTOR OF SAFETY (3D) BY THE NORMAL METHOD = " + f3(c.normal.fs));
-    if (m.mthd != 1)
-        out("FACTOR OF SAFETY (3D) BY THE " + methodName(m.mthd) + " METHOD = " + f3(c.fs()));
+    criticalFactors(out, m, c.mass.detail, c.normal.fs, c.fs(), " (3D)");
 }
 
 // The heading of a search of the combined run: where it starts (`from`, the number of the search
@@ -908,6 +919,21 @@ void item(Lines &out, std::string_view label, const std::string &value)
     out("   " + leftAligned(label, 29) + " = " + value, 6);
 }
 
+// A case's first summary lines: its conditions, its lowest factor and where the critical surface lies.
+void summaryHead(Lines &out, const Model &m, double seic, std::string_view fsLabel, double fs, int surface, Point centre,
+                 double radius)
+{
+    item(out, "SEISMIC COEFFICIENT", f3(seic));
+    item(out, "METHOD", n(m.mthd) + " (" + methodName(m.mthd) + ")");
+    item(out, fsLabel, f3(fs));
+    if (m.nns > 0) {
+        item(out, "CRITICAL SURFACE", n(surface));
+    } else {
+        item(out, "CRITICAL CENTER", pointText(centre));
+        item(out, "RADIUS", f3(radius));
+    }
+}
+
 // A case's summary lines that the two analyses share: reliability, the trial centres' surfaces, the
 // contour plot.
 template <class Record>
@@ -993,15 +1019,7 @@ void threeDPart(Lines &out, const Model &m, const Section &s, size_t k, const Ca
     const CriticalMass &c = d.critical;
     const ColumnSet &cols = c.mass.columns;
     out("SUMMARY OF CASE " + n(long(k + 1)) + " (3D)");
-    item(out, "SEISMIC COEFFICIENT", f3(cr.seic));
-    item(out, "METHOD", n(m.mthd) + " (" + methodName(m.mthd) + ")");
-    item(out, "MINIMUM FACTOR OF SAFETY (3D)", f3(c.fs()));
-    if (m.nns > 0) {
-        item(out, "CRITICAL SURFACE", n(d.criticalSurface));
-    } else {
-        item(out, "CRITICAL CENTER", pointText(c.centre.centre));
-        item(out, "RADIUS", f3(c.radius));
-    }
+    summaryHead(out, m, cr.seic, "MINIMUM FACTOR OF SAFETY (3D)", c.fs(), d.criticalSurface, c.centre.centre, c.radius);
     if (m.threed == 1)
         item(out, "HCL, HEL", f3(c.hcl) + ", " + f3(c.hel));
     item(out, "HLFM, HTC, FANGLE", f3(cols.hlfm) + ", " + f3(cols.htc) + ", " + fixedText(cols.fangle(), 1));
@@ -1042,15 +1060,8 @@ void twoDPart(Lines &out, const Model &m, size_t k, const CaseResult &c, bool co
     }
     out();
     out("SUMMARY OF CASE " + n(long(k + 1)) + (combined ? " (2D)" : ""));
-    item(out, "SEISMIC COEFFICIENT", f3(c.seic));
-    item(out, "METHOD", n(m.mthd) + " (" + methodName(m.mthd) + ")");
-    item(out, combined ? "MINIMUM FACTOR OF SAFETY (2D)" : "MINIMUM FACTOR OF SAFETY", f3(c.critical.surface.fs));
-    if (m.nns > 0) {
-        item(out, "CRITICAL SURFACE", n(c.criticalSurface));
-    } else {
-        item(out, "CRITICAL CENTER", pointText(c.critical.centre.centre));
-        item(out, "RADIUS", f3(c.critical.radius));
-    }
+    summaryHead(out, m, c.seic, combined ? "MINIMUM FACTOR OF SAFETY (2D)" : "MINIMUM FACTOR OF SAFETY",
+                c.critical.surface.fs, c.criticalSurface, c.critical.centre.centre, c.critical.radius);
     item(out, "F.S. BY THE NORMAL METHOD", f3(c.critical.normal.fs));
     soilOneNote(out, m, c.critical.surface.slices.slices);
     if (const auto jump = m.nns == 0 ? factorJump(c.critical.centre) : std::nullopt)

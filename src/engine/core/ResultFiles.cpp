@@ -395,13 +395,7 @@ struct PlanLoad
 // holds.
 std::vector<PlanLoad> planLoads(const Section &s, const MassShape &shape)
 {
-    const Model &m = s.model();
-    std::vector<double> xs;
-    for (const Polyline &line : m.lines)
-        for (const Point &p : line)
-            xs.push_back(p.x);
-    std::sort(xs.begin(), xs.end());
-    xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+    const std::vector<double> xs = Section::pointXs(s.model());
     std::vector<PlanLoad> out;
     std::vector<Section::Crossing> col;
     for (const auto &[soil, half] : shape.soilLoads) {

@@ -7,6 +7,17 @@
 
 namespace zovek::engine {
 
+std::vector<double> Section::pointXs(const Model &m)
+{
+    std::vector<double> xs;
+    for (const Polyline &line : m.lines)
+        for (const Point &p : line)
+            xs.push_back(p.x);
+    std::sort(xs.begin(), xs.end());
+    xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+    return xs;
+}
+
 Section::Section(const Model &m) : m_model(&m)
 {
     using choices::kDegree;
@@ -24,12 +35,7 @@ Section::Section(const Model &m) : m_model(&m)
         }
     m_size = std::max(x1 - x0, y1 - y0);
 
-    std::vector<double> xs;
-    for (const Polyline &line : m.lines)
-        for (const Point &p : line)
-            xs.push_back(p.x);
-    std::sort(xs.begin(), xs.end());
-    xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+    const std::vector<double> xs = pointXs(m);
 
     const int nbl = m.nbl();
     for (size_t i = 0; i + 1 < xs.size(); ++i) {

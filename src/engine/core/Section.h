@@ -20,6 +20,9 @@ public:
 
     const Model &model() const { return *m_model; }
 
+    // The x of all the lines' points, in order, each once: the ends of the section's intervals.
+    static std::vector<double> pointXs(const Model &m);
+
     // +1 when the ground line's right end is higher, so the mass slides toward -x and turns
     // clockwise; -1 the other way.
     int direction() const { return m_direction; }

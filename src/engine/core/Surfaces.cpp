@@ -236,14 +236,13 @@ SurfaceResult evaluateSurface(const Section &s, const Trace &t, Point centre, co
         best.trace = t;
     const std::vector<Cut> cuts = masses(s, t);
     Loading load = caseLoading(s, centre, cs);
-    bool anyDeep = false, have = false, anyRun = false, anyConverged = false;
+    CutsTally tally;
     thread_local SliceSet set;
     set.sideLevels = cs.method == 3 || cs.method == 4;
     for (const Cut &cut : cuts) {
         makeSlices(s, t, cut, set);
-        if (m.dmin > 0 && set.tallest < m.dmin)
+        if (!tally.deep(m, set))
             continue;
-        anyDeep = true;
         load.loads.clear();
         faceLoad(set.left, m.gamw, 0, load.loads);
         faceLoad(set.right, m.gamw, set.slices.size() - 1, load.loads);
@@ -259,13 +258,8 @@ SurfaceResult evaluateSurface(const Section &s, const Trace &t, Point centre, co
         }
         MassFactor mf = massFactor(cs.method, set.slices, load);
         MethodResult &r = mf.detail;
-        const double fs = mf.fs;
-        // Only a mass the method ran on tells whether it found a factor.
-        anyRun = anyRun || mf.ran;
-        anyConverged = anyConverged || (mf.ran && r.converged);
-        if (!have || fs < best.fs) {
-            have = true;
-            best.fs = fs;
+        if (tally.lowest(mf, best.fs)) {
+            best.fs = mf.fs;
             best.cut = cut;
             best.loading = load;
             if (keepSlices) {
@@ -277,9 +271,7 @@ SurfaceResult evaluateSurface(const Section &s, const Trace &t, Point centre, co
             }
         }
     }
-    if (!cuts.empty() && !anyDeep)
-        best.computed = false;
-    best.converged = !anyRun || anyConverged;
+    tally.close(best, !cuts.empty());
     return best;
 }
 

@@ -75,4 +75,43 @@ MethodResult normalMethodOn(const SurfaceResult &s);
 // The straight part of a composite surface (x where it begins and ends); false for a circle.
 bool straightPart(const Trace &t, double &x1, double &x2);
 
+// What the cuts of one surface (or mass) told, as its lowest factor is kept over them: whether any
+// was deep enough to run (DMIN), whether the method ran on any and found a factor on any.
+struct CutsTally
+{
+    bool have = false, anyDeep = false, anyRun = false, anyConverged = false;
+
+    // False for a cut whose tallest slice is shallower than DMIN: it is passed over.
+    bool deep(const Model &m, const SliceSet &set)
+    {
+        if (m.dmin > 0 && set.tallest < m.dmin)
+            return false;
+        anyDeep = true;
+        return true;
+    }
+    // A mass's factor: true where it is the lowest so far, to be kept. Only a mass the method ran on
+    // tells whether it found a factor.
+    bool lowest(const MassFactor &mf, double bestFs)
+    {
+        anyRun = anyRun || mf.ran;
+        anyConverged = anyConverged || (mf.ran && mf.detail.converged);
+        return lowest(mf.fs, bestFs);
+    }
+    bool lowest(double fs, double bestFs)
+    {
+        if (have && !(fs < bestFs))
+            return false;
+        have = true;
+        return true;
+    }
+    // A surface whose cuts were all too shallow was not run; one the method ran on without finding
+    // a factor on any cut did not converge.
+    template <class Result> void close(Result &best, bool anyCut) const
+    {
+        if (anyCut && !anyDeep)
+            best.computed = false;
+        best.converged = !anyRun || anyConverged;
+    }
+};
+
 } // namespace zovek::engine

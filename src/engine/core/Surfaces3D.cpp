@@ -137,16 +137,15 @@ MassResult evaluateMass(const Section &s, const Trace &t, Point centre, const Ma
         return best;
     const std::vector<Cut> cuts = masses(s, t);
     Loading load = caseLoading(s, centre, cs);
-    bool anyDeep = false, have = false, anyRun = false, anyConverged = false;
+    CutsTally tally;
     thread_local SliceSet set;
     thread_local std::vector<Slice> columns;
     for (Cut cut : cuts) {
         if (shape.threed == 1)
             throughWater(s, ends, t, cut);
         makeSlices(s, t, cut, set);
-        if (m.dmin > 0 && set.tallest < m.dmin)
+        if (!tally.deep(m, set))
             continue;
-        anyDeep = true;
 
         if (shape.threed == 2) {
             double least = ends.bottomHalfWidth(set.slices.front().x);
@@ -154,14 +153,13 @@ MassResult evaluateMass(const Section &s, const Trace &t, Point centre, const Ma
                 least = std::min(least, ends.bottomHalfWidth(sl.x));
             if (least < 0) {
                 // The end planes meet above the surface's lowest part: no mass of this shape.
-                if (!have || choices::kNarrowFactor < best.fs) {
-                    have = true;
+                if (tally.lowest(choices::kNarrowFactor, best.fs)) {
                     best.fs = choices::kNarrowFactor;
                     best.cut = cut;
                 }
                 best.negativeWidth = true;
                 best.leastHtw = std::max(best.leastHtw, shape.htw - least);
-                anyConverged = true;
+                tally.anyConverged = true;
                 continue;
             }
         }
@@ -190,12 +188,8 @@ MassResult evaluateMass(const Section &s, const Trace &t, Point centre, const Ma
         columnSlices(cols, columns);
         MassFactor mf = massFactor(cs.method, columns, load);
         MethodResult &r = mf.detail;
-        const double fs = mf.fs;
-        anyRun = anyRun || mf.ran;
-        anyConverged = anyConverged || (mf.ran && r.converged);
-        if (!have || fs < best.fs) {
-            have = true;
-            best.fs = fs;
+        if (tally.lowest(mf, best.fs)) {
+            best.fs = mf.fs;
             best.cut = cut;
             best.loading = load;
             if (keepColumns) {
@@ -212,9 +206,7 @@ MassResult evaluateMass(const Section &s, const Trace &t, Point centre, const Ma
             }
         }
     }
-    if (!cuts.empty() && !anyDeep)
-        best.computed = false;
-    best.converged = !anyRun || anyConverged;
+    tally.close(best, !cuts.empty());
     return best;
 }
 
