@@ -606,8 +606,9 @@ void TestResultFiles::sp1Printout()
                 return l;
         return std::string();
     };
-    QVERIFY(has("          CENTER     CENTER  NO. OF CRITIC.             LOWEST\r\n"
-                "COUNT          X          Y CIRCLES  CIRCLE    RADIUS     F.S. WARNINGS\r\n"));
+    // The last column counts the circles the method found no factor for, by every method.
+    QVERIFY(has("          CENTER     CENTER  NO. OF CRITIC.             LOWEST              NO\r\n"
+                "COUNT          X          Y CIRCLES  CIRCLE    RADIUS     F.S. WARNINGS  CONV.\r\n"));
     // The grid's minimum and the local minimum at (5, 365), marked in the grid table.
     QVERIFY(has("MINIMUM OF THE GRID: F.S. = 1.889 AT CENTER (50.000, 275.000)"));
     const std::string row275 = lineWith("    275.000     2.811");

@@ -6,8 +6,10 @@
 
 #include "engine/core/Centres.h"
 #include "engine/core/Choices.h"
+#include "engine/core/Methods3D.h"
 #include "engine/core/Printout.h"
 #include "engine/core/Reliability.h"
+#include "engine/core/Surfaces3D.h"
 
 #include <QRegularExpression>
 
@@ -394,6 +396,52 @@ private slots:
         QVERIFY(!r.cases.back().found);
     }
 
+    // The iterated methods' shear shrinks with their factor, so F = 0 meets their equations where each
+    // base can be pulled until its strength is gone: EX15 made two-dimensional settles there on the
+    // circle about (5, 130) with R 50 (1.4E-17, every base's shear gone) by the simplified Bishop and
+    // both Spencer methods, while the normal method finds resistance there. That root is no factor of
+    // the circle, not a mass that nothing resists: the circle is passed over and the centre's smaller
+    // circles still run, the same in the column form (a cylinder without ends is the section).
+    void zeroRootIsNoFactor_data()
+    {
+        QTest::addColumn<int>("method");
+        QTest::addColumn<bool>("columns");
+        for (int k = 2; k <= 4; ++k)
+            QTest::addRow("method %d", k) << k << false;
+        for (int k = 2; k <= 3; ++k)
+            QTest::addRow("method %d, columns", k) << k << true;
+    }
+
+    void zeroRootIsNoFactor()
+    {
+        QFETCH(int, method);
+        QFETCH(bool, columns);
+        const Model m = sample("EX15", [&](Model &m) {
+            m.threed = columns ? 1 : 0;
+            m.threeD.hcl = 1;
+            m.threeD.hel = 0;
+            m.mthd = method;
+        });
+        const Section s(m);
+        const Point c{5, 130};
+        const CentreResult centre = columns ? evaluateMassCentre(s, c, massShape(m), {0, method})
+                                            : evaluateCentre(s, c, {0, method});
+        const auto circle = [&](double r) -> const CircleRun * {
+            for (const CircleRun &run : centre.circles)
+                if (run.r == r)
+                    return &run;
+            return nullptr;
+        };
+        QVERIFY(factor(m, c, 50, 1) < 1); // the normal method finds resistance
+        const CircleRun *zero = circle(50), *next = circle(40);
+        QVERIFY(zero && next); // the centre's circles go on past R 50
+        QVERIFY(!zero->converged);
+        QCOMPARE(zero->fs, choices::kNoFactor);
+        QVERIFY(next->converged && next->fs > 0.1 && next->fs < 1);
+        QCOMPARE(centre.radius(), 40.0);
+        QVERIFY(std::fabs(next->fs - factor(m, c, 40, method)) <= 1e-9 * next->fs);
+    }
+
     // The normal method's factor that the printout gives beside the case's one follows the same
     // rules: a mass whose resisting moment rounding leaves over gets none.
     void normalMethodOnTheCriticalSurface()
@@ -698,7 +746,7 @@ private slots:
                 QVERIFY2(std::fabs(across(on)) <= 1e-5 * weight, qPrintable(QStringLiteral("R %1 slice %2").arg(run.r).arg(i + 1)));
                 // The share of the base's normal force in the slice's equilibrium across the side forces.
                 const double mAlpha = r.loading.dir * (across(actingOn(sl, r.loading, i, d.fs, d.normal[i] + 1)) - across(on));
-                QVERIFY2(mAlpha >= choices::kSpencerLeastMAlpha - 1e-9,
+                QVERIFY2(mAlpha >= choices::kLeastMAlpha - 1e-9,
                          qPrintable(QStringLiteral("R %1 slice %2: m-alpha %3").arg(run.r).arg(i + 1).arg(mAlpha)));
             }
             QVERIFY2(std::fabs(force) <= 1e-5 * weight && std::fabs(moment) <= 1e-5 * weight * width,
@@ -736,7 +784,7 @@ private slots:
         const SideForceBalance at = sideForceBalance(r, r.fs, found);
         QVERIFY(std::fabs(at.force) <= 1e-6 && std::fabs(at.moment) <= 1e-6);
         const AtAngle level = atMomentFactor(r, 0, r.fs);
-        QVERIFY(level.settled && level.mAlpha >= choices::kSpencerLeastMAlpha);
+        QVERIFY(level.settled && level.mAlpha >= choices::kLeastMAlpha);
         for (const double side : {1.0, -1.0})
             for (double delta = 0.25; delta < std::fabs(found) - 0.25; delta += 0.25) {
                 const AtAngle t = atMomentFactor(r, side * delta, r.fs);
@@ -749,7 +797,7 @@ private slots:
             AtAngle last = atMomentFactor(r, side * (std::fabs(found) + 0.25), r.fs);
             for (double delta = std::fabs(found) + 0.5; delta <= choices::kSpencerBracketReach && !farther; delta += 0.25) {
                 const AtAngle next = atMomentFactor(r, side * delta, last.f);
-                farther = std::min(last.mAlpha, next.mAlpha) >= choices::kSpencerLeastMAlpha && (next.force > 0) != (last.force > 0);
+                farther = std::min(last.mAlpha, next.mAlpha) >= choices::kLeastMAlpha && (next.force > 0) != (last.force > 0);
                 last = next;
             }
         }
@@ -815,7 +863,7 @@ private slots:
                 }
                 if (a.settled && std::fabs(a.force) <= 1e-6) {
                     ++solutions;
-                    QVERIFY2(a.mAlpha < choices::kSpencerLeastMAlpha,
+                    QVERIFY2(a.mAlpha < choices::kLeastMAlpha,
                              qPrintable(QStringLiteral("%1 at %2 degrees, m-alpha %3").arg(a.f).arg(a.delta).arg(a.mAlpha)));
                 }
             }
@@ -823,6 +871,82 @@ private slots:
         }
         if (followed)
             QVERIFY(solutions > 0);
+    }
+
+    // The simplified Bishop method gives a factor only where every base whose normal force the factor
+    // depends on (one with friction, or one whose normal force has an arm about the centre) has an
+    // m-alpha of at least the limit at that factor: the share of the base's normal force in its
+    // slice's vertical equilibrium, found here from the forces on the slice. Below it the normal force
+    // grows toward a pole and the factor is the pole's: on SP2's circles through the wall, on the
+    // wedges EX15 made two-dimensional cuts from the landfill's corner above the toe (0.018 at
+    // (20, 140) R 90), and on EX11's end columns at the toe, which lean far across the plane of
+    // sliding. Every circle about each centre is checked, both ways.
+    void bishopAdmissible_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<std::vector<Point>>("centres");
+        QTest::addColumn<double>("hel"); // NAN: the section
+        QTest::newRow("SP2, wall") << "SP2" << std::vector<Point>{{32, 126}} << double(NAN);
+        QTest::newRow("EX15 made two-dimensional, wedges") << "EX15" << std::vector<Point>{{20, 140}} << double(NAN);
+        QTest::newRow("EX11, ellipsoidal ends") << "EX11" << std::vector<Point>{{58, 36}, {58, 35}, {54, 36}} << 2.661;
+    }
+
+    void bishopAdmissible()
+    {
+        QFETCH(QString, file);
+        QFETCH(std::vector<Point>, centres);
+        QFETCH(double, hel);
+        const bool solid = !std::isnan(hel);
+        const Model m = sample(file.toStdString(), [&](Model &m) {
+            m.threed = solid ? 1 : 0;
+            m.threeD.hel = solid ? hel : 0;
+            m.mthd = 2;
+        });
+        const Section s(m);
+        int given = 0, refused = 0;
+        for (const Point &centre : centres)
+        for (const CircleRun &run : (solid ? evaluateMassCentre(s, centre, massShape(m), {0, 2})
+                                           : evaluateCentre(s, centre, {0, 2})).circles) {
+            std::vector<Slice> sl;
+            Loading load;
+            MethodResult d;
+            const Trace t = circleTrace(s, centre, run.r);
+            if (solid) {
+                const MassResult r = evaluateMass(s, t, centre, massShape(m), {0, 2}, true);
+                columnSlices(r.columns, sl);
+                load = r.loading;
+                d = r.detail;
+            } else {
+                const SurfaceResult r = evaluateSurface(s, t, centre, {0, 2}, true);
+                sl = r.slices.slices;
+                load = r.loading;
+                d = r.detail;
+            }
+            // Passed over for a negative factor, the root F = 0 (zeroRootIsNoFactor) or an iteration
+            // that does not settle.
+            const double f = d.fs;
+            if (sl.empty() || !(f > 1e-9) || d.iterations >= choices::kMaxIterations)
+                continue;
+            double least = INFINITY;
+            for (size_t i = 0; i < sl.size(); ++i) {
+                double share = 0, arm = 0;
+                for (const Acting &a : actingOn(sl, load, i, f, 1))
+                    share += a.f.y, arm += a.moment(load.centre);
+                for (const Acting &a : actingOn(sl, load, i, f, 0))
+                    share -= a.f.y, arm -= a.moment(load.centre);
+                if (sl[i].tanPhi > 0 || std::fabs(arm) > 1e-9 * run.r)
+                    least = std::min(least, share);
+            }
+            const QString at = QStringLiteral("(%1, %2) R %3: F %4, least m-alpha %5").arg(centre.x).arg(centre.y).arg(run.r).arg(f).arg(least);
+            if (run.fs < choices::kNoFactor) {
+                ++given;
+                QVERIFY2(least >= choices::kLeastMAlpha - 1e-9, qPrintable(at));
+            } else if (!run.converged) {
+                ++refused;
+                QVERIFY2(least < choices::kLeastMAlpha, qPrintable(at));
+            }
+        }
+        QVERIFY(given > 0 && refused > 0);
     }
 
     // Where the moment and force factors meet at no angle, the original Spencer method gives the

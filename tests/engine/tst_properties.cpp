@@ -339,7 +339,7 @@ private slots:
                     SideForceBalance last = forces.at(-reach);
                     for (double delta = -reach + 0.25; delta <= reach; delta += 0.25) {
                         const SideForceBalance next = forces.at(delta);
-                        const bool admissible = std::min(last.mAlpha, next.mAlpha) >= choices::kSpencerLeastMAlpha;
+                        const bool admissible = std::min(last.mAlpha, next.mAlpha) >= choices::kLeastMAlpha;
                         QVERIFY2(!admissible || (last.force > 0) == (next.force > 0),
                                  qPrintable(QStringLiteral("%1: no factor, yet the force along the side forces changes sign "
                                                            "between %2 and %3 degrees").arg(at).arg(delta - 0.25).arg(delta)));

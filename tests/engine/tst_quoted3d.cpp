@@ -160,12 +160,16 @@ const char *kToe = "circles from centres left of the toe pass beneath it through
 const char *kTurned = "end planes turned 20 degrees in plan slope along x as well as along y, as ellipsoidal bases do, "
                       "and this engine comes out above the quoted factor as it does on those: at the quoted centre its "
                       "lowest circle is the quoted one, with 1.394, and the search goes on to a circle 0.004 lower";
-const char *kSettling = "the settling of the first HEL turns between circles of different tallest slices here and "
-                        "stops after 10 rounds";
+const char *kSettling = "the quoted minimum lies at the first HEL (102, LHR times the 2D circle's tallest slice), "
+                        "whose search kept a mass of that height; here that search moves on to (736, 623), whose "
+                        "tallest slice is 178.113, so the first HEL settles at 89.056 (1.521), and the factors fall "
+                        "as HEL grows (1.485, 1.477, 1.475 at HEL 356.225 with HCL 416.894, then 1.478); at the "
+                        "quoted mass the original Spencer method finds no factor here (past a pole, as on EX11)";
 const char *kNotVisited = "this engine's first search moves on from the lower (30, 255) and does not come here";
-const char *kNoBishop = "ellipsoidal ends: on both circles the end columns at the toe lean far across the plane of "
-                        "sliding and dip in the direction of sliding, and the simplified Bishop method's m-alpha is "
-                        "negative near the quoted factor, so it finds none";
+const char *kNoBishop = "ellipsoidal ends: on the end columns at the toe, which lean far across the plane of sliding "
+                        "and dip in the direction of sliding, the simplified Bishop method's m-alpha is below the least "
+                        "admissible near the quoted factor (0.17 and 0.18 at (58, 35) and (54, 36), negative at (56, 32) "
+                        "and (58, 32)), so it finds none";
 const char *kMisprint = "the distance to point B, through which the circle passes; the second search prints 12.530 at "
                         "the same centre";
 
@@ -215,7 +219,7 @@ private slots:
         row("SP3 method 3 centre y", {"SP3 method 3", yc(), 255, 0, 235.0000, kPath});
         row("SP3 method 3 HCL", {"SP3 method 3", hcl(), 58, 0.5, 63.2161, kPath});
         row("SP3 method 3 HEL", {"SP3 method 3", hel(), 146, 0.5, 141.8815, kPath});
-        row("SP3B minimum", {"SP3B", fs3D(), 1.950, kFactor, 2.0044, kEnds});
+        row("SP3B minimum", {"SP3B", fs3D(), 1.950, kFactor, 2.0069, kEnds});
         // EX11: the first HEL settled at half the tallest slice, with the loads of limited length.
         row("EX11 2D HTC", {"EX11", [](const CaseResult &c) { return c.critical.surface.slices.tallest; }, 6.739, kLength});
         row("EX11 2D centre x", {"EX11", [](const CaseResult &c) { return c.critical.centre.centre.x; }, 56, 0});
@@ -363,13 +367,13 @@ private slots:
             {"EX11", 0, 58, 35, 2, 2, 11.180, 1.120, 1.1362},
             {"EX11", 1, 58, 36, 2, 2, ex11, 1.104, 1.1170},
             {"EX11", 1, 62, 36, 2, 2, 8.485, 1.394},
-            {"EX11", 1, 54, 36, 2, 2, 15.232, 1.188, 1.2240},
+            {"EX11", 1, 54, 36, 2, 2, 15.232, 1.188, none},
             {"EX11", 1, 58, 40, 2, 2, 14.142, 1.213},
-            {"EX11", 1, 58, 32, 2, 2, 10.198, 1.219, 1.2043},
+            {"EX11", 1, 58, 32, 2, 2, 10.198, 1.219, none},
             {"EX11", 1, 59, 36, 2, 2, 10.817, 1.118, 1.1277},
             {"EX11", 1, 57, 36, 2, 2, 12.530, 1.108, 1.1256},
             {"EX11", 1, 58, 37, 2, 2, 12.207, 1.117, 1.1243},
-            {"EX11", 1, 58, 35, 2, 2, 11.180, 1.105, 1.1291},
+            {"EX11", 1, 58, 35, 2, 2, 11.180, 1.105, none},
         };
         for (const PathRow *rows : {static_cast<const PathRow *>(sp3), static_cast<const PathRow *>(ex11Rows)}) {
             const size_t n = rows == sp3 ? std::size(sp3) : std::size(ex11Rows);

@@ -353,7 +353,7 @@ private slots:
             }
             QCOMPARE(s.multiple, ++multiple);
             if (s.multiple == 1)
-                QVERIFY(near(lhr * last.htc, e.helStep, match) || e.steps.size() > size_t(choices::kMostLengthSearches));
+                QCOMPARE(near(lhr * last.htc, e.helStep, match), e.settling == EndsSettling::Settled);
             QVERIFY(near(s.hel, s.multiple * e.helStep, 1e-9 * s.hel));
             if (fitted)
                 QVERIFY2(near(last.hlfm, e.hlfm, match) || s.last().hcl == 0,
@@ -377,6 +377,51 @@ private slots:
         QCOMPARE(crit.mass.columns.hlfm, best.circle().hlfm);
         QCOMPARE(e.adviceHcl, advisedLength(best.hcl));
         QCOMPARE(e.adviceHel, advisedLength(best.hel));
+    }
+
+    // The settling of the first HEL: a fixed point of HEL -> LHR times the HTC of its search's mass.
+    // Searches that come back to an HEL already tried turn between masses and never settle: the
+    // step is the HEL of that cycle with the lowest factor, not the one the rounds happened to stop
+    // at; an HEL tried before the cycle does not count.
+    void firstHelSettling_data()
+    {
+        QTest::addColumn<std::vector<double>>("hels");
+        QTest::addColumn<std::vector<double>>("fs");
+        QTest::addColumn<double>("next");
+        QTest::addColumn<int>("round");
+        QTest::addColumn<int>("how"); // EndsSettling, unused where round is -1
+        const double m = 0.4 * choices::kLengthMatch;
+        const int settled = int(EndsSettling::Settled), cycle = int(EndsSettling::Cycle);
+        QTest::newRow("agrees") << std::vector<double>{10, 8} << std::vector<double>{1.5, 1.4} << 8 + m << 1 << settled;
+        QTest::newRow("another round") << std::vector<double>{10, 8} << std::vector<double>{1.5, 1.4} << 7.0 << -1 << 0;
+        QTest::newRow("back to the first, the last lower")
+            << std::vector<double>{10, 8} << std::vector<double>{1.5, 1.4} << 10 - m << 1 << cycle;
+        QTest::newRow("back to the first, the first lower")
+            << std::vector<double>{10, 8} << std::vector<double>{1.3, 1.4} << 10 + m << 0 << cycle;
+        QTest::newRow("a cycle after a start")
+            << std::vector<double>{12, 10, 8, 9} << std::vector<double>{1.2, 1.5, 1.45, 1.6} << 10.0 << 2 << cycle;
+        QTest::newRow("no tallest slice")
+            << std::vector<double>{10, 8} << std::vector<double>{1.5, 1.4} << 0.0 << 1 << int(EndsSettling::NoHeight);
+        std::vector<double> many, factors;
+        for (int k = 0; k < choices::kMostLengthSearches; ++k)
+            many.push_back(20 - k), factors.push_back(1 + 0.01 * k);
+        QTest::newRow("rounds run out") << many << factors << 5.0 << int(many.size()) - 1 << int(EndsSettling::MostRounds);
+        QTest::newRow("a cycle in the last round") << many << factors << many[3] << 3 << cycle;
+        many.pop_back(), factors.pop_back();
+        QTest::newRow("a round left") << many << factors << 5.0 << -1 << 0;
+    }
+
+    void firstHelSettling()
+    {
+        QFETCH(std::vector<double>, hels);
+        QFETCH(std::vector<double>, fs);
+        QFETCH(double, next);
+        QFETCH(int, round);
+        QFETCH(int, how);
+        EndsSettling got = EndsSettling::Settled;
+        QCOMPARE(settledRound(hels, fs, next, got), round);
+        if (round >= 0)
+            QCOMPARE(int(got), how);
     }
 
     // The printout's advice: whole numbers from 10 up, three decimals below.

@@ -39,8 +39,8 @@ struct Bowl
 // A cache and its log over an evaluation.
 struct Run
 {
-    explicit Run(CentreEvaluation e, Progress *progress = nullptr, bool warnUnconverged = false)
-        : log(progress, messages), centres(std::move(e), log, warnUnconverged)
+    explicit Run(CentreEvaluation e, Progress *progress = nullptr, int method = 2)
+        : log(progress, messages), centres(std::move(e), log, method)
     {
     }
     std::vector<Message> messages;
@@ -275,10 +275,13 @@ private slots:
         QVERIFY(!fresh);
         run.centres.at({5, 5});
         QCOMPARE(runs, 2);
-        QCOMPARE(int(run.messages.size()), 1);
+        // Circles without a factor: the simplified Bishop method says why in a note, the Spencer
+        // methods give warning 3.
+        QCOMPARE(int(run.messages.size()), 2);
         QVERIFY(run.messages[0].is(WarningCode::RadiusCutAtGroundEnd));
+        QVERIFY(run.messages[1].kind == Message::Kind::Note && run.messages[1].text.find("SIMPLIFIED BISHOP") != std::string::npos);
 
-        Run spencer([](Point c) { return CentreResult{c, {}, -1, 1.5, 0, 1}; }, nullptr, true);
+        Run spencer([](Point c) { return CentreResult{c, {}, -1, 1.5, 0, 1}; }, nullptr, 3);
         spencer.centres.at({0, 0});
         spencer.centres.at({1, 0});
         QCOMPARE(int(spencer.messages.size()), 1);

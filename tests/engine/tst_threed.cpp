@@ -70,8 +70,10 @@ const char *kEllipsoid = "ellipsoidal ends: with the base's normal force project
                          "(EFF.WT cos ANGXZ / COSDZ) this engine is above the quoted factor, with it taken in that "
                          "plane (EFF.WT cos ANGXZ) below it; the quoted factor lies between, as every ellipsoidal row does";
 const char *kNoBishop = "ellipsoidal ends: on the end columns at the toe, which lean far across the plane of sliding "
-                        "and dip in the direction of sliding, the simplified Bishop method's m-alpha (cos ANGXZ COSDZ + "
-                        "sin ANGXZ tan PHID / F) is negative near the quoted factor, and the method finds none";
+                        "and dip in the direction of sliding, the simplified Bishop method's m-alpha (of the column's "
+                        "projected equilibrium, cos ANGXZ + sin ANGXZ tan PHID / (COSDZ F)) is below the least "
+                        "admissible near the quoted factor (0.17 at (58, 35), 0.18 at (54, 36), negative at (56, 32) "
+                        "and (58, 32); taken in the plane 0.6 to 0.7), and the method finds none";
 const char *kPastPole = "ellipsoidal ends: the moment and force factors of the original Spencer method meet only "
                         "past a pole of an end column's normal force, where its m-alpha is below the least admissible, "
                         "and the method finds no factor (they meet at 1.2177 at 13.0 degrees on EX11 and at 1.6156 at "
@@ -215,13 +217,13 @@ private slots:
             {"EX11", 5, 3.369, 58, 37, 12.207, 1.129, 1.1359},
             {"EX11", 5, 3.369, 58, 35, 11.180, 1.120, 1.1362},
             {"EX11", 5, 2.661, 62, 36, 8.485, 1.394, 1.3974},
-            {"EX11", 5, 2.661, 54, 36, 15.232, 1.188, 1.2244},
+            {"EX11", 5, 2.661, 54, 36, 15.232, 1.188, 1000},
             {"EX11", 5, 2.661, 58, 40, 14.142, 1.213, 1.2164},
             {"EX11", 5, 2.661, 58, 32, 10.198, 1.219, 1000},
             {"EX11", 5, 2.661, 59, 36, 10.817, 1.118, 1.1279},
             {"EX11", 5, 2.661, 57, 36, 12.530, 1.108, 1.1257},
             {"EX11", 5, 2.661, 58, 37, 12.207, 1.117, 1.1245},
-            {"EX11", 5, 2.661, 58, 35, 11.180, 1.105, 1.1291},
+            {"EX11", 5, 2.661, 58, 35, 11.180, 1.105, 1000},
         };
         for (const auto &p : paths)
             row(QByteArray(p.file) + " HCL " + QByteArray::number(p.hcl) + " HEL " + QByteArray::number(p.hel) + " (" +

@@ -102,7 +102,7 @@ public:
     using Record = typename Work::Record;
 
     CaseRun(const Model &m, const Work &work, RunLog &log)
-        : m(m), work(work), log(log), centres(work.centres(), log, work.cs.method >= 3)
+        : m(m), work(work), log(log), centres(work.centres(), log, work.cs.method)
     {
     }
 
@@ -132,8 +132,8 @@ private:
             const Cut &cut = Work::cut(sr);
             c.surfacePoints.push_back(sr.fs() < choices::kNoFactor ? polylineBetween(m.surfaces[i], cut.a, cut.b)
                                                                     : m.surfaces[i]);
-            if (!Work::converged(sr) && work.cs.method >= 3) {
-                log.tell(warningMessage(WarningCode::SpencerNotConverged));
+            if (!Work::converged(sr)) {
+                log.tell(noFactorMessage(work.cs.method));
                 unconverged = true;
             }
             if (!c.found || sr.fs() < c.critical.fs()) {
@@ -142,9 +142,8 @@ private:
                 c.critical = std::move(sr);
             }
         }
-        // No factor: where a Spencer method found none, the Spencer method stops as it does on a single
-        // circle and the original Spencer method has told of it; surfaces that gave none of themselves
-        // stop the run.
+        // No factor: where the method found none, the Spencer method stops as it does on a single circle
+        // and the others have told of it; surfaces that gave none of themselves stop the run.
         if (c.critical.fs() >= choices::kNoFactor) {
             if (work.cs.method == 4 && unconverged)
                 fail(ErrorCode::SpencerFails);
@@ -159,12 +158,11 @@ private:
     void singleCircle(CaseSurfaces<Record> &c)
     {
         Record r = work.record(circleTrace(work.s, m.single, m.radius), m.single, m.radius);
-        // The Spencer method stops; the original Spencer method, which has no other method to refer
-        // to, says its circle has no factor.
+        // The Spencer method stops; the other methods say their circle has no factor.
         if (!Work::converged(r) && work.cs.method == 4)
             fail(ErrorCode::SpencerFails);
         if (!Work::converged(r))
-            log.tell(warningMessage(WarningCode::SpencerNotConverged));
+            log.tell(noFactorMessage(work.cs.method));
         else if (r.fs() >= choices::kNoFactor)
             noFactorInCase("THE SINGLE CIRCLE GIVES NO FACTOR OF SAFETY: IT GETS");
         CentreResult &cr = r.centre;
@@ -250,7 +248,7 @@ void runCombined(const Model &m, const Section &s, const CaseSetup &cs, RunLog &
     if (m.nsrch > 0)
         start.xinc = m.trials.front().xinc, start.yinc = m.trials.front().yinc;
     // Each search works out its centres as masses of its own ends.
-    CentreCache centres(CentreEvaluation(), log, cs.method >= 3);
+    CentreCache centres(CentreEvaluation(), log, cs.method);
     runEnds(s, given, cs, start, centres, log, out.ends.emplace());
     const EndsSearch &best = out.ends->best();
     MassShape ends = given;

@@ -35,9 +35,9 @@ const CentreResult &CentreCache::at(Point c, bool *fresh)
                                " MORE CIRCLES WERE NOT RUN, AND ITS FACTOR OF SAFETY IS THE LOWEST OF THOSE THAT WERE. "
                                "THE PRINTOUT COUNTS THEM AT EACH CENTER."));
     }
-    if (r.unconverged > 0 && m_warnUnconverged && !m_warnedUnconverged) {
+    if (r.unconverged > 0 && !m_warnedUnconverged) {
         m_warnedUnconverged = true;
-        m_log.tell(warningMessage(WarningCode::SpencerNotConverged));
+        m_log.tell(noFactorMessage(m_method));
     }
     if (r.narrow > 0 && !m_warnedNarrow) {
         m_warnedNarrow = true;

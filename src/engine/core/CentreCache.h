@@ -14,15 +14,15 @@ using CentreEvaluation = std::function<CentreResult(Point centre)>;
 
 // The trial centres of one case, each worked out once however often the grid and the searches
 // come back to it. A cancelled run stops before the next centre is worked out. The first centre
-// whose largest radius an end of the ground line cut (warning 1), when asked the first with a
-// circle a Spencer method found no factor for (warning 3), the first with a circle whose end planes
-// leave no bottom (3D warning 1), and the first with circles left out at the limit of circles about a
-// centre (a note), are told once.
+// whose largest radius an end of the ground line cut (warning 1), the first with a circle the method
+// `method` found no factor for (noFactorMessage), the first with a circle whose end planes leave no
+// bottom (3D warning 1), and the first with circles left out at the limit of circles about a centre
+// (a note), are told once.
 class CentreCache
 {
 public:
-    CentreCache(CentreEvaluation evaluate, RunLog &log, bool warnUnconverged)
-        : m_evaluate(std::move(evaluate)), m_log(log), m_warnUnconverged(warnUnconverged)
+    CentreCache(CentreEvaluation evaluate, RunLog &log, int method)
+        : m_evaluate(std::move(evaluate)), m_log(log), m_method(method)
     {
     }
 
@@ -36,7 +36,7 @@ public:
 private:
     CentreEvaluation m_evaluate;
     RunLog &m_log;
-    bool m_warnUnconverged;
+    int m_method;
     bool m_warnedCut = false, m_warnedUnconverged = false, m_warnedNarrow = false, m_toldNotRun = false;
     std::map<std::pair<long long, long long>, CentreResult> m_centres;
 };

@@ -42,8 +42,9 @@ inline constexpr double kSpencerBracketReach = 80;
 // equilibrium across the side forces. Below it the normal force grows without bound toward a pole and
 // the factors are the pole's, not the soil's (the bound commonly set on the simplified Bishop
 // method's m-alpha, taken with the side forces' angle). Each side of level ends where it is reached;
-// a surface whose moment and force factors meet at no admissible angle has no factor.
-inline constexpr double kSpencerLeastMAlpha = 0.2;
+// a surface whose moment and force factors meet at no admissible angle has no factor. The simplified
+// Bishop method holds the same bound at level side forces, checked at the factor it settles at.
+inline constexpr double kLeastMAlpha = 0.2;
 
 // The factor that marks a circle or centre that cannot be critical.
 inline constexpr double kNoFactor = 1000.0;
@@ -124,7 +125,8 @@ inline constexpr int kMostLimitedSoilLoads = 10;
 // The combined run (THREED 1, HEL 0, HLFM > 0). A length is found when it agrees to within
 // kLengthMatch (half the printout's last digit): HEL with LHR times the tallest slice of the critical
 // mass, HLFM with the one asked for. HCL is set again at most kMostLengthSearches times for one HEL
-// and the first HEL at most as often; HEL takes at most kMostHelSteps steps.
+// and the first HEL at most as often (a first HEL that comes back to one tried ends sooner:
+// settledRound); HEL takes at most kMostHelSteps steps.
 inline constexpr double kLengthMatch = 5e-4;
 inline constexpr int kMostLengthSearches = 10;
 inline constexpr int kMostHelSteps = 100;

@@ -12,6 +12,34 @@ double advisedLength(double length)
     return length >= choices::kWholeAdviceFrom ? std::round(length) : std::round(length * 1000) / 1000;
 }
 
+int settledRound(const std::vector<double> &hels, const std::vector<double> &fs, double next, EndsSettling &how)
+{
+    const int last = int(hels.size()) - 1;
+    const auto agrees = [next](double hel) { return std::fabs(next - hel) <= choices::kLengthMatch; };
+    if (agrees(hels.back())) {
+        how = EndsSettling::Settled;
+        return last;
+    }
+    if (!(next > 0)) {
+        how = EndsSettling::NoHeight;
+        return last;
+    }
+    for (int i = 0; i < last; ++i)
+        if (agrees(hels[size_t(i)])) {
+            how = EndsSettling::Cycle;
+            int lowest = i;
+            for (int k = i + 1; k <= last; ++k)
+                if (fs[size_t(k)] < fs[size_t(lowest)])
+                    lowest = k;
+            return lowest;
+        }
+    if (last + 1 >= choices::kMostLengthSearches) {
+        how = EndsSettling::MostRounds;
+        return last;
+    }
+    return -1;
+}
+
 namespace {
 
 class Steps
@@ -31,33 +59,43 @@ public:
     {
         const double lhr = m_shape.lhr;
         const double given = m_shape.hcl;
-        // The first step: HEL settles at LHR times the HTC of the mass it gives.
+        // The first step: HEL settles at LHR times the HTC of the mass it gives (settledRound).
         double hel = lhr * m_start.tallest, hcl = given;
         if (!(hel > 0))
             fail(ErrorCode::ImproperCentre);
-        for (int round = 1;; ++round) {
+        std::vector<double> hels, factors;
+        int first = -1;
+        while (first < 0) {
+            // A round is the first step until another replaces it.
+            if (!hels.empty())
+                m_out.steps.back().multiple = 0;
             const EndsStep &step = atHel(hel, hcl, 1);
             // The embankment is too short for a step of LHR times the tallest slice.
             if (step.beyond)
                 fail(ErrorCode::LhrTooLarge);
-            const double settled = lhr * step.last().circle().htc;
-            if (std::fabs(settled - hel) <= choices::kLengthMatch || round >= choices::kMostLengthSearches ||
-                !(settled > 0)) {
-                m_out.helStep = hel;
-                break;
-            }
-            m_out.steps.back().multiple = 0;
+            hels.push_back(hel);
+            factors.push_back(step.last().fs());
+            const double next = lhr * step.last().circle().htc;
+            first = settledRound(hels, factors, next, m_out.settling);
             hcl = step.last().hcl;
-            hel = settled;
+            hel = next;
         }
+        // The rounds are the first steps; the one taken is the step, and the next step starts from it.
+        for (size_t i = 0; i < m_out.steps.size(); ++i)
+            m_out.steps[i].multiple = i == size_t(first) ? 1 : 0;
+        EndsStep &taken = m_out.steps[size_t(first)];
+        m_out.helStep = taken.hel;
+        m_centre = taken.last().search.best.centre;
+        const EndsStep *previous = &taken;
         m_out.stop = EndsStop::MostSteps;
         for (int k = 2; k <= choices::kMostHelSteps; ++k) {
-            const EndsSearch &last = m_out.steps.back().last();
+            const EndsSearch &last = previous->last();
             hel = k * m_out.helStep;
             // The HCL that keeps the last mass's proportions gives it the half length asked for.
             hcl = m_out.hclFitted ? std::max(m_out.hlfm - hel * (last.circle().hlfm - last.hcl) / last.hel, 0.0) : given;
             const double before = lowest();
             const EndsStep &step = atHel(hel, hcl, k);
+            previous = &step;
             if (step.beyond) {
                 m_out.stop = EndsStop::TooLong;
                 break;

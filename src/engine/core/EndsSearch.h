@@ -13,8 +13,9 @@ namespace zovek::engine {
 // the steps is the case's three-dimensional factor.
 //
 // The first step's HEL is LHR times the 2D critical surface's HTC; while LHR times the HTC of the
-// mass the search finds differs, the search is run again from its critical centre with that as HEL.
-// Every later search starts from the previous one's critical centre.
+// mass the search finds differs, the search is run again from its critical centre with that as HEL
+// (settledRound tells when it ends, and which HEL is the step). Every later search starts from the
+// previous one's critical centre, the second step's from the first step's.
 //
 // HCL fitted (the data's HCL not below HLFM, an embankment without loads of limited length): at each
 // HEL, HCL is set to what makes the critical mass's half length on the ground the HLFM asked for,
@@ -50,6 +51,14 @@ struct EndsStep
     bool counts() const { return multiple > 0 && !beyond; }
 };
 
+// How the first step's HEL was found.
+enum class EndsSettling {
+    Settled,    // LHR times the HTC of its mass agrees with it
+    Cycle,      // the searches came back to an HEL already tried: the lowest factor of that cycle
+    MostRounds, // choices::kMostLengthSearches rounds: the last
+    NoHeight,   // the mass gave no tallest slice: the last
+};
+
 // Why the steps of HEL ended.
 enum class EndsStop {
     Rising,    // HCL fitted: the step did not lower the factor
@@ -62,6 +71,7 @@ struct EndsRun
     double hlfm = 0;        // the half length asked for
     bool hclFitted = false;
     double helStep = 0;     // LHR times HTC, as the first step settled it
+    EndsSettling settling = EndsSettling::Settled;
     std::vector<EndsStep> steps;
     int critical = -1;      // the step of the lowest factor
     EndsStop stop = EndsStop::Rising;
@@ -85,6 +95,15 @@ struct EndsStart
 // settles, already beyond HLFM (24, LHR too large).
 void runEnds(const Section &s, const MassShape &given, const CaseSetup &cs, const EndsStart &start, CentreCache &centres,
              RunLog &log, EndsRun &out);
+
+// The settling of the first HEL, a fixed point of HEL -> LHR times the HTC of the critical mass
+// that HEL's search finds, after the rounds at `hels` whose searches gave the factors `fs`, the last
+// one's mass giving `next`: the round whose HEL is the step, or -1 for another round at `next`. It
+// ends where next agrees with the last HEL, where no round is left, or where next comes back to an
+// HEL already tried: there the searches turn between masses of different tallest slices and have no
+// fixed point to reach, and of the HELs of that cycle the one whose search gave the lowest factor is
+// the step (the iteration's states all tried, the least safe of them kept).
+int settledRound(const std::vector<double> &hels, const std::vector<double> &fs, double next, EndsSettling &how);
 
 // A length as the printout advises it: whole from choices::kWholeAdviceFrom up, else to three decimals.
 double advisedLength(double length);

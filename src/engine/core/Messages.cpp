@@ -1,5 +1,7 @@
 #include "engine/core/Messages.h"
 
+#include "engine/core/Choices.h"
+
 #include <array>
 #include <charconv>
 #include <string_view>
@@ -163,6 +165,19 @@ Message warningMessage(WarningCode code)
 }
 
 Message noteMessage(const std::string &text) { return message(Message::Kind::Note, 0, text); }
+
+Message noFactorMessage(int method)
+{
+    if (method >= 3)
+        return warningMessage(WarningCode::SpencerNotConverged);
+    if (method == 1)
+        return noteMessage("THE NORMAL METHOD FINDS NO FACTOR OF SAFETY FOR A SURFACE WHOSE FACTOR COMES OUT NEGATIVE: "
+                           "SUCH SURFACES ARE PASSED OVER.");
+    return noteMessage("THE SIMPLIFIED BISHOP METHOD FINDS NO FACTOR OF SAFETY FOR A SURFACE WHERE, AT THE FACTOR IT "
+                       "COMES TO, A BASE'S M-ALPHA IS BELOW " + messageValue(choices::kLeastMAlpha) +
+                       " (ITS NORMAL FORCE NEARS A POLE), OR WHERE THE FACTOR IS NEGATIVE, 0 OR DOES NOT SETTLE: SUCH "
+                       "SURFACES ARE PASSED OVER.");
+}
 
 void fail(ErrorCode code, const std::string &x, const std::string &y)
 {

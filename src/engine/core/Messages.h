@@ -111,6 +111,9 @@ Message warningMessage(WarningCode code);
 // A note: what the engine did that the user must know of, beyond the table's warnings (a limit it
 // kept to, an analysis it could not finish).
 Message noteMessage(const std::string &text);
+// What a run tells of surfaces that method `method` found no factor for (passed over): warning 3 by
+// a Spencer method; by the normal or simplified Bishop method a note that says why.
+Message noFactorMessage(int method);
 
 // Thrown where an error ends the run; the run's driver turns it into its result.
 class EngineError : public std::exception

@@ -281,15 +281,38 @@ MethodResult normalMethod(const std::vector<Slice> &slices, const Loading &load)
     return r;
 }
 
+namespace {
+
+// The terms each iteration of the simplified Bishop method needs, worked out once: a circle's arcs
+// take many iterations. clSin = c l sin(alpha), sinTan = sin(alpha) tan(phi).
+struct BishopTerm
+{
+    double weight, cl, clSin, cosA, sinA, sinTan, tanPhi, rs, rn, U;
+};
+
+// The simplified Bishop method's admissibility at its factor f: every base whose normal force the
+// factor depends on has an m-alpha, cos(alpha) + sin(alpha) tan(PHID) / f, of at least kLeastMAlpha;
+// below it the normal force grows toward a pole and the factor is the pole's, as the Spencer methods
+// hold at their angle. A base's normal force enters the factor through its friction and through its
+// moment about the centre, which a circle's base, whose normal passes through the centre, does not
+// have: a frictionless base of a circle is exact at any m-alpha (PHID 0 gives the normal method's
+// factor). Checked once, at the settled factor.
+bool bishopAdmissible(const std::vector<BishopTerm> &terms, double f)
+{
+    const double inv = 1 / f;
+    for (const BishopTerm &t : terms) {
+        const bool counts = t.tanPhi > 0 || std::fabs(t.rn) > choices::kAbsoluteTolerance * std::fabs(t.rs);
+        if (counts && !(t.cosA + t.sinTan * inv >= choices::kLeastMAlpha))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 MethodResult bishopMethod(const std::vector<Slice> &slices, const Loading &load)
 {
-    // The terms each iteration needs, worked out once: a circle's arcs take many iterations.
-    // clSin = c l sin(alpha), sinTan = sin(alpha) tan(phi).
-    struct Term
-    {
-        double weight, cl, clSin, cosA, sinA, sinTan, tanPhi, rs, rn, U;
-    };
-    thread_local std::vector<Term> terms;
+    thread_local std::vector<BishopTerm> terms;
     thread_local std::vector<double> tanPhi;
     MethodResult r;
     // Each slice's frame is used once, as its terms are worked out: the moment that turns the mass,
@@ -327,7 +350,7 @@ MethodResult bishopMethod(const std::vector<Slice> &slices, const Loading &load)
         driving = turning;
         const double inv = 1 / f;
         for (size_t i = 0; i < n; ++i) {
-            const Term &t = terms[i];
+            const BishopTerm &t = terms[i];
             const double np = (t.weight - t.clSin * inv) / (t.cosA + t.sinTan * inv);
             resisting += (t.cl + np * t.tanPhi) * t.rs;
             driving -= (np + t.U) * t.rn;
@@ -351,6 +374,7 @@ MethodResult bishopMethod(const std::vector<Slice> &slices, const Loading &load)
         f = next;
         if (settled && !moved) {
             r.fs = f;
+            r.converged = bishopAdmissible(terms, f);
             return r;
         }
     }
@@ -453,7 +477,7 @@ struct AngleTrial
     double slope = 0, fmSlope = 0; // d lack / d delta and d fm / d delta, moment equilibrium kept
     double mAlpha = 0;             // the least of the bases' m-alpha
     bool settled = false;          // the moment factor settles
-    bool admissible = false;       // ... and mAlpha is at least kSpencerLeastMAlpha
+    bool admissible = false;       // ... and mAlpha is at least kLeastMAlpha
 };
 
 // The solution of both Spencer methods. Every angle at which the moment and force factors meet
@@ -465,7 +489,7 @@ struct AngleTrial
 // solution where the force lacks with opposite signs at its ends, or where the lack turns back
 // toward zero between them (two solutions close together) and reaches it. Only admissible angles
 // count: where a base's m-alpha (what its normal force is divided by) falls below
-// kSpencerLeastMAlpha, its normal force grows without bound toward a pole and the factors there are
+// kLeastMAlpha, its normal force grows without bound toward a pole and the factors there are
 // the pole's, not the soil's; each side ends at its limit, so that no solution beyond a pole is taken.
 class AngleSearch
 {
@@ -552,7 +576,7 @@ private:
         }
         t.mAlpha = s.leastMAlpha(f, delta);
         t.settled = std::isfinite(t.lack);
-        t.admissible = t.settled && t.mAlpha >= choices::kSpencerLeastMAlpha;
+        t.admissible = t.settled && t.mAlpha >= choices::kLeastMAlpha;
         return t;
     }
 
@@ -595,7 +619,7 @@ private:
             r.found = solveBoth(s, r.f, r.delta, steps);
             iterations += steps;
             r.found = r.found && r.delta >= low - kSpencerAngleTolerance && r.delta <= high + kSpencerAngleTolerance &&
-                      s.leastMAlpha(r.f, r.delta) >= choices::kSpencerLeastMAlpha;
+                      s.leastMAlpha(r.f, r.delta) >= choices::kLeastMAlpha;
             return r;
         };
         const double share = a.lack / (a.lack - b.lack);
@@ -621,7 +645,7 @@ private:
     // false position on the least m-alpha where both have one, else by halving.
     AngleTrial edge(AngleTrial in, const AngleTrial &out)
     {
-        const auto g = [](const AngleTrial &t) { return choices::kSpencerLeastMAlpha - t.mAlpha; };
+        const auto g = [](const AngleTrial &t) { return choices::kLeastMAlpha - t.mAlpha; };
         Bracket limit{in.delta, out.delta, g(in), g(out)};
         bool halve = !out.settled;
         for (int it = 0; it < choices::kMaxIterations && !limit.closed(); ++it) {

@@ -314,16 +314,12 @@ void echo(Lines &out, const Model &m)
 
 std::string factorText(const CircleRun &c) { return c.computed ? f3(c.fs) : "NOT RUN"; }
 
-// The summary table's columns; with the Spencer methods a last one counts the circles they found
-// no factor for.
-std::vector<TableColumn> summaryColumns(const Model &m)
+// The summary table's columns; the last counts the circles the method found no factor for.
+std::vector<TableColumn> summaryColumns()
 {
-    std::vector<TableColumn> columns = {{"", "COUNT", "", 5},       {"CENTER", "X", "", 11},      {"CENTER", "Y", "", 11},
-                                        {"NO. OF", "CIRCLES", "", 8}, {"CRITIC.", "CIRCLE", "", 8}, {"", "RADIUS", "", 10},
-                                        {"LOWEST", "F.S.", "", 9},    {"", "WARNINGS", "", 9}};
-    if (m.mthd >= 3)
-        columns.push_back({"NO", "CONV.", "", 7});
-    return columns;
+    return {{"", "COUNT", "", 5},         {"CENTER", "X", "", 11},       {"CENTER", "Y", "", 11},
+            {"NO. OF", "CIRCLES", "", 8}, {"CRITIC.", "CIRCLE", "", 8}, {"", "RADIUS", "", 10},
+            {"LOWEST", "F.S.", "", 9},    {"", "WARNINGS", "", 9},      {"NO", "CONV.", "", 7}};
 }
 
 void summaryRow(Lines &out, const std::vector<TableColumn> &columns, int count, const CentreResult &c)
@@ -411,7 +407,7 @@ void massList(Lines &out, const Model &m, int count, const CentreResult &c)
 void centreTable(Lines &out, const Model &m, const std::vector<CentreResult> &centres, bool masses = false)
 {
     if (m.nprt == 0) {
-        const std::vector<TableColumn> columns = summaryColumns(m);
+        const std::vector<TableColumn> columns = summaryColumns();
         heading(out, columns);
         int count = 0;
         for (const CentreResult &c : centres)
@@ -801,15 +797,19 @@ void massPart(Lines &out, const Model &m, const Section &s, const ThreeDCase &d)
     criticalFactors(out, m, c.mass.detail, c.normal.fs, c.fs(), " (3D)");
 }
 
-// The heading of a search of the combined run: where it starts and with which ends.
-void endsSearchHeading(Lines &out, int number, const EndsSearch &e, bool first)
+// The heading of a search of the combined run: where it starts (`from`, the number of the search
+// whose critical centre it starts from; 0 for the 2D one) and with which ends.
+void endsSearchHeading(Lines &out, int number, const EndsSearch &e, int from)
 {
     const std::string hel = "ASSUMING HEL =" + f3(e.hel);
-    if (first) {
+    if (from == 0) {
         out(hel + " AND USING THE 2D CRITICAL CENTER AS INITIAL CENTER FOR");
         out("SEARCH NO. " + n(number) + " WITH HCL = " + f3(e.hcl) + ", THE FOLLOWING SEARCH PATH IS PRINTED:");
-    } else {
+    } else if (from == number - 1) {
         out(hel + " AND USING THE PREVIOUS CRITICAL CENTER AS INITIAL CENTER");
+        out("FOR SEARCH NO. " + n(number) + " WITH HCL = " + f3(e.hcl) + ", THE FOLLOWING SEARCH PATH IS PRINTED:");
+    } else {
+        out(hel + " AND USING THE CRITICAL CENTER OF SEARCH NO. " + n(from) + " AS INITIAL CENTER");
         out("FOR SEARCH NO. " + n(number) + " WITH HCL = " + f3(e.hcl) + ", THE FOLLOWING SEARCH PATH IS PRINTED:");
     }
 }
@@ -838,11 +838,19 @@ void endsPart(Lines &out, const Model &m, const EndsRun &e, const Critical &twoD
         0);
     out();
     int number = 0;
+    std::vector<const EndsSearch *> earlier;
     if (m.threeD.nprt3d1 == 1 || stopped)
         for (const EndsStep &step : e.steps)
             for (const EndsSearch &search : step.searches) {
                 ++number;
-                endsSearchHeading(out, number, search, number == 1);
+                // The search whose critical centre this one starts from: the last one that ended there.
+                int from = 0;
+                for (int k = int(earlier.size()); k >= 1 && from == 0; --k)
+                    if (const Point c = earlier[size_t(k - 1)]->search.best.centre;
+                        c.x == search.search.start.x && c.y == search.search.start.y)
+                        from = k;
+                earlier.push_back(&search);
+                endsSearchHeading(out, number, search, number == 1 ? 0 : std::max(from, 1));
                 centreTable(out, m, search.search.path, true);
                 out(endsSearchLine(number, search));
                 out();
@@ -878,6 +886,12 @@ void endsPart(Lines &out, const Model &m, const EndsRun &e, const Critical &twoD
         out("* THE LOWEST FACTOR OF SAFETY.", 2);
     if (settled)
         out("- A FIRST HEL THAT LHR TIMES THE HTC OF ITS MASS REPLACED.", 2);
+    if (e.settling == EndsSettling::Cycle)
+        out("THE FIRST HEL DID NOT SETTLE: ITS SEARCHES CAME BACK TO AN HEL ALREADY TRIED, TURNING BETWEEN MASSES "
+            "OF DIFFERENT TALLEST SLICES; OF THE HELS OF THAT CYCLE THE ONE OF THE LOWEST FACTOR OF SAFETY IS THE "
+            "STEP.", 2);
+    else if (e.settling == EndsSettling::MostRounds)
+        out("THE FIRST HEL DID NOT SETTLE IN " + n(choices::kMostLengthSearches) + " ROUNDS: THE LAST IS THE STEP.", 2);
     if (beyond)
         out("+ THE MASS REACHES BEYOND HLFM: THE STEP DOES NOT COUNT.", 2);
     if (stopped) {
@@ -1106,7 +1120,10 @@ std::vector<std::string> choiceNotes()
             " OF ITS VALUE, IN AT MOST " + n(kMaxIterations) + " STEPS.",
         "THE NORMAL METHOD PUTS NO FORCES BETWEEN SLICES: EACH BASE CARRIES THE WEIGHT LESS THE PORE PRESSURE ON ITS "
         "HORIZONTAL PROJECTION, NORMAL TO IT. THE SIMPLIFIED BISHOP METHOD TAKES THE FORCES BETWEEN SLICES AS "
-        "HORIZONTAL.",
+        "HORIZONTAL; A SURFACE GETS NO FACTOR BY IT WHERE, AT THE FACTOR IT SETTLES AT, A BASE WITH FRICTION OR WITH "
+        "AN ARM OF ITS NORMAL FORCE ABOUT THE CENTER HAS AN M-ALPHA, COS(ALPHA) + SIN(ALPHA) TAN(PHID) / F, BELOW " +
+            constant(kLeastMAlpha) + ": ITS NORMAL FORCE NEARS A POLE. THE ITERATED METHODS' ROOT F = 0, WHERE EVERY "
+            "BASE'S SHEAR IS GONE, IS NO FACTOR EITHER, UNLESS NOTHING RESISTS BY THE NORMAL METHOD TOO.",
         "THE SEISMIC FORCE OF A SLICE IS ITS WEIGHT TIMES THE SEISMIC COEFFICIENT, HORIZONTAL, AT ITS CENTER OF "
         "GRAVITY, IN THE DIRECTION OF SLIDING. WATER STANDING ON AN END FACE OF THE MASS PUSHES ON IT.",
         "A CIRCLE OR CENTER THAT CANNOT BE CRITICAL GETS THE FACTOR OF SAFETY " + constant(kNoFactor) + ".",
@@ -1148,7 +1165,7 @@ std::vector<std::string> choiceNotes()
             "METHOD, IN STEPS OF AT MOST " + constant(kSpencerMostFactorStep) + " OF THE FACTOR AND " +
             constant(kSpencerMostAngleStep) + " DEGREES; OF A SOLUTION ON EACH SIDE IN THAT STEP, THE ONE NEARER LEVEL. "
             "AN ANGLE COUNTS ONLY WHERE EVERY BASE'S M-ALPHA, COS(ALPHA - DELTA) (1 + TAN(ALPHA - DELTA) TAN(PHID) / "
-            "F), IS AT LEAST " + constant(kSpencerLeastMAlpha) + "; BELOW IT A BASE'S NORMAL FORCE GROWS TOWARD A "
+            "F), IS AT LEAST " + constant(kLeastMAlpha) + "; BELOW IT A BASE'S NORMAL FORCE GROWS TOWARD A "
             "POLE. A SURFACE FOR WHICH NO SUCH ANGLE MEETS BOTH EQUILIBRIA GETS NO FACTOR, WITH WARNING 3.",
         "RELIABILITY: C (C1 AND C2 TOGETHER), PHID (PHIDO) AND G OF EACH SOIL, AND ALL PORE PRESSURES, EACH VARIED "
         "BY ONE STANDARD DEVIATION; NORMAL BETA = (F - 1) / SIGMA, LOGNORMAL BETA = LN F / (SIGMA / F).",

@@ -173,10 +173,17 @@ MassFactor massFactor(int method, const std::vector<Slice> &slices, const Loadin
         r.converged = false;
     // A mass that nothing resists (water, or a cohesionless base whose pore pressure takes up its whole
     // weight) has no factor by any method: a Spencer method's not settling there is no failure of its
-    // own, and a factor that rounding leaves there is none.
-    if (nothingResists(r.converged ? r : normalMethod(slices, load), weights)) {
-        r.converged = true;
-        return out;
+    // own, and a factor that rounding leaves there is none. The iterated methods' shear shrinks with
+    // their factor, so their resisting moment vanishes too at the root F = 0 (or one that is 0 to
+    // rounding) where each base is pulled until its strength is gone: which of the two it is, the
+    // normal method tells, whose resisting moment does not hang on a factor. That root is no factor
+    // of the mass (the centre's smaller circles still run).
+    if (!r.converged || nothingResists(r, weights)) {
+        if (nothingResists(method == 1 ? r : normalMethod(slices, load), weights)) {
+            r.converged = true;
+            return out;
+        }
+        r.converged = false;
     }
     // No factor either where the method gives no number.
     if (r.converged && r.fs >= 0 && std::isfinite(r.fs))
