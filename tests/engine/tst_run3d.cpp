@@ -217,6 +217,16 @@ private slots:
         QVERIFY(r.ok());
         QCOMPARE(count(r, WarningCode::NegativeBottomWidth), 1);
         QVERIFY(r.cases.front().threeD->critical.fs() < 3);
+        // Such a circle given alone has no factor to vary: no reliability, whatever PROB asks.
+        Model alone = m;
+        alone.nsrch = -1, alone.single = {10, 415}, alone.radius = c.circles.front().r;
+        alone.prob = 1;
+        alone.variations.assign(alone.soils.size(), {1, 0.2, 0.1, 0.05, 0});
+        const RunResult single = run(alone);
+        QVERIFY(single.ok());
+        QCOMPARE(count(single, WarningCode::NegativeBottomWidth), 1);
+        QCOMPARE(single.cases.front().threeD->critical.fs(), choices::kNarrowFactor);
+        QVERIFY(!single.cases.front().threeD->reliability);
     }
 
     // A single circle and each noncircular surface are the masses the core works out for them.

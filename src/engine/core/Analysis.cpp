@@ -231,7 +231,8 @@ private:
 template <class Record, class FactorIn>
 void caseReliability(const Model &m, CaseSurfaces<Record> &c, int number, RunLog &log, FactorIn factorIn)
 {
-    if (!(m.prob > 0 && m.nsrch <= 0 && c.found && c.critical.fs() < choices::kNoFactor))
+    // A single circle whose end planes leave no bottom (kNarrowFactor) has no factor to vary.
+    if (!(m.prob > 0 && m.nsrch <= 0 && c.found && c.critical.fs() < choices::kNarrowFactor))
         return;
     c.reliability = reliability(m, c.critical.fs(), factorIn);
     if (!c.reliability->failure.empty())
