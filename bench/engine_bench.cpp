@@ -156,7 +156,8 @@ private:
 // the slope surface, for each of n equal slices its base (one square root), the lines over it (the
 // section cut into the same intervals of straight pieces), weight and its height, pore pressure and
 // strength, then the normal method for the start and the iterations, with the same forces on the
-// mass. Straight envelopes, a water table and no excess pressure, as SP1 has them.
+// mass, and the check of each base's m-alpha at the factor. Straight envelopes, a water table and
+// no excess pressure, as SP1 has them.
 class PlainCircle
 {
 public:
@@ -308,6 +309,11 @@ public:
             if (settled)
                 break;
         }
+        // No factor where a base that counts has an m-alpha below the limit at it.
+        for (const PlainSlice &sl : m_slices)
+            if ((sl.tanPhi > 0 || std::fabs(sl.rn) > choices::kAbsoluteTolerance * std::fabs(sl.rs)) &&
+                !(sl.cosA + sl.sinA * sl.tanPhi / f >= choices::kLeastMAlpha))
+                return choices::kNoFactor;
         return f;
     }
 

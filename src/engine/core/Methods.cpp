@@ -297,16 +297,37 @@ struct BishopTerm
 // moment about the centre, which a circle's base, whose normal passes through the centre, does not
 // have: a frictionless base of a circle is exact at any m-alpha (PHID 0 gives the normal method's
 // factor). Checked once, at the settled factor.
+bool counts(const BishopTerm &t) { return t.tanPhi > 0 || std::fabs(t.rn) > choices::kAbsoluteTolerance * std::fabs(t.rs); }
+
 bool bishopAdmissible(const std::vector<BishopTerm> &terms, double f)
 {
     const double inv = 1 / f;
-    for (const BishopTerm &t : terms) {
-        const bool counts = t.tanPhi > 0 || std::fabs(t.rn) > choices::kAbsoluteTolerance * std::fabs(t.rs);
-        if (counts && !(t.cosA + t.sinTan * inv >= choices::kLeastMAlpha))
+    for (const BishopTerm &t : terms)
+        if (counts(t) && !(t.cosA + t.sinTan * inv >= choices::kLeastMAlpha))
             return false;
-    }
     return true;
 }
+
+// The same as the range of factors the bases allow, gathered as the terms are worked out, where
+// their angles of friction stay as they are: m-alpha >= L at f > 0 is f (cos(alpha) - L) + sinTan
+// >= 0. Most bases allow every factor (sinTan >= 0, cos(alpha) >= L) and cost one test; the others,
+// at a circle's toe, bound it from below or above.
+struct AdmissibleFactors
+{
+    double low = 0, high = INFINITY;
+
+    void add(const BishopTerm &t)
+    {
+        const double gap = t.cosA - choices::kLeastMAlpha;
+        if ((t.sinTan >= 0 && gap >= 0) || !counts(t))
+            return;
+        if (gap > 0)
+            low = std::max(low, -t.sinTan / gap);
+        else
+            high = std::min(high, t.sinTan > 0 ? t.sinTan / -gap : 0.0);
+    }
+    bool holds(double f) const { return f >= low && f <= high; }
+};
 
 } // namespace
 
@@ -324,6 +345,7 @@ MethodResult bishopMethod(const std::vector<Slice> &slices, const Loading &load)
     // In the same pass, the normal method's factor, which the iteration starts from.
     double resisting = 0, driving = turning;
     bool curved = false;
+    AdmissibleFactors allowed;
     for (size_t i = 0; i < n; ++i) {
         const Slice &s = slices[i];
         Frame q = bareFrame(s, load);
@@ -334,6 +356,7 @@ MethodResult bishopMethod(const std::vector<Slice> &slices, const Loading &load)
         // Vertical equilibrium: the weight and loads less the pore water's vertical part.
         const double cl = s.c * q.l;
         terms[i] = {-q.py - q.U * s.cosA, cl, cl * s.sinA, s.cosA, s.sinA, s.sinA * s.tanPhi, s.tanPhi, q.rs, q.rn, q.U};
+        allowed.add(terms[i]);
         curved = curved || s.curved;
     }
     // Curved envelopes take their angles from the normal forces of each iteration.
@@ -374,7 +397,7 @@ MethodResult bishopMethod(const std::vector<Slice> &slices, const Loading &load)
         f = next;
         if (settled && !moved) {
             r.fs = f;
-            r.converged = bishopAdmissible(terms, f);
+            r.converged = curved ? bishopAdmissible(terms, f) : allowed.holds(f);
             return r;
         }
     }
