@@ -76,7 +76,7 @@ public:
         m_model->nsli = slices / m_parts;
         m_model->nsub = 0;
         m_model->mthd = method;
-        m_set.sideLevels = method == 3 || method == 4; // as the engine slices for the method
+        m_set.sideLevels = method == 4; // as the engine slices for the method
         m_section = std::make_unique<Section>(*m_model);
         // The forces on the mass as the engine sets them up for this circle: they depend on its
         // ends, not on how many slices it has.

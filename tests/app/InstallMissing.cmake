@@ -10,6 +10,15 @@ if(uid STREQUAL "0")
   set(as_user ${runuser} -u nobody --)
 endif()
 set(script ${SOURCE}/scripts/install-missing)
+if(as_user)
+  # The ordinary user may not reach into the checkout (a clone in a private folder): a copy it can.
+  execute_process(COMMAND mktemp -d OUTPUT_VARIABLE reachable OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+  file(CHMOD ${reachable} DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+       WORLD_READ WORLD_EXECUTE)
+  file(COPY ${script} DESTINATION ${reachable} FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
+       GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+  set(script ${reachable}/install-missing)
+endif()
 set(faults "")
 
 execute_process(COMMAND ${as_user} ${script} bash zovek-no-such-package coreutils zovek-no-such-either
@@ -35,6 +44,9 @@ if(NOT rc EQUAL 0 OR NOT "${out}${err}" STREQUAL "")
   list(APPEND faults "nothing missing: exit status ${rc}, said: ${out}${err}")
 endif()
 
+if(reachable)
+  file(REMOVE_RECURSE ${reachable})
+endif()
 if(faults)
   list(JOIN faults "\n" text)
   message(FATAL_ERROR "${text}")

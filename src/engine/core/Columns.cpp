@@ -215,8 +215,7 @@ ColumnSet makeColumns(const Section &s, const MassEnds &ends, const SliceSet &se
             a.b = xr - xl;
             const BasePoint bp = ends.base(section, a.x, yc);
             a.yBase = bp.z;
-            a.yLeft = ends.baseZ(section, xl, yc);
-            a.yRight = ends.baseZ(section, xr, yc);
+            a.yLeft = a.yRight = NAN; // as in the slices: only the Spencer method reads them
             setAngle(a, dir * bp.dzdx);
             measureAbove(s, dir, a);
             a.W *= c.length;

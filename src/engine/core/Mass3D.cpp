@@ -116,14 +116,6 @@ BasePoint MassEnds::base(const Trace &section, double x, double y) const
     return b;
 }
 
-double MassEnds::baseZ(const Trace &section, double x, double y) const
-{
-    const double z = section.y(x);
-    if (m_shape->threed == 1)
-        return z;
-    return std::max(z, m_shape->top.y - m_slepc * (halfTop(x) - y));
-}
-
 double MassEnds::groundY(double x) const { return polylineY(ground(), x, m_section->direction()); }
 
 double MassEnds::halfLength(double x) const

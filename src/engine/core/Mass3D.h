@@ -52,9 +52,8 @@ public:
     Trace sectionAt(double y) const;
     // The radius of the section circle at y (THREED 1); 0 beyond the ellipsoid.
     double radiusAt(double y) const;
-    // The base at (x, y), on the section's surface `section` (sectionAt(y)); its elevation alone.
+    // The base at (x, y), on the section's surface `section` (sectionAt(y)).
     BasePoint base(const Trace &section, double x, double y) const;
-    double baseZ(const Trace &section, double x, double y) const;
 
     // The ground that bounds the mass: the slope surface, and in THREED 1 also the top of water
     // standing on it (the ellipsoidal ends cut through a pool as mass without strength).

@@ -56,8 +56,8 @@ struct SliceSet
     std::vector<Slice> slices;
     EndWater left, right;
     double tallest = 0; // height of the tallest slice
-    // Whether the slices get yLeft and yRight (NaN otherwise): only the Spencer methods' side
-    // forces read them, and they cost two points of the trace a slice.
+    // Whether the slices get yLeft and yRight (NaN otherwise): only the Spencer method's side
+    // forces' heights read them, and they cost two points of the trace a slice.
     bool sideLevels = true;
 };
 

@@ -238,7 +238,7 @@ SurfaceResult evaluateSurface(const Section &s, const Trace &t, Point centre, co
     Loading load = caseLoading(s, centre, cs);
     CutsTally tally;
     thread_local SliceSet set;
-    set.sideLevels = cs.method == 3 || cs.method == 4;
+    set.sideLevels = cs.method == 4;
     for (const Cut &cut : cuts) {
         makeSlices(s, t, cut, set);
         if (!tally.deep(m, set))

@@ -139,6 +139,7 @@ MassResult evaluateMass(const Section &s, const Trace &t, Point centre, const Ma
     Loading load = caseLoading(s, centre, cs);
     CutsTally tally;
     thread_local SliceSet set;
+    set.sideLevels = false; // the Spencer method, which alone reads them, is not used in 3D
     thread_local std::vector<Slice> columns;
     for (Cut cut : cuts) {
         if (shape.threed == 1)
