@@ -142,6 +142,7 @@ ColumnSet makeColumns(const Section &s, const MassEnds &ends, const SliceSet &se
 
     thread_local std::vector<Section::Crossing> col;
     double colX = std::numeric_limits<double>::quiet_NaN(); // the centre line `col` holds
+    int linesAt = 0; // where the section's lines over the last column were found
     thread_local std::vector<double> crossings;
     // The sections of the full bands, worked out once.
     std::vector<Trace> sections;
@@ -217,7 +218,7 @@ ColumnSet makeColumns(const Section &s, const MassEnds &ends, const SliceSet &se
             a.yBase = bp.z;
             a.yLeft = a.yRight = NAN; // as in the slices: only the Spencer method reads them
             setAngle(a, dir * bp.dzdx);
-            measureAbove(s, dir, a);
+            measureAbove(s, dir, a, linesAt);
             a.W *= c.length;
             if (bp.endPlane)
                 endPlaneStrength(s, shape, a);

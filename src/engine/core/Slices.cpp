@@ -161,12 +161,12 @@ void resetCursors(const Model &m, TableCursors &tables)
 
 } // namespace
 
-void measureAbove(const Section &s, int side, Slice &sl)
+void measureAbove(const Section &s, int side, Slice &sl, int &from)
 {
     thread_local TableCursors tables;
     resetCursors(s.model(), tables);
     // Beyond the section's lines nothing stands over the base.
-    const Column col = s.pieces(sl.x, side);
+    const Column col = s.pieces(sl.x, side, from);
     if (!col.empty())
         measure(s, col, side, sl, tables);
 }

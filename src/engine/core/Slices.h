@@ -70,8 +70,9 @@ void makeSlices(const Section &s, const Trace &t, const Cut &cut, SliceSet &out)
 // What lies above a base at (sl.x, sl.yBase), from the lines crossing that vertical (as
 // Section::column gives them on `side`): the soil at the base, the ground's height, the weight over
 // the width sl.b and the height of its centre of gravity, the pore pressure (water tables taken on
-// the same side) and the strength.
-void measureAbove(const Section &s, int side, Slice &sl);
+// the same side) and the strength. `from`, 0 at first, keeps where the section's lines were found
+// for the last call (as Section::pieces keeps it), so that calls at nearby x look them up at once.
+void measureAbove(const Section &s, int side, Slice &sl, int &from);
 
 // The strength of soil sl.soil on a base at sl.yBase.
 void setStrength(const Section &s, Slice &sl);
