@@ -191,14 +191,14 @@ MassFactor massFactor(int method, const std::vector<Slice> &slices, const Loadin
     return out;
 }
 
-MethodResult normalMethodOn(const SurfaceResult &s)
+MethodResult normalMethodOn(const std::vector<Slice> &slices, const Loading &load)
 {
-    if (s.slices.slices.empty()) {
+    if (slices.empty()) {
         MethodResult none;
         none.fs = choices::kNoFactor;
         return none;
     }
-    MassFactor mf = massFactor(1, s.slices.slices, s.loading);
+    MassFactor mf = massFactor(1, slices, load);
     mf.detail.fs = mf.fs;
     return mf.detail;
 }

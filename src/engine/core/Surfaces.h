@@ -68,9 +68,10 @@ MassFactor massFactor(int method, const std::vector<Slice> &slices, const Loadin
 // on the end slice `slice` (per unit length of the mass).
 void faceLoad(const EndWater &w, double gamw, size_t slice, std::vector<PointLoad> &loads);
 
-// The normal method on a surface worked out with its slices, by the rules of massFactor: the factor
-// the printout gives beside the case's.
-MethodResult normalMethodOn(const SurfaceResult &s);
+// The normal method on a surface worked out with its slices (or a mass's columns as slices), by the
+// rules of massFactor: the factor the printout gives beside the case's.
+MethodResult normalMethodOn(const std::vector<Slice> &slices, const Loading &load);
+inline MethodResult normalMethodOn(const SurfaceResult &s) { return normalMethodOn(s.slices.slices, s.loading); }
 
 // The straight part of a composite surface (x where it begins and ends); false for a circle.
 bool straightPart(const Trace &t, double &x1, double &x2);

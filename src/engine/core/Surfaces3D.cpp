@@ -85,17 +85,11 @@ void inPlaneNormals(const ColumnSet &cols, MethodResult &r)
 
 MethodResult massNormalMethod(const MassResult &mass)
 {
-    if (mass.columns.columns.empty()) {
-        MethodResult none;
-        none.fs = choices::kNoFactor;
-        return none;
-    }
     std::vector<Slice> columns;
     columnSlices(mass.columns, columns);
-    MassFactor mf = massFactor(1, columns, mass.loading);
-    mf.detail.fs = mf.fs;
-    inPlaneNormals(mass.columns, mf.detail);
-    return mf.detail;
+    MethodResult d = normalMethodOn(columns, mass.loading);
+    inPlaneNormals(mass.columns, d);
+    return d;
 }
 
 CircleRun massCircle(const MassResult &mass, double r)
