@@ -107,6 +107,14 @@ void setAngle(Slice &sl, double tanA)
     sl.sinA = tanA * sl.cosA;
 }
 
+// A column's arm about the axis: its base's distance from the centre. A plain square root, not
+// hypot: coordinates of a slope are far from where squaring them overflows, and a mass has many columns.
+double armAbout(Point centre, double x, double y)
+{
+    const double dx = x - centre.x, dy = y - centre.y;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
 } // namespace
 
 ColumnSet makeColumns(const Section &s, const MassEnds &ends, const SliceSet &set)
@@ -168,7 +176,7 @@ ColumnSet makeColumns(const Section &s, const MassEnds &ends, const SliceSet &se
             c.slice = j;
             c.length = out.central;
             c.y = 0.5 * out.central;
-            c.radius = std::hypot(sl.x - centre.x, sl.yBase - centre.y);
+            c.radius = armAbout(centre, sl.x, sl.yBase);
             if (!shape.soilLoads.empty()) {
                 s.column(sl.x, dir, col);
                 colX = sl.x;
@@ -224,7 +232,7 @@ ColumnSet makeColumns(const Section &s, const MassEnds &ends, const SliceSet &se
                 endPlaneStrength(s, shape, a);
             c.tanYZ = bp.dzdy;
             c.endPlane = bp.endPlane;
-            c.radius = std::hypot(a.x - centre.x, a.yBase - centre.y);
+            c.radius = armAbout(centre, a.x, a.yBase);
             if (!shape.soilLoads.empty()) {
                 // The lines crossing the column's centre line, worked out once for the columns of a
                 // slice that share it.
