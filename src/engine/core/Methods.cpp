@@ -296,22 +296,12 @@ struct BishopTerm
 // hold at their angle. A base's normal force enters the factor through its friction and through its
 // moment about the centre, which a circle's base, whose normal passes through the centre, does not
 // have: a frictionless base of a circle is exact at any m-alpha (PHID 0 gives the normal method's
-// factor). Checked once, at the settled factor.
+// factor). Checked at the settled factor, as the range of factors the bases allow, gathered as their
+// terms are worked out (again at the end where curved envelopes changed their angles): m-alpha >= L
+// at f > 0 is f (cos(alpha) - L) + sinTan >= 0. Most bases allow every factor (sinTan >= 0,
+// cos(alpha) >= L) and cost one test; the others, at a circle's toe, bound it from below or above.
 bool counts(const BishopTerm &t) { return t.tanPhi > 0 || std::fabs(t.rn) > choices::kAbsoluteTolerance * std::fabs(t.rs); }
 
-bool bishopAdmissible(const std::vector<BishopTerm> &terms, double f)
-{
-    const double inv = 1 / f;
-    for (const BishopTerm &t : terms)
-        if (counts(t) && !(t.cosA + t.sinTan * inv >= choices::kLeastMAlpha))
-            return false;
-    return true;
-}
-
-// The same as the range of factors the bases allow, gathered as the terms are worked out, where
-// their angles of friction stay as they are: m-alpha >= L at f > 0 is f (cos(alpha) - L) + sinTan
-// >= 0. Most bases allow every factor (sinTan >= 0, cos(alpha) >= L) and cost one test; the others,
-// at a circle's toe, bound it from below or above.
 struct AdmissibleFactors
 {
     double low = 0, high = INFINITY;
@@ -397,7 +387,12 @@ MethodResult bishopMethod(const std::vector<Slice> &slices, const Loading &load)
         f = next;
         if (settled && !moved) {
             r.fs = f;
-            r.converged = curved ? bishopAdmissible(terms, f) : allowed.holds(f);
+            if (curved) {
+                allowed = {};
+                for (const BishopTerm &t : terms)
+                    allowed.add(t);
+            }
+            r.converged = allowed.holds(f);
             return r;
         }
     }
